@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Sets the machine up, builds the debug (sanitizer) configuration, starts the local event
+# server the integration tests talk to, and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+scripts/build.sh debug
+if [ -x eventserver/start.sh ]; then
+  eventserver/start.sh --reset
+  trap 'eventserver/stop.sh' EXIT
+fi
+ctest --preset debug
