@@ -1,0 +1,29 @@
+// What the phone says about itself: platform, identity, graphics, memory, screen, sensors,
+// locale. The shells install one built from a device profile; the desktop default otherwise.
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+enum class RuntimePlatform { ANDROID, IPHONE, LINUX_PLAYER };
+
+struct DeviceInfo {
+    RuntimePlatform Platform = RuntimePlatform::LINUX_PLAYER;
+    std::string UniqueIdentifier = "DESKTOP-0000";
+    std::string Model = "Linux desktop";
+    std::string GraphicsDeviceName = "Software renderer";
+    int SystemMemorySize = 8192;  // megabytes
+    int ScreenWidth = 1080;
+    int ScreenHeight = 1920;
+    float Dpi = 0;  // 0: not reported
+    bool SupportsGyroscope = false;
+    int MaxTextureSize = 8192;
+    std::string Locale = "pt-BR";
+    int FusionProvider = 0;
+};
+
+// The installed device information (the desktop default when none was installed).
+DeviceInfo& Device();
+
+}  // namespace engine
