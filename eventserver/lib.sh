@@ -30,7 +30,7 @@ pid_running() {
   pid="$(cat "$pid_file")"
   [[ "$pid" =~ ^[0-9]+$ ]] || return 1
   [ -r "/proc/$pid/cmdline" ] || return 1
-  tr '\0' ' ' <"/proc/$pid/cmdline" | grep -q -- "$program"
+  tr '\0' ' ' <"/proc/$pid/cmdline" | grep -qF -- "$program"
 }
 
 # Stops the process recorded in the PID file (TERM, then KILL after a grace period).
@@ -67,5 +67,13 @@ read_env_file() {
 # through the socket as the operating-system user of the same name.
 if [ "$(id -u)" -eq 0 ]; then db_os_user=mysql db_client_user=root; else db_os_user="$(id -un)" db_client_user="$(id -un)"; fi
 
-web_running() { pid_running "$web_pid_file" "php -S 127.0.0.1:"; }
-db_running() { pid_running "$db_pid_file" mariadbd; }
+# What the command line of each of our processes holds, so that only they are ever stopped.
+web_signature="-t $wp_root "
+db_signature="mariadbd --no-defaults --datadir=$db_dir "
+
+web_running() { pid_running "$web_pid_file" "$web_signature"; }
+db_running() { pid_running "$db_pid_file" "$db_signature"; }
+stop_server() {
+  stop_recorded "$web_pid_file" "$web_signature" "web server"
+  stop_recorded "$db_pid_file" "$db_signature" MariaDB
+}

@@ -112,7 +112,7 @@ start_web() {
     die "port $port is taken by another program: set RAVOK_EVENTSERVER_PORT"
   fi
   RAVOK_WP_ROOT="$wp_root" nohup php -S "127.0.0.1:$port" -t "$wp_root" "$server_dir/php/router.php" \
-    </dev/null >>"$state_dir/php-server.log" 2>&1 &
+    </dev/null >"$state_dir/php-server.log" 2>&1 &
   echo $! >"$web_pid_file"
   echo "$port" >"$state_dir/port"
   local i
@@ -151,8 +151,7 @@ if web_running && db_running; then
   [ "$running_port" = "$port" ] || die "the server runs on port $running_port: stop it first"
   say "already running"
 else
-  stop_recorded "$web_pid_file" "php -S 127.0.0.1:" "web server"
-  stop_recorded "$db_pid_file" mariadbd MariaDB
+  stop_server
   start_database
   lay_out_wordpress
   [ "$(php_script setup-site.php "$secrets_dir")" = created ] && reset=true

@@ -3,5 +3,4 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 [ $# -eq 0 ] || die "usage: eventserver/stop.sh"
-stop_recorded "$web_pid_file" "php -S 127.0.0.1:" "web server"
-stop_recorded "$db_pid_file" mariadbd MariaDB
+stop_server
