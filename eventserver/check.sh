@@ -109,6 +109,12 @@ check "the operator reads the stored player back, every field as sent" answers 2
 request operator_players GET "$url/clientesravok" -u "$operator"
 check "the operator's list of players holds the new player" answers 200 operator_players 'any(.[]; .id == $player)'
 
+request published_player POST "$url/clientesravok" -u "$operator" --data status=publish \
+  --data-urlencode "clientes_ravok_uniqueID=$marker-published"
+published_id="$(jq -r '.id // empty' "$work/published_player" 2>/dev/null || true)"
+[ -n "$published_id" ] && created+=("clientesravok/$published_id")
+check "a player sent with status publish is still stored private" answers 201 published_player '.status == "private"'
+
 request anonymous_players GET "$url/clientesravok"
 check "an anonymous GET of players lists none" answers 200 anonymous_players 'type == "array" and length == 0'
 request anonymous_player GET "$url/clientesravok/$player_id"
@@ -124,7 +130,8 @@ check "POST of a player with a wrong password is refused (401)" is 401
 request unsigned_post POST "$url/clientesravok" --data-urlencode "clientes_ravok_uniqueID=$marker-unsigned"
 check "POST of a player without a password is refused (401)" is 401
 request after_refused GET "$url/clientesravok" -u "$operator"
-check "refused players were not stored" answers 200 after_refused 'all(.[]; .clientes_ravok_uniqueID | startswith($marker + "-") | not)'
+check "refused players were not stored" answers 200 after_refused '
+  all(.[]; .clientes_ravok_uniqueID != $marker + "-wrong" and .clientes_ravok_uniqueID != $marker + "-unsigned")'
 request unsigned_destination POST "$url/destinosravok" --data-urlencode "title=$marker" --data status=publish
 check "POST of a destination without a password is refused (401)" is 401
 
@@ -137,8 +144,11 @@ check "the operator creates an unused code" answers 201 code '.password_ravok_us
 request wrong_put PUT "$url/passwordsravok/$code_id" -u "$wrong" \
   -H 'Content-Type: application/json' --data-binary '{"password_ravok_used_password":"on"}'
 check "PUT of the used flag with a wrong password is refused (401)" is 401
+request scalar_put PUT "$url/passwordsravok/$code_id" -u "$operator" \
+  -H 'Content-Type: application/json' --data-binary '"on"'
+check "PUT of a JSON body that is not an object is refused (400)" is 400
 request codes_before GET "$url/passwordsravok"
-check "the refused PUT left the code unused" answers 200 codes_before 'any(.[]; .id == $code and .password_ravok_used_password == "")'
+check "the refused PUTs left the code unused" answers 200 codes_before 'any(.[]; .id == $code and .password_ravok_used_password == "")'
 request put PUT "$url/passwordsravok/$code_id" -u "$operator" \
   -H 'Content-Type: application/json' --data-binary '{"password_ravok_used_password":"on"}'
 check "PUT of the used flag as the game sends it answers 200" is 200

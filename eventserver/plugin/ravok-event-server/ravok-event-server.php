@@ -219,3 +219,18 @@ function ravok_install_roles(): void {
 	}
 }
 register_activation_hook( __FILE__, 'ravok_install_roles' );
+
+// A JSON body that is valid but not an object or array (a bare number, text or true) would
+// make WordPress fail with an internal error; such a write to our records gets a clear 400.
+function ravok_refuse_scalar_json( $result, WP_REST_Server $server, WP_REST_Request $request ) {
+	$ours = preg_match( '#^/wp/v2/(' . implode( '|', array_keys( ravok_record_types() ) ) . ')(/|$)#', $request->get_route() );
+	if ( null !== $result || ! $ours || ! $request->is_json_content_type() ) {
+		return $result;
+	}
+	$body = json_decode( $request->get_body(), true );
+	if ( null !== $body && ! is_array( $body ) ) {
+		return new WP_Error( 'rest_invalid_json', 'The JSON body must be an object.', array( 'status' => 400 ) );
+	}
+	return $result;
+}
+add_filter( 'rest_pre_dispatch', 'ravok_refuse_scalar_json', 10, 3 );
