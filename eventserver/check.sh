@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck disable=SC2016  # jq filters name their variables in single quotes
 # Protocol check of the running event server, speaking exactly as the game does: the three
 # public collections, a player registration, marking an event code used, refused writes and
 # the privacy of players. Reads the server settings from the env file that start.sh writes.

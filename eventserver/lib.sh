@@ -1,4 +1,5 @@
 # Shared settings and helpers of the local event server scripts (sourced, not run).
+# shellcheck shell=bash disable=SC2034  # the settings are used by the scripts that source it
 
 repo_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 server_dir="$repo_root/eventserver"
@@ -39,7 +40,7 @@ stop_recorded() {
   if pid_running "$pid_file" "$program"; then
     pid="$(cat "$pid_file")"
     kill "$pid"
-    for i in $(seq 1 100); do
+    for _ in $(seq 1 100); do
       [ -d "/proc/$pid" ] || break
       sleep 0.1
     done

@@ -75,6 +75,7 @@ lay_out_wordpress() {
   ln -sfn "$server_dir/plugin/ravok-event-server" "$wp_root/wp-content/plugins/ravok-event-server"
 
   local salts="$secrets_dir/salts.php"
+  # shellcheck disable=SC2016  # PHP code
   [ -s "$salts" ] || (umask 077 && php -r '
     echo "<?php\n";
     foreach (["AUTH_KEY", "SECURE_AUTH_KEY", "LOGGED_IN_KEY", "NONCE_KEY", "AUTH_SALT", "SECURE_AUTH_SALT", "LOGGED_IN_SALT", "NONCE_SALT"] as $k)
