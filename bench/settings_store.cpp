@@ -46,15 +46,16 @@ void RawSqliteWrite(benchmark::State& state) {
     // Opened after the store made the file and its table, as a second connection to it.
     { engine::SettingsStore create(Folder().File()); }
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(Folder().File().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+    if (sqlite3_open_v2(Folder().File().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
+            SQLITE_OK ||
         sqlite3_exec(db, engine::SettingsStore::PRAGMAS, nullptr, nullptr, nullptr) != SQLITE_OK) {
         state.SkipWithError("cannot open the store file");
         sqlite3_close(db);
         return;
     }
     sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO settings(key, value) VALUES(?1, ?2);", -1, &insert,
-                       nullptr);
+    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO settings(key, value) VALUES(?1, ?2);", -1,
+                       &insert, nullptr);
     for (auto _ : state) {
         sqlite3_bind_text(insert, 1, KEY, -1, SQLITE_STATIC);
         sqlite3_bind_text(insert, 2, VALUE, -1, SQLITE_STATIC);

@@ -1,6 +1,7 @@
 #include "engine/net/FileUrl.h"
 
 #include <cctype>
+#include <cstdint>
 #include <fstream>
 #include <system_error>
 
@@ -29,7 +30,8 @@ int HexValue(char c) {
 bool IsFileScheme(std::string_view url, std::size_t length) {
     if (length != 4) return false;
     std::string scheme;
-    for (char c : url.substr(0, 4)) scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char c : url.substr(0, 4))
+        scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return scheme == "file";
 }
 

@@ -28,7 +28,8 @@ public:
     static bool IsInside(const std::filesystem::path& path, const std::filesystem::path& root);
     // Reads the whole file named by url if it lies inside one of allowedRoots and is at most
     // maxBytes long; anything else is refused with an error and nothing is read.
-    static ReadResult Read(std::string_view url, const std::vector<std::filesystem::path>& allowedRoots,
+    static ReadResult Read(std::string_view url,
+                           const std::vector<std::filesystem::path>& allowedRoots,
                            std::size_t maxBytes);
 };
 

@@ -22,7 +22,8 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && EqualsIgnoringCase(text.substr(0, prefix.size()), prefix);
+    return text.size() >= prefix.size() &&
+           EqualsIgnoringCase(text.substr(0, prefix.size()), prefix);
 }
 
 bool HasLineBreak(std::string_view text) {
@@ -67,20 +68,25 @@ std::string WebForm::Encode() const {
 }
 
 WebRequest::WebRequest(std::string method, std::string url, std::string body, bool texture)
-    : method(std::move(method)), url(std::move(url)), requestBody(std::move(body)), texture(texture) {}
+    : method(std::move(method)),
+      url(std::move(url)),
+      requestBody(std::move(body)),
+      texture(texture) {}
 
 std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
     return std::shared_ptr<WebRequest>(new WebRequest("GET", std::move(url), "", false));
 }
 
 std::shared_ptr<WebRequest> WebRequest::Post(std::string url, const WebForm& form) {
-    std::shared_ptr<WebRequest> request(new WebRequest("POST", std::move(url), form.Encode(), false));
+    std::shared_ptr<WebRequest> request(
+        new WebRequest("POST", std::move(url), form.Encode(), false));
     request->SetRequestHeader("Content-Type", "application/x-www-form-urlencoded");
     return request;
 }
 
 std::shared_ptr<WebRequest> WebRequest::Put(std::string url, std::string body) {
-    return std::shared_ptr<WebRequest>(new WebRequest("PUT", std::move(url), std::move(body), false));
+    return std::shared_ptr<WebRequest>(
+        new WebRequest("PUT", std::move(url), std::move(body), false));
 }
 
 std::shared_ptr<WebRequest> WebRequest::GetTexture(std::string url) {
@@ -124,7 +130,8 @@ void WebRequest::Send() {
     }
     http = StartsWithIgnoringCase(url, "http://") || StartsWithIgnoringCase(url, "https://");
     if (http) {
-        if (const Network* network = Services::Find<Network>(); network && !network->IsReachable()) {
+        if (const Network* network = Services::Find<Network>();
+            network && !network->IsReachable()) {
             Finish(0, true, "network not reachable", "");
             transport->Finished(shared_from_this());
             return;

@@ -93,7 +93,7 @@ private:
     const bool texture;
     std::vector<std::pair<std::string, std::string>> headers;
     bool sent = false;
-    bool http = false;                               // decided by Send
+    bool http = false;                                // decided by Send
     std::vector<std::filesystem::path> allowedRoots;  // folders a file URL may be read from
 
     // Set by the transport; the abort reason is a WebTransport::AbortReason, 0 for none.

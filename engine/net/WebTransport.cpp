@@ -3,7 +3,9 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <mutex>
+#include <string_view>
 
 #include "engine/net/FileUrl.h"
 
@@ -17,11 +19,21 @@ constexpr long MAX_REDIRECTS = 10;
 
 std::string AbortText(int reason) {
     switch (static_cast<WebTransport::AbortReason>(reason)) {
-        case WebTransport::AbortReason::NETWORK_CUT: return "network not reachable";
-        case WebTransport::AbortReason::SHUTDOWN: return "request aborted: the web transport stopped";
-        case WebTransport::AbortReason::NONE: break;
+        case WebTransport::AbortReason::NETWORK_CUT:
+            return "network not reachable";
+        case WebTransport::AbortReason::SHUTDOWN:
+            return "request aborted: the web transport stopped";
+        case WebTransport::AbortReason::NONE:
+            break;
     }
     return "request aborted";
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
 }
 
 struct BodySink {
@@ -60,7 +72,8 @@ WebTransport::WebTransport(WebTransportSettings settings) : settings(settings) {
         worker->easy = curl_easy_init();
         workers.push_back(std::move(worker));
     }
-    for (auto& worker : workers) worker->thread = std::thread([this, w = worker.get()] { Run(*w); });
+    for (auto& worker : workers)
+        worker->thread = std::thread([this, w = worker.get()] { Run(*w); });
 }
 
 WebTransport::~WebTransport() {
@@ -102,7 +115,8 @@ void WebTransport::AbortHttpRequests(AbortReason reason) {
         for (auto& worker : workers)
             if (worker->current && worker->current->http) {
                 int none = 0;
-                worker->current->abortReason.compare_exchange_strong(none, static_cast<int>(reason));
+                worker->current->abortReason.compare_exchange_strong(none,
+                                                                     static_cast<int>(reason));
                 curl_multi_wakeup(worker->multi);
             }
     }
@@ -137,8 +151,9 @@ void WebTransport::Update() {
             bool registered;
             {
                 std::lock_guard lock(mutex);
-                registered = std::any_of(observers.begin(), observers.end(),
-                                         [id = id](const auto& entry) { return entry.first == id; });
+                registered =
+                    std::any_of(observers.begin(), observers.end(),
+                                [id = id](const auto& entry) { return entry.first == id; });
             }
             if (registered) observer(*request);
         }
@@ -187,7 +202,8 @@ void WebTransport::Perform(Worker& worker, WebRequest& request) {
         PerformHttp(worker, request);
         return;
     }
-    FileUrl::ReadResult read = FileUrl::Read(request.url, request.allowedRoots, settings.MaxBodyBytes);
+    FileUrl::ReadResult read =
+        FileUrl::Read(request.url, request.allowedRoots, settings.MaxBodyBytes);
     request.Finish(read.Ok ? 200 : 0, !read.Ok, std::move(read.Error), std::move(read.Body));
 }
 
@@ -210,9 +226,7 @@ void WebTransport::PerformHttp(Worker& worker, WebRequest& request) {
         // "Name;" is curl's way of sending a header with an empty value.
         std::string line = value.empty() ? name + ";" : name + ": " + value;
         headerList = curl_slist_append(headerList, line.c_str());
-        std::string lower = name;
-        std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
-        hasContentType = hasContentType || lower == "content-type";
+        hasContentType = hasContentType || EqualsIgnoringCase(name, "Content-Type");
     }
     // The server answers at once; waiting for "100 Continue" would only add a round trip.
     headerList = curl_slist_append(headerList, "Expect:");
@@ -227,10 +241,12 @@ void WebTransport::PerformHttp(Worker& worker, WebRequest& request) {
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.ConnectTimeout.count()));
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                     static_cast<long>(settings.ConnectTimeout.count()));
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(settings.StallTime.count()));
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings.MaxBodyBytes));
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+                     static_cast<curl_off_t>(settings.MaxBodyBytes));
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, WriteBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
@@ -239,7 +255,8 @@ void WebTransport::PerformHttp(Worker& worker, WebRequest& request) {
     if (request.method == "GET") {
         curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     } else {
-        if (request.method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+        if (request.method != "POST")
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
         curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.requestBody.data());
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
                          static_cast<curl_off_t>(request.requestBody.size()));
@@ -269,15 +286,16 @@ void WebTransport::PerformHttp(Worker& worker, WebRequest& request) {
     long code = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
     curl_multi_remove_handle(worker.multi, easy);
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, nullptr);
+    // The handle must not keep pointers to this call's buffers and header list.
+    curl_easy_reset(easy);
     curl_slist_free_all(headerList);
 
     if (aborted) {
         request.Finish(0, true, AbortText(request.abortReason.load()), "");
     } else if (sink.overLimit || result == CURLE_FILESIZE_EXCEEDED) {
-        request.Finish(code, true,
-                       "the answer is larger than " + std::to_string(settings.MaxBodyBytes) + " bytes",
-                       "");
+        request.Finish(
+            code, true,
+            "the answer is larger than " + std::to_string(settings.MaxBodyBytes) + " bytes", "");
     } else if (result != CURLE_OK) {
         request.Finish(code, true, errorText[0] ? errorText : curl_easy_strerror(result), "");
     } else {

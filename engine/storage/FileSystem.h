@@ -16,7 +16,8 @@ class FileSystem {
 public:
     // Replaces the file with exactly these bytes (created if absent; its folder must exist).
     // A failed write leaves any earlier file untouched. Returns success.
-    static bool WriteAllBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+    static bool WriteAllBytes(const std::filesystem::path& path,
+                              std::span<const std::uint8_t> bytes);
     // Same as WriteAllBytes for text.
     static bool WriteAllText(const std::filesystem::path& path, std::string_view text);
     // The whole file, or nothing when it cannot be read.

@@ -104,8 +104,8 @@ SettingsStore::~SettingsStore() { Close(); }
 
 bool SettingsStore::Open(const fs::path& path, std::string& failure, bool& busy) {
     busy = false;
-    int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                               nullptr);
+    int code =
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto fail = [&](int rc) {
         failure = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         int primary = rc & 0xff;
@@ -121,9 +121,9 @@ bool SettingsStore::Open(const fs::path& path, std::string& failure, bool& busy)
     code = sqlite3_prepare_v2(db, "PRAGMA quick_check;", -1, &check, nullptr);
     if (code != SQLITE_OK) return fail(code);
     code = sqlite3_step(check);
-    bool healthy = code == SQLITE_ROW &&
-                   std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) ==
-                       "ok";
+    bool healthy =
+        code == SQLITE_ROW &&
+        std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
     sqlite3_finalize(check);
     if (code != SQLITE_ROW) return fail(code);
     if (!healthy) {
@@ -136,12 +136,14 @@ bool SettingsStore::Open(const fs::path& path, std::string& failure, bool& busy)
     // set, so a file that turns out not to be ours is moved aside exactly as it was.
     if ((code = sqlite3_exec(db, SCHEMA, nullptr, nullptr, nullptr)) != SQLITE_OK ||
         (code = sqlite3_prepare_v3(db, "SELECT value FROM settings WHERE key = ?1;", -1,
-                                   SQLITE_PREPARE_PERSISTENT, &selectValue, nullptr)) != SQLITE_OK ||
-        (code = sqlite3_prepare_v3(db, "INSERT OR REPLACE INTO settings(key, value) VALUES(?1, ?2);",
-                                   -1, SQLITE_PREPARE_PERSISTENT, &upsertValue, nullptr)) !=
+                                   SQLITE_PREPARE_PERSISTENT, &selectValue, nullptr)) !=
             SQLITE_OK ||
+        (code = sqlite3_prepare_v3(
+             db, "INSERT OR REPLACE INTO settings(key, value) VALUES(?1, ?2);", -1,
+             SQLITE_PREPARE_PERSISTENT, &upsertValue, nullptr)) != SQLITE_OK ||
         (code = sqlite3_prepare_v3(db, "DELETE FROM settings WHERE key = ?1;", -1,
-                                   SQLITE_PREPARE_PERSISTENT, &deleteValue, nullptr)) != SQLITE_OK ||
+                                   SQLITE_PREPARE_PERSISTENT, &deleteValue, nullptr)) !=
+            SQLITE_OK ||
         (code = sqlite3_exec(db, PRAGMAS, nullptr, nullptr, nullptr)) != SQLITE_OK)
         return fail(code);
     return true;
@@ -160,7 +162,8 @@ std::string SettingsStore::GetString(std::string_view key) const {
     if (!selectValue) return {};
     StatementUse use(selectValue);
     BindText(selectValue, 1, key);
-    if (sqlite3_step(selectValue) != SQLITE_ROW || sqlite3_column_type(selectValue, 0) != SQLITE_TEXT)
+    if (sqlite3_step(selectValue) != SQLITE_ROW ||
+        sqlite3_column_type(selectValue, 0) != SQLITE_TEXT)
         return {};
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(selectValue, 0));
     return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(selectValue, 0)));
@@ -240,7 +243,8 @@ bool SettingsStore::DeleteAll() {
     int code = sqlite3_exec(db, "BEGIN IMMEDIATE;", nullptr, nullptr, &message);
     if (code == SQLITE_OK)
         code = sqlite3_exec(db, "SELECT key FROM settings;", collect, &keys, &message);
-    if (code == SQLITE_OK) code = sqlite3_exec(db, "DELETE FROM settings;", nullptr, nullptr, &message);
+    if (code == SQLITE_OK)
+        code = sqlite3_exec(db, "DELETE FROM settings;", nullptr, nullptr, &message);
     if (code == SQLITE_OK) code = sqlite3_exec(db, "COMMIT;", nullptr, nullptr, &message);
     if (code != SQLITE_OK) {
         Debug::LogError(std::string("[Settings] Cannot delete all settings: ") +

@@ -1,5 +1,3 @@
-#include "engine/net/FileUrl.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -7,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Services.h"
+#include "engine/net/FileUrl.h"
 #include "engine/net/Network.h"
 #include "engine/net/WebRequest.h"
 #include "engine/net/WebTransport.h"
@@ -130,7 +129,8 @@ TEST_F(FileReads, WebRequestsReadFileUrlsOffTheMainThread) {
     Services::Set(std::make_unique<Network>(NetworkReachability::NOT_REACHABLE));
     Services::Set(std::make_unique<WebTransport>());
 
-    auto inside = WebRequest::Get("file://" + folders.StreamingAssetsPath() + "/Vuforia/RavokDatabase.xml");
+    auto inside =
+        WebRequest::Get("file://" + folders.StreamingAssetsPath() + "/Vuforia/RavokDatabase.xml");
     auto outside = WebRequest::Get((temp / "secret.txt").string());
     inside->Send();
     outside->Send();

@@ -1,5 +1,3 @@
-#include "engine/net/WebRequest.h"
-
 #include <arpa/inet.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -18,6 +16,7 @@
 
 #include "engine/core/Services.h"
 #include "engine/net/Network.h"
+#include "engine/net/WebRequest.h"
 #include "engine/net/WebTransport.h"
 #include "engine/storage/Folders.h"
 #include "tests/engine/net/WaitDone.h"
@@ -89,7 +88,8 @@ protected:
         server.Get("/stall-body", [this](const httplib::Request&, httplib::Response& res) {
             res.set_chunked_content_provider("text/plain",
                                              [this](std::size_t offset, httplib::DataSink& sink) {
-                                                 if (offset == 0) return sink.write("first part", 10);
+                                                 if (offset == 0)
+                                                     return sink.write("first part", 10);
                                                  WaitForRelease();
                                                  sink.done();
                                                  return true;
@@ -99,15 +99,15 @@ protected:
             res.set_content(std::string(2 * BODY_LIMIT, 'x'), "application/octet-stream");
         });
         server.Get("/large-chunked", [](const httplib::Request&, httplib::Response& res) {
-            res.set_chunked_content_provider(
-                "application/octet-stream", [](std::size_t offset, httplib::DataSink& sink) {
-                    if (offset >= 2 * BODY_LIMIT) {
-                        sink.done();
-                        return true;
-                    }
-                    std::string chunk(64 * 1024, 'x');
-                    return sink.write(chunk.data(), chunk.size());
-                });
+            res.set_chunked_content_provider("application/octet-stream",
+                                             [](std::size_t offset, httplib::DataSink& sink) {
+                                                 if (offset >= 2 * BODY_LIMIT) {
+                                                     sink.done();
+                                                     return true;
+                                                 }
+                                                 std::string chunk(64 * 1024, 'x');
+                                                 return sink.write(chunk.data(), chunk.size());
+                                             });
         });
         port = server.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port, 0);
@@ -115,7 +115,8 @@ protected:
         while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
         Services::Set(std::make_unique<Folders>(temp / "data"));
-        network = &Services::Set(std::make_unique<Network>(NetworkReachability::REACHABLE_VIA_LOCAL_AREA));
+        network = &Services::Set(
+            std::make_unique<Network>(NetworkReachability::REACHABLE_VIA_LOCAL_AREA));
         InstallTransport(4);
     }
 
@@ -168,7 +169,8 @@ protected:
     }
     bool WaitUntilSeen(const std::string& path) {
         std::unique_lock lock(mutex);
-        return seenChanged.wait_for(lock, std::chrono::seconds(10), [&] { return seen.count(path) > 0; });
+        return seenChanged.wait_for(lock, std::chrono::seconds(10),
+                                    [&] { return seen.count(path) > 0; });
     }
     void WaitForRelease() {
         std::unique_lock lock(mutex);
@@ -278,7 +280,8 @@ TEST_F(WebRequests, CompleteAnswersKeepTheirStatusAndBody) {
         std::string body;
         std::string error;
     } cases[] = {
-        {WebRequest::Get(Url("/status/404")), 404, true, "{\"code\":\"rest_no_route\"}", "HTTP 404"},
+        {WebRequest::Get(Url("/status/404")), 404, true, "{\"code\":\"rest_no_route\"}",
+         "HTTP 404"},
         {WebRequest::Post(Url("/status/500"), WebForm()), 500, true, "boom", "HTTP 500"},
         {WebRequest::Get(Url("/redirect")), 200, false, "hello", ""},
         {WebRequest::GetTexture(Url("/echo")), 200, false, "hello", ""},

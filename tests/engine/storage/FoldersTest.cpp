@@ -1,5 +1,3 @@
-#include "engine/storage/Folders.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -7,6 +5,7 @@
 #include <string>
 
 #include "engine/storage/FileSystem.h"
+#include "engine/storage/Folders.h"
 #include "tests/engine/storage/LogCapture.h"
 #include "tests/engine/storage/TempFolder.h"
 
@@ -20,12 +19,16 @@ class ScopedEnv {
 public:
     ScopedEnv(const char* name, std::optional<std::string> value) : name(name) {
         if (const char* old = getenv(name)) before = old;
-        if (value) setenv(name, value->c_str(), 1);
-        else unsetenv(name);
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
     }
     ~ScopedEnv() {
-        if (before) setenv(name, before->c_str(), 1);
-        else unsetenv(name);
+        if (before)
+            setenv(name, before->c_str(), 1);
+        else
+            unsetenv(name);
     }
 
 private:
@@ -116,7 +119,8 @@ TEST(FileSystem, FailuresReturnFalseOrNothingWithAnErrorLine) {
 TEST(FileSystem, TestsTellFilesFromFolders) {
     testing::TempFolder temp;
     ASSERT_TRUE(FileSystem::CreateDirectory(temp / "a" / "b" / "c"));
-    ASSERT_TRUE(FileSystem::CreateDirectory(temp / "a" / "b" / "c")) << "an existing folder is fine";
+    ASSERT_TRUE(FileSystem::CreateDirectory(temp / "a" / "b" / "c"))
+        << "an existing folder is fine";
     ASSERT_TRUE(FileSystem::WriteAllText(temp / "a" / "file.xml", "<x/>"));
     fs::create_symlink(temp / "a" / "file.xml", temp / "link");
 

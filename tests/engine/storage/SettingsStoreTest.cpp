@@ -1,5 +1,3 @@
-#include "engine/storage/SettingsStore.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "engine/storage/FileSystem.h"
+#include "engine/storage/SettingsStore.h"
 #include "tests/engine/storage/LogCapture.h"
 #include "tests/engine/storage/TempFolder.h"
 
@@ -56,10 +55,11 @@ TEST_F(SettingsStoreTest, AWriteIsCommittedWhenTheCallReturns) {
     // A second connection sees the row while the store is still open: nothing waits in an
     // open transaction or a buffer.
     sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(StoreFile().c_str(), &other, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open_v2(StoreFile().c_str(), &other, SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
     sqlite3_stmt* select = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(other, "SELECT value FROM settings WHERE key = 'PASSWORD_USED'", -1,
-                                 &select, nullptr),
+    ASSERT_EQ(sqlite3_prepare_v2(other, "SELECT value FROM settings WHERE key = 'PASSWORD_USED'",
+                                 -1, &select, nullptr),
               SQLITE_OK);
     ASSERT_EQ(sqlite3_step(select), SQLITE_ROW);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(sqlite3_column_text(select, 0))), "ABC123");
@@ -90,9 +90,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SettingsTypedReads,
     ::testing::Values(
         TypedReadCase{"Absent", [](SettingsStore&) {}, "", 0, false},
-        TypedReadCase{"TextReadAsInt", [](SettingsStore& s) { s.SetString("k", "42"); }, "42", 0, true},
+        TypedReadCase{"TextReadAsInt", [](SettingsStore& s) { s.SetString("k", "42"); }, "42", 0,
+                      true},
         TypedReadCase{"IntReadAsText", [](SettingsStore& s) { s.SetInt("k", 42); }, "", 42, true},
-        TypedReadCase{"EmptyTextIsPresent", [](SettingsStore& s) { s.SetString("k", ""); }, "", 0, true},
+        TypedReadCase{"EmptyTextIsPresent", [](SettingsStore& s) { s.SetString("k", ""); }, "", 0,
+                      true},
         TypedReadCase{"IntReplacedByText",
                       [](SettingsStore& s) {
                           s.SetInt("k", 7);
@@ -105,8 +107,10 @@ INSTANTIATE_TEST_SUITE_P(
                           s.SetInt("k", -7);
                       },
                       "", -7, true},
-        TypedReadCase{"SmallestInt", [](SettingsStore& s) { s.SetInt("k", INT_MIN); }, "", INT_MIN, true},
-        TypedReadCase{"LargestInt", [](SettingsStore& s) { s.SetInt("k", INT_MAX); }, "", INT_MAX, true},
+        TypedReadCase{"SmallestInt", [](SettingsStore& s) { s.SetInt("k", INT_MIN); }, "", INT_MIN,
+                      true},
+        TypedReadCase{"LargestInt", [](SettingsStore& s) { s.SetInt("k", INT_MAX); }, "", INT_MAX,
+                      true},
         TypedReadCase{"TextWithQuotesAndNul",
                       [](SettingsStore& s) { s.SetString("k", std::string("a'b\"c\0d", 7)); },
                       std::string("a'b\"c\0d", 7), 0, true},
@@ -161,8 +165,9 @@ TEST_F(SettingsStoreTest, ObserversHearEveryWriteAfterItIsStored) {
     store->DeleteKey("UserName");
     store->SetString("a", "1");
     store->DeleteAll();
-    EXPECT_THAT(heard, ElementsAre("text UserName=Ana", "int ALLOWED_DEVICES=0", "deleted UserName=",
-                                   "text a=1", "deleted ALLOWED_DEVICES=", "deleted a="));
+    EXPECT_THAT(heard, ElementsAre("text UserName=Ana", "int ALLOWED_DEVICES=0",
+                                   "deleted UserName=", "text a=1",
+                                   "deleted ALLOWED_DEVICES=", "deleted a="));
 }
 
 TEST_F(SettingsStoreTest, AnObserverRemovedDuringAWriteIsNotCalledAgain) {
@@ -194,7 +199,8 @@ TEST_P(SettingsBrokenFile, IsMovedAsideKeptAndReplacedByAFreshStore) {
     const fs::path file = folder / SettingsStore::FILE_NAME;
     {
         SettingsStore store(file);
-        for (int i = 0; i < 200; ++i) store.SetString("key" + std::to_string(i), std::string(100, 'v'));
+        for (int i = 0; i < 200; ++i)
+            store.SetString("key" + std::to_string(i), std::string(100, 'v'));
     }
     GetParam().breakFile(file);
     const auto brokenBytes = FileSystem::ReadAllBytes(file);
@@ -211,7 +217,8 @@ TEST_P(SettingsBrokenFile, IsMovedAsideKeptAndReplacedByAFreshStore) {
             aside.push_back(entry.path());
     }
     ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(FileSystem::ReadAllBytes(aside[0]), brokenBytes) << "the broken file is kept as it was";
+    EXPECT_EQ(FileSystem::ReadAllBytes(aside[0]), brokenBytes)
+        << "the broken file is kept as it was";
     ASSERT_EQ(log.Errors().size(), 1u);
     EXPECT_THAT(log.Errors()[0], HasSubstr(file.string()));
     EXPECT_THAT(log.Errors()[0], HasSubstr(aside[0].string()));
@@ -230,25 +237,28 @@ void Overwrite(const fs::path& file, std::streamoff offset, const std::string& b
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SettingsBrokenFile,
-    ::testing::Values(
-        BrokenStoreCase{"GarbageBytes",
-                        [](const fs::path& file) {
-                            FileSystem::WriteAllText(file, "this is not a database, just some garbage bytes");
-                        }},
-        BrokenStoreCase{"DamagedPages",
-                        [](const fs::path& file) {
-                            // Page 1 stays valid, so the file opens; the table's pages do not.
-                            Overwrite(file, 4096, std::string(8192, '\xff'));
-                        }},
-        BrokenStoreCase{"SomeoneElsesDatabase",
-                        [](const fs::path& file) {
-                            fs::remove(file);
-                            sqlite3* db = nullptr;
-                            sqlite3_open(file.c_str(), &db);
-                            sqlite3_exec(db, "CREATE TABLE settings(name TEXT, data BLOB);", nullptr,
-                                         nullptr, nullptr);
-                            sqlite3_close(db);
-                        }}),
+    ::testing::Values(BrokenStoreCase{"GarbageBytes",
+                                      [](const fs::path& file) {
+                                          FileSystem::WriteAllText(
+                                              file,
+                                              "this is not a database, just some garbage bytes");
+                                      }},
+                      BrokenStoreCase{"DamagedPages",
+                                      [](const fs::path& file) {
+                                          // Page 1 stays valid, so the file opens; the table's
+                                          // pages do not.
+                                          Overwrite(file, 4096, std::string(8192, '\xff'));
+                                      }},
+                      BrokenStoreCase{"SomeoneElsesDatabase",
+                                      [](const fs::path& file) {
+                                          fs::remove(file);
+                                          sqlite3* db = nullptr;
+                                          sqlite3_open(file.c_str(), &db);
+                                          sqlite3_exec(
+                                              db, "CREATE TABLE settings(name TEXT, data BLOB);",
+                                              nullptr, nullptr, nullptr);
+                                          sqlite3_close(db);
+                                      }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SettingsStoreUnwritable, FallsBackToMemoryWithAnErrorLine) {

@@ -13,7 +13,8 @@ namespace engine::testing {
 class TempFolder {
 public:
     TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ravok-test-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "ravok-test-XXXXXX").string();
         if (mkdtemp(pattern.data())) path = pattern;
     }
     ~TempFolder() {
@@ -24,7 +25,9 @@ public:
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::filesystem::path& Path() const { return path; }
-    std::filesystem::path operator/(const std::filesystem::path& child) const { return path / child; }
+    std::filesystem::path operator/(const std::filesystem::path& child) const {
+        return path / child;
+    }
 
 private:
     std::filesystem::path path;
