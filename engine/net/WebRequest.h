@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Task.h"
+
 namespace engine {
 
 // Fields of an application/x-www-form-urlencoded body, sent in the order they were added.
@@ -106,5 +108,11 @@ private:
     std::string error;
     std::string body;
 };
+
+// Lets a frame task wait for a sent request: `co_await request;` resumes after Update of the
+// first frame in which it is done.
+inline WaitUntil operator co_await(const std::shared_ptr<WebRequest>& request) {
+    return WaitUntil([request] { return request->IsDone(); });
+}
 
 }  // namespace engine

@@ -12,7 +12,7 @@
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/Folders.h"
 #include "tests/engine/net/WaitDone.h"
-#include "tests/engine/storage/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -74,7 +74,7 @@ protected:
     void TearDown() override { Services::Clear(); }
     std::vector<fs::path> Roots() const { return {data, assets}; }
 
-    testing::TempFolder temp;
+    testing_support::TempFolder temp;
     const fs::path data = temp / "data";
     const fs::path assets = temp / "assets";
 };

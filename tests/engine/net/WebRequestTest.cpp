@@ -20,8 +20,8 @@
 #include "engine/net/WebTransport.h"
 #include "engine/storage/Folders.h"
 #include "tests/engine/net/WaitDone.h"
-#include "tests/engine/storage/LogCapture.h"
-#include "tests/engine/storage/TempFolder.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -177,7 +177,7 @@ protected:
         releasedChanged.wait_for(lock, std::chrono::seconds(10), [this] { return released; });
     }
 
-    testing::TempFolder temp;
+    testing_support::TempFolder temp;
     httplib::Server server;
     std::thread serverThread;
     int port = 0;
@@ -311,7 +311,7 @@ TEST_F(WebRequests, BrokenTransfersAreNetworkErrorsWithNoBody) {
         {Url("/large-chunked"), "larger than 1048576 bytes"},
         {"ftp://127.0.0.1/file", "unsupported"},
     };
-    testing::LogCapture log;
+    testing_support::LogCapture log;
     std::vector<std::shared_ptr<WebRequest>> requests;
     for (const Case& c : cases) {
         auto request = WebRequest::Get(c.url);
@@ -424,7 +424,7 @@ TEST_F(WebRequests, ObserversHearOfFinishedRequestsOnTheMainThread) {
 }
 
 TEST_F(WebRequests, MisuseIsRefusedWithAnErrorLine) {
-    testing::LogCapture log;
+    testing_support::LogCapture log;
 
     auto twice = WebRequest::Get(Url("/echo"));
     twice->Send();

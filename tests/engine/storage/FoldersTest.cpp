@@ -6,8 +6,8 @@
 
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/Folders.h"
-#include "tests/engine/storage/LogCapture.h"
-#include "tests/engine/storage/TempFolder.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -70,7 +70,7 @@ TEST(Folders, StreamingAssetsComeFromTheEnvironmentOrBesideTheProgram) {
 }
 
 TEST(Folders, ThePersistentFolderIsCreatedWhenAskedFor) {
-    testing::TempFolder temp;
+    testing_support::TempFolder temp;
     Folders folders(temp / "deep" / "data");
     EXPECT_FALSE(FileSystem::DirectoryExists(temp / "deep"));
     EXPECT_EQ(folders.PersistentDataPath(), (temp / "deep" / "data").string());
@@ -82,7 +82,7 @@ TEST(Folders, ThePersistentFolderIsCreatedWhenAskedFor) {
 }
 
 TEST(FileSystem, WriteAllBytesCreatesAndReplacesTheWholeFile) {
-    testing::TempFolder temp;
+    testing_support::TempFolder temp;
     const fs::path file = temp / "RavokDatabase.dat";
     const std::vector<std::uint8_t> first = {0x00, 0xff, 0x10, 0x00, 0x42};
     ASSERT_TRUE(FileSystem::WriteAllBytes(file, first));
@@ -99,9 +99,9 @@ TEST(FileSystem, WriteAllBytesCreatesAndReplacesTheWholeFile) {
 }
 
 TEST(FileSystem, FailuresReturnFalseOrNothingWithAnErrorLine) {
-    testing::TempFolder temp;
+    testing_support::TempFolder temp;
     ASSERT_TRUE(FileSystem::WriteAllText(temp / "file", "kept"));
-    testing::LogCapture log;
+    testing_support::LogCapture log;
 
     EXPECT_FALSE(FileSystem::WriteAllText(temp / "missing" / "file", "x"));
     EXPECT_FALSE(FileSystem::WriteAllText(temp / "file" / "below-a-file", "x"));
@@ -117,7 +117,7 @@ TEST(FileSystem, FailuresReturnFalseOrNothingWithAnErrorLine) {
 }
 
 TEST(FileSystem, TestsTellFilesFromFolders) {
-    testing::TempFolder temp;
+    testing_support::TempFolder temp;
     ASSERT_TRUE(FileSystem::CreateDirectory(temp / "a" / "b" / "c"));
     ASSERT_TRUE(FileSystem::CreateDirectory(temp / "a" / "b" / "c"))
         << "an existing folder is fine";

@@ -11,8 +11,8 @@
 
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/SettingsStore.h"
-#include "tests/engine/storage/LogCapture.h"
-#include "tests/engine/storage/TempFolder.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -26,7 +26,7 @@ protected:
     fs::path StoreFile() const { return folder / "data" / SettingsStore::FILE_NAME; }
     std::unique_ptr<SettingsStore> Open() { return std::make_unique<SettingsStore>(StoreFile()); }
 
-    testing::TempFolder folder;
+    testing_support::TempFolder folder;
 };
 
 TEST_F(SettingsStoreTest, ValuesSurviveClosingAndReopening) {
@@ -78,7 +78,7 @@ struct TypedReadCase {
 class SettingsTypedReads : public ::testing::TestWithParam<TypedReadCase> {};
 
 TEST_P(SettingsTypedReads, ReadsFollowTheTypeOfTheLastWrite) {
-    testing::TempFolder folder;
+    testing_support::TempFolder folder;
     SettingsStore store(folder / SettingsStore::FILE_NAME);
     GetParam().write(store);
     EXPECT_EQ(store.GetString("k"), GetParam().expectedText);
@@ -195,7 +195,7 @@ struct BrokenStoreCase {
 class SettingsBrokenFile : public ::testing::TestWithParam<BrokenStoreCase> {};
 
 TEST_P(SettingsBrokenFile, IsMovedAsideKeptAndReplacedByAFreshStore) {
-    testing::TempFolder folder;
+    testing_support::TempFolder folder;
     const fs::path file = folder / SettingsStore::FILE_NAME;
     {
         SettingsStore store(file);
@@ -206,7 +206,7 @@ TEST_P(SettingsBrokenFile, IsMovedAsideKeptAndReplacedByAFreshStore) {
     const auto brokenBytes = FileSystem::ReadAllBytes(file);
     ASSERT_TRUE(brokenBytes);
 
-    testing::LogCapture log;
+    testing_support::LogCapture log;
     SettingsStore store(file);
 
     std::vector<fs::path> aside;
@@ -262,12 +262,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SettingsStoreUnwritable, FallsBackToMemoryWithAnErrorLine) {
-    testing::TempFolder folder;
+    testing_support::TempFolder folder;
     // A file where the store's folder should be: neither the folder nor the store can be made.
     FileSystem::WriteAllText(folder / "blocked", "a file, not a folder");
     const fs::path file = folder / "blocked" / SettingsStore::FILE_NAME;
 
-    testing::LogCapture log;
+    testing_support::LogCapture log;
     SettingsStore store(file);
     EXPECT_TRUE(store.File().empty());
     ASSERT_FALSE(log.Errors().empty());

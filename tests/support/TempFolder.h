@@ -8,7 +8,7 @@
 #include <string>
 #include <system_error>
 
-namespace engine::testing {
+namespace testing_support {
 
 class TempFolder {
 public:
@@ -33,4 +33,4 @@ private:
     std::filesystem::path path;
 };
 
-}  // namespace engine::testing
+}  // namespace testing_support
