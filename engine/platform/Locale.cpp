@@ -107,7 +107,7 @@ std::string FormatShortest(T value, const Locale& locale) {
     Digits digits = ToDigits(std::fabs(value), std::nullopt);
     std::string text = value < 0 ? "-" : "";
     const std::string& m = digits.Mantissa;
-    if (digits.Exponent >= -5 && digits.Exponent < 15) {
+    if (digits.Exponent >= -4 && digits.Exponent < 15) {
         if (digits.Exponent >= 0) {
             size_t integerLength = static_cast<size_t>(digits.Exponent) + 1;
             std::string integer = m.substr(0, std::min(integerLength, m.size()));

@@ -37,7 +37,7 @@ std::string FormatNumber(double value, int decimals, const Locale& locale,
 std::string FormatNumber(float value, int decimals, const Locale& locale,
                          bool groupThousands = false);
 // The default text of a number: its shortest round-trip digits with the locale's separator
-// ("-23,5505" in pt-BR); exponent form "1E+15" outside 1E-05 to 1E+15.
+// ("-23,5505" in pt-BR); exponent form ("1E-05", "1,5E+15") below 0.0001 and from 1E+15 on.
 std::string FormatGeneral(double value, const Locale& locale);
 std::string FormatGeneral(float value, const Locale& locale);
 
