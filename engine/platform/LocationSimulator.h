@@ -1,8 +1,9 @@
 // The simulated location service of the desktop and headless runs: the player's permission,
 // a start-up delay, configured failures, accuracies, and fixes taken once a second from a
 // movement (standing, teleported, walking, replaying a GPX track). It runs on the engine's
-// unscaled time, read whenever it is asked something, so a fixed-step run is exact and
-// nothing depends on the real clock.
+// unscaled time, read whenever it is asked something (the game asks every frame), so a
+// fixed-step run is exact and nothing depends on the real clock. Across a restart of the
+// engine its clock runs on from the last time it was asked.
 #pragma once
 
 #include <cstdint>
