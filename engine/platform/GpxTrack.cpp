@@ -1,11 +1,10 @@
 #include "engine/platform/GpxTrack.h"
 
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <pugixml.hpp>
 #include <sstream>
 
 #include "engine/core/Log.h"
@@ -18,7 +17,8 @@ namespace {
 int LineAt(std::string_view text, ptrdiff_t offset) {
     if (offset < 0) return 0;
     size_t end = std::min(static_cast<size_t>(offset), text.size());
-    return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<ptrdiff_t>(end), '\n'));
+    return 1 + static_cast<int>(
+                   std::count(text.begin(), text.begin() + static_cast<ptrdiff_t>(end), '\n'));
 }
 
 bool ReadInt(std::string_view& text, size_t digits, int& out) {
@@ -124,7 +124,8 @@ std::optional<Failure> ReadPoints(std::string_view text, std::vector<TrackPoint>
                     return Failure{line(time), "time '" + timeText + "' is not an ISO 8601 time"};
                 if (points.empty()) firstTime = *seconds;
                 if (!points.empty() && *seconds < previousTime)
-                    return Failure{line(time), "time " + timeText + " goes back before the previous point"};
+                    return Failure{line(time),
+                                   "time " + timeText + " goes back before the previous point"};
                 previousTime = *seconds;
                 double altitude = 0;
                 if (pugi::xml_node ele = point.child("ele")) {

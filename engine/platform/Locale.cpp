@@ -20,11 +20,11 @@ struct Digits {
 template <class T>
 Digits ToDigits(T magnitude, std::optional<int> significant) {
     std::array<char, 64> buffer{};
-    auto result = significant ? std::to_chars(buffer.data(), buffer.data() + buffer.size(),
-                                              magnitude, std::chars_format::scientific,
-                                              *significant - 1)
-                              : std::to_chars(buffer.data(), buffer.data() + buffer.size(),
-                                              magnitude, std::chars_format::scientific);
+    auto result = significant
+                      ? std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
+                                      std::chars_format::scientific, *significant - 1)
+                      : std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
+                                      std::chars_format::scientific);
     std::string_view text(buffer.data(), static_cast<size_t>(result.ptr - buffer.data()));
     size_t e = text.find('e');
     Digits digits;
@@ -63,7 +63,8 @@ std::string FormatFixed(T value, int significant, int decimals, const Locale& lo
         size_t integerLength = static_cast<size_t>(digits.Exponent) + 1;
         integer = digits.Mantissa.substr(0, std::min(integerLength, digits.Mantissa.size()));
         integer.resize(integerLength, '0');
-        if (integerLength < digits.Mantissa.size()) fraction = digits.Mantissa.substr(integerLength);
+        if (integerLength < digits.Mantissa.size())
+            fraction = digits.Mantissa.substr(integerLength);
     } else {
         integer = "0";
         fraction = std::string(static_cast<size_t>(-digits.Exponent - 1), '0') + digits.Mantissa;
@@ -179,7 +180,8 @@ std::optional<double> Parse(std::string_view text, char decimal, std::optional<c
     if (i < text.size() && text[i] == decimal) {
         ++i;
         normal.push_back('.');
-        for (; i < text.size() && IsDigit(text[i]); ++i, ++fractionDigits) normal.push_back(text[i]);
+        for (; i < text.size() && IsDigit(text[i]); ++i, ++fractionDigits)
+            normal.push_back(text[i]);
         if (fractionDigits == 0) normal.pop_back();
     }
     if (integerDigits + fractionDigits == 0) return std::nullopt;
@@ -191,7 +193,8 @@ std::optional<double> Parse(std::string_view text, char decimal, std::optional<c
             ++i;
         }
         size_t exponentDigits = 0;
-        for (; i < text.size() && IsDigit(text[i]); ++i, ++exponentDigits) normal.push_back(text[i]);
+        for (; i < text.size() && IsDigit(text[i]); ++i, ++exponentDigits)
+            normal.push_back(text[i]);
         if (exponentDigits == 0) return std::nullopt;
     }
     if (i != text.size()) return std::nullopt;
@@ -214,7 +217,9 @@ Locale Locale::Invariant() { return Locale{}; }
 
 std::optional<Locale> Locale::Find(std::string_view name) {
     std::string key;
-    for (char c : name) key.push_back(c == '_' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    for (char c : name)
+        key.push_back(c == '_' ? '-'
+                               : static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
     if (key == "pt-br") return Locale{"pt-BR", ',', '.', DateOrder::DAY_MONTH_YEAR, false};
     if (key == "en-us") return Locale{"en-US", '.', ',', DateOrder::MONTH_DAY_YEAR, true};
     if (key.empty() || key == "invariant") return Invariant();

@@ -37,7 +37,8 @@ double InitialBearing(const GeoPoint& from, const GeoPoint& to) {
     double phi1 = Radians(from.Latitude), phi2 = Radians(to.Latitude);
     double dLambda = Radians(to.Longitude - from.Longitude);
     double y = std::sin(dLambda) * std::cos(phi2);
-    double x = std::cos(phi1) * std::sin(phi2) - std::sin(phi1) * std::cos(phi2) * std::cos(dLambda);
+    double x =
+        std::cos(phi1) * std::sin(phi2) - std::sin(phi1) * std::cos(phi2) * std::cos(dLambda);
     return std::fmod(Degrees(std::atan2(y, x)) + 360.0, 360.0);
 }
 
@@ -45,8 +46,8 @@ GeoPoint DestinationPoint(const GeoPoint& from, double bearingDegrees, double me
     double delta = metres / EARTH_RADIUS;
     double theta = Radians(bearingDegrees);
     double phi1 = Radians(from.Latitude), lambda1 = Radians(from.Longitude);
-    double sinPhi2 = std::sin(phi1) * std::cos(delta) +
-                     std::cos(phi1) * std::sin(delta) * std::cos(theta);
+    double sinPhi2 =
+        std::sin(phi1) * std::cos(delta) + std::cos(phi1) * std::sin(delta) * std::cos(theta);
     double phi2 = std::asin(std::clamp(sinPhi2, -1.0, 1.0));
     double lambda2 = lambda1 + std::atan2(std::sin(theta) * std::sin(delta) * std::cos(phi1),
                                           std::cos(delta) - std::sin(phi1) * sinPhi2);
@@ -82,8 +83,8 @@ GeoPoint TrackReplay::PositionAt(double seconds) const {
     auto next = std::upper_bound(points.begin(), points.end(), seconds,
                                  [](double s, const TrackPoint& p) { return s < p.Seconds; });
     if (next == points.begin()) ++next;
-    if (next == points.end()) return GeoPoint{points.back().Latitude, points.back().Longitude,
-                                              points.back().Altitude};
+    if (next == points.end())
+        return GeoPoint{points.back().Latitude, points.back().Longitude, points.back().Altitude};
     const TrackPoint& a = *(next - 1);
     const TrackPoint& b = *next;
     double span = b.Seconds - a.Seconds;

@@ -98,8 +98,8 @@ LocationInfo LocationSimulator::LastData() {
 void LocationSimulator::SetEnabledByUser(bool allowed) {
     Sync();
     enabled = allowed;
-    if (!allowed && (status == LocationServiceStatus::INITIALIZING ||
-                     status == LocationServiceStatus::RUNNING))
+    if (!allowed &&
+        (status == LocationServiceStatus::INITIALIZING || status == LocationServiceStatus::RUNNING))
         status = LocationServiceStatus::FAILED;
 }
 
@@ -151,8 +151,9 @@ bool LocationSimulator::Teleport(GeoPoint at) {
 bool LocationSimulator::WalkBearing(double bearingDegrees, double metres, double metresPerSecond) {
     std::optional<Walk> walk = Walk::ByBearing(Position(), bearingDegrees, metres, metresPerSecond);
     if (!walk) {
-        Debug::LogError("[GPS] Walk refused: give a finite bearing, metres of 0 or more and a "
-                        "positive speed");
+        Debug::LogError(
+            "[GPS] Walk refused: give a finite bearing, metres of 0 or more and a "
+            "positive speed");
         return false;
     }
     Begin(std::make_unique<Walk>(*walk));

@@ -19,6 +19,8 @@ public:
     // What a start leads to once the start-up delay has passed.
     enum class StartOutcome { RUNS, FAILS, NEVER_RUNS };
 
+    // Stopped, location allowed, standing at `at`; starts take 1 s and run, fixes are 5 m
+    // accurate horizontally and 8 m vertically until set otherwise.
     explicit LocationSimulator(GeoPoint at = {});
 
     bool IsEnabledByUser() const override { return enabled; }

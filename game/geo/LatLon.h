@@ -3,7 +3,6 @@
 #pragma once
 
 #include <glm/vec2.hpp>
-
 #include <string>
 
 #include "engine/platform/DeviceInfo.h"
@@ -17,7 +16,8 @@ struct LatLon {
     bool IsActive = false;
 
     LatLon() = default;
-    LatLon(float latitude, float longitude) : Latitude(latitude), Longitude(longitude), IsActive(true) {}
+    LatLon(float latitude, float longitude)
+        : Latitude(latitude), Longitude(longitude), IsActive(true) {}
     LatLon(float latitude, float longitude, bool active)
         : Latitude(latitude), Longitude(longitude), IsActive(active) {}
 
@@ -25,7 +25,8 @@ struct LatLon {
     std::string ToString() const {
         engine::Locale locale = engine::Locale::Named(engine::Device().Locale);
         return "(" + engine::FormatGeneral(Latitude, locale) + "," +
-               engine::FormatGeneral(Longitude, locale) + ")[" + (IsActive ? "True" : "False") + "]";
+               engine::FormatGeneral(Longitude, locale) + ")[" + (IsActive ? "True" : "False") +
+               "]";
     }
     glm::vec2 ToVector2() const { return {Latitude, Longitude}; }
 };

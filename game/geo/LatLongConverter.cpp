@@ -17,10 +17,10 @@ float LatLongConverter::RadToDeg(float rad) { return rad / PI * 180.0f; }
 
 float LatLongConverter::ArcLengthOfMeridian(float phi) {
     float n = (sm_a - sm_b) / (sm_a + sm_b);
-    float alpha = (sm_a + sm_b) / 2.0f *
-                  (1.0f + std::pow(n, 2.0f) / 4.0f + std::pow(n, 4.0f) / 64.0f);
-    float beta = -3.0f * n / 2.0f + 9.0f * std::pow(n, 3.0f) / 16.0f +
-                 -3.0f * std::pow(n, 5.0f) / 32.0f;
+    float alpha =
+        (sm_a + sm_b) / 2.0f * (1.0f + std::pow(n, 2.0f) / 4.0f + std::pow(n, 4.0f) / 64.0f);
+    float beta =
+        -3.0f * n / 2.0f + 9.0f * std::pow(n, 3.0f) / 16.0f + -3.0f * std::pow(n, 5.0f) / 32.0f;
     float gamma = 15.0f * std::pow(n, 2.0f) / 16.0f + -15.0f * std::pow(n, 4.0f) / 32.0f;
     float delta = -35.0f * std::pow(n, 3.0f) / 48.0f + 105.0f * std::pow(n, 5.0f) / 256.0f;
     float epsilon = 315.0f * std::pow(n, 4.0f) / 512.0f;
@@ -32,11 +32,11 @@ float LatLongConverter::UTMCentralMeridian(float zone) { return DegToRad(6.0f * 
 
 float LatLongConverter::FootpointLatitude(float y) {
     float n = (sm_a - sm_b) / (sm_a + sm_b);
-    float alpha = (sm_a + sm_b) / 2.0f *
-                  (1.0f + std::pow(n, 2.0f) / 4.0f + std::pow(n, 4.0f) / 64.0f);
+    float alpha =
+        (sm_a + sm_b) / 2.0f * (1.0f + std::pow(n, 2.0f) / 4.0f + std::pow(n, 4.0f) / 64.0f);
     float yScaled = y / alpha;
-    float beta = 3.0f * n / 2.0f + -27.0f * std::pow(n, 3.0f) / 32.0f +
-                 269.0f * std::pow(n, 5.0f) / 512.0f;
+    float beta =
+        3.0f * n / 2.0f + -27.0f * std::pow(n, 3.0f) / 32.0f + 269.0f * std::pow(n, 5.0f) / 512.0f;
     float gamma = 21.0f * std::pow(n, 2.0f) / 16.0f + -55.0f * std::pow(n, 4.0f) / 32.0f;
     float delta = 151.0f * std::pow(n, 3.0f) / 96.0f + -417.0f * std::pow(n, 5.0f) / 128.0f;
     float epsilon = 1097.0f * std::pow(n, 4.0f) / 512.0f;
@@ -61,12 +61,10 @@ void LatLongConverter::MapLatLonToXY(float phi, float lambda, float lambda0,
     float l7coef = 61.0f - 479.0f * t2 + 179.0f * (t2 * t2) - t2 * t2 * t2;
     float l8coef = 1385.0f - 3111.0f * t2 + 543.0f * (t2 * t2) - t2 * t2 * t2;
 
-    xy[0] = N * cosPhi * l +
-            N / 6.0f * std::pow(cosPhi, 3.0f) * l3coef * std::pow(l, 3.0f) +
+    xy[0] = N * cosPhi * l + N / 6.0f * std::pow(cosPhi, 3.0f) * l3coef * std::pow(l, 3.0f) +
             N / 120.0f * std::pow(cosPhi, 5.0f) * l5coef * std::pow(l, 5.0f) +
             N / 5040.0f * std::pow(cosPhi, 7.0f) * l7coef * std::pow(l, 7.0f);
-    xy[1] = ArcLengthOfMeridian(phi) +
-            t / 2.0f * N * std::pow(cosPhi, 2.0f) * std::pow(l, 2.0f) +
+    xy[1] = ArcLengthOfMeridian(phi) + t / 2.0f * N * std::pow(cosPhi, 2.0f) * std::pow(l, 2.0f) +
             t / 24.0f * N * std::pow(cosPhi, 4.0f) * l4coef * std::pow(l, 4.0f) +
             t / 720.0f * N * std::pow(cosPhi, 6.0f) * l6coef * std::pow(l, 6.0f) +
             t / 40320.0f * N * std::pow(cosPhi, 8.0f) * l8coef * std::pow(l, 8.0f);
@@ -95,14 +93,13 @@ void LatLongConverter::MapXYToLatLon(float x, float y, float lambda0,
     float x7poly = -61.0f - 662.0f * tf2 - 1320.0f * tf4 - 720.0f * (tf4 * tf2);
     float x8poly = 1385.0f + 3633.0f * tf2 + 4095.0f * tf4 + 1575.0f * (tf4 * tf2);
 
-    philambda[0] = phif + tf / 2.0f * x2poly * std::pow(r, 2.0f) +
-                   tf / 24.0f * x4poly * std::pow(r, 4.0f) +
-                   tf / 720.0f * x6poly * std::pow(r, 6.0f) +
-                   tf / 40320.0f * x8poly * std::pow(r, 8.0f);
-    philambda[1] = lambda0 + (r + x3poly * std::pow(r, 3.0f) / 6.0f +
-                              x5poly * std::pow(r, 5.0f) / 120.0f +
-                              x7poly * std::pow(r, 7.0f) / 5040.0f) /
-                                 cf;
+    philambda[0] =
+        phif + tf / 2.0f * x2poly * std::pow(r, 2.0f) + tf / 24.0f * x4poly * std::pow(r, 4.0f) +
+        tf / 720.0f * x6poly * std::pow(r, 6.0f) + tf / 40320.0f * x8poly * std::pow(r, 8.0f);
+    philambda[1] =
+        lambda0 + (r + x3poly * std::pow(r, 3.0f) / 6.0f + x5poly * std::pow(r, 5.0f) / 120.0f +
+                   x7poly * std::pow(r, 7.0f) / 5040.0f) /
+                      cf;
 }
 
 float LatLongConverter::LatLonToUTMXY(float lat, float lon, float zone, std::array<float, 2>& xy) {

@@ -4,9 +4,8 @@
 // to the last float.
 #pragma once
 
-#include <glm/vec2.hpp>
-
 #include <array>
+#include <glm/vec2.hpp>
 
 #include "game/geo/LatLon.h"
 

@@ -1,11 +1,11 @@
-#include "engine/platform/Locale.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
+
+#include "engine/platform/Locale.h"
 
 namespace {
 

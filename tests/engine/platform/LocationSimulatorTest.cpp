@@ -1,5 +1,3 @@
-#include "engine/platform/LocationSimulator.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,7 @@
 
 #include "engine/core/Services.h"
 #include "engine/core/WallClock.h"
+#include "engine/platform/LocationSimulator.h"
 #include "support/TestWorld.h"
 
 namespace {

@@ -1,15 +1,13 @@
-#include "game/geo/LatLongConverter.h"
-
 #include <gtest/gtest.h>
 
-#include <glm/geometric.hpp>
-
 #include <cmath>
+#include <glm/geometric.hpp>
 #include <memory>
 #include <string>
 
 #include "engine/core/Services.h"
 #include "engine/platform/DeviceInfo.h"
+#include "game/geo/LatLongConverter.h"
 
 namespace {
 
@@ -20,7 +18,7 @@ struct Projected {
     const char* What;
     float Latitude;
     float Longitude;
-    double Easting;   // reference values from the same series in double precision
+    double Easting;  // reference values from the same series in double precision
     double Northing;
 };
 
@@ -74,7 +72,8 @@ TEST(LatLongConverterTest, OneMetreOnTheGroundIsAboutOneUnit) {
     const float lat = -23.5505f, lon = -46.6333f;
     const double metresPerDegree = 6371008.8 * 3.14159265358979 / 180.0;
     const Step steps[] = {
-        {"east", 0.0f, static_cast<float>(1.0 / (metresPerDegree * std::cos(lat * 3.14159265358979 / 180.0)))},
+        {"east", 0.0f,
+         static_cast<float>(1.0 / (metresPerDegree * std::cos(lat * 3.14159265358979 / 180.0)))},
         {"north", static_cast<float>(1.0 / metresPerDegree), 0.0f},
     };
     for (const Step& s : steps) {
@@ -83,7 +82,8 @@ TEST(LatLongConverterTest, OneMetreOnTheGroundIsAboutOneUnit) {
         double dLon = (static_cast<double>(b.Longitude) - a.Longitude) * metresPerDegree *
                       std::cos(lat * 3.14159265358979 / 180.0);
         double ground = std::hypot(dLat, dLon);
-        float planar = glm::distance(LatLongConverter::LatLonToXY(a), LatLongConverter::LatLonToXY(b));
+        float planar =
+            glm::distance(LatLongConverter::LatLonToXY(a), LatLongConverter::LatLonToXY(b));
         EXPECT_NEAR(ground, 1.0, 0.25) << s.What;
         EXPECT_NEAR(planar, ground, 0.5) << s.What;
     }
@@ -92,8 +92,8 @@ TEST(LatLongConverterTest, OneMetreOnTheGroundIsAboutOneUnit) {
 TEST(LatLongConverterTest, InverseGivesThePositionBack) {
     const LatLon points[] = {
         LatLon(0.0f, 0.0f),  // 334 km west of the central meridian: the series' largest offsets
-        LatLon(-23.5505f, -46.6333f), LatLon(23.5f, -45.0f), LatLon(60.0f, 5.0f),
-        LatLon(-80.0f, 179.9f), LatLon(-23.5f, -41.9999f)};
+        LatLon(-23.5505f, -46.6333f), LatLon(23.5f, -45.0f),    LatLon(60.0f, 5.0f),
+        LatLon(-80.0f, 179.9f),       LatLon(-23.5f, -41.9999f)};
     for (const LatLon& p : points) {
         glm::vec2 xy = LatLongConverter::LatLonToXY(p);
         float zone = std::floor((p.Longitude + 180.0f) / 6.0f) + 1.0f;
