@@ -1,5 +1,3 @@
-#include "engine/platform/GpxTrack.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Services.h"
+#include "engine/platform/GpxTrack.h"
 #include "engine/platform/LocationSimulator.h"
 #include "support/TestWorld.h"
 
@@ -58,13 +57,21 @@ TEST_F(GpxTrackTest, RefusesAMalformedTrackNamingTheLine) {
          "line 4: latitude '91'"},
         {"comma decimal", head + "<trkpt lat=\"1,5\" lon=\"2\"/></trkseg></trk></gpx>",
          "line 4: latitude '1,5'"},
-        {"bad time", head + "<trkpt lat=\"1\" lon=\"2\">\n<time>23/12/2026</time></trkpt></trkseg></trk></gpx>",
+        {"bad time",
+         head + "<trkpt lat=\"1\" lon=\"2\">\n<time>23/12/2026</time></trkpt></trkseg></trk></gpx>",
          "line 5: time '23/12/2026'"},
-        {"time going back", head + ok + "<trkpt lat=\"1\" lon=\"2\">\n<time>2026-12-23T09:59:59Z</time></trkpt></trkseg></trk></gpx>",
+        {"time going back",
+         head + ok +
+             "<trkpt lat=\"1\" "
+             "lon=\"2\">\n<time>2026-12-23T09:59:59Z</time></trkpt></trkseg></trk></gpx>",
          "line 6: time 2026-12-23T09:59:59Z goes back"},
-        {"bad elevation", head + "<trkpt lat=\"1\" lon=\"2\"><time>2026-12-23T10:00:00Z</time>\n<ele>high</ele></trkpt></trkseg></trk></gpx>",
+        {"bad elevation",
+         head + "<trkpt lat=\"1\" "
+                "lon=\"2\"><time>2026-12-23T10:00:00Z</time>\n<ele>high</ele></trkpt></trkseg></"
+                "trk></gpx>",
          "line 5: elevation"},
-        {"no points", "<?xml version=\"1.0\"?>\n<gpx>\n<trk/></gpx>", "line 2: the track has no trkpt"},
+        {"no points", "<?xml version=\"1.0\"?>\n<gpx>\n<trk/></gpx>",
+         "line 2: the track has no trkpt"},
         {"not GPX", "<kml/>", "line 1: the document is not GPX"},
     };
     for (const Case& c : cases) {

@@ -1,11 +1,10 @@
-#include "engine/platform/UrlOpener.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/core/Services.h"
+#include "engine/platform/UrlOpener.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -41,7 +40,8 @@ TEST_F(UrlOpenerTest, RecordsWhatItOpensAndRefusesTheRest) {
     EXPECT_TRUE(urls.Open("https://maps.app.goo.gl/abc123"));
     EXPECT_FALSE(urls.Open("file:///etc/passwd"));
     EXPECT_TRUE(urls.Open("geo:0,0"));
-    EXPECT_EQ(urls.Opened(), (std::vector<std::string>{"https://maps.app.goo.gl/abc123", "geo:0,0"}));
+    EXPECT_EQ(urls.Opened(),
+              (std::vector<std::string>{"https://maps.app.goo.gl/abc123", "geo:0,0"}));
     EXPECT_TRUE(Log.Contains("[URL] Refused to open 'file:///etc/passwd'"));
 }
 
@@ -57,7 +57,8 @@ TEST_F(UrlOpenerTest, DesktopOpenerStartsItsProgramOnlyForOpenableLinks) {
 
 TEST_F(UrlOpenerTest, TheAccessorRecordsWhenNoOpenerIsInstalled) {
     EXPECT_TRUE(engine::Urls().Open("https://example.com"));
-    auto* recording = dynamic_cast<engine::RecordingUrlOpener*>(engine::Services::Find<engine::UrlOpener>());
+    auto* recording =
+        dynamic_cast<engine::RecordingUrlOpener*>(engine::Services::Find<engine::UrlOpener>());
     ASSERT_NE(recording, nullptr);
     EXPECT_EQ(recording->Opened().size(), 1u);
 }
