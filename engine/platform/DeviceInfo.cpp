@@ -12,9 +12,12 @@ DeviceInfo& Device() {
 
 const char* PlatformName(RuntimePlatform platform) {
     switch (platform) {
-        case RuntimePlatform::ANDROID: return "Android";
-        case RuntimePlatform::IPHONE: return "iPhone";
-        case RuntimePlatform::LINUX_PLAYER: return "Linux";
+        case RuntimePlatform::ANDROID:
+            return "Android";
+        case RuntimePlatform::IPHONE:
+            return "iPhone";
+        case RuntimePlatform::LINUX_PLAYER:
+            return "Linux";
     }
     return "Linux";
 }

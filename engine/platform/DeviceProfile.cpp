@@ -4,9 +4,8 @@
 #include <fstream>
 #include <limits>
 #include <memory>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/core/Services.h"
 
@@ -78,23 +77,35 @@ DeviceInfo Read(const json& profile) {
     if (!profile.is_object()) Refuse("device", "the profile must be a JSON object");
     DeviceInfo device;
     for (auto& [key, value] : profile.items()) {
-        if (key == "platform") device.Platform = ReadPlatform(value);
-        else if (key == "model") device.Model = ReadText(value, key);
-        else if (key == "gpu") device.GraphicsDeviceName = ReadText(value, key);
-        else if (key == "memory_mb") device.SystemMemorySize = ReadInt(value, key, 0);
-        else if (key == "screen") ReadScreen(value, device);
+        if (key == "platform")
+            device.Platform = ReadPlatform(value);
+        else if (key == "model")
+            device.Model = ReadText(value, key);
+        else if (key == "gpu")
+            device.GraphicsDeviceName = ReadText(value, key);
+        else if (key == "memory_mb")
+            device.SystemMemorySize = ReadInt(value, key, 0);
+        else if (key == "screen")
+            ReadScreen(value, device);
         else if (key == "dpi") {
             if (!value.is_number()) Refuse(key, "expected a number (0: not reported)");
             double dpi = value.get<double>();
             if (dpi < 0) Refuse(key, "must be at least 0");
             device.Dpi = static_cast<float>(dpi);
-        } else if (key == "gyroscope") device.SupportsGyroscope = ReadBool(value, key);
-        else if (key == "unique_id") device.UniqueIdentifier = ReadText(value, key);
-        else if (key == "locale") device.Locale = ReadText(value, key);
-        else if (key == "fusion_provider") device.FusionProvider = ReadInt(value, key, 0);
-        else if (key == "max_texture_size") device.MaxTextureSize = ReadInt(value, key, 1);
-        else if (key == "network") device.Reachability = ReadNetwork(value);
-        else Refuse(key, "unknown key");
+        } else if (key == "gyroscope")
+            device.SupportsGyroscope = ReadBool(value, key);
+        else if (key == "unique_id")
+            device.UniqueIdentifier = ReadText(value, key);
+        else if (key == "locale")
+            device.Locale = ReadText(value, key);
+        else if (key == "fusion_provider")
+            device.FusionProvider = ReadInt(value, key, 0);
+        else if (key == "max_texture_size")
+            device.MaxTextureSize = ReadInt(value, key, 1);
+        else if (key == "network")
+            device.Reachability = ReadNetwork(value);
+        else
+            Refuse(key, "unknown key");
     }
     return device;
 }
@@ -135,7 +146,8 @@ DeviceProfileResult DeviceProfile::FromCommandLine(int argc, const char* const a
             if (i + 1 >= argc) return Refused(option + ": expected the path of a device profile");
             return LoadFile(argv[i + 1]);
         }
-        if (arg.starts_with(option + "=")) return LoadFile(std::string(arg.substr(option.size() + 1)));
+        if (arg.starts_with(option + "="))
+            return LoadFile(std::string(arg.substr(option.size() + 1)));
     }
     if (const char* path = std::getenv(ENV_VARIABLE); path && *path) return LoadFile(path);
     return {DeviceInfo{}, ""};

@@ -78,7 +78,8 @@ std::optional<fs::path> Below(std::string_view path) {
     for (size_t start = 0;;) {
         size_t slash = path.find('/', start);
         std::string_view part = path.substr(start, slash - start);
-        if (part.empty() || part == "." || part == ".." || part.find('\\') != std::string_view::npos) {
+        if (part.empty() || part == "." || part == ".." ||
+            part.find('\\') != std::string_view::npos) {
             Debug::LogError("[Resources] Refused path \"" + std::string(path) +
                             "\": use names separated by \"/\" below the resources folder");
             return std::nullopt;
@@ -100,7 +101,8 @@ std::optional<fs::path> FindFile(const fs::path& relative, Accept accept) {
     for (auto it = fs::directory_iterator(folder, error); !error && it != fs::directory_iterator();
          it.increment(error)) {
         const fs::path& file = it->path();
-        if (file.stem() == stem && it->is_regular_file(error) && accept(file)) found.push_back(file);
+        if (file.stem() == stem && it->is_regular_file(error) && accept(file))
+            found.push_back(file);
     }
     if (found.empty()) return std::nullopt;
     std::sort(found.begin(), found.end());
@@ -116,8 +118,7 @@ Entry* LoadPicture(const fs::path& file) {
         return &cached->second;
     std::shared_ptr<Texture> texture = Texture::LoadFile(Resources::Root() / file);
     if (!texture) return nullptr;
-    if (limit > 0)
-        texture = texture->Scaled(texture->Width() >> limit, texture->Height() >> limit);
+    if (limit > 0) texture = texture->Scaled(texture->Width() >> limit, texture->Height() >> limit);
     Entry entry;
     entry.Limit = limit;
     entry.Sprites.push_back(Sprite::Covering(texture));
@@ -126,7 +127,8 @@ Entry* LoadPicture(const fs::path& file) {
 }
 
 void Missing(std::string_view path) {
-    Debug::LogError("[Resources] Nothing at \"" + std::string(path) + "\" in " + Resources::Root().string());
+    Debug::LogError("[Resources] Nothing at \"" + std::string(path) + "\" in " +
+                    Resources::Root().string());
 }
 
 Entry* LoadPictureAt(std::string_view path) {

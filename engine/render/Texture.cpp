@@ -28,9 +28,9 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 // A surface that reads the texture's pixels in place (the texture outlives it).
 SurfacePtr Wrap(const Texture& t) {
-    return SurfacePtr(SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint8_t*>(t.Pixels().data()), t.Width(), t.Height(), 32, t.Width() * 4,
-        SDL_PIXELFORMAT_RGBA32));
+    return SurfacePtr(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(t.Pixels().data()),
+                                                         t.Width(), t.Height(), 32, t.Width() * 4,
+                                                         SDL_PIXELFORMAT_RGBA32));
 }
 
 std::shared_ptr<Texture> FromSurface(SDL_Surface* surface, std::string name) {
@@ -51,10 +51,12 @@ SDL_RWops* VectorWriter(std::vector<uint8_t>& out) {
     SDL_RWops* rw = SDL_AllocRW();
     rw->hidden.unknown.data1 = &out;
     rw->size = [](SDL_RWops* ctx) -> Sint64 {
-        return static_cast<Sint64>(static_cast<std::vector<uint8_t>*>(ctx->hidden.unknown.data1)->size());
+        return static_cast<Sint64>(
+            static_cast<std::vector<uint8_t>*>(ctx->hidden.unknown.data1)->size());
     };
     rw->seek = [](SDL_RWops* ctx, Sint64, int) -> Sint64 {
-        return static_cast<Sint64>(static_cast<std::vector<uint8_t>*>(ctx->hidden.unknown.data1)->size());
+        return static_cast<Sint64>(
+            static_cast<std::vector<uint8_t>*>(ctx->hidden.unknown.data1)->size());
     };
     rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
     rw->write = [](SDL_RWops* ctx, const void* data, size_t size, size_t count) -> size_t {
@@ -98,7 +100,8 @@ std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& file) {
         Debug::LogError("[Texture] Cannot read " + file.string());
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
     return Decode(bytes, file.stem().string());
 }
 

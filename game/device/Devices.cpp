@@ -21,8 +21,9 @@ struct Gpu {
 };
 
 bool IsAny(std::string_view g, std::initializer_list<Gpu> gpus) {
-    return std::any_of(gpus.begin(), gpus.end(),
-                       [&](const Gpu& gpu) { return g.starts_with(gpu.Starts) && g.ends_with(gpu.Ends); });
+    return std::any_of(gpus.begin(), gpus.end(), [&](const Gpu& gpu) {
+        return g.starts_with(gpu.Starts) && g.ends_with(gpu.Ends);
+    });
 }
 
 // The shortest text that reads back as the same float, with a point: 1.25, 0.9, 1.
@@ -103,13 +104,20 @@ float Devices::GetGPUPower_Android() {
 
 std::string Devices::TierName(Tiers tier) {
     switch (tier) {
-        case Tiers::None: return "None";
-        case Tiers::Tier1_GalaxyS6: return "Tier1_GalaxyS6";
-        case Tiers::Tier2_GalaxyS7: return "Tier2_GalaxyS7";
-        case Tiers::Tier3_GalaxyS8: return "Tier3_GalaxyS8";
-        case Tiers::Tier4_GalaxyS9: return "Tier4_GalaxyS9";
-        case Tiers::Tier5_GalaxyS10: return "Tier5_GalaxyS10";
-        case Tiers::All: return "All";
+        case Tiers::None:
+            return "None";
+        case Tiers::Tier1_GalaxyS6:
+            return "Tier1_GalaxyS6";
+        case Tiers::Tier2_GalaxyS7:
+            return "Tier2_GalaxyS7";
+        case Tiers::Tier3_GalaxyS8:
+            return "Tier3_GalaxyS8";
+        case Tiers::Tier4_GalaxyS9:
+            return "Tier4_GalaxyS9";
+        case Tiers::Tier5_GalaxyS10:
+            return "Tier5_GalaxyS10";
+        case Tiers::All:
+            return "All";
     }
     return std::to_string(static_cast<int>(tier));
 }

@@ -28,9 +28,12 @@ bool Field(const json& object, const char* key, T& out, bool required, std::stri
         return !required;
     }
     bool fits;
-    if constexpr (std::is_same_v<T, std::string>) fits = found->is_string();
-    else if constexpr (std::is_same_v<T, bool>) fits = found->is_boolean();
-    else fits = found->is_number_integer();
+    if constexpr (std::is_same_v<T, std::string>)
+        fits = found->is_string();
+    else if constexpr (std::is_same_v<T, bool>)
+        fits = found->is_boolean();
+    else
+        fits = found->is_number_integer();
     if (!fits) {
         error = where + key + ": wrong type";
         return false;
@@ -115,8 +118,9 @@ void ResourceDB::AddItem(ResourceItem item) {
 void ResourceDB::OnAfterDeserialize() {
     root->childs->clear();
     for (auto& item : items) {
-        const ResourceItem* parent =
-            item->path.empty() ? root.get() : root->GetChild(item->path, ResourceItem::Type::Folder);
+        const ResourceItem* parent = item->path.empty()
+                                         ? root.get()
+                                         : root->GetChild(item->path, ResourceItem::Type::Folder);
         item->parent = nullptr;
         // The parent is one of this index's own items (or its root), so it may be changed.
         auto* folder = const_cast<ResourceItem*>(parent);
@@ -141,7 +145,9 @@ ResourceDB& ResourceDB::Instance() {
 
 void ResourceDB::SetInstance(std::unique_ptr<ResourceDB> index) { Current() = std::move(index); }
 
-const ResourceItem* ResourceDB::GetAsset(std::string_view aName) { return Instance().Lookup(aName); }
+const ResourceItem* ResourceDB::GetAsset(std::string_view aName) {
+    return Instance().Lookup(aName);
+}
 
 const ResourceItem* ResourceDB::GetFolder(std::string_view aPath) {
     return Instance().Root().GetChild(aPath, ResourceItem::Type::Folder);

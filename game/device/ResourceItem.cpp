@@ -18,8 +18,8 @@ ResourceItem::ResourceItem(std::string_view aFileName, std::string aPath, Type a
     if (type == Type::Folder) childs.emplace();
 }
 
-ResourceItem ResourceItem::Stored(std::string aName, std::string aExt, std::string aPath, Type aType,
-                                  std::string aObjectTypeName) {
+ResourceItem ResourceItem::Stored(std::string aName, std::string aExt, std::string aPath,
+                                  Type aType, std::string aObjectTypeName) {
     ResourceItem item;
     item.name = std::move(aName);
     item.ext = std::move(aExt);

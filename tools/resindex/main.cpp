@@ -39,9 +39,12 @@ int main(int argc, char** argv) {
     fs::path output;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg == "--output" && i + 1 < argc) output = argv[++i];
-        else if (!arg.starts_with("-") && root.empty()) root = arg;
-        else return Usage();
+        if (arg == "--output" && i + 1 < argc)
+            output = argv[++i];
+        else if (!arg.starts_with("-") && root.empty())
+            root = arg;
+        else
+            return Usage();
     }
     if (root.empty()) return Usage();
     if (output.empty()) output = root / (std::string(game::ResourceDB::RESOURCE_NAME) + ".json");

@@ -1,5 +1,3 @@
-#include "engine/platform/DeviceProfile.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -7,6 +5,7 @@
 #include <fstream>
 
 #include "engine/core/Services.h"
+#include "engine/platform/DeviceProfile.h"
 
 namespace {
 
@@ -88,7 +87,8 @@ TEST(DeviceProfileTest, MalformedProfilesAreRefusedNamingTheField) {
 class DeviceProfileFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ravok-profile-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "ravok-profile-XXXXXX").string();
         folder = mkdtemp(pattern.data());
         unsetenv(DeviceProfile::ENV_VARIABLE);
     }

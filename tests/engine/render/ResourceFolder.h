@@ -19,7 +19,8 @@ namespace testing_support {
 class ResourceFolder {
 public:
     ResourceFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ravok-resources-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "ravok-resources-XXXXXX").string();
         root = mkdtemp(pattern.data());
         engine::Resources::SetRoot(root);
     }
@@ -38,7 +39,8 @@ public:
     void WritePicture(const std::string& file, int width, int height, uint8_t red = 200,
                       uint8_t green = 40, uint8_t blue = 40) {
         std::vector<uint8_t> pixels;
-        for (int i = 0; i < width * height; ++i) pixels.insert(pixels.end(), {red, green, blue, 255});
+        for (int i = 0; i < width * height; ++i)
+            pixels.insert(pixels.end(), {red, green, blue, 255});
         engine::Texture texture("picture", width, height, pixels);
         std::vector<uint8_t> png = texture.EncodeToPNG();
         ASSERT_FALSE(png.empty());

@@ -1,17 +1,16 @@
-#include "engine/render/Resources.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/render/QualitySettings.h"
 #include "engine/render/ResourceFolder.h"
+#include "engine/render/Resources.h"
 #include "support/TestWorld.h"
 
 namespace {
 
 using engine::Resources;
 using engine::Sprite;
-using engine::Texture;
 using engine::TextAsset;
+using engine::Texture;
 
 class ResourcesTest : public ::testing::Test {
 protected:
@@ -63,7 +62,8 @@ TEST_F(ResourcesTest, MissingAssetsAndPathsLeavingTheFolderGiveNothingWithALine)
     EXPECT_EQ(Resources::Load<TextAsset>("Sprites/tick"), nullptr) << "a picture is no text";
     EXPECT_EQ(log.Count("[Resources] Nothing at"), 3u);
 
-    for (const char* escaping : {"../tick", "Sprites/../../etc/passwd", "/etc/passwd", "Sprites//tick"})
+    for (const char* escaping :
+         {"../tick", "Sprites/../../etc/passwd", "/etc/passwd", "Sprites//tick"})
         EXPECT_EQ(Resources::Load<Texture>(escaping), nullptr) << escaping;
     EXPECT_EQ(log.Count("[Resources] Refused path"), 4u);
 }

@@ -1,9 +1,8 @@
-#include "engine/render/Texture.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
+#include "engine/render/Texture.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -17,8 +16,8 @@ std::vector<uint8_t> Uniform(int count, std::initializer_list<uint8_t> rgba) {
 }
 
 TEST(TextureTest, PngKeepsEveryPixelAndAlpha) {
-    std::vector<uint8_t> pixels = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 10, 20, 30, 40,
-                                   1,   2, 3, 4,   5, 6,   7, 8};
+    std::vector<uint8_t> pixels = {255, 0,  0,  255, 0, 255, 0, 128, 0, 0, 255, 0,
+                                   10,  20, 30, 40,  1, 2,   3, 4,   5, 6, 7,   8};
     Texture original("mixed", 3, 2, pixels);
     std::vector<uint8_t> png = original.EncodeToPNG();
     auto decoded = Texture::Decode(png, "mixed");
