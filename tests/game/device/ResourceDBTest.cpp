@@ -43,7 +43,7 @@ TEST(ResourceItemTest, TypeNamesResolveToTheEngineTypesOrToNothing) {
               &typeid(engine::Texture));
     EXPECT_EQ(ResourceItem("a.txt", "", Type::Asset, "engine::TextAsset").ObjectType(),
               &typeid(engine::TextAsset));
-    EXPECT_EQ(ResourceItem("a.bin", "", Type::Asset, "UnityEngine.Mesh").ObjectType(), nullptr);
+    EXPECT_EQ(ResourceItem("a.bin", "", Type::Asset, "Mesh").ObjectType(), nullptr);
 }
 
 // An index as the builder writes it, with the awkward cases in it.
