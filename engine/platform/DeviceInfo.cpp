@@ -10,4 +10,16 @@ DeviceInfo& Device() {
     return desktop;
 }
 
+const char* PlatformName(RuntimePlatform platform) {
+    switch (platform) {
+        case RuntimePlatform::ANDROID:
+            return "Android";
+        case RuntimePlatform::IPHONE:
+            return "iPhone";
+        case RuntimePlatform::LINUX_PLAYER:
+            return "Linux";
+    }
+    return "Linux";
+}
+
 }  // namespace engine

@@ -8,6 +8,9 @@ namespace engine {
 
 enum class RuntimePlatform { ANDROID, IPHONE, LINUX_PLAYER };
 
+// How the device reached the internet when the run started.
+enum class NetworkReachability { NOT_REACHABLE, VIA_CARRIER_DATA_NETWORK, VIA_LOCAL_AREA_NETWORK };
+
 struct DeviceInfo {
     RuntimePlatform Platform = RuntimePlatform::LINUX_PLAYER;
     std::string UniqueIdentifier = "DESKTOP-0000";
@@ -21,9 +24,13 @@ struct DeviceInfo {
     int MaxTextureSize = 8192;
     std::string Locale = "pt-BR";
     int FusionProvider = 0;
+    NetworkReachability Reachability = NetworkReachability::VIA_LOCAL_AREA_NETWORK;
 };
 
 // The installed device information (the desktop default when none was installed).
 DeviceInfo& Device();
+
+// The platform's own name: "Android", "iPhone" or "Linux".
+const char* PlatformName(RuntimePlatform platform);
 
 }  // namespace engine

@@ -1,0 +1,144 @@
+#include "engine/render/Texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+void InitImageCodecs() {
+    static std::once_flag once;
+    std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
+}
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+// A surface that reads the texture's pixels in place (the texture outlives it).
+SurfacePtr Wrap(const Texture& t) {
+    return SurfacePtr(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(t.Pixels().data()),
+                                                         t.Width(), t.Height(), 32, t.Width() * 4,
+                                                         SDL_PIXELFORMAT_RGBA32));
+}
+
+std::shared_ptr<Texture> FromSurface(SDL_Surface* surface, std::string name) {
+    SurfacePtr rgba(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0));
+    if (!rgba) return nullptr;
+    std::vector<uint8_t> pixels(static_cast<size_t>(rgba->w) * rgba->h * 4);
+    SDL_LockSurface(rgba.get());
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(pixels.data() + static_cast<size_t>(y) * rgba->w * 4,
+                    static_cast<uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                    static_cast<size_t>(rgba->w) * 4);
+    SDL_UnlockSurface(rgba.get());
+    return std::make_shared<Texture>(std::move(name), rgba->w, rgba->h, std::move(pixels));
+}
+
+// An SDL stream that appends whatever is written to a byte vector.
+SDL_RWops* VectorWriter(std::vector<uint8_t>& out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    rw->hidden.unknown.data1 = &out;
+    rw->size = [](SDL_RWops* ctx) -> Sint64 {
+        return static_cast<Sint64>(
+            static_cast<std::vector<uint8_t>*>(ctx->hidden.unknown.data1)->size());
+    };
+    rw->seek = [](SDL_RWops* ctx, Sint64, int) -> Sint64 {
+        return static_cast<Sint64>(
+            static_cast<std::vector<uint8_t>*>(ctx->hidden.unknown.data1)->size());
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* ctx, const void* data, size_t size, size_t count) -> size_t {
+        auto* bytes = static_cast<std::vector<uint8_t>*>(ctx->hidden.unknown.data1);
+        const auto* p = static_cast<const uint8_t*>(data);
+        bytes->insert(bytes->end(), p, p + size * count);
+        return count;
+    };
+    rw->close = [](SDL_RWops* ctx) -> int {
+        SDL_FreeRW(ctx);
+        return 0;
+    };
+    return rw;
+}
+
+}  // namespace
+
+Texture::Texture(std::string name, int width, int height)
+    : Name(std::move(name)),
+      width(width),
+      height(height),
+      pixels(static_cast<size_t>(width) * height * 4, 0) {}
+
+Texture::Texture(std::string name, int width, int height, std::vector<uint8_t> rgba)
+    : Name(std::move(name)), width(width), height(height), pixels(std::move(rgba)) {
+    assert(pixels.size() == static_cast<size_t>(width) * height * 4);
+}
+
+std::shared_ptr<Texture> Texture::Decode(std::span<const uint8_t> bytes, std::string name) {
+    InitImageCodecs();
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SurfacePtr surface(rw ? IMG_Load_RW(rw, 1) : nullptr);
+    std::shared_ptr<Texture> texture = surface ? FromSurface(surface.get(), name) : nullptr;
+    if (!texture) Debug::LogError("[Texture] Cannot decode \"" + name + "\": " + SDL_GetError());
+    return texture;
+}
+
+std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Debug::LogError("[Texture] Cannot read " + file.string());
+        return nullptr;
+    }
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+    return Decode(bytes, file.stem().string());
+}
+
+std::vector<uint8_t> Texture::EncodeToPNG() const {
+    InitImageCodecs();
+    std::vector<uint8_t> out;
+    SurfacePtr surface = Wrap(*this);
+    if (!surface || IMG_SavePNG_RW(surface.get(), VectorWriter(out), 1) != 0) {
+        Debug::LogError("[Texture] Cannot encode \"" + Name + "\" as PNG: " + SDL_GetError());
+        out.clear();
+    }
+    return out;
+}
+
+std::vector<uint8_t> Texture::EncodeToJPG(int quality) const {
+    InitImageCodecs();
+    std::vector<uint8_t> out;
+    SurfacePtr surface = Wrap(*this);
+    if (!surface ||
+        IMG_SaveJPG_RW(surface.get(), VectorWriter(out), 1, std::clamp(quality, 1, 100)) != 0) {
+        Debug::LogError("[Texture] Cannot encode \"" + Name + "\" as JPEG: " + SDL_GetError());
+        out.clear();
+    }
+    return out;
+}
+
+std::shared_ptr<Texture> Texture::Scaled(int newWidth, int newHeight) const {
+    newWidth = std::max(1, newWidth);
+    newHeight = std::max(1, newHeight);
+    auto result = std::make_shared<Texture>(Name, newWidth, newHeight);
+    SurfacePtr from = Wrap(*this);
+    SurfacePtr to = Wrap(*result);
+    SDL_Rect fromRect{0, 0, width, height};
+    SDL_Rect toRect{0, 0, newWidth, newHeight};
+    if (!from || !to || SDL_SoftStretchLinear(from.get(), &fromRect, to.get(), &toRect) != 0)
+        Debug::LogError("[Texture] Cannot scale \"" + Name + "\": " + SDL_GetError());
+    return result;
+}
+
+}  // namespace engine

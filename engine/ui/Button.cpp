@@ -1,0 +1,11 @@
+#include "engine/ui/Button.h"
+
+namespace engine {
+
+bool Button::Click() {
+    if (!interactable || !IsActiveAndEnabled()) return false;
+    onClick.Raise();
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/render/Texture.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+using engine::Texture;
+
+std::vector<uint8_t> Uniform(int count, std::initializer_list<uint8_t> rgba) {
+    std::vector<uint8_t> pixels;
+    for (int i = 0; i < count; ++i) pixels.insert(pixels.end(), rgba);
+    return pixels;
+}
+
+TEST(TextureTest, PngKeepsEveryPixelAndAlpha) {
+    std::vector<uint8_t> pixels = {255, 0,  0,  255, 0, 255, 0, 128, 0, 0, 255, 0,
+                                   10,  20, 30, 40,  1, 2,   3, 4,   5, 6, 7,   8};
+    Texture original("mixed", 3, 2, pixels);
+    std::vector<uint8_t> png = original.EncodeToPNG();
+    auto decoded = Texture::Decode(png, "mixed");
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->Width(), 3);
+    EXPECT_EQ(decoded->Height(), 2);
+    EXPECT_EQ(decoded->Pixels(), pixels);
+}
+
+TEST(TextureTest, JpegKeepsSizeAndApproximateColour) {
+    Texture original("photo", 16, 8, Uniform(16 * 8, {200, 100, 50, 255}));
+    std::vector<uint8_t> jpeg = original.EncodeToJPG(90);
+    ASSERT_GT(jpeg.size(), 2u);
+    EXPECT_EQ(jpeg[0], 0xFF);
+    EXPECT_EQ(jpeg[1], 0xD8);
+    auto decoded = Texture::Decode(jpeg, "photo");
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->Width(), 16);
+    EXPECT_EQ(decoded->Height(), 8);
+    const uint8_t* p = decoded->Pixels().data();
+    EXPECT_NEAR(p[0], 200, 6);
+    EXPECT_NEAR(p[1], 100, 6);
+    EXPECT_NEAR(p[2], 50, 6);
+    EXPECT_EQ(p[3], 255);
+}
+
+TEST(TextureTest, BytesThatAreNoPictureGiveNothingAndAnErrorLine) {
+    testing_support::LogCapture log;
+    std::vector<uint8_t> garbage = {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'};
+    EXPECT_EQ(Texture::Decode(garbage, "broken"), nullptr);
+    EXPECT_EQ(log.Count("[Texture] Cannot decode \"broken\""), 1u);
+    EXPECT_EQ(Texture::LoadFile("/nonexistent/ravok/picture.png"), nullptr);
+    EXPECT_EQ(log.Count("[Texture] Cannot read"), 1u);
+}
+
+TEST(TextureTest, ScalingKeepsNameAndColour) {
+    Texture original("tile", 8, 4, Uniform(8 * 4, {10, 200, 30, 255}));
+    auto half = original.Scaled(4, 2);
+    EXPECT_EQ(half->Name, "tile");
+    EXPECT_EQ(half->Width(), 4);
+    EXPECT_EQ(half->Height(), 2);
+    EXPECT_EQ(half->Pixels(), Uniform(4 * 2, {10, 200, 30, 255}));
+    EXPECT_EQ(original.Scaled(0, 0)->Width(), 1);
+}
+
+}  // namespace
