@@ -102,7 +102,7 @@ TEST_F(DevicesTest, LogLinesNameModelProcessorPowerAndTier) {
     UseDevice("PowerVR Rogue GE8320", "moto e6", 1024);
     Devices::GetGPUPower();
     EXPECT_EQ(
-        log.Texts(),
+        log.All(),
         (std::vector<std::string>{
             "[RS] GPU Power '1.25' and Tier 'Tier3_GalaxyS8' found for 'SM-G950F (mali-g71)'.",
             "[RS] GPU Power '1' and Tier 'Tier1_GalaxyS6' found for 'Pico G2 (adreno (tm) 540)'.",

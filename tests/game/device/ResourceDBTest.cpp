@@ -121,7 +121,7 @@ TEST_F(ResourceDBTest, GetAssetFindsTheFirstListedItemOfANameOnceMapped) {
     EXPECT_EQ(ResourceDB::GetAsset("orphan")->ResourcesPath(), "Late/orphan");
     EXPECT_EQ(ResourceDB::GetAsset("4x")->ItemType(), Type::Folder);
     EXPECT_EQ(ResourceDB::GetAsset("button.png"), nullptr);
-    EXPECT_EQ(log.Texts(), (std::vector<std::string>{"Creating Items: 9", "Dictionary Items: 7"}));
+    EXPECT_EQ(log.All(), (std::vector<std::string>{"Creating Items: 9", "Dictionary Items: 7"}));
     EXPECT_EQ(ResourceDB::GetFolder("UI/4x"), ResourceDB::GetAsset("4x"));
     EXPECT_EQ(ResourceDB::GetFolder("icon"), nullptr);
 }
