@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -45,7 +46,7 @@ protected:
         return fs::path(engine::AppFolders().StreamingAssetsPath()) / ObbExtractor::DATASET_FOLDER / file;
     }
     fs::path Copy(const char* file) const { return DataFolder() / ObbExtractor::DATASET_FOLDER / file; }
-    bool MainLoaded() const { return !events.empty(); }
+    bool MainLoaded() const { return !events.empty() && events.back() == "loaded Main"; }
     void RunStartUp() {
         StartGame();
         ASSERT_TRUE(StepUntil([this] { return MainLoaded(); }));
@@ -68,7 +69,7 @@ TEST_F(ObbExtractorTest, AndroidCopiesBothFilesIntoANewFolderThenLoadsTheMainSce
     EXPECT_EQ(logBeforeMain, (std::vector<std::string>{
                                  "File successfully saved at: " + Copy("RavokDatabase.dat").string(),
                                  "File successfully saved at: " + Copy("RavokDatabase.xml").string()}));
-    EXPECT_EQ(events, std::vector<std::string>{"loaded Main"});
+    EXPECT_EQ(events, (std::vector<std::string>{"loaded StartUp", "loaded Main"}));
 }
 
 TEST_F(ObbExtractorTest, ASecondStartOverwritesBothCopiesAndLoadsTheMainSceneOnce) {
@@ -77,7 +78,7 @@ TEST_F(ObbExtractorTest, ASecondStartOverwritesBothCopiesAndLoadsTheMainSceneOnc
     RunStartUp();
     for (const char* file : ObbExtractor::DATASET_FILES) EXPECT_EQ(ReadFile(Copy(file)), ReadFile(Packaged(file)));
     EXPECT_EQ(logBeforeMain.size(), 2u);
-    EXPECT_EQ(events, std::vector<std::string>{"loaded Main"});
+    EXPECT_EQ(events, (std::vector<std::string>{"loaded StartUp", "loaded Main"}));
 }
 
 TEST_F(ObbExtractorTest, OtherPlatformsLoadTheMainSceneAtOnceAndTouchNoFile) {
@@ -88,7 +89,7 @@ TEST_F(ObbExtractorTest, OtherPlatformsLoadTheMainSceneAtOnceAndTouchNoFile) {
         Device().Platform = platform;
         StartGame();
         StepFrames(1);
-        EXPECT_EQ(events, std::vector<std::string>{"loaded Main"});
+        EXPECT_EQ(events, (std::vector<std::string>{"loaded StartUp", "loaded Main"}));
         EXPECT_FALSE(fs::exists(DataFolder() / ObbExtractor::DATASET_FOLDER));
     }
 }
@@ -98,22 +99,22 @@ TEST_F(ObbExtractorTest, OtherPlatformsLoadTheMainSceneAtOnceAndTouchNoFile) {
 TEST_F(ObbExtractorTest, FailuresAreLoggedAndTheMainSceneStillLoads) {
     struct Case {
         const char* Name;
-        void (*Arrange)(ObbExtractorTest&);
+        std::function<void()> Arrange;
         const char* Error;
         const char* KeptCopy;  // what the .dat copy holds afterwards, when it is checked
     };
     const Case cases[] = {
         {"the dataset folder is a file",
-         [](ObbExtractorTest& t) { WriteFile(t.DataFolder() / ObbExtractor::DATASET_FOLDER, "in the way"); },
+         [this] { WriteFile(DataFolder() / ObbExtractor::DATASET_FOLDER, "in the way"); },
          "Failure!! - Could not create the folder", nullptr},
         {"the packaged files are missing",
-         [](ObbExtractorTest& t) {
-             WriteFile(t.Copy("RavokDatabase.dat"), "earlier copy");
-             engine::AppFolders().SetStreamingAssetsPath(t.DataFolder() / "nothing-here");
+         [this] {
+             WriteFile(Copy("RavokDatabase.dat"), "earlier copy");
+             engine::AppFolders().SetStreamingAssetsPath(DataFolder() / "nothing-here");
          },
          "Failure!! - Could not read ", "earlier copy"},
         {"a copy cannot be replaced",
-         [](ObbExtractorTest& t) { fs::create_directories(t.Copy("RavokDatabase.xml")); },
+         [this] { fs::create_directories(Copy("RavokDatabase.xml")); },
          "Failure!! - Could not write file at: ", nullptr},
     };
     for (const Case& c : cases) {
@@ -124,11 +125,13 @@ TEST_F(ObbExtractorTest, FailuresAreLoggedAndTheMainSceneStillLoads) {
         events.clear();
         logBeforeMain.clear();
         SetUp();
-        c.Arrange(*this);
+        c.Arrange();
         RunStartUp();
-        EXPECT_EQ(events, std::vector<std::string>{"loaded Main"});
+        EXPECT_EQ(events, (std::vector<std::string>{"loaded StartUp", "loaded Main"}));
         EXPECT_TRUE(Log.Contains(c.Error)) << testing::PrintToString(Log.Texts());
-        if (c.KeptCopy) EXPECT_EQ(ReadFile(Copy("RavokDatabase.dat")), c.KeptCopy);
+        if (c.KeptCopy) {
+            EXPECT_EQ(ReadFile(Copy("RavokDatabase.dat")), c.KeptCopy);
+        }
     }
 }
 

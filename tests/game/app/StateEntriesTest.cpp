@@ -76,7 +76,9 @@ TEST_F(StateEntriesTest, EntriesAndExitsFadeAndLoadTheirScenes) {
         double took = engine::Time::GameTimeExact() - requested;
         EXPECT_GE(took + 1e-6, static_cast<double>(step.Fades.size()));
         EXPECT_LT(took, static_cast<double>(step.Fades.size()) + 0.2);
-        if (step.Line) EXPECT_TRUE(Log.Contains(step.Line));
+        if (step.Line) {
+            EXPECT_TRUE(Log.Contains(step.Line));
+        }
         if (step.To == S::MENU) {
             EXPECT_GT(Controller().LastTimeEnteredMenu, requested);
             EXPECT_LE(Controller().LastTimeEnteredMenu, engine::Time::GameTime());
