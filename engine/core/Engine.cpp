@@ -3,7 +3,9 @@
 #include <cassert>
 
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/core/Time.h"
+#include "engine/net/WebTransport.h"
 
 namespace engine {
 namespace {
@@ -58,7 +60,9 @@ void Engine::Step(double dt) {
     // 4. Update
     ForEachRegistered([](Behaviour& b) { b.Update(); });
 
-    // 5. delayed calls, then tasks waiting for a frame, seconds, a condition or a load
+    // 5. finished requests reported on the main thread, delayed calls, then tasks waiting for
+    //    a frame, seconds, a condition, a request or a load
+    if (auto* transport = Services::Find<WebTransport>()) transport->Update();
     RunInvokes();
     scheduler.ResumePolled();
 

@@ -9,31 +9,9 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "support/LogCapture.h"
 
 namespace testing_support {
-
-struct LogLine {
-    engine::LogLevel Level;
-    std::string Text;
-};
-
-// Collects every debug-log line while it lives; console output is silenced meanwhile.
-class LogCapture {
-public:
-    LogCapture();
-    ~LogCapture();
-    const std::vector<LogLine>& Lines() const { return lines; }
-    bool Contains(const std::string& text) const;
-    size_t Count(const std::string& text) const;
-    std::vector<std::string> Texts() const;
-    void Clear() { lines.clear(); }
-
-private:
-    std::vector<LogLine> lines;
-    int sink;
-    bool wasEnabled;
-};
 
 class TestWorld : public ::testing::Test {
 protected:

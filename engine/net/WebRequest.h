@@ -1,0 +1,118 @@
+// One web request of the game: GET (with headers), POST of a URL-encoded form, PUT of a raw
+// body, or GET of a picture's bytes, over http(s) or from a file URL inside the game's folders.
+// Send() hands it to the installed WebTransport, which performs it off the main thread; the
+// main thread polls IsDone() and then reads the outcome. Held by std::shared_ptr so the
+// transport keeps a request alive for as long as it works on it.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Task.h"
+
+namespace engine {
+
+// Fields of an application/x-www-form-urlencoded body, sent in the order they were added.
+class WebForm {
+public:
+    // Appends a field; name and value are UTF-8 text.
+    void AddField(std::string name, std::string value);
+    // The body: name=value pairs joined by '&', each escaped as HTML forms do (space as '+',
+    // every byte but letters, digits and "*-._" as %XX).
+    std::string Encode() const;
+    // One name or value escaped as in Encode.
+    static std::string Escape(std::string_view text);
+
+private:
+    std::vector<std::pair<std::string, std::string>> fields;
+};
+
+class WebRequest : public std::enable_shared_from_this<WebRequest> {
+public:
+    // A GET of url.
+    static std::shared_ptr<WebRequest> Get(std::string url);
+    // A POST of the form to url, with Content-Type application/x-www-form-urlencoded.
+    static std::shared_ptr<WebRequest> Post(std::string url, const WebForm& form);
+    // A PUT of body to url; set its Content-Type with SetRequestHeader.
+    static std::shared_ptr<WebRequest> Put(std::string url, std::string body);
+    // A GET of a picture; the engine's texture loader decodes Bytes().
+    static std::shared_ptr<WebRequest> GetTexture(std::string url);
+
+    WebRequest(const WebRequest&) = delete;
+    WebRequest& operator=(const WebRequest&) = delete;
+
+    // Sets a request header (replacing one of the same name, in any letter case). Only before
+    // Send; a name or value holding a line break is refused with an error line.
+    void SetRequestHeader(std::string name, std::string value);
+
+    // Starts the request. With no transport installed, or an http(s) URL while the network is
+    // cut, it is done at once with a network error. Sending twice is refused with an error line.
+    void Send();
+
+    // True once the request has finished, successfully or not. Safe to poll every frame.
+    bool IsDone() const;
+
+    // The outcome below reads as empty (0, false, "") until IsDone() is true.
+    // HTTP status of the final answer (200 for a file read), 0 when none arrived.
+    long ResponseCode() const;
+    // True when no complete answer arrived: connection failure, time-out, stall, reset,
+    // oversize body, refused file, cut network.
+    bool IsNetworkError() const;
+    // True when a complete answer arrived with status 400 or above; its body is kept.
+    bool IsHttpError() const;
+    // Why the request failed ("" on success). Never holds a request header.
+    const std::string& Error() const;
+    // The answer's body ("" after a network error).
+    const std::string& Text() const;
+    // The answer's body as bytes.
+    std::span<const std::uint8_t> Bytes() const;
+
+    const std::string& Url() const { return url; }
+    // "GET", "POST" or "PUT".
+    const std::string& Method() const { return method; }
+    // True for requests made by GetTexture.
+    bool IsTexture() const { return texture; }
+
+private:
+    friend class WebTransport;
+    WebRequest(std::string method, std::string url, std::string body, bool texture);
+
+    // Sets the outcome and makes it visible to IsDone(); called once by whoever finishes it.
+    void Finish(long code, bool networkError, std::string error, std::string answer);
+    static const std::string& Empty();
+
+    // Set before Send, read-only afterwards.
+    const std::string method;
+    const std::string url;
+    const std::string requestBody;
+    const bool texture;
+    std::vector<std::pair<std::string, std::string>> headers;
+    bool sent = false;
+    bool http = false;                                // decided by Send
+    std::vector<std::filesystem::path> allowedRoots;  // folders a file URL may be read from
+
+    // Set by the transport; the abort reason is a WebTransport::AbortReason, 0 for none.
+    std::atomic<int> abortReason{0};
+
+    // Written once by the finishing thread before done is set, read after it.
+    std::atomic<bool> done{false};
+    long responseCode = 0;
+    bool networkError = false;
+    std::string error;
+    std::string body;
+};
+
+// Lets a frame task wait for a sent request: `co_await request;` resumes after Update of the
+// first frame in which it is done.
+inline WaitUntil operator co_await(const std::shared_ptr<WebRequest>& request) {
+    return WaitUntil([request] { return request->IsDone(); });
+}
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+// The service that performs web requests: a small pool of worker threads running http(s)
+// transfers over libcurl and file reads inside the game's folders. Destroying it aborts what
+// is in flight, fails what is queued and joins the workers, so no request runs past it.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "engine/net/WebRequest.h"
+
+namespace engine {
+
+struct WebTransportSettings {
+    // Longest wait for a connection to be set up (name lookup, TCP, TLS).
+    std::chrono::milliseconds ConnectTimeout{15000};
+    // A transfer that receives or sends no byte for this long ends as a network error.
+    std::chrono::seconds StallTime{30};
+    // Bodies larger than this end as a network error instead of filling memory.
+    std::size_t MaxBodyBytes = 64u * 1024u * 1024u;
+    // Requests performed at the same time; more wait in a queue.
+    int Workers = 4;
+};
+
+class WebTransport {
+public:
+    enum class AbortReason { NONE = 0, NETWORK_CUT = 1, SHUTDOWN = 2 };
+    using CompletionObserver = std::function<void(const WebRequest&)>;
+
+    // Starts the workers.
+    explicit WebTransport(WebTransportSettings settings = {});
+    // Aborts requests in flight, fails queued ones and joins the workers.
+    ~WebTransport();
+    WebTransport(const WebTransport&) = delete;
+    WebTransport& operator=(const WebTransport&) = delete;
+
+    const WebTransportSettings& Config() const { return settings; }
+
+    // Ends every queued and running http(s) request with a network error for the reason;
+    // file reads go on. Called by Network when the network is cut.
+    void AbortHttpRequests(AbortReason reason);
+
+    // Adds an observer told of every finished request (it may read method, URL, status and
+    // error; headers are not exposed). Returns an id for RemoveOnComplete.
+    int OnComplete(CompletionObserver observer);
+    void RemoveOnComplete(int id);
+
+    // Main thread, once per frame before frame tasks waiting for requests resume: tells the
+    // completion observers of the requests that finished since the last call, in finish order.
+    void Update();
+
+private:
+    friend class WebRequest;
+    struct Worker;
+
+    void Enqueue(std::shared_ptr<WebRequest> request);
+    void Finished(std::shared_ptr<WebRequest> request);
+    std::shared_ptr<WebRequest> NextJob(Worker& worker);
+    void Run(Worker& worker);
+    void Perform(Worker& worker, WebRequest& request);
+    void PerformHttp(Worker& worker, WebRequest& request);
+
+    const WebTransportSettings settings;
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool stopping = false;
+    std::deque<std::shared_ptr<WebRequest>> queue;
+    std::vector<std::unique_ptr<Worker>> workers;
+    std::vector<std::shared_ptr<WebRequest>> finished;
+    std::vector<std::pair<int, CompletionObserver>> observers;
+    int nextObserverId = 1;
+};
+
+}  // namespace engine

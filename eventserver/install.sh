@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian packages of the local event server: WordPress, PHP with the extensions
+# WordPress and the demo pictures need, MariaDB, and curl and jq for the protocol check.
+# Safe to run again: packages already present are skipped. Package scripts are not allowed
+# to start services (Apache on port 80, the system MariaDB): start.sh runs its own.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+
+packages=(wordpress php-cli php-mysql php-gd php-curl php-xml php-mbstring php-zip php-intl
+  mariadb-server mariadb-client curl jq)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+# policy-rc.d answering 101 forbids every service start; a file already there is kept aside
+# and put back afterwards.
+policy=/usr/sbin/policy-rc.d
+saved="$policy.ravok-saved"
+restore_policy() {
+  if [ -e "$saved" ]; then as_root mv -f "$saved" "$policy"; else as_root rm -f "$policy"; fi
+}
+[ -e "$saved" ] && die "$saved exists from an interrupted install; put it back as $policy first"
+[ -e "$policy" ] && as_root cp -p "$policy" "$saved"
+trap restore_policy EXIT
+printf '#!/bin/sh\n# Written by eventserver/install.sh for the time of its install.\nexit 101\n' |
+  as_root tee "$policy" >/dev/null
+as_root chmod 755 "$policy"
+
+say "installing ${missing[*]}"
+as_root apt-get update -qq
+as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,236 @@
+<?php
+/**
+ * Plugin Name: Ravok event server
+ * Description: Destinations, event codes, allowed devices and registered players of the Ravok event hunt, published through the REST API the game reads and writes.
+ * Version: 1.0.0
+ * Requires PHP: 8.0
+ */
+
+defined( 'ABSPATH' ) || exit;
+
+// One capability set for the four record types; the event operator role holds all of it.
+const RAVOK_CAPABILITY_SINGULAR = 'ravok_item';
+const RAVOK_CAPABILITY_PLURAL   = 'ravok_items';
+const RAVOK_OPERATOR_ROLE       = 'ravok_operator';
+
+// Post types (their REST bases have the same names) and their top-level REST fields.
+// A field is 'string', 'url' (a string kept as a URL) or 'number'.
+function ravok_record_types(): array {
+	return array(
+		'destinosravok'       => array(
+			'label'    => 'Destinos',
+			'supports' => array( 'title', 'thumbnail', 'custom-fields' ),
+			'fields'   => array(
+				'destinos_ravok_initial_date'     => 'string',
+				'destinos_ravok_final_date'       => 'string',
+				'destinos_ravok_latitude'         => 'number',
+				'destinos_ravok_longitude'        => 'number',
+				'destinos_ravok_google_maps'      => 'url',
+				'destinos_ravok_banner'           => 'url',
+				'destinos_ravok_use_passwords'    => 'string',
+				'destinos_ravok_minimum_distance' => 'string',
+			),
+		),
+		'passwordsravok'      => array(
+			'label'    => 'Códigos do evento',
+			'supports' => array( 'title', 'custom-fields' ),
+			'fields'   => array(
+				'password_ravok_password'                => 'string',
+				'password_ravok_used_password'           => 'string',
+				'password_ravok_passwords_shopping'      => 'string',
+				'password_ravok_passwords_shopping_name' => 'string',
+			),
+		),
+		'alloweddevicesravok' => array(
+			'label'    => 'Aparelhos liberados',
+			'supports' => array( 'title', 'custom-fields' ),
+			'fields'   => array(
+				'alloweddevices_ravok_id' => 'string',
+			),
+		),
+		'clientesravok'       => array(
+			'label'    => 'Jogadores',
+			'supports' => array( 'title', 'custom-fields' ),
+			'fields'   => array(
+				'clientes_ravok_name'     => 'string',
+				'clientes_ravok_email'    => 'string',
+				'clientes_ravok_phone'    => 'string',
+				'clientes_ravok_shopping' => 'string',
+				'clientes_ravok_uniqueID' => 'string',
+			),
+		),
+	);
+}
+
+// Players are personal data: their records are always private, whatever status a request or
+// an editor asks for, so only holders of the private-read capability (the operator) see them.
+const RAVOK_PRIVATE_TYPE = 'clientesravok';
+
+function ravok_register_types(): void {
+	foreach ( ravok_record_types() as $type => $spec ) {
+		register_post_type(
+			$type,
+			array(
+				'label'           => $spec['label'],
+				'public'          => false,
+				'show_ui'         => true,
+				'show_in_rest'    => true,
+				'rest_base'       => $type,
+				'supports'        => $spec['supports'],
+				'capability_type' => array( RAVOK_CAPABILITY_SINGULAR, RAVOK_CAPABILITY_PLURAL ),
+				'map_meta_cap'    => true,
+			)
+		);
+	}
+}
+add_action( 'init', 'ravok_register_types' );
+
+// Stores one field value, cleaned for its kind. Meta keys are the field names.
+function ravok_store_field( int $post_id, string $field, string $kind, $value ): void {
+	if ( 'number' === $kind ) {
+		$clean = (string) (float) $value;
+	} elseif ( 'url' === $kind ) {
+		$clean = esc_url_raw( (string) $value );
+	} else {
+		$clean = sanitize_text_field( (string) $value );
+	}
+	update_post_meta( $post_id, $field, $clean );
+}
+
+// Reads one field: a never-set string reads "", a never-set number 0.
+function ravok_read_field( int $post_id, string $field, string $kind ) {
+	$value = get_post_meta( $post_id, $field, true );
+	return 'number' === $kind ? (float) $value : (string) $value;
+}
+
+function ravok_register_fields(): void {
+	foreach ( ravok_record_types() as $type => $spec ) {
+		foreach ( $spec['fields'] as $field => $kind ) {
+			register_rest_field(
+				$type,
+				$field,
+				array(
+					'get_callback'    => static fn( array $item ) => ravok_read_field( (int) $item['id'], $field, $kind ),
+					'update_callback' => static function ( $value, WP_Post $post ) use ( $field, $kind ) {
+						ravok_store_field( $post->ID, $field, $kind, $value );
+						return true;
+					},
+					'schema'          => array(
+						'type'    => 'number' === $kind ? 'number' : 'string',
+						'context' => array( 'view', 'edit' ),
+					),
+				)
+			);
+		}
+	}
+
+	// The destination's thumbnail as the game reads it: the featured image's URL.
+	register_rest_field(
+		'destinosravok',
+		'better_featured_image',
+		array(
+			'get_callback' => static fn( array $item ) => ravok_featured_image( (int) $item['id'] ),
+			'schema'       => array(
+				'type'       => 'object',
+				'context'    => array( 'view', 'edit' ),
+				'readonly'   => true,
+				'properties' => array(
+					'id'         => array( 'type' => 'integer' ),
+					'alt_text'   => array( 'type' => 'string' ),
+					'media_type' => array( 'type' => 'string' ),
+					'source_url' => array( 'type' => 'string' ),
+				),
+			),
+		)
+	);
+}
+add_action( 'rest_api_init', 'ravok_register_fields' );
+
+// Always an object, with an empty "source_url" when the destination has no picture.
+function ravok_featured_image( int $post_id ): array {
+	$image_id = (int) get_post_thumbnail_id( $post_id );
+	$url      = $image_id ? wp_get_attachment_url( $image_id ) : false;
+	return array(
+		'id'         => $url ? $image_id : 0,
+		'alt_text'   => $url ? (string) get_post_meta( $image_id, '_wp_attachment_image_alt', true ) : '',
+		'media_type' => $url ? 'image' : '',
+		'source_url' => $url ? (string) $url : '',
+	);
+}
+
+// Collections answer in a stable order (oldest record first) and, because the game asks for
+// no further pages, a first page of up to 100 records instead of 10.
+function ravok_collection_defaults( array $params ): array {
+	$params['per_page']['default'] = 100;
+	$params['orderby']['default']  = 'id';
+	$params['order']['default']    = 'asc';
+	return $params;
+}
+
+// The operator's plain GET of players lists the (always private) players; for anyone else
+// the collection stays limited to published records, of which there are none.
+function ravok_operator_sees_players( array $args, WP_REST_Request $request ): array {
+	$type = get_post_type_object( RAVOK_PRIVATE_TYPE );
+	if ( ! isset( $request->get_query_params()['status'] ) && current_user_can( $type->cap->read_private_posts ) ) {
+		$args['post_status'] = array( 'private' );
+	}
+	return $args;
+}
+add_filter( 'rest_' . RAVOK_PRIVATE_TYPE . '_query', 'ravok_operator_sees_players', 10, 2 );
+
+function ravok_register_collection_defaults(): void {
+	foreach ( array_keys( ravok_record_types() ) as $type ) {
+		add_filter( "rest_{$type}_collection_params", 'ravok_collection_defaults' );
+	}
+}
+add_action( 'rest_api_init', 'ravok_register_collection_defaults', 5 );
+
+function ravok_keep_players_private( array $data ): array {
+	$open = ! in_array( $data['post_status'], array( 'trash', 'auto-draft', 'inherit' ), true );
+	if ( RAVOK_PRIVATE_TYPE === $data['post_type'] && $open ) {
+		$data['post_status'] = 'private';
+	}
+	return $data;
+}
+add_filter( 'wp_insert_post_data', 'ravok_keep_players_private' );
+
+// A player sent by the game has no title: name the record after the player for the admin list.
+function ravok_title_player( stdClass $post, WP_REST_Request $request ): stdClass {
+	if ( empty( $post->post_title ) && empty( $post->ID ) && isset( $request['clientes_ravok_name'] ) ) {
+		$post->post_title = sanitize_text_field( (string) $request['clientes_ravok_name'] );
+	}
+	return $post;
+}
+add_filter( 'rest_pre_insert_' . RAVOK_PRIVATE_TYPE, 'ravok_title_player', 10, 2 );
+
+// Gives the event operator role, and administrators, every capability over the four records.
+function ravok_install_roles(): void {
+	$caps = array( 'read' => true, 'upload_files' => true );
+	foreach ( array( 'edit', 'edit_others', 'edit_published', 'edit_private', 'publish', 'read_private', 'delete', 'delete_others', 'delete_published', 'delete_private' ) as $verb ) {
+		$caps[ "{$verb}_" . RAVOK_CAPABILITY_PLURAL ] = true;
+	}
+	remove_role( RAVOK_OPERATOR_ROLE );
+	add_role( RAVOK_OPERATOR_ROLE, 'Event operator', $caps );
+	$admin = get_role( 'administrator' );
+	if ( $admin ) {
+		foreach ( array_keys( $caps ) as $cap ) {
+			$admin->add_cap( $cap );
+		}
+	}
+}
+register_activation_hook( __FILE__, 'ravok_install_roles' );
+
+// A JSON body that is valid but not an object or array (a bare number, text or true) would
+// make WordPress fail with an internal error; such a write to our records gets a clear 400.
+function ravok_refuse_scalar_json( $result, WP_REST_Server $server, WP_REST_Request $request ) {
+	$ours = preg_match( '#^/wp/v2/(' . implode( '|', array_keys( ravok_record_types() ) ) . ')(/|$)#', $request->get_route() );
+	if ( null !== $result || ! $ours || ! $request->is_json_content_type() ) {
+		return $result;
+	}
+	$body = json_decode( $request->get_body(), true );
+	if ( null !== $body && ! is_array( $body ) ) {
+		return new WP_Error( 'rest_invalid_json', 'The JSON body must be an object.', array( 'status' => 400 ) );
+	}
+	return $result;
+}
+add_filter( 'rest_pre_dispatch', 'ravok_refuse_scalar_json', 10, 3 );

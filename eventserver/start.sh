@@ -1,0 +1,170 @@
+#!/usr/bin/env bash
+# Starts the local event server: MariaDB on a private socket and WordPress with the event
+# plugin under PHP's built-in web server on 127.0.0.1. The first start creates the site, the
+# operator "eventadmin" with an application password and the demo data. Writes the game's
+# config file and the test settings, and prints where everything is.
+#   eventserver/start.sh           start (nothing to do when it is running already)
+#   eventserver/start.sh --reset   also wipe the records, players included, and load the data again
+# RAVOK_EVENTSERVER_DATA names another data file (format in php/load-data.php).
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+
+reset=false
+case "$#:${1:-}" in
+  0:) ;;
+  1:--reset) reset=true ;;
+  *) die "usage: eventserver/start.sh [--reset]" ;;
+esac
+data_file="${RAVOK_EVENTSERVER_DATA:-$server_dir/demo/data.json}"
+[ -r "$data_file" ] || die "cannot read the data file $data_file"
+for tool in php mariadbd mariadb-install-db mariadb mariadb-admin curl jq; do
+  command -v "$tool" >/dev/null || die "$tool is missing: run eventserver/install.sh"
+done
+[ -f /usr/share/wordpress/wp-settings.php ] || die "WordPress is missing: run eventserver/install.sh"
+[[ "$state_dir" != *[\'\\]* ]] || die "the state folder $state_dir must not hold quotes or backslashes"
+[ ${#db_socket} -lt 100 ] || die "$db_socket is too long for a socket: set RAVOK_EVENTSERVER_DIR to a shorter folder"
+[[ "$port" =~ ^[0-9]+$ ]] || die "RAVOK_EVENTSERVER_PORT must be a port number"
+
+php_script() { php "$server_dir/php/$1" "$wp_root" "$site_url" "${@:2}"; }
+
+start_database() {
+  mkdir -p "$db_dir"
+  [ "$(id -u)" -eq 0 ] && chown "$db_os_user:" "$db_dir"
+  if [ "$(id -u)" -eq 0 ] && ! runuser -u "$db_os_user" -- test -w "$db_dir"; then
+    die "user $db_os_user cannot reach $db_dir: set RAVOK_EVENTSERVER_DIR to a folder it can reach"
+  fi
+  if [ ! -d "$db_dir/mysql" ]; then
+    say "creating the database in $db_dir"
+    mariadb-install-db --no-defaults --datadir="$db_dir" --user="$db_os_user" \
+      --auth-root-authentication-method=socket --skip-test-db >"$state_dir/mariadb-install.log" 2>&1 ||
+      die "mariadb-install-db failed, see $state_dir/mariadb-install.log"
+  fi
+  local user_option=()
+  [ "$(id -u)" -eq 0 ] && user_option=(--user="$db_os_user")
+  nohup mariadbd --no-defaults --datadir="$db_dir" --socket="$db_socket" --skip-networking \
+    --pid-file="$db_dir/mariadbd.pid" --log-error="$db_dir/mariadbd.log" "${user_option[@]}" \
+    </dev/null >/dev/null 2>&1 &
+  echo $! >"$db_pid_file"
+  local i
+  for i in $(seq 1 300); do
+    mariadb-admin --no-defaults --socket="$db_socket" -u "$db_client_user" ping >/dev/null 2>&1 && break
+    db_running || die "MariaDB stopped at start, see $db_dir/mariadbd.log"
+    sleep 0.1
+  done
+  [ "$i" -lt 300 ] || die "MariaDB did not answer within 30 s, see $db_dir/mariadbd.log"
+
+  local password_file="$secrets_dir/db-password"
+  [ -s "$password_file" ] || (umask 077 && php -r 'echo bin2hex(random_bytes(16)), "\n";' >"$password_file")
+  mariadb --no-defaults --socket="$db_socket" -u "$db_client_user" <<SQL
+CREATE DATABASE IF NOT EXISTS wordpress CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci;
+CREATE USER IF NOT EXISTS 'wordpress'@'localhost';
+ALTER USER 'wordpress'@'localhost' IDENTIFIED BY '$(cat "$password_file")';
+GRANT ALL PRIVILEGES ON wordpress.* TO 'wordpress'@'localhost';
+SQL
+}
+
+# A tree of links into the packaged WordPress with our own wp-config.php and wp-content.
+lay_out_wordpress() {
+  local entry
+  mkdir -p "$wp_root/wp-content/plugins" "$wp_root/wp-content/uploads"
+  for entry in /usr/share/wordpress/*; do
+    case "${entry##*/}" in wp-config.php | wp-content) continue ;; esac
+    ln -sfn "$entry" "$wp_root/${entry##*/}"
+  done
+  ln -sfn /usr/share/wordpress/wp-content/themes "$wp_root/wp-content/themes"
+  ln -sfn "$server_dir/plugin/ravok-event-server" "$wp_root/wp-content/plugins/ravok-event-server"
+
+  local salts="$secrets_dir/salts.php"
+  # shellcheck disable=SC2016  # PHP code
+  [ -s "$salts" ] || (umask 077 && php -r '
+    echo "<?php\n";
+    foreach (["AUTH_KEY", "SECURE_AUTH_KEY", "LOGGED_IN_KEY", "NONCE_KEY", "AUTH_SALT", "SECURE_AUTH_SALT", "LOGGED_IN_SALT", "NONCE_SALT"] as $k)
+      printf("define(%s, %s);\n", var_export($k, true), var_export(bin2hex(random_bytes(32)), true));
+  ' >"$salts")
+  (umask 077 && cat >"$wp_root/wp-config.php" <<PHP
+<?php
+// Written by eventserver/start.sh at every start: change the script, not this file.
+define( 'DB_NAME', 'wordpress' );
+define( 'DB_USER', 'wordpress' );
+define( 'DB_PASSWORD', '$(cat "$secrets_dir/db-password")' );
+define( 'DB_HOST', 'localhost:$db_socket' );
+define( 'DB_CHARSET', 'utf8mb4' );
+define( 'DB_COLLATE', '' );
+require '$salts';
+\$table_prefix = 'wp_';
+define( 'WP_HOME', '$site_url' );
+define( 'WP_SITEURL', '$site_url' );
+define( 'WP_CONTENT_DIR', '$wp_root/wp-content' );
+define( 'WP_CONTENT_URL', '$site_url/wp-content' );
+// Application passwords over plain http are allowed only on a local site.
+define( 'WP_ENVIRONMENT_TYPE', 'local' );
+// A closed machine: no update checks, no outside requests, no cron calls to itself.
+define( 'WP_HTTP_BLOCK_EXTERNAL', true );
+define( 'AUTOMATIC_UPDATER_DISABLED', true );
+define( 'DISALLOW_FILE_MODS', true );
+define( 'DISABLE_WP_CRON', true );
+require_once ABSPATH . 'wp-settings.php';
+PHP
+  )
+}
+
+start_web() {
+  if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+    die "port $port is taken by another program: set RAVOK_EVENTSERVER_PORT"
+  fi
+  RAVOK_WP_ROOT="$wp_root" nohup php -S "127.0.0.1:$port" -t "$wp_root" "$server_dir/php/router.php" \
+    </dev/null >"$state_dir/php-server.log" 2>&1 &
+  echo $! >"$web_pid_file"
+  echo "$port" >"$state_dir/port"
+  local i
+  for i in $(seq 1 200); do
+    [ "$(curl -s -o /dev/null -w '%{http_code}' --max-time 5 "$api_url/destinosravok")" = 200 ] && return
+    web_running || die "the web server stopped at start, see $state_dir/php-server.log"
+    sleep 0.1
+  done
+  die "the REST API did not answer within 20 s, see $state_dir/php-server.log"
+}
+
+# The game's config file is replaced only when it is absent or names a server on this machine,
+# so a configured real event server is never lost.
+write_settings() {
+  local password config_dir
+  password="$(cat "$secrets_dir/app-password")"
+  config_dir="$(dirname "$game_config")"
+  if [ -e "$game_config" ] && ! jq -e '.url | startswith("http://127.0.0.1:")' "$game_config" >/dev/null 2>&1; then
+    say "kept $game_config: it names another server"
+  else
+    mkdir -p "$config_dir"
+    (umask 077 && jq -n --arg url "$api_url" --arg user "$operator_user" --arg password "$password" \
+      '{url: $url, user: $user, app_password: $password}' >"$game_config.new")
+    mv -f "$game_config.new" "$game_config"
+  fi
+  (umask 077 && printf 'RAVOK_SERVER_URL="%s"\nRAVOK_SERVER_USER="%s"\nRAVOK_SERVER_PASSWORD="%s"\n' \
+    "$api_url" "$operator_user" "$password" >"$env_file.new")
+  mv -f "$env_file.new" "$env_file"
+}
+
+mkdir -p "$state_dir" "$secrets_dir"
+chmod 700 "$secrets_dir"
+
+if web_running && db_running; then
+  running_port="$(cat "$state_dir/port" 2>/dev/null || true)"
+  [ "$running_port" = "$port" ] || die "the server runs on port $running_port: stop it first"
+  say "already running"
+else
+  stop_server
+  start_database
+  lay_out_wordpress
+  [ "$(php_script setup-site.php "$secrets_dir")" = created ] && reset=true
+  start_web
+fi
+if $reset; then
+  say "loading $data_file"
+  php_script load-data.php "$data_file"
+fi
+write_settings
+
+say "WordPress at $site_url, REST API at $api_url"
+say "game config $game_config, test settings $env_file"
+say "operator $operator_user (wp-admin password in $secrets_dir/eventadmin-password)"
+say "logs: $state_dir/php-server.log, $db_dir/mariadbd.log; stop with eventserver/stop.sh"

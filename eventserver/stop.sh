@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Stops the local event server: only the web server and MariaDB that start.sh recorded.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+[ $# -eq 0 ] || die "usage: eventserver/stop.sh"
+stop_server

@@ -1,0 +1,455 @@
+#include <arpa/inet.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Services.h"
+#include "engine/net/Network.h"
+#include "engine/net/WebRequest.h"
+#include "engine/net/WebTransport.h"
+#include "engine/storage/Folders.h"
+#include "tests/engine/net/WaitDone.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
+
+namespace engine {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+constexpr std::size_t BODY_LIMIT = 1024 * 1024;
+const std::string AUTHORIZATION = "Basic b3BlcmF0b3I6YWJjZCBlZmdoIGlqa2wgbW5vcCBxcnN0IHV2d3g=";
+
+// What the test server saw of one request.
+struct Seen {
+    std::string method;
+    std::string body;
+    httplib::Headers headers;
+    httplib::Params params;
+    std::string Header(const std::string& name) const {
+        auto it = headers.find(name);
+        return it == headers.end() ? std::string("<absent>") : it->second;
+    }
+};
+
+// A cpp-httplib server on 127.0.0.1 with an ephemeral port, answering the way a sound or a
+// broken event server would, plus a transport with short limits so faults end quickly.
+class WebRequests : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server.Get("/echo", [this](const httplib::Request& req, httplib::Response& res) {
+            Record("/echo", req);
+            res.set_content("hello", "text/plain");
+        });
+        server.Post("/form", [this](const httplib::Request& req, httplib::Response& res) {
+            Record("/form", req);
+            res.set_content("stored", "application/json");
+        });
+        server.Put("/put", [this](const httplib::Request& req, httplib::Response& res) {
+            Record("/put", req);
+            res.set_content("{\"ok\":true}", "application/json");
+        });
+        server.Get("/status/404", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 404;
+            res.set_content("{\"code\":\"rest_no_route\"}", "application/json");
+        });
+        server.Post("/status/500", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 500;
+            res.set_content("boom", "text/plain");
+        });
+        server.Get("/redirect", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("/echo");
+        });
+        server.Get("/reset", [](const httplib::Request&, httplib::Response& res) {
+            // Promises 1000 bytes, sends 100 and drops the connection.
+            res.set_content_provider(1000, "text/plain",
+                                     [](std::size_t, std::size_t, httplib::DataSink& sink) {
+                                         sink.write(std::string(100, 'r').data(), 100);
+                                         return false;
+                                     });
+        });
+        server.Get("/stall", [this](const httplib::Request& req, httplib::Response& res) {
+            Record("/stall", req);
+            WaitForRelease();
+            res.set_content("late", "text/plain");
+        });
+        server.Get("/stall-body", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("text/plain",
+                                             [this](std::size_t offset, httplib::DataSink& sink) {
+                                                 if (offset == 0)
+                                                     return sink.write("first part", 10);
+                                                 WaitForRelease();
+                                                 sink.done();
+                                                 return true;
+                                             });
+        });
+        server.Get("/large", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(2 * BODY_LIMIT, 'x'), "application/octet-stream");
+        });
+        server.Get("/large-chunked", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/octet-stream",
+                                             [](std::size_t offset, httplib::DataSink& sink) {
+                                                 if (offset >= 2 * BODY_LIMIT) {
+                                                     sink.done();
+                                                     return true;
+                                                 }
+                                                 std::string chunk(64 * 1024, 'x');
+                                                 return sink.write(chunk.data(), chunk.size());
+                                             });
+        });
+        port = server.bind_to_any_port("127.0.0.1");
+        ASSERT_GT(port, 0);
+        serverThread = std::thread([this] { server.listen_after_bind(); });
+        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+        Services::Set(std::make_unique<Folders>(temp / "data"));
+        network = &Services::Set(
+            std::make_unique<Network>(NetworkReachability::REACHABLE_VIA_LOCAL_AREA));
+        InstallTransport(4);
+    }
+
+    void TearDown() override {
+        Services::Clear();
+        {
+            std::lock_guard lock(mutex);
+            released = true;
+        }
+        releasedChanged.notify_all();
+        server.stop();
+        serverThread.join();
+    }
+
+    void InstallTransport(int workers) {
+        WebTransportSettings settings;
+        settings.ConnectTimeout = std::chrono::milliseconds(2000);
+        settings.StallTime = std::chrono::seconds(1);
+        settings.MaxBodyBytes = BODY_LIMIT;
+        settings.Workers = workers;
+        transport = &Services::Set(std::make_unique<WebTransport>(settings));
+    }
+
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port) + path;
+    }
+
+    // A port on 127.0.0.1 that nothing listens on.
+    static std::string RefusedUrl() {
+        int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        socklen_t length = sizeof address;
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+        close(fd);
+        return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/nothing";
+    }
+
+    void Record(const std::string& path, const httplib::Request& req) {
+        std::lock_guard lock(mutex);
+        seen[path] = Seen{req.method, req.body, req.headers, req.params};
+        seenChanged.notify_all();
+    }
+    std::optional<Seen> SeenAt(const std::string& path) {
+        std::lock_guard lock(mutex);
+        auto it = seen.find(path);
+        return it == seen.end() ? std::nullopt : std::optional<Seen>(it->second);
+    }
+    bool WaitUntilSeen(const std::string& path) {
+        std::unique_lock lock(mutex);
+        return seenChanged.wait_for(lock, std::chrono::seconds(10),
+                                    [&] { return seen.count(path) > 0; });
+    }
+    void WaitForRelease() {
+        std::unique_lock lock(mutex);
+        releasedChanged.wait_for(lock, std::chrono::seconds(10), [this] { return released; });
+    }
+
+    testing_support::TempFolder temp;
+    httplib::Server server;
+    std::thread serverThread;
+    int port = 0;
+    Network* network = nullptr;
+    WebTransport* transport = nullptr;
+
+    std::mutex mutex;
+    std::condition_variable seenChanged;
+    std::condition_variable releasedChanged;
+    std::map<std::string, Seen> seen;
+    bool released = false;
+};
+
+TEST_F(WebRequests, GetCarriesItsHeadersAndReadsTheBody) {
+    auto request = WebRequest::Get(Url("/echo"));
+    request->SetRequestHeader("Content-Type", "application/json");
+    request->SetRequestHeader("X-Event", "first");
+    request->SetRequestHeader("x-event", "replaced");
+    EXPECT_FALSE(request->IsDone());
+    request->Send();
+    ASSERT_TRUE(testing::WaitDone(*request));
+
+    EXPECT_EQ(request->ResponseCode(), 200);
+    EXPECT_FALSE(request->IsNetworkError());
+    EXPECT_FALSE(request->IsHttpError());
+    EXPECT_EQ(request->Error(), "");
+    EXPECT_EQ(request->Text(), "hello");
+    EXPECT_EQ(request->Method(), "GET");
+    EXPECT_EQ(request->Url(), Url("/echo"));
+
+    Seen got = *SeenAt("/echo");
+    EXPECT_EQ(got.method, "GET");
+    EXPECT_EQ(got.Header("Content-Type"), "application/json");
+    EXPECT_EQ(got.Header("X-Event"), "replaced");
+    EXPECT_EQ(got.headers.count("X-Event"), 1u) << "httplib matches header names in any case";
+    EXPECT_EQ(got.Header("Authorization"), "<absent>");
+}
+
+TEST_F(WebRequests, PostSendsTheFormEncodedInTheOrderGiven) {
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> fields;
+        std::string body;
+    } cases[] = {
+        {{{"clientes_ravok_name", "Ana Lúcia | Shopping Sé"},
+          {"clientes_ravok_email", "ana+ravok@example.com"},
+          {"clientes_ravok_phone", "(11) 99999-0000"},
+          {"clientes_ravok_shopping", "57"},
+          {"clientes_ravok_uniqueID", ""}},
+         "clientes_ravok_name=Ana+L%C3%BAcia+%7C+Shopping+S%C3%A9"
+         "&clientes_ravok_email=ana%2Bravok%40example.com"
+         "&clientes_ravok_phone=%2811%29+99999-0000"
+         "&clientes_ravok_shopping=57&clientes_ravok_uniqueID="},
+        {{{"z", "last?"}, {"a", "first"}}, "z=last%3F&a=first"},
+        {{{"a&b=c", "1+1=2 50% ~*-._/"}}, "a%26b%3Dc=1%2B1%3D2+50%25+%7E*-._%2F"},
+    };
+    for (const Case& c : cases) {
+        WebForm form;
+        for (const auto& [name, value] : c.fields) form.AddField(name, value);
+        auto request = WebRequest::Post(Url("/form"), form);
+        request->SetRequestHeader("Authorization", AUTHORIZATION);
+        request->Send();
+        ASSERT_TRUE(testing::WaitDone(*request));
+        EXPECT_EQ(request->Text(), "stored");
+
+        Seen got = *SeenAt("/form");
+        EXPECT_EQ(got.method, "POST");
+        EXPECT_EQ(got.body, c.body);
+        EXPECT_EQ(got.Header("Content-Type"), "application/x-www-form-urlencoded");
+        EXPECT_EQ(got.Header("Authorization"), AUTHORIZATION);
+        for (const auto& [name, value] : c.fields) {
+            auto it = got.params.find(name);
+            ASSERT_NE(it, got.params.end()) << name;
+            EXPECT_EQ(it->second, value) << "the server decodes what was sent";
+        }
+    }
+}
+
+TEST_F(WebRequests, PutSendsTheRawBodyWithItsHeaders) {
+    const std::string body = "{\"password_ravok_used_password\":\"on\"}";
+    auto request = WebRequest::Put(Url("/put"), body);
+    request->SetRequestHeader("Content-Type", "application/json");
+    request->SetRequestHeader("Authorization", AUTHORIZATION);
+    request->Send();
+    ASSERT_TRUE(testing::WaitDone(*request));
+    EXPECT_EQ(request->ResponseCode(), 200);
+    EXPECT_EQ(request->Method(), "PUT");
+
+    Seen got = *SeenAt("/put");
+    EXPECT_EQ(got.method, "PUT");
+    EXPECT_EQ(got.body, body);
+    EXPECT_EQ(got.Header("Content-Type"), "application/json");
+    EXPECT_EQ(got.Header("Authorization"), AUTHORIZATION);
+}
+
+TEST_F(WebRequests, CompleteAnswersKeepTheirStatusAndBody) {
+    struct Case {
+        std::shared_ptr<WebRequest> request;
+        long code;
+        bool httpError;
+        std::string body;
+        std::string error;
+    } cases[] = {
+        {WebRequest::Get(Url("/status/404")), 404, true, "{\"code\":\"rest_no_route\"}",
+         "HTTP 404"},
+        {WebRequest::Post(Url("/status/500"), WebForm()), 500, true, "boom", "HTTP 500"},
+        {WebRequest::Get(Url("/redirect")), 200, false, "hello", ""},
+        {WebRequest::GetTexture(Url("/echo")), 200, false, "hello", ""},
+    };
+    for (Case& c : cases) c.request->Send();
+    for (const Case& c : cases) {
+        const WebRequest& request = *c.request;
+        ASSERT_TRUE(testing::WaitDone(request)) << request.Url();
+        EXPECT_EQ(request.ResponseCode(), c.code) << request.Url();
+        EXPECT_FALSE(request.IsNetworkError()) << request.Url() << ": " << request.Error();
+        EXPECT_EQ(request.IsHttpError(), c.httpError) << request.Url();
+        EXPECT_EQ(request.Text(), c.body) << request.Url();
+        EXPECT_EQ(request.Error(), c.error) << request.Url();
+    }
+}
+
+TEST_F(WebRequests, BrokenTransfersAreNetworkErrorsWithNoBody) {
+    struct Case {
+        std::string url;
+        std::string errorPart;
+    } cases[] = {
+        {RefusedUrl(), "127.0.0.1"},
+        {Url("/reset"), ""},
+        {Url("/stall"), "too slow"},
+        {Url("/stall-body"), "too slow"},
+        {Url("/large"), "larger than 1048576 bytes"},
+        {Url("/large-chunked"), "larger than 1048576 bytes"},
+        {"ftp://127.0.0.1/file", "unsupported"},
+    };
+    testing_support::LogCapture log;
+    std::vector<std::shared_ptr<WebRequest>> requests;
+    for (const Case& c : cases) {
+        auto request = WebRequest::Get(c.url);
+        request->SetRequestHeader("Authorization", AUTHORIZATION);
+        request->Send();
+        requests.push_back(request);
+    }
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        const WebRequest& request = *requests[i];
+        ASSERT_TRUE(testing::WaitDone(request)) << request.Url();
+        EXPECT_TRUE(request.IsNetworkError()) << request.Url();
+        EXPECT_FALSE(request.IsHttpError()) << request.Url();
+        EXPECT_EQ(request.Text(), "") << request.Url() << ": a partial body is never handed on";
+        EXPECT_FALSE(request.Error().empty()) << request.Url();
+        EXPECT_THAT(request.Error(), HasSubstr(cases[i].errorPart)) << request.Url();
+        EXPECT_THAT(request.Error(), Not(HasSubstr("b3BlcmF0b3I"))) << request.Url();
+    }
+    for (const std::string& line : log.All()) EXPECT_THAT(line, Not(HasSubstr("b3BlcmF0b3I")));
+}
+
+TEST_F(WebRequests, ACutNetworkFailsNewRequestsAtOnce) {
+    network->SetReachable(false);
+    EXPECT_EQ(network->Reachability(), NetworkReachability::NOT_REACHABLE);
+    auto request = WebRequest::Get(Url("/echo"));
+    request->Send();
+    EXPECT_TRUE(request->IsDone()) << "no wait for a network that is not there";
+    EXPECT_TRUE(request->IsNetworkError());
+    EXPECT_EQ(request->Error(), "network not reachable");
+    EXPECT_FALSE(SeenAt("/echo"));
+
+    network->SetReachable(true);
+    EXPECT_EQ(network->Reachability(), NetworkReachability::REACHABLE_VIA_LOCAL_AREA);
+    auto again = WebRequest::Get(Url("/echo"));
+    again->Send();
+    ASSERT_TRUE(testing::WaitDone(*again));
+    EXPECT_EQ(again->Text(), "hello");
+}
+
+TEST_F(WebRequests, CuttingTheNetworkAbortsRequestsInFlightAndQueued) {
+    Services::Remove<WebTransport>();
+    InstallTransport(1);
+    auto running = WebRequest::Get(Url("/stall"));
+    auto queued = WebRequest::Get(Url("/echo"));
+    running->Send();
+    queued->Send();
+    ASSERT_TRUE(WaitUntilSeen("/stall"));
+
+    network->SetReachable(false);
+    ASSERT_TRUE(testing::WaitDone(*running));
+    EXPECT_TRUE(queued->IsDone()) << "queued requests fail during the cut itself";
+    for (const auto& request : {running, queued}) {
+        EXPECT_TRUE(request->IsNetworkError());
+        EXPECT_EQ(request->Error(), "network not reachable");
+    }
+}
+
+TEST(NetworkReachability, RestoringTheNetworkBringsBackItsKind) {
+    Network network(NetworkReachability::REACHABLE_VIA_CARRIER);
+    EXPECT_TRUE(network.IsReachable());
+    network.SetReachable(false);
+    EXPECT_FALSE(network.IsReachable());
+    network.SetReachable(true);
+    EXPECT_EQ(network.Reachability(), NetworkReachability::REACHABLE_VIA_CARRIER);
+
+    Network offline(NetworkReachability::NOT_REACHABLE);
+    offline.SetReachable(true);
+    EXPECT_EQ(offline.Reachability(), NetworkReachability::REACHABLE_VIA_LOCAL_AREA);
+}
+
+TEST_F(WebRequests, StoppingTheTransportEndsEveryRequestAndTheyOutliveIt) {
+    Services::Remove<WebTransport>();
+    InstallTransport(1);
+    auto running = WebRequest::Get(Url("/stall"));
+    auto queued = WebRequest::Get(Url("/echo"));
+    running->Send();
+    queued->Send();
+    // Dropped by its sender while in flight: the transport keeps it alive until done.
+    WebRequest::Get(Url("/stall-body"))->Send();
+    ASSERT_TRUE(WaitUntilSeen("/stall"));
+
+    Services::Remove<WebTransport>();
+    for (const auto& request : {running, queued}) {
+        EXPECT_TRUE(request->IsDone());
+        EXPECT_TRUE(request->IsNetworkError());
+        EXPECT_THAT(request->Error(), HasSubstr("stopped"));
+    }
+}
+
+TEST_F(WebRequests, ObserversHearOfFinishedRequestsOnTheMainThread) {
+    std::vector<std::string> heard;
+    const auto mainThread = std::this_thread::get_id();
+    transport->OnComplete([&](const WebRequest& request) {
+        EXPECT_EQ(std::this_thread::get_id(), mainThread);
+        heard.push_back(request.Method() + " " + request.Url() + " " +
+                        std::to_string(request.ResponseCode()) + " " + request.Error());
+    });
+    auto found = WebRequest::Get(Url("/echo"));
+    auto missing = WebRequest::Get(Url("/status/404"));
+    found->Send();
+    ASSERT_TRUE(testing::WaitDone(*found));
+    missing->Send();
+    ASSERT_TRUE(testing::WaitDone(*missing));
+    EXPECT_TRUE(heard.empty()) << "observers are told in Update, not on the worker";
+
+    transport->Update();
+    EXPECT_THAT(heard, ::testing::ElementsAre("GET " + Url("/echo") + " 200 ",
+                                              "GET " + Url("/status/404") + " 404 HTTP 404"));
+    transport->Update();
+    EXPECT_EQ(heard.size(), 2u);
+}
+
+TEST_F(WebRequests, MisuseIsRefusedWithAnErrorLine) {
+    testing_support::LogCapture log;
+
+    auto twice = WebRequest::Get(Url("/echo"));
+    twice->Send();
+    twice->Send();
+    ASSERT_TRUE(testing::WaitDone(*twice));
+    twice->SetRequestHeader("X-Late", "1");
+
+    auto injected = WebRequest::Get(Url("/echo"));
+    injected->SetRequestHeader("X-Name", "ok\r\nX-Injected: yes");
+    injected->SetRequestHeader("Bad\nName", "v");
+    injected->Send();
+    ASSERT_TRUE(testing::WaitDone(*injected));
+    Seen got = *SeenAt("/echo");
+    EXPECT_EQ(got.Header("X-Name"), "<absent>");
+    EXPECT_EQ(got.Header("X-Injected"), "<absent>");
+
+    Services::Remove<WebTransport>();
+    auto untransported = WebRequest::Get(Url("/echo"));
+    untransported->Send();
+    EXPECT_TRUE(untransported->IsDone());
+    EXPECT_TRUE(untransported->IsNetworkError());
+
+    EXPECT_EQ(log.Errors().size(), 5u);
+    for (const std::string& line : log.Errors()) EXPECT_THAT(line, Not(HasSubstr("X-Injected")));
+}
+
+}  // namespace
+}  // namespace engine

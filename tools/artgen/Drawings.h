@@ -1,0 +1,45 @@
+// The draw functions of the placeholder art, one per kind of picture, parametrised so that
+// similar pictures (the characters, the icons, the button states) share one drawing.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "Canvas.h"
+#include "Palette.h"
+
+namespace artgen {
+
+enum class ButtonState { NORMAL, HIGHLIGHTED, PRESSED, DISABLED };
+enum class LoadingTheme { HERO, CITY, VILLAINS };
+
+// A character's round medallion of the given radius: ring, shaded disc, initials, emblem.
+void DrawMedallion(Canvas& canvas, const Look& look, Point centre, float radius);
+// The medallion filling the canvas.
+void DrawPortrait(Canvas& canvas, const Look& look);
+// A villain's map pin: its colour and initials, the tip at the bottom centre.
+void DrawMapIcon(Canvas& canvas, const Look& look);
+
+// A round badge of the given colour with a white glyph drawn for a 64-unit icon, and an
+// optional label over it.
+void DrawIcon(Canvas& canvas, Color badge, const Shape& glyph, std::string_view label = {});
+Shape ErrorGlyph();
+Shape TickGlyph();
+Shape WifiGlyph();
+Shape LockerGlyph();
+Shape WalkGlyph();
+Shape ArGlyph();
+
+void DrawButton(Canvas& canvas, ButtonState state);
+void DrawPopupPanel(Canvas& canvas);
+void DrawScreenBackground(Canvas& canvas);
+void DrawLoading(Canvas& canvas, LoadingTheme theme);
+// Plain opaque black, stretched over the screen for fades.
+void DrawFade(Canvas& canvas);
+
+// A tuft of grass blades; each seed gives its own deterministic tuft.
+void DrawGrassTuft(Canvas& canvas, std::uint32_t seed, int blades);
+void DrawPlayerMarker(Canvas& canvas);
+void DrawRadar(Canvas& canvas);
+
+}  // namespace artgen

@@ -1,0 +1,87 @@
+// ravok-artgen: draws the game's placeholder pictures into the three resolution sets,
+// OUTDIR/Sprites/1x/..., OUTDIR/Sprites/2x/... and OUTDIR/Sprites/4x/..., with equal names.
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "Canvas.h"
+#include "PictureTable.h"
+
+namespace {
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: ravok-artgen OUTDIR   draw every picture into OUTDIR/Sprites/<set>/\n"
+                 "       ravok-artgen --list   print the picture list as a Markdown table\n");
+    return 2;
+}
+
+// Draws and writes every picture in every set; false after printing what failed.
+bool WriteAll(const std::vector<artgen::Picture>& pictures, const std::filesystem::path& out) {
+    artgen::Fonts fonts(artgen::DEJAVU_FOLDER);
+    for (const artgen::ResolutionSet& set : artgen::RESOLUTION_SETS) {
+        for (const artgen::Picture& picture : pictures) {
+            const std::filesystem::path file =
+                out / "Sprites" / set.Marker / (picture.Path + ".png");
+            std::error_code error;
+            std::filesystem::create_directories(file.parent_path(), error);
+            if (error) {
+                std::fprintf(stderr, "ravok-artgen: cannot make folder %s: %s\n",
+                             file.parent_path().c_str(), error.message().c_str());
+                return false;
+            }
+            artgen::Canvas canvas(picture.Width, picture.Height, set.Scale, fonts);
+            picture.Draw(canvas);
+            if (!canvas.SavePng(file)) {
+                std::fprintf(stderr, "ravok-artgen: cannot write %s: %s\n", file.c_str(),
+                             SDL_GetError());
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) return Usage();
+    const std::string_view argument = argv[1];
+    const std::vector<artgen::Picture> pictures = artgen::AllPictures();
+    if (const std::string problem = artgen::CheckPictures(pictures); !problem.empty()) {
+        std::fprintf(stderr, "ravok-artgen: picture list is wrong: %s\n", problem.c_str());
+        return 1;
+    }
+    if (argument == "--list") {
+        std::fputs(artgen::PictureListMarkdown(pictures).c_str(), stdout);
+        return 0;
+    }
+    if (argument.empty() || argument.front() == '-') return Usage();
+
+    if (TTF_Init() != 0) {
+        std::fprintf(stderr, "ravok-artgen: cannot start SDL_ttf: %s\n", TTF_GetError());
+        return 1;
+    }
+    IMG_Init(IMG_INIT_PNG);
+    bool written = false;
+    try {
+        written = WriteAll(pictures, argv[1]);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "ravok-artgen: %s\n", e.what());
+    }
+    IMG_Quit();
+    TTF_Quit();
+    SDL_Quit();
+    if (written) {
+        std::printf("ravok-artgen: %zu pictures in %zu sets under %s/Sprites\n", pictures.size(),
+                    std::size(artgen::RESOLUTION_SETS), argv[1]);
+    }
+    return written ? 0 : 1;
+}
