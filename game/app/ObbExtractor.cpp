@@ -33,10 +33,7 @@ engine::Task ObbExtractor::ExtractDataset() {
 
         auto www = engine::WebRequest::Get(sourceUrl);
         www->Send();
-        // A named predicate: GCC 12 destroys a capturing lambda written inside the co_await
-        // expression twice.
-        auto finished = [www] { return www->IsDone(); };
-        co_await engine::WaitUntil(finished);
+        co_await www;
 
         // A failed read keeps whatever copy an earlier start left, rather than replacing a good
         // dataset with an empty file.

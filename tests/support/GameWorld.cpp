@@ -1,9 +1,7 @@
 #include "support/GameWorld.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -16,22 +14,12 @@
 
 namespace testing_support {
 
-GameWorld::GameWorld() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ravok-game-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
-    root = pattern;
-    dataFolder = root / "data";
+GameWorld::GameWorld() : dataFolder(root / "data") {
     engine::Services::Set(std::make_unique<engine::Folders>(dataFolder));
     engine::Services::Set(std::make_unique<engine::SettingsStore>(dataFolder / engine::SettingsStore::FILE_NAME));
     engine::Services::Set(std::make_unique<engine::WebTransport>());
     device = &engine::Services::Set(std::make_unique<engine::DeviceInfo>());
     game::RegisterScenes(Engine().Scenes());
-}
-
-void GameWorld::TearDown() {
-    TestWorld::TearDown();
-    std::error_code error;
-    std::filesystem::remove_all(root, error);
 }
 
 void GameWorld::StartGame() { Engine().Start(0); }

@@ -8,6 +8,7 @@
 
 #include "engine/platform/DeviceInfo.h"
 #include "game/app/GameStateEnum.h"
+#include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
 namespace game {
@@ -20,7 +21,6 @@ namespace testing_support {
 class GameWorld : public TestWorld {
 protected:
     GameWorld();
-    void TearDown() override;
 
     // Boots the start-up scene (build index 0), as the player does.
     void StartGame();
@@ -45,7 +45,7 @@ protected:
     engine::DeviceInfo& Device() { return *device; }
 
 private:
-    std::filesystem::path root;
+    TempFolder root;
     std::filesystem::path dataFolder;
     engine::DeviceInfo* device;
 };

@@ -23,7 +23,7 @@ protected:
         StepFrames(1);
         Engine().GetInput().FeedKeyUp(engine::KeyCode::ESCAPE);
         StepFrames(1);
-        for (auto& text : Log.Texts())
+        for (auto& text : Log.All())
             if (text.starts_with("[FSM] Changing") || text.starts_with("[FSM] Scheduling")) return text;
         return std::nullopt;
     }

@@ -87,12 +87,12 @@ TEST_F(GameControllerTest, LimboAndNumbersOutsideTheStatesAreIgnored) {
         EXPECT_FALSE(Controller().StateMachine->IsInTransition()) << number;
     }
     StepFrames(2);
-    EXPECT_TRUE(Log.Lines().empty()) << Log.Texts().front();
+    EXPECT_TRUE(Log.Lines().empty()) << Log.All().front();
     EXPECT_EQ(CurrentState(), static_cast<int>(GameStateEnum::REGISTER));
 
     Controller().ChangeState(GameStateEnum::MENU);
-    EXPECT_EQ(Log.Texts().front(), "New State Menu");
-    EXPECT_EQ(Log.Texts().at(1), "[FSM] Changing 'REGISTER' => 'MENU'");
+    EXPECT_EQ(Log.All().front(), "New State Menu");
+    EXPECT_EQ(Log.All().at(1), "[FSM] Changing 'REGISTER' => 'MENU'");
 }
 
 // Coming back to the menu from the hunt reloads the main scene, which brings a second game

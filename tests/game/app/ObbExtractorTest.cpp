@@ -128,7 +128,7 @@ TEST_F(ObbExtractorTest, FailuresAreLoggedAndTheMainSceneStillLoads) {
         c.Arrange();
         RunStartUp();
         EXPECT_EQ(events, (std::vector<std::string>{"loaded StartUp", "loaded Main"}));
-        EXPECT_TRUE(Log.Contains(c.Error)) << testing::PrintToString(Log.Texts());
+        EXPECT_TRUE(Log.Contains(c.Error)) << testing::PrintToString(Log.All());
         if (c.KeptCopy) {
             EXPECT_EQ(ReadFile(Copy("RavokDatabase.dat")), c.KeptCopy);
         }

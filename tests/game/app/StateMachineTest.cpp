@@ -77,7 +77,7 @@ protected:
     }
     std::vector<std::string> FsmLines() const {
         std::vector<std::string> lines;
-        for (auto& text : Log.Texts())
+        for (auto& text : Log.All())
             if (text.starts_with("[FSM]")) lines.push_back(text);
         return lines;
     }
