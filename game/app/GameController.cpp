@@ -40,23 +40,48 @@ void GameController::Start() {
 void GameController::ChangeState(GameStateEnum newState) {
     GameState* state = nullptr;
     switch (newState) {
-        case GameStateEnum::INTRODUCTION: state = IntroductionState.Get(); break;
+        case GameStateEnum::INTRODUCTION:
+            state = IntroductionState.Get();
+            break;
         case GameStateEnum::MENU:
             engine::Debug::Log("New State Menu");
             state = MenuState.Get();
             break;
-        case GameStateEnum::INVENTORY: state = InventoryState.Get(); break;
-        case GameStateEnum::PASSWORD: state = PasswordState.Get(); break;
-        case GameStateEnum::TAKE_A_ROUTE: state = TakeARouteState.Get(); break;
-        case GameStateEnum::HUNT: state = HuntState.Get(); break;
-        case GameStateEnum::CAPTURE: state = CaptureState.Get(); break;
-        case GameStateEnum::REGISTER: state = RegisterState.Get(); break;
-        case GameStateEnum::BANNER: state = BannerState.Get(); break;
-        case GameStateEnum::TAKE_PHOTO: state = TakePhotoState.Get(); break;
-        case GameStateEnum::CHARACTER: state = CharacterState.Get(); break;
-        case GameStateEnum::CAVE: state = CaveState.Get(); break;
-        case GameStateEnum::SAFETY_WARNING: state = SafetyWarningState.Get(); break;
-        default: return;  // LIMBO cannot be requested; other numbers name no state
+        case GameStateEnum::INVENTORY:
+            state = InventoryState.Get();
+            break;
+        case GameStateEnum::PASSWORD:
+            state = PasswordState.Get();
+            break;
+        case GameStateEnum::TAKE_A_ROUTE:
+            state = TakeARouteState.Get();
+            break;
+        case GameStateEnum::HUNT:
+            state = HuntState.Get();
+            break;
+        case GameStateEnum::CAPTURE:
+            state = CaptureState.Get();
+            break;
+        case GameStateEnum::REGISTER:
+            state = RegisterState.Get();
+            break;
+        case GameStateEnum::BANNER:
+            state = BannerState.Get();
+            break;
+        case GameStateEnum::TAKE_PHOTO:
+            state = TakePhotoState.Get();
+            break;
+        case GameStateEnum::CHARACTER:
+            state = CharacterState.Get();
+            break;
+        case GameStateEnum::CAVE:
+            state = CaveState.Get();
+            break;
+        case GameStateEnum::SAFETY_WARNING:
+            state = SafetyWarningState.Get();
+            break;
+        default:
+            return;  // LIMBO cannot be requested; other numbers name no state
     }
     if (state && StateMachine) StateMachine->ChangeState(*state);
 }
@@ -71,7 +96,8 @@ engine::Task GameController::FadeOut() {
     if (Fade)
         Fade->SetTrigger("FadeOut");
     else
-        engine::Debug::LogError("[GameController] No fade animator is set; the screen cannot fade out.");
+        engine::Debug::LogError(
+            "[GameController] No fade animator is set; the screen cannot fade out.");
     co_await engine::WaitSeconds{1};
     if (!self) co_return;
     if (LoadingImage) LoadingImage->SetActive(true);
@@ -83,7 +109,8 @@ engine::Task GameController::FadeIn() {
     if (Fade)
         Fade->SetTrigger("FadeIn");
     else
-        engine::Debug::LogError("[GameController] No fade animator is set; the screen cannot fade in.");
+        engine::Debug::LogError(
+            "[GameController] No fade animator is set; the screen cannot fade in.");
     co_await engine::WaitSeconds{1};
     if (!self) co_return;
     for (auto& marker : soundIdentifier)

@@ -8,12 +8,16 @@
 
 namespace game {
 
-// The phone's back key leads back to the menu, except where leaving would skip something the
-// player must finish (the introduction, the hero choice, a capture) or where it is the menu.
+// The phone's back key leads back to the menu, except in the menu itself and where the player
+// must finish first or has the screen's own way out: introduction, hero choice, capture, photo.
 void GameState::UpdateState() {
     if (!engine::Input::GetKeyUp(engine::KeyCode::ESCAPE)) return;
-    GameController& controller = *GameController::Instance;
-    switch (controller.StateMachine->GetCurrentState()->State) {
+    GameController* controller = GameController::Instance.Get();
+    GameState* current = controller && controller->StateMachine
+                             ? controller->StateMachine->GetCurrentState()
+                             : nullptr;
+    if (!current) return;
+    switch (current->State) {
         case GameStateEnum::MENU:
         case GameStateEnum::TAKE_PHOTO:
         case GameStateEnum::CHARACTER:
@@ -22,7 +26,7 @@ void GameState::UpdateState() {
             return;
         case GameStateEnum::REGISTER:
             if (engine::Settings().GetString(CharacterState::CHOOSEN_CHARACTER).empty()) {
-                controller.ChangeState(GameStateEnum::CHARACTER);
+                controller->ChangeState(GameStateEnum::CHARACTER);
                 return;
             }
             break;
@@ -30,7 +34,7 @@ void GameState::UpdateState() {
             break;
     }
     engine::Debug::Log("BACK TO MENU");
-    controller.ChangeState(GameStateEnum::MENU);
+    controller->ChangeState(GameStateEnum::MENU);
 }
 
 }  // namespace game

@@ -20,10 +20,10 @@ void ObbExtractor::Start() {
 
 engine::Task ObbExtractor::ExtractDataset() {
     for (const char* fileName : DATASET_FILES) {
-        std::string sourceUrl = engine::AppFolders().StreamingAssetsPath() + "/" + DATASET_FOLDER +
-                                "/" + fileName;
-        std::string outputPath = engine::AppFolders().PersistentDataPath() + "/" + DATASET_FOLDER +
-                                 "/" + fileName;
+        std::string sourceUrl =
+            engine::AppFolders().StreamingAssetsPath() + "/" + DATASET_FOLDER + "/" + fileName;
+        std::string outputPath =
+            engine::AppFolders().PersistentDataPath() + "/" + DATASET_FOLDER + "/" + fileName;
 
         std::filesystem::path folder = std::filesystem::path(outputPath).parent_path();
         bool haveFolder = engine::FileSystem::DirectoryExists(folder) ||
@@ -38,7 +38,8 @@ engine::Task ObbExtractor::ExtractDataset() {
         // A failed read keeps whatever copy an earlier start left, rather than replacing a good
         // dataset with an empty file.
         if (www->IsNetworkError() || www->IsHttpError())
-            engine::Debug::LogError("Failure!! - Could not read " + sourceUrl + ": " + www->Error());
+            engine::Debug::LogError("Failure!! - Could not read " + sourceUrl + ": " +
+                                    www->Error());
         else if (haveFolder)
             Save(*www, outputPath);
 

@@ -61,8 +61,8 @@ std::optional<Options> Parse(int argc, char** argv, bool& help) {
         if (arg == "--seconds") {
             double seconds = 0;
             auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seconds);
-            if (error != std::errc() || end != value.data() + value.size() || !std::isfinite(seconds) ||
-                seconds <= 0 || seconds > MAX_SECONDS) {
+            if (error != std::errc() || end != value.data() + value.size() ||
+                !std::isfinite(seconds) || seconds <= 0 || seconds > MAX_SECONDS) {
                 std::cerr << "ravok-play: --seconds wants a number of seconds above 0 and at most "
                           << MAX_SECONDS << ", not '" << value << "'\n";
                 return std::nullopt;
@@ -108,7 +108,8 @@ int main(int argc, char** argv) {
         std::cerr << "ravok-play: cannot use the data folder " << dataDir.string() << "\n";
         return 1;
     }
-    engine::Services::Set(std::make_unique<engine::SettingsStore>(dataDir / engine::SettingsStore::FILE_NAME));
+    engine::Services::Set(
+        std::make_unique<engine::SettingsStore>(dataDir / engine::SettingsStore::FILE_NAME));
     engine::Services::Set(std::make_unique<engine::DeviceInfo>());
     engine::Services::Set(std::make_unique<engine::WebTransport>());
 

@@ -16,7 +16,8 @@ namespace testing_support {
 
 GameWorld::GameWorld() : dataFolder(root / "data") {
     engine::Services::Set(std::make_unique<engine::Folders>(dataFolder));
-    engine::Services::Set(std::make_unique<engine::SettingsStore>(dataFolder / engine::SettingsStore::FILE_NAME));
+    engine::Services::Set(
+        std::make_unique<engine::SettingsStore>(dataFolder / engine::SettingsStore::FILE_NAME));
     engine::Services::Set(std::make_unique<engine::WebTransport>());
     device = &engine::Services::Set(std::make_unique<engine::DeviceInfo>());
     game::RegisterScenes(Engine().Scenes());

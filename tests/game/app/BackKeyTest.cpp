@@ -14,7 +14,9 @@ namespace {
 
 class BackKeyTest : public testing_support::GameWorld {
 protected:
-    void SetHero(bool stored) { SetSetting(game::CharacterState::CHOOSEN_CHARACTER, stored ? "ravok" : ""); }
+    void SetHero(bool stored) {
+        SetSetting(game::CharacterState::CHOOSEN_CHARACTER, stored ? "ravok" : "");
+    }
 
     // Releases the back key and returns the request it caused in that frame, if any.
     std::optional<std::string> PressBack() {
@@ -24,7 +26,8 @@ protected:
         Engine().GetInput().FeedKeyUp(engine::KeyCode::ESCAPE);
         StepFrames(1);
         for (auto& text : Log.All())
-            if (text.starts_with("[FSM] Changing") || text.starts_with("[FSM] Scheduling")) return text;
+            if (text.starts_with("[FSM] Changing") || text.starts_with("[FSM] Scheduling"))
+                return text;
         return std::nullopt;
     }
 };
@@ -41,12 +44,18 @@ TEST_F(BackKeyTest, LeadsBackToTheMenuExceptWhereTheTableSaysOtherwise) {
     };
     const std::optional<S> none;
     const Case cases[] = {
-        {S::INTRODUCTION, none, none},  {S::MENU, none, none},
-        {S::INVENTORY, S::MENU, S::MENU}, {S::PASSWORD, S::MENU, S::MENU},
-        {S::TAKE_A_ROUTE, S::MENU, S::MENU}, {S::HUNT, S::MENU, S::MENU},
-        {S::CAPTURE, none, none},       {S::REGISTER, S::CHARACTER, S::MENU},
-        {S::BANNER, S::MENU, S::MENU},  {S::TAKE_PHOTO, none, none},
-        {S::CHARACTER, none, none},     {S::CAVE, S::MENU, S::MENU},
+        {S::INTRODUCTION, none, none},
+        {S::MENU, none, none},
+        {S::INVENTORY, S::MENU, S::MENU},
+        {S::PASSWORD, S::MENU, S::MENU},
+        {S::TAKE_A_ROUTE, S::MENU, S::MENU},
+        {S::HUNT, S::MENU, S::MENU},
+        {S::CAPTURE, none, none},
+        {S::REGISTER, S::CHARACTER, S::MENU},
+        {S::BANNER, S::MENU, S::MENU},
+        {S::TAKE_PHOTO, none, none},
+        {S::CHARACTER, none, none},
+        {S::CAVE, S::MENU, S::MENU},
         {S::SAFETY_WARNING, S::MENU, S::MENU},
     };
     StartGame();

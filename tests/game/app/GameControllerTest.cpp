@@ -33,7 +33,8 @@ TEST_F(GameControllerTest, StartSequenceBuildsTheStatesAndTheMachineOnASurviving
     EXPECT_EQ(object.GetScene(), &Engine().PersistentScene());
 
     std::vector<GameStateEnum> order;
-    for (game::GameState* state : object.GetComponents<game::GameState>()) order.push_back(state->State);
+    for (game::GameState* state : object.GetComponents<game::GameState>())
+        order.push_back(state->State);
     using S = GameStateEnum;
     EXPECT_EQ(order, (std::vector<S>{S::LIMBO, S::INTRODUCTION, S::MENU, S::REGISTER, S::INVENTORY,
                                      S::PASSWORD, S::TAKE_A_ROUTE, S::HUNT, S::CAPTURE, S::BANNER,
@@ -53,12 +54,9 @@ TEST_F(GameControllerTest, IntroductionRoutesByRegistrationAndHero) {
         GameStateEnum Expected;
     };
     const Case cases[] = {
-        {"", "", GameStateEnum::REGISTER},
-        {"", "ravok", GameStateEnum::REGISTER},
-        {"Wait", "", GameStateEnum::CHARACTER},
-        {"Ok", "", GameStateEnum::CHARACTER},
-        {"Ok", "kesso", GameStateEnum::MENU},
-        {"Wait", "ravok", GameStateEnum::MENU},
+        {"", "", GameStateEnum::REGISTER},      {"", "ravok", GameStateEnum::REGISTER},
+        {"Wait", "", GameStateEnum::CHARACTER}, {"Ok", "", GameStateEnum::CHARACTER},
+        {"Ok", "kesso", GameStateEnum::MENU},   {"Wait", "ravok", GameStateEnum::MENU},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.Registered) + " / " + c.Hero);
@@ -70,7 +68,8 @@ TEST_F(GameControllerTest, IntroductionRoutesByRegistrationAndHero) {
         StepSeconds(2.9);
         EXPECT_FALSE(Log.Contains("[FSM] Changing"));
         StepSeconds(0.2);
-        EXPECT_TRUE(Log.Contains("[FSM] Changing 'INTRODUCTION' => '" + game::ToString(c.Expected) + "'"));
+        EXPECT_TRUE(
+            Log.Contains("[FSM] Changing 'INTRODUCTION' => '" + game::ToString(c.Expected) + "'"));
         StepUntilIdle();
         EXPECT_EQ(CurrentState(), static_cast<int>(c.Expected));
     }

@@ -43,9 +43,12 @@ protected:
         });
     }
     fs::path Packaged(const char* file) const {
-        return fs::path(engine::AppFolders().StreamingAssetsPath()) / ObbExtractor::DATASET_FOLDER / file;
+        return fs::path(engine::AppFolders().StreamingAssetsPath()) / ObbExtractor::DATASET_FOLDER /
+               file;
     }
-    fs::path Copy(const char* file) const { return DataFolder() / ObbExtractor::DATASET_FOLDER / file; }
+    fs::path Copy(const char* file) const {
+        return DataFolder() / ObbExtractor::DATASET_FOLDER / file;
+    }
     bool MainLoaded() const { return !events.empty() && events.back() == "loaded Main"; }
     void RunStartUp() {
         StartGame();
@@ -66,9 +69,10 @@ TEST_F(ObbExtractorTest, AndroidCopiesBothFilesIntoANewFolderThenLoadsTheMainSce
         ASSERT_FALSE(packaged.empty());
         EXPECT_EQ(ReadFile(Copy(file)), packaged);
     }
-    EXPECT_EQ(logBeforeMain, (std::vector<std::string>{
-                                 "File successfully saved at: " + Copy("RavokDatabase.dat").string(),
-                                 "File successfully saved at: " + Copy("RavokDatabase.xml").string()}));
+    EXPECT_EQ(logBeforeMain,
+              (std::vector<std::string>{
+                  "File successfully saved at: " + Copy("RavokDatabase.dat").string(),
+                  "File successfully saved at: " + Copy("RavokDatabase.xml").string()}));
     EXPECT_EQ(events, (std::vector<std::string>{"loaded StartUp", "loaded Main"}));
 }
 
@@ -76,7 +80,8 @@ TEST_F(ObbExtractorTest, ASecondStartOverwritesBothCopiesAndLoadsTheMainSceneOnc
     WriteFile(Copy("RavokDatabase.dat"), "stale");
     WriteFile(Copy("RavokDatabase.xml"), "<stale/>");
     RunStartUp();
-    for (const char* file : ObbExtractor::DATASET_FILES) EXPECT_EQ(ReadFile(Copy(file)), ReadFile(Packaged(file)));
+    for (const char* file : ObbExtractor::DATASET_FILES)
+        EXPECT_EQ(ReadFile(Copy(file)), ReadFile(Packaged(file)));
     EXPECT_EQ(logBeforeMain.size(), 2u);
     EXPECT_EQ(events, (std::vector<std::string>{"loaded StartUp", "loaded Main"}));
 }
@@ -85,7 +90,8 @@ TEST_F(ObbExtractorTest, OtherPlatformsLoadTheMainSceneAtOnceAndTouchNoFile) {
     for (auto platform : {engine::RuntimePlatform::LINUX_PLAYER, engine::RuntimePlatform::IPHONE}) {
         RestartGame();
         events.clear();
-        Engine().SceneLoaded().Subscribe([this](engine::Scene& scene) { events.push_back("loaded " + scene.Name()); });
+        Engine().SceneLoaded().Subscribe(
+            [this](engine::Scene& scene) { events.push_back("loaded " + scene.Name()); });
         Device().Platform = platform;
         StartGame();
         StepFrames(1);
@@ -113,8 +119,7 @@ TEST_F(ObbExtractorTest, FailuresAreLoggedAndTheMainSceneStillLoads) {
              engine::AppFolders().SetStreamingAssetsPath(DataFolder() / "nothing-here");
          },
          "Failure!! - Could not read ", "earlier copy"},
-        {"a copy cannot be replaced",
-         [this] { fs::create_directories(Copy("RavokDatabase.xml")); },
+        {"a copy cannot be replaced", [this] { fs::create_directories(Copy("RavokDatabase.xml")); },
          "Failure!! - Could not write file at: ", nullptr},
     };
     for (const Case& c : cases) {

@@ -62,7 +62,8 @@ TEST_F(StateEntriesTest, EntriesAndExitsFadeAndLoadTheirScenes) {
 
         ChangeStateAndWait(step.To);
         ASSERT_EQ(CurrentState(), static_cast<int>(step.To));
-        EXPECT_EQ(std::vector<std::string>(history.begin() + firedBefore, history.end()), step.Fades);
+        EXPECT_EQ(std::vector<std::string>(history.begin() + firedBefore, history.end()),
+                  step.Fades);
         if (!step.Scene) {
             EXPECT_TRUE(loads.empty());
             EXPECT_FALSE(Log.Contains("is not in the build list"));
@@ -70,7 +71,8 @@ TEST_F(StateEntriesTest, EntriesAndExitsFadeAndLoadTheirScenes) {
             EXPECT_EQ(loads, std::vector<std::string>{"Main"});
             EXPECT_TRUE(Log.Contains("Loaded Scene "));
         } else {
-            EXPECT_EQ(Log.Count("Scene '" + std::string(step.Scene) + "' is not in the build list."), 1u);
+            EXPECT_EQ(
+                Log.Count("Scene '" + std::string(step.Scene) + "' is not in the build list."), 1u);
         }
         // Every fade takes a second; screens take a frame each way.
         double took = engine::Time::GameTimeExact() - requested;

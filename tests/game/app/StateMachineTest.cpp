@@ -51,8 +51,8 @@ protected:
     void SetUp() override {
         StartEmptyScene();
         auto& object = Engine().CreateObject("Controller");
-        for (auto state : {GameStateEnum::INTRODUCTION, GameStateEnum::MENU, GameStateEnum::INVENTORY,
-                           GameStateEnum::HUNT}) {
+        for (auto state : {GameStateEnum::INTRODUCTION, GameStateEnum::MENU,
+                           GameStateEnum::INVENTORY, GameStateEnum::HUNT}) {
             auto& probe = object.AddComponent<ProbeState>(state);
             probe.Journal = &journal;
             probes.push_back(&probe);
@@ -100,7 +100,8 @@ TEST_F(StateMachineTest, FirstStateEntersFromLimboWithoutATransitionAndUpdatesMe
     EXPECT_EQ(Intro().Updates, 3);
 
     machine->SetFirstState(Menu());
-    EXPECT_TRUE(Log.Contains("[FSM] Trying to SetFirstState to 'MENU' but it already is 'INTRODUCTION'."));
+    EXPECT_TRUE(
+        Log.Contains("[FSM] Trying to SetFirstState to 'MENU' but it already is 'INTRODUCTION'."));
     EXPECT_EQ(Log.Lines().back().Level, engine::LogLevel::ERROR);
     EXPECT_EQ(machine->GetCurrentState(), &Intro());
 }
@@ -119,9 +120,10 @@ TEST_F(StateMachineTest, IdleRequestRunsExitThenEnterAndSwitchesTheCurrentStateB
     EXPECT_EQ(machine->GetCurrentState(), &Menu());
     EXPECT_EQ(journal, (std::vector<std::string>{"INTRODUCTION.Exit(MENU)", "INTRODUCTION.Exited",
                                                  "MENU.Enter(INTRODUCTION)", "MENU.Entered"}));
-    EXPECT_EQ(FsmLines(), (std::vector<std::string>{"[FSM] Changing 'INTRODUCTION' => 'MENU'",
-                                                    "[FSM] Exiting INTRODUCTION",
-                                                    "[FSM] Entering MENU", "[FSM] Scheduler.Count: 0"}));
+    EXPECT_EQ(FsmLines(),
+              (std::vector<std::string>{"[FSM] Changing 'INTRODUCTION' => 'MENU'",
+                                        "[FSM] Exiting INTRODUCTION", "[FSM] Entering MENU",
+                                        "[FSM] Scheduler.Count: 0"}));
 }
 
 TEST_F(StateMachineTest, RequestsDuringATransitionAreQueuedAndServedInOrder) {
@@ -134,27 +136,28 @@ TEST_F(StateMachineTest, RequestsDuringATransitionAreQueuedAndServedInOrder) {
 
     EXPECT_EQ(machine->GetCurrentState(), &Menu());
     EXPECT_TRUE(machine->Scheduler.empty());
-    EXPECT_EQ(journal, (std::vector<std::string>{
-                           "INTRODUCTION.Exit(MENU)", "INTRODUCTION.Exited", "MENU.Enter(INTRODUCTION)",
-                           "MENU.Entered", "MENU.Exit(INVENTORY)", "MENU.Exited", "INVENTORY.Enter(MENU)",
-                           "INVENTORY.Entered", "INVENTORY.Exit(MENU)", "INVENTORY.Exited",
-                           "MENU.Enter(INVENTORY)", "MENU.Entered"}));
-    EXPECT_EQ(FsmLines(), (std::vector<std::string>{
-                              "[FSM] Changing 'INTRODUCTION' => 'MENU'", "[FSM] Exiting INTRODUCTION",
-                              "[FSM] Scheduling 'INVENTORY'", "[FSM] Scheduling 'MENU'",
-                              "[FSM] Entering MENU", "[FSM] Scheduler.Count: 2",
-                              "[FSM] Changing 'MENU' => 'INVENTORY'", "[FSM] Exiting MENU",
-                              "[FSM] Entering INVENTORY", "[FSM] Scheduler.Count: 1",
-                              "[FSM] Changing 'INVENTORY' => 'MENU'", "[FSM] Exiting INVENTORY",
-                              "[FSM] Entering MENU", "[FSM] Scheduler.Count: 0"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{
+                  "INTRODUCTION.Exit(MENU)", "INTRODUCTION.Exited", "MENU.Enter(INTRODUCTION)",
+                  "MENU.Entered", "MENU.Exit(INVENTORY)", "MENU.Exited", "INVENTORY.Enter(MENU)",
+                  "INVENTORY.Entered", "INVENTORY.Exit(MENU)", "INVENTORY.Exited",
+                  "MENU.Enter(INVENTORY)", "MENU.Entered"}));
+    EXPECT_EQ(FsmLines(),
+              (std::vector<std::string>{
+                  "[FSM] Changing 'INTRODUCTION' => 'MENU'", "[FSM] Exiting INTRODUCTION",
+                  "[FSM] Scheduling 'INVENTORY'", "[FSM] Scheduling 'MENU'", "[FSM] Entering MENU",
+                  "[FSM] Scheduler.Count: 2", "[FSM] Changing 'MENU' => 'INVENTORY'",
+                  "[FSM] Exiting MENU", "[FSM] Entering INVENTORY", "[FSM] Scheduler.Count: 1",
+                  "[FSM] Changing 'INVENTORY' => 'MENU'", "[FSM] Exiting INVENTORY",
+                  "[FSM] Entering MENU", "[FSM] Scheduler.Count: 0"}));
 }
 
 TEST_F(StateMachineTest, RequestForTheCurrentStateLeavesAndEntersItAgain) {
     StartIn(Hunt());
     machine->ChangeState(Hunt());
     StepUntilIdle();
-    EXPECT_EQ(journal, (std::vector<std::string>{"HUNT.Exit(HUNT)", "HUNT.Exited", "HUNT.Enter(HUNT)",
-                                                 "HUNT.Entered"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"HUNT.Exit(HUNT)", "HUNT.Exited",
+                                                 "HUNT.Enter(HUNT)", "HUNT.Entered"}));
 }
 
 TEST_F(StateMachineTest, RequestFromAnEntryRunsRightAfterItsTransition) {
