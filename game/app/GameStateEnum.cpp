@@ -5,8 +5,9 @@
 namespace game {
 namespace {
 constexpr std::array<const char*, 14> NAMES = {
-    "LIMBO", "INTRODUCTION", "MENU",   "INVENTORY",  "PASSWORD", "TAKE_A_ROUTE", "HUNT",
-    "CAPTURE", "REGISTER",   "BANNER", "TAKE_PHOTO", "CHARACTER", "CAVE",        "SAFETY_WARNING"};
+    "LIMBO",        "INTRODUCTION", "MENU",    "INVENTORY",     "PASSWORD",
+    "TAKE_A_ROUTE", "HUNT",         "CAPTURE", "REGISTER",      "BANNER",
+    "TAKE_PHOTO",   "CHARACTER",    "CAVE",    "SAFETY_WARNING"};
 }
 
 std::string ToString(GameStateEnum state) {

@@ -1,0 +1,120 @@
+#include "game/app/GameController.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace game {
+
+void GameController::Start() {
+    engine::Debug::SetOutputEnabled(false);
+    if (alreadyInitialized) return;
+    alreadyInitialized = true;
+
+    engine::DontDestroyOnLoad(Owner());
+
+    engine::GameObject& self = Owner();
+    LimboState = &self.AddComponent<game::LimboState>();
+    IntroductionState = &self.AddComponent<game::IntroductionState>();
+    MenuState = &self.AddComponent<game::MenuState>();
+    RegisterState = &self.AddComponent<game::RegisterState>();
+    InventoryState = &self.AddComponent<game::InventoryState>();
+    PasswordState = &self.AddComponent<game::PasswordState>();
+    TakeARouteState = &self.AddComponent<game::TakeARouteState>();
+    HuntState = &self.AddComponent<game::HuntState>();
+    CaptureState = &self.AddComponent<game::CaptureState>();
+    BannerState = &self.AddComponent<game::BannerState>();
+    TakePhotoState = &self.AddComponent<game::TakePhotoState>();
+    CharacterState = &self.AddComponent<game::CharacterState>();
+    CaveState = &self.AddComponent<game::CaveState>();
+    SafetyWarningState = &self.AddComponent<game::SafetyWarningState>();
+
+    engine::Debug::Log("ConfigureState Machine");
+    StateMachine = &self.AddComponent<game::StateMachine>();
+    StateMachine->SetFirstState(*IntroductionState);
+
+    if (LoadingImage) LoadingImage->SetActive(false);
+
+    lastTimeVerified = 0;
+}
+
+void GameController::ChangeState(GameStateEnum newState) {
+    GameState* state = nullptr;
+    switch (newState) {
+        case GameStateEnum::INTRODUCTION:
+            state = IntroductionState.Get();
+            break;
+        case GameStateEnum::MENU:
+            engine::Debug::Log("New State Menu");
+            state = MenuState.Get();
+            break;
+        case GameStateEnum::INVENTORY:
+            state = InventoryState.Get();
+            break;
+        case GameStateEnum::PASSWORD:
+            state = PasswordState.Get();
+            break;
+        case GameStateEnum::TAKE_A_ROUTE:
+            state = TakeARouteState.Get();
+            break;
+        case GameStateEnum::HUNT:
+            state = HuntState.Get();
+            break;
+        case GameStateEnum::CAPTURE:
+            state = CaptureState.Get();
+            break;
+        case GameStateEnum::REGISTER:
+            state = RegisterState.Get();
+            break;
+        case GameStateEnum::BANNER:
+            state = BannerState.Get();
+            break;
+        case GameStateEnum::TAKE_PHOTO:
+            state = TakePhotoState.Get();
+            break;
+        case GameStateEnum::CHARACTER:
+            state = CharacterState.Get();
+            break;
+        case GameStateEnum::CAVE:
+            state = CaveState.Get();
+            break;
+        case GameStateEnum::SAFETY_WARNING:
+            state = SafetyWarningState.Get();
+            break;
+        default:
+            return;  // LIMBO cannot be requested; other numbers name no state
+    }
+    if (state && StateMachine) StateMachine->ChangeState(*state);
+}
+
+engine::Task GameController::FadeOut() {
+    engine::Ref<GameController> self(this);
+    soundIdentifier.clear();
+    for (SoundIdentifier* marker : engine::FindObjectsOfType<SoundIdentifier>()) {
+        soundIdentifier.emplace_back(marker);
+        marker->Owner().SetActive(true);
+    }
+    if (Fade)
+        Fade->SetTrigger("FadeOut");
+    else
+        engine::Debug::LogError(
+            "[GameController] No fade animator is set; the screen cannot fade out.");
+    co_await engine::WaitSeconds{1};
+    if (!self) co_return;
+    if (LoadingImage) LoadingImage->SetActive(true);
+}
+
+engine::Task GameController::FadeIn() {
+    engine::Ref<GameController> self(this);
+    if (LoadingImage) LoadingImage->SetActive(false);
+    if (Fade)
+        Fade->SetTrigger("FadeIn");
+    else
+        engine::Debug::LogError(
+            "[GameController] No fade animator is set; the screen cannot fade in.");
+    co_await engine::WaitSeconds{1};
+    if (!self) co_return;
+    for (auto& marker : soundIdentifier)
+        if (SoundIdentifier* alive = marker.Get()) alive->Owner().SetActive(false);
+}
+
+}  // namespace game

@@ -1,0 +1,80 @@
+// The one controller that lives for the whole run: it keeps its object across scene loads,
+// owns the states and the state machine, turns state numbers into requests and runs the
+// screen fades between scenes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Task.h"
+#include "game/app/GameStateEnum.h"
+#include "game/app/IController.h"
+#include "game/app/SoundIdentifier.h"
+#include "game/app/StateMachine.h"
+#include "game/app/states/BannerState.h"
+#include "game/app/states/CaptureState.h"
+#include "game/app/states/CaveState.h"
+#include "game/app/states/CharacterState.h"
+#include "game/app/states/HuntState.h"
+#include "game/app/states/IntroductionState.h"
+#include "game/app/states/InventoryState.h"
+#include "game/app/states/LimboState.h"
+#include "game/app/states/MenuState.h"
+#include "game/app/states/PasswordState.h"
+#include "game/app/states/RegisterState.h"
+#include "game/app/states/SafetyWarningState.h"
+#include "game/app/states/TakeARouteState.h"
+#include "game/app/states/TakePhotoState.h"
+
+namespace game {
+
+class GameController : public IController<GameController> {
+public:
+    // The states and the machine, created on this object by the start sequence.
+    engine::Ref<game::LimboState> LimboState;
+    engine::Ref<game::IntroductionState> IntroductionState;
+    engine::Ref<game::MenuState> MenuState;
+    engine::Ref<game::PasswordState> PasswordState;
+    engine::Ref<game::RegisterState> RegisterState;
+    engine::Ref<game::InventoryState> InventoryState;
+    engine::Ref<game::TakeARouteState> TakeARouteState;
+    engine::Ref<game::HuntState> HuntState;
+    engine::Ref<game::CaptureState> CaptureState;
+    engine::Ref<game::BannerState> BannerState;
+    engine::Ref<game::TakePhotoState> TakePhotoState;
+    engine::Ref<game::CharacterState> CharacterState;
+    engine::Ref<game::CaveState> CaveState;
+    engine::Ref<game::SafetyWarningState> SafetyWarningState;
+    engine::Ref<game::StateMachine> StateMachine;
+
+    // Game time at which the menu's entry last ended; the menu's banner timing reads it.
+    float LastTimeEnteredMenu = 0;
+
+    // A capture announcement left by the shooting match for the hunt scene to show and clear.
+    std::string CapturedMessageTitle;
+    std::string CaptureMessage;
+
+    // Editor-set values (scene content).
+    engine::Ref<engine::GameObject> LoadingImage;  // shown while the screen is dark
+    engine::Ref<engine::Animator> Fade;            // full-screen fade: triggers "FadeOut", "FadeIn"
+
+    // Requests a state by number; LIMBO and numbers outside 1 to 13 are ignored.
+    void ChangeState(GameStateEnum newState);
+    // Darkens the screen (about one second), then shows the loading picture.
+    engine::Task FadeOut();
+    // Hides the loading picture and lightens the screen (about one second), then silences the
+    // sound objects kept by the last fade-out.
+    engine::Task FadeIn();
+
+    void Start() override;
+
+private:
+    bool alreadyInitialized = false;
+    std::vector<engine::Ref<SoundIdentifier>> soundIdentifier;
+    float lastTimeVerified = 0;
+};
+
+}  // namespace game

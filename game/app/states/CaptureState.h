@@ -1,0 +1,20 @@
+// The capture mini-game, a scene of its own that fades itself in; also the settings key of the
+// villain being captured.
+#pragma once
+
+#include "game/app/GameState.h"
+
+namespace game {
+
+class CaptureState : public GameState {
+public:
+    static constexpr const char* SCENE_NAME = "Capture";
+    // ID of the villain the player tapped on the hunt map.
+    static constexpr const char* CURRENT_CHARACTER_TO_SAVE = "CurrentCharacterToSave";
+
+    CaptureState() : GameState(GameStateEnum::CAPTURE) {}
+    engine::Task Enter(GameStateEnum oldState) override;
+    engine::Task Exit(GameStateEnum newState) override;
+};
+
+}  // namespace game

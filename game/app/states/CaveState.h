@@ -1,0 +1,17 @@
+// The AR cave, a scene of its own that fades itself in.
+#pragma once
+
+#include "game/app/GameState.h"
+
+namespace game {
+
+class CaveState : public GameState {
+public:
+    static constexpr const char* SCENE_NAME = "Cave";
+
+    CaveState() : GameState(GameStateEnum::CAVE) {}
+    engine::Task Enter(GameStateEnum oldState) override;
+    engine::Task Exit(GameStateEnum newState) override;
+};
+
+}  // namespace game

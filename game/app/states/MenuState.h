@@ -1,0 +1,18 @@
+// The main menu. Coming back from a state that has a scene of its own reloads the main scene
+// and fades in; coming from another screen of the main scene only shows the menu again.
+#pragma once
+
+#include "game/app/GameState.h"
+
+namespace game {
+
+class MenuState : public GameState {
+public:
+    static constexpr const char* SCENE_NAME = "Main";
+
+    MenuState() : GameState(GameStateEnum::MENU) {}
+    engine::Task Enter(GameStateEnum oldState) override;
+    engine::Task Exit(GameStateEnum newState) override;
+};
+
+}  // namespace game

@@ -1,0 +1,70 @@
+#include "support/GameWorld.h"
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "content/Scenes.h"
+#include "engine/core/Services.h"
+#include "engine/net/WebTransport.h"
+#include "engine/storage/Folders.h"
+#include "engine/storage/SettingsStore.h"
+#include "game/app/GameController.h"
+
+namespace testing_support {
+
+GameWorld::GameWorld() : dataFolder(root / "data") {
+    engine::Services::Set(std::make_unique<engine::Folders>(dataFolder));
+    engine::Services::Set(
+        std::make_unique<engine::SettingsStore>(dataFolder / engine::SettingsStore::FILE_NAME));
+    engine::Services::Set(std::make_unique<engine::WebTransport>());
+    device = &engine::Services::Set(std::make_unique<engine::DeviceInfo>());
+    game::RegisterScenes(Engine().Scenes());
+}
+
+void GameWorld::StartGame() { Engine().Start(0); }
+
+void GameWorld::ChangeStateAndWait(game::GameStateEnum state) {
+    Controller().ChangeState(state);
+    StepUntilIdle();
+}
+
+void GameWorld::StepUntilIdle(double maxSeconds) {
+    double end = Engine().UnscaledTime() + maxSeconds;
+    do StepFrames(1);
+    while (Engine().UnscaledTime() < end &&
+           (!game::GameController::Instance || !Controller().StateMachine ||
+            Controller().StateMachine->IsInTransition()));
+}
+
+bool GameWorld::StepUntil(const std::function<bool()>& condition, double wallSeconds) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        StepFrames(1);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return true;
+}
+
+void GameWorld::RestartGame() {
+    RestartEngine();
+    game::RegisterScenes(Engine().Scenes());
+}
+
+game::GameController& GameWorld::Controller() { return *game::GameController::Instance; }
+
+int GameWorld::CurrentState() {
+    if (!game::GameController::Instance || !Controller().StateMachine) return -1;
+    game::GameState* state = Controller().StateMachine->GetCurrentState();
+    return state ? static_cast<int>(state->State) : -1;
+}
+
+std::string GameWorld::Setting(const std::string& key) { return engine::Settings().GetString(key); }
+
+void GameWorld::SetSetting(const std::string& key, const std::string& value) {
+    engine::Settings().SetString(key, value);
+}
+
+}  // namespace testing_support

@@ -1,0 +1,53 @@
+// A fixture for game-level tests: a temporary data folder with its settings store, the folders
+// and web transport services, the device's platform, and the content's build list registered.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "engine/platform/DeviceInfo.h"
+#include "game/app/GameStateEnum.h"
+#include "support/TempFolder.h"
+#include "support/TestWorld.h"
+
+namespace game {
+class GameController;
+class GameState;
+}  // namespace game
+
+namespace testing_support {
+
+class GameWorld : public TestWorld {
+protected:
+    GameWorld();
+
+    // Boots the start-up scene (build index 0), as the player does.
+    void StartGame();
+    // Requests the state through the game controller and steps until the machine is idle.
+    void ChangeStateAndWait(game::GameStateEnum state);
+    // Steps frames until the state machine is idle in a state (at most that many seconds).
+    void StepUntilIdle(double maxSeconds = 10);
+    // Steps frames until the condition holds, giving worker threads (file reads) real time;
+    // false when it still does not hold after that many seconds of wall time.
+    bool StepUntil(const std::function<bool()>& condition, double wallSeconds = 10);
+    // Destroys the engine and makes a new one with the build list registered again.
+    void RestartGame();
+
+    game::GameController& Controller();
+    // The current state's number, or -1 when there is no current state.
+    int CurrentState();
+    // The settings key's text (convenience over engine::Settings()).
+    std::string Setting(const std::string& key);
+    void SetSetting(const std::string& key, const std::string& value);
+
+    const std::filesystem::path& DataFolder() const { return dataFolder; }
+    engine::DeviceInfo& Device() { return *device; }
+
+private:
+    TempFolder root;
+    std::filesystem::path dataFolder;
+    engine::DeviceInfo* device;
+};
+
+}  // namespace testing_support
