@@ -170,6 +170,9 @@ struct EndOfFrame : detail::WaitNode {
 
 // Resumes, after Update, in the first later frame in which the predicate holds; does not wait
 // at all when it holds already.
+// GCC 12 destroys a capturing lambda written inside the co_await expression twice; pass a
+// named lambda (`auto ready = [p] {...}; co_await WaitUntil(ready);`) or await a function
+// that returns the WaitUntil.
 struct WaitUntil : detail::WaitNode {
     explicit WaitUntil(std::function<bool()> p) : Predicate(std::move(p)) {}
     std::function<bool()> Predicate;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/device/QualityHooks.h"
 
 namespace game {
 
@@ -33,6 +34,9 @@ void GameController::Start() {
     StateMachine->SetFirstState(*IntroductionState);
 
     if (LoadingImage) LoadingImage->SetActive(false);
+
+    // The texture limit goes first so that the first scene's sprites already load at it.
+    InstallQualityHooks();
 
     lastTimeVerified = 0;
 }
