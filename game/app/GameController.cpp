@@ -33,12 +33,34 @@ void GameController::Start() {
     StateMachine = &self.AddComponent<game::StateMachine>();
     StateMachine->SetFirstState(*IntroductionState);
 
+    CollectCharacters();
+
     if (LoadingImage) LoadingImage->SetActive(false);
 
     // The texture limit goes first so that the first scene's sprites already load at it.
     InstallQualityHooks();
 
     lastTimeVerified = 0;
+}
+
+void GameController::CollectCharacters() {
+    std::vector<Character*> found = GetComponentsInChildren<Character>();
+    Characters.clear();
+    Characters.reserve(found.size());
+    for (size_t i = 0; i < found.size(); ++i) {
+        Character& character = *found[i];
+        engine::Debug::Log("characters: " + std::to_string(i) + ", " + character.ID);
+        // Every look-up goes by ID, so a second character with the same one could never be
+        // reached: the first keeps the ID and the content gets told.
+        if (!Characters.emplace(character.ID, engine::Ref<Character>(character)).second)
+            engine::Debug::LogError("[GameController] Two characters have the ID '" + character.ID +
+                                    "'; only the first one is registered. IDs must be unique.");
+    }
+}
+
+Character* GameController::GetCharacter(const std::string& ID) const {
+    auto it = Characters.find(ID);
+    return it == Characters.end() ? nullptr : it->second.Get();
 }
 
 void GameController::ChangeState(GameStateEnum newState) {

@@ -3,13 +3,17 @@
 // screen fades between scenes.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
+#include "engine/render/Sprite.h"
+#include "game/app/Character.h"
 #include "game/app/GameStateEnum.h"
 #include "game/app/IController.h"
 #include "game/app/SoundIdentifier.h"
@@ -56,6 +60,11 @@ public:
     // A capture announcement left by the shooting match for the hunt scene to show and clear.
     std::string CapturedMessageTitle;
     std::string CaptureMessage;
+    std::shared_ptr<engine::Sprite> ImageMessage;
+
+    // Every character of the game by ID: the Character components on the active objects of
+    // this object's tree, collected once at start.
+    std::unordered_map<std::string, engine::Ref<Character>> Characters;
 
     // Editor-set values (scene content).
     engine::Ref<engine::GameObject> LoadingImage;  // shown while the screen is dark
@@ -63,6 +72,8 @@ public:
 
     // Requests a state by number; LIMBO and numbers outside 1 to 13 are ignored.
     void ChangeState(GameStateEnum newState);
+    // The registered character with that ID, or nullptr.
+    Character* GetCharacter(const std::string& ID) const;
     // Darkens the screen (about one second), then shows the loading picture.
     engine::Task FadeOut();
     // Hides the loading picture and lightens the screen (about one second), then silences the
@@ -72,6 +83,8 @@ public:
     void Start() override;
 
 private:
+    void CollectCharacters();
+
     bool alreadyInitialized = false;
     std::vector<engine::Ref<SoundIdentifier>> soundIdentifier;
     float lastTimeVerified = 0;
