@@ -34,7 +34,11 @@ void CharacterScreenController::ShowCharacter(int index) {
     // Hiding before showing keeps a lone hero visible.
     if (lastCharacterIndex >= 0 && Characters[lastCharacterIndex])
         Characters[lastCharacterIndex]->Owner().SetActive(false);
-    if (CharacterScreenItem* item = currentCharacter.Get()) item->Owner().SetActive(true);
+    if (CharacterScreenItem* item = currentCharacter.Get()) {
+        if (CharacterNameInputField && item->Character)
+            CharacterNameInputField->SetText(item->Character->Name);
+        item->Owner().SetActive(true);
+    }
 }
 
 void CharacterScreenController::SelectCharacter() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/ui/Text.h"
 #include "game/app/CharacterScreenItem.h"
 #include "game/app/IController.h"
 
@@ -14,6 +15,7 @@ class CharacterScreenController : public IController<CharacterScreenController> 
 public:
     // Editor-set values: the selectable heroes in display order (at least one).
     std::vector<engine::Ref<CharacterScreenItem>> Characters;
+    engine::Ref<engine::Text> CharacterNameInputField;  // the shown hero's name
 
     // Opens on the first hero, whatever is stored.
     void LoadCharacters();

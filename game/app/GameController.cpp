@@ -35,7 +35,7 @@ void GameController::Start() {
 
     CollectCharacters();
 
-    if (LoadingImage) LoadingImage->SetActive(false);
+    HideLoading();
 
     // The texture limit goes first so that the first scene's sprites already load at it.
     InstallQualityHooks();
@@ -112,6 +112,14 @@ void GameController::ChangeState(GameStateEnum newState) {
     if (state && StateMachine) StateMachine->ChangeState(*state);
 }
 
+void GameController::HideLoading() {
+    if (LoadingImage) LoadingImage->SetActive(false);
+    if (TextAnimator) {
+        TextAnimator->StopAnimateText();
+        TextAnimator->Owner().SetActive(false);
+    }
+}
+
 engine::Task GameController::FadeOut() {
     engine::Ref<GameController> self(this);
     soundIdentifier.clear();
@@ -127,11 +135,15 @@ engine::Task GameController::FadeOut() {
     co_await engine::WaitSeconds{1};
     if (!self) co_return;
     if (LoadingImage) LoadingImage->SetActive(true);
+    if (TextAnimator) {
+        TextAnimator->Owner().SetActive(true);
+        TextAnimator->StartAnimateText();
+    }
 }
 
 engine::Task GameController::FadeIn() {
     engine::Ref<GameController> self(this);
-    if (LoadingImage) LoadingImage->SetActive(false);
+    HideLoading();
     if (Fade)
         Fade->SetTrigger("FadeIn");
     else

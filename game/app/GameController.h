@@ -17,6 +17,7 @@
 #include "game/app/GameStateEnum.h"
 #include "game/app/IController.h"
 #include "game/app/SoundIdentifier.h"
+#include "game/app/TextAnimator.h"
 #include "game/app/StateMachine.h"
 #include "game/app/states/BannerState.h"
 #include "game/app/states/CaptureState.h"
@@ -68,6 +69,7 @@ public:
 
     // Editor-set values (scene content).
     engine::Ref<engine::GameObject> LoadingImage;  // shown while the screen is dark
+    engine::Ref<game::TextAnimator> TextAnimator;  // the loading dots, shown with it
     engine::Ref<engine::Animator> Fade;            // full-screen fade: triggers "FadeOut", "FadeIn"
 
     // Requests a state by number; LIMBO and numbers outside 1 to 13 are ignored.
@@ -84,6 +86,7 @@ public:
 
 private:
     void CollectCharacters();
+    void HideLoading();
 
     bool alreadyInitialized = false;
     std::vector<engine::Ref<SoundIdentifier>> soundIdentifier;

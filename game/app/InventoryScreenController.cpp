@@ -1,9 +1,13 @@
 #include "game/app/InventoryScreenController.h"
 
+#include <algorithm>
+#include <sstream>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/app/GameController.h"
+#include "game/app/MessageManager.h"
 #include "game/app/states/CharacterState.h"
 #include "game/device/ChangeQuality.h"
 
@@ -41,6 +45,36 @@ void InventoryScreenController::VerifyCharacters() {
 
 void InventoryScreenController::BackButtonClick() {
     GameController::Instance->ChangeState(GameStateEnum::MENU);
+}
+
+void InventoryScreenController::Scroll() {
+    if (!ScrollRect) {
+        engine::Debug::LogError("[Inventory] No scroll view is set for the slots.");
+        return;
+    }
+    float x = ScrollRect->HorizontalNormalizedPosition();
+    std::ostringstream line;
+    line << "Scroll " << x;
+    engine::Debug::Log(line.str());
+    float next = x < 0.1f ? 0.2f : x * 1.2f;
+    ScrollRect->SetNormalizedPosition({std::clamp(next, 0.0f, 1.0f), 0.0f});
+}
+
+void InventoryScreenController::ShowMessageBlocked() {
+    MessageManager* messages = MessageManager::Instance.Get();
+    if (!messages) {
+        engine::Debug::LogError("[Inventory] No message manager to tell that the slot is locked.");
+        return;
+    }
+    messages->ShowMessageSuccess(
+        RavokImage, "Capture vilões para desbloqueá-los!",
+        "Você precisa capturar os vilões para desbloqueá-los nos inventários!", BLOCKED_MESSAGE_SECONDS,
+        0);
+}
+
+void InventoryScreenController::SlotClicked(const InventoryItem& slot) {
+    const CharacterScreenItem* item = slot.CharacterScreenItem.Get();
+    if (item && item->Character && !item->Character->IsCaptured()) ShowMessageBlocked();
 }
 
 }  // namespace game
