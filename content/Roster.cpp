@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/AudioSource.h"
 #include "engine/render/Resources.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/app/CharacterScreenItem.h"
@@ -11,6 +12,7 @@
 #include "game/capture/CharacterArmsController.h"
 #include "game/capture/CharacterArrestedController.h"
 #include "game/capture/EnemyWinsAnimEvent.h"
+#include "game/capture/RattleSoundManager.h"
 
 namespace game {
 
@@ -115,6 +117,14 @@ void BuildHuntIcon(engine::GameObject& parent, Character& character, const Roste
     animator.AddTransition(engine::Animator::ANY_STATE, "Shake", "Shake");
     animator.AddTransition(engine::Animator::ANY_STATE, "Broken", "Broken");
     character.ElementToHunt = &icon;
+
+    engine::GameObject& rattles = icon.AddChild("Rattles");
+    auto& manager = rattles.AddComponent<RattleSoundManager>();
+    for (int i = 1; i <= RattleSoundManager::RATTLE_CHOICES; ++i) {
+        auto& source = rattles.AddComponent<engine::AudioSource>();
+        source.SetClip({"rattle_" + std::to_string(i), 0.35f + 0.03f * static_cast<float>(i)});
+        manager.RattleSounds.emplace_back(&source);
+    }
 }
 
 }  // namespace
