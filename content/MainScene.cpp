@@ -60,7 +60,8 @@ void BuildLoading(engine::GameObject& overlay, GameController& controller) {
     engine::GameObject& loading = overlay.AddChild("LoadingImage");
     auto& selector = loading.AddComponent<LoadingSelector>();
     selector.Image = &AddImage(loading, "Loading/loading_hero");
-    for (const char* picture : {"Loading/loading_hero", "Loading/loading_city", "Loading/loading_villains"})
+    for (const char* picture :
+         {"Loading/loading_hero", "Loading/loading_city", "Loading/loading_villains"})
         selector.PossibleSprites.push_back(LoadSprite(picture));
     auto& animator = loading.AddComponent<engine::Animator>();
     animator.AddState({.Name = "Shown", .Length = 1, .Loop = true});

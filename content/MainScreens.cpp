@@ -88,10 +88,12 @@ void BuildInventory(engine::GameObject& canvas, engine::GameObject& controllerRo
     Place(AddText(screen.Panel, "Title", "Asilo", 96).Owner(), 60, 1700, 960, 160)
         .GetComponent<engine::Text>()
         ->SetColor(GOLD);
-    engine::GameObject& hero = Place(screen.Panel.AddChild("InventoryHeroImage"), 415, 1400, 250, 250);
+    engine::GameObject& hero =
+        Place(screen.Panel.AddChild("InventoryHeroImage"), 415, 1400, 250, 250);
     controller.ChosenCharacter = &AddImage(hero, "Portraits/portrait_ravok");
 
-    engine::GameObject& view = Place(screen.Panel.AddChild("InventoryScroll"), 0, 760, 1080, SLOT_HEIGHT);
+    engine::GameObject& view =
+        Place(screen.Panel.AddChild("InventoryScroll"), 0, 760, 1080, SLOT_HEIGHT);
     auto& scroll = view.AddComponent<engine::ScrollRect>();
     scroll.Vertical = false;
     controller.ScrollRect = &scroll;
@@ -102,7 +104,8 @@ void BuildInventory(engine::GameObject& canvas, engine::GameObject& controllerRo
     float x = 20;
     for (const RosterEntry& entry : Roster()) {
         engine::GameObject& container =
-            Place(slots.AddChild(std::string("SlotContainer_") + entry.ID), x, 0, SLOT_WIDTH - 20, SLOT_HEIGHT);
+            Place(slots.AddChild(std::string("SlotContainer_") + entry.ID), x, 0, SLOT_WIDTH - 20,
+                  SLOT_HEIGHT);
         x += SLOT_WIDTH;
         engine::GameObject& slot = container.AddChild(std::string("InventorySlot_") + entry.ID);
         AddImage(slot, "UI/panel_popup");
@@ -110,10 +113,11 @@ void BuildInventory(engine::GameObject& canvas, engine::GameObject& controllerRo
         item.Character = RosterCharacter(controllerRoot, entry.ID);
         auto& inventoryItem = slot.AddComponent<InventoryItem>();
         inventoryItem.CharacterScreenItem = &item;
-        inventoryItem.CharacterImage = &AddImage(Place(slot.AddChild("Portrait"), 35, 170, 250, 250),
-                                                 std::string("Portraits/portrait_") + entry.ID);
-        inventoryItem.LockerImage = &AddImage(Place(slot.AddChild("Locker"), 60, 195, 200, 200),
-                                              "Icons/icon_locker");
+        inventoryItem.CharacterImage =
+            &AddImage(Place(slot.AddChild("Portrait"), 35, 170, 250, 250),
+                      std::string("Portraits/portrait_") + entry.ID);
+        inventoryItem.LockerImage =
+            &AddImage(Place(slot.AddChild("Locker"), 60, 195, 200, 200), "Icons/icon_locker");
         Place(AddText(slot, "Name", entry.Name, 40).Owner(), 10, 40, 300, 100);
         slot.AddComponent<engine::Button>().OnClick().Subscribe(
             [ref = engine::Ref<InventoryScreenController>(controller),
@@ -164,7 +168,8 @@ void BuildScreens(engine::Scene& scene, engine::GameObject& controllerRoot) {
     auto& screens = canvas.AddComponent<ScreenManager>();
 
     Screen introduction = BuildScreen(canvas, "IntroductionScreen", true);
-    AddImage(Place(introduction.Panel.AddChild("Splash"), 0, 0, 1080, 1920), "Loading/loading_hero");
+    AddImage(Place(introduction.Panel.AddChild("Splash"), 0, 0, 1080, 1920),
+             "Loading/loading_hero");
     screens.IntroductionAnimator = &introduction.Animator;
     // A reloaded main scene opens on the introduction; the menu start takes it away at once.
     introduction.Animator.AddTransition(engine::Animator::ANY_STATE, "StartHide", "Hidden");

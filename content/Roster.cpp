@@ -86,7 +86,8 @@ void BuildVillainInCage(engine::GameObject& parent, Character& character,
     root.SetActive(false);
 }
 
-void BuildHeroArms(engine::GameObject& parent, Character& character, CharacterArmsController& arms) {
+void BuildHeroArms(engine::GameObject& parent, Character& character,
+                   CharacterArmsController& arms) {
     engine::GameObject& root = parent.AddChild("Arms_" + character.ID);
     root.GetTransform().SetLocalPosition(ARMS_REST_POSITION);
     auto& item = root.AddComponent<CharacterScreenItem>();

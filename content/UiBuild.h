@@ -26,7 +26,8 @@ engine::GameObject& Place(engine::GameObject& object, float x, float y, float wi
 engine::Image& AddImage(engine::GameObject& object, const std::string& sprite);
 // A label on a new child that covers its parent, unless placed afterwards.
 engine::Text& AddText(engine::GameObject& parent, const std::string& name, const std::string& text,
-                      int fontSize, engine::TextAnchor alignment = engine::TextAnchor::MIDDLE_CENTER,
+                      int fontSize,
+                      engine::TextAnchor alignment = engine::TextAnchor::MIDDLE_CENTER,
                       engine::Color color = LABEL_WHITE);
 // A button with the game's button pictures and a centred label.
 engine::Button& AddButton(engine::GameObject& parent, const std::string& name,

@@ -189,7 +189,8 @@ bool Animator::FireEvents(float after, float upTo) {
 void Animator::ApplyCurves() {
     const float length = current->Timing.Length;
     float progress = length > 0 ? std::clamp(stateTime / length, 0.0f, 1.0f) : 1.0f;
-    for (auto& curve : current->Curves) curve.Apply(curve.From + (curve.To - curve.From) * progress);
+    for (auto& curve : current->Curves)
+        curve.Apply(curve.From + (curve.To - curve.From) * progress);
 }
 
 void Animator::TakeTransition() {

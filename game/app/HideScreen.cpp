@@ -4,7 +4,9 @@
 
 namespace game {
 
-HideScreen::HideScreen() { RegisterNamed("Hide", [this] { Hide(); }); }
+HideScreen::HideScreen() {
+    RegisterNamed("Hide", [this] { Hide(); });
+}
 
 void HideScreen::Hide() {
     if (ScreenManager* manager = ScreenManager::Instance.Get()) manager->Hide();

@@ -68,8 +68,8 @@ void InventoryScreenController::ShowMessageBlocked() {
     }
     messages->ShowMessageSuccess(
         RavokImage, "Capture vilões para desbloqueá-los!",
-        "Você precisa capturar os vilões para desbloqueá-los nos inventários!", BLOCKED_MESSAGE_SECONDS,
-        0);
+        "Você precisa capturar os vilões para desbloqueá-los nos inventários!",
+        BLOCKED_MESSAGE_SECONDS, 0);
 }
 
 void InventoryScreenController::SlotClicked(const InventoryItem& slot) {

@@ -21,9 +21,9 @@ public:
     static constexpr float BLOCKED_MESSAGE_SECONDS = 8.0f;
 
     // Editor-set values.
-    engine::Ref<engine::Image> ChosenCharacter;       // the chosen hero's portrait
-    engine::Ref<engine::ScrollRect> ScrollRect;       // the slots, side by side
-    std::shared_ptr<engine::Sprite> RavokImage;       // icon of the locked-slot message
+    engine::Ref<engine::Image> ChosenCharacter;         // the chosen hero's portrait
+    engine::Ref<engine::ScrollRect> ScrollRect;         // the slots, side by side
+    std::shared_ptr<engine::Sprite> RavokImage;         // icon of the locked-slot message
     std::vector<engine::Ref<InventoryItem>> Character;  // every slot
 
     // Reads the chosen hero, shows its portrait and refreshes every slot.

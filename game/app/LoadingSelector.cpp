@@ -6,7 +6,9 @@
 
 namespace game {
 
-LoadingSelector::LoadingSelector() { RegisterNamed("ChangeImage", [this] { ChangeImage(); }); }
+LoadingSelector::LoadingSelector() {
+    RegisterNamed("ChangeImage", [this] { ChangeImage(); });
+}
 
 void LoadingSelector::ChangeImage() {
     if (PossibleSprites.empty() || !Image) {

@@ -41,8 +41,9 @@ void MessageManager::Tint(MessageItem* panel, const engine::Color& color) {
 }
 
 void MessageManager::Enqueue(const engine::Ref<game::MessageItem>& panel,
-                             const std::shared_ptr<engine::Sprite>& sprite, const std::string& title,
-                             const std::string& message, float totalTime, float timeToWait) {
+                             const std::shared_ptr<engine::Sprite>& sprite,
+                             const std::string& title, const std::string& message, float totalTime,
+                             float timeToWait) {
     Message built{panel, ChangeQuality::GetSprite(sprite), title, message, totalTime, timeToWait};
     if (!Messages.empty() && Messages.back().MessageItem == built.MessageItem) return;
     Messages.push_back(std::move(built));

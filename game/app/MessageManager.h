@@ -67,9 +67,9 @@ public:
 
 private:
     void Tint(MessageItem* panel, const engine::Color& color);
-    void Enqueue(const engine::Ref<game::MessageItem>& panel, const std::shared_ptr<engine::Sprite>& sprite,
-                 const std::string& title, const std::string& message, float totalTime,
-                 float timeToWait);
+    void Enqueue(const engine::Ref<game::MessageItem>& panel,
+                 const std::shared_ptr<engine::Sprite>& sprite, const std::string& title,
+                 const std::string& message, float totalTime, float timeToWait);
     engine::Task Display(Message message);
 };
 

@@ -4,7 +4,9 @@
 
 namespace game {
 
-ScreenManager::ScreenManager() { RegisterNamed("SetTransitionToFalse", [this] { SetTransitionToFalse(); }); }
+ScreenManager::ScreenManager() {
+    RegisterNamed("SetTransitionToFalse", [this] { SetTransitionToFalse(); });
+}
 
 void ScreenManager::Start() { CurrentScreen = GameStateEnum::INTRODUCTION; }
 

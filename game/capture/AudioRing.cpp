@@ -2,7 +2,9 @@
 
 namespace game {
 
-AudioRing::AudioRing() { RegisterNamed("PlayAudio", [this] { PlayAudio(); }); }
+AudioRing::AudioRing() {
+    RegisterNamed("PlayAudio", [this] { PlayAudio(); });
+}
 
 void AudioRing::PlayAudio() {
     if (AudioLoop) AudioLoop->Stop();

@@ -14,7 +14,8 @@ void CharacterAnimator::Update() {
     // A hit reaction plays to its end; the pose change is retried every frame until then.
     if (AnimatorController->IsInState("Hit")) return;
     if (!Idles.empty())
-        AnimatorController->SetTrigger(Idles[engine::Random::Range(0, static_cast<int>(Idles.size()))]);
+        AnimatorController->SetTrigger(
+            Idles[engine::Random::Range(0, static_cast<int>(Idles.size()))]);
     lastTimeChangeIdle = now;
     timeToChangeIdle = engine::Random::Range(MIN_IDLE_SECONDS, MAX_IDLE_SECONDS);
 }

@@ -20,9 +20,9 @@ public:
 
     // Editor-set values.
     engine::Ref<engine::Animator> ParentAnimatorController;  // villain and cage: "Idle"
-    engine::Ref<engine::Animator> AnimatorController;  // body: "Hit", "Win", "Lose", the idles
+    engine::Ref<engine::Animator> AnimatorController;      // body: "Hit", "Win", "Lose", the idles
     engine::Ref<engine::Animator> CageAnimatorController;  // cage: "Down", "Idle"
-    std::vector<std::string> Idles;  // triggers of the body's idle poses
+    std::vector<std::string> Idles;                        // triggers of the body's idle poses
 
     void Start() override;
     void Update() override;

@@ -23,8 +23,10 @@ void CharacterArmsController::ShowOrHideByID(const std::string& ID, bool show, b
             if (engine::GameObject* camera = engine::Engine::Current().FindWithTag(MAIN_CAMERA_TAG))
                 transform.SetParent(&camera->GetTransform(), true);
             else
-                engine::Debug::LogError("[CharacterArms] No camera tagged \"MainCamera\" to carry the "
-                                        "arms of '" + ID + "'; they stay where they are.");
+                engine::Debug::LogError(
+                    "[CharacterArms] No camera tagged \"MainCamera\" to carry the "
+                    "arms of '" +
+                    ID + "'; they stay where they are.");
         } else {
             transform.SetParent(&GetTransform(), true);
         }

@@ -9,7 +9,8 @@ engine::GameObject* CharacterArrestedController::ShowOrHideByID(const std::strin
     return &item->Owner();
 }
 
-CharacterScreenItem* CharacterArrestedController::GetCharacterScreenItem(const std::string& ID) const {
+CharacterScreenItem* CharacterArrestedController::GetCharacterScreenItem(
+    const std::string& ID) const {
     for (const auto& entry : CharactersArrested) {
         CharacterScreenItem* item = entry.Get();
         if (item && item->Character && item->Character->ID == ID) return item;

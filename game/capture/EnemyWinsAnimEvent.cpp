@@ -2,7 +2,9 @@
 
 namespace game {
 
-EnemyWinsAnimEvent::EnemyWinsAnimEvent() { RegisterNamed("EnemeyEscape", [this] { EnemeyEscape(); }); }
+EnemyWinsAnimEvent::EnemyWinsAnimEvent() {
+    RegisterNamed("EnemeyEscape", [this] { EnemeyEscape(); });
+}
 
 void EnemyWinsAnimEvent::EnemeyEscape() {
     if (ParentAnimator) ParentAnimator->SetTrigger("Win");

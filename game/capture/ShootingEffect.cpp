@@ -27,7 +27,8 @@ void ShootingEffectRavok::MovementEffect() {
         engine::Debug::Log("instanciateShootingEffectCreated is null");
         return;
     }
-    if (auto* animator = body->GetComponentInChildren<engine::Animator>()) animator->SetTrigger("Rotate");
+    if (auto* animator = body->GetComponentInChildren<engine::Animator>())
+        animator->SetTrigger("Rotate");
 }
 
 void ShootingEffectRavok::HitEffect() {

@@ -38,8 +38,9 @@ engine::Task CharacterState::Enter(GameStateEnum) {
     if (hero)
         engine::Settings().SetString(CHOOSEN_CHARACTER, hero->ID);
     else
-        engine::Debug::LogError("[CharacterState] No hero named \"Ravok\" to preset; the stored "
-                                "choice is kept.");
+        engine::Debug::LogError(
+            "[CharacterState] No hero named \"Ravok\" to preset; the stored "
+            "choice is kept.");
     ShowScreen();
     co_await engine::NextFrame{};
 }

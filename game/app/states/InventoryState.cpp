@@ -11,7 +11,8 @@ engine::Task InventoryState::Enter(GameStateEnum) {
     if (InventoryScreenController* inventory = InventoryScreenController::Instance.Get())
         inventory->StartInventory();
     else
-        engine::Debug::LogError("[InventoryState] The main scene has no inventory screen controller.");
+        engine::Debug::LogError(
+            "[InventoryState] The main scene has no inventory screen controller.");
     co_await engine::NextFrame{};
 }
 

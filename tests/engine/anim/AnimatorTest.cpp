@@ -60,7 +60,8 @@ TEST_F(AnimatorTest, TriggersMoveThroughStatesAndEventsFireWhenAStateHasPlayed) 
 
     animator->SetTrigger("Show");
     StepFrames(1);
-    EXPECT_EQ(animator->CurrentStateName(), "Showing") << "a trigger set before LateUpdate acts that frame";
+    EXPECT_EQ(animator->CurrentStateName(), "Showing")
+        << "a trigger set before LateUpdate acts that frame";
     EXPECT_FALSE(animator->IsTriggerSet("Show")) << "the transition consumes its trigger";
     EXPECT_TRUE(panel->ActiveSelf());
     uint64_t shownAt = Engine().FrameCount();

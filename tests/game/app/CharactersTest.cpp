@@ -157,8 +157,9 @@ TEST_F(CharactersTest, InventorySlotsFollowTheCapturedFlagsAcrossRestartsAndHide
     EXPECT_FALSE(SlotOf("ladysombra").Captured);
     EXPECT_TRUE(SlotOf("ravok").Shown) << "the old hero's slot is back";
     EXPECT_FALSE(SlotOf("kesso").Shown);
-    EXPECT_TRUE(Log.Contains("currentCharactersInventory[i].transform.parent = SlotContainer_krazzo: "
-                             "isCaptured: True"));
+    EXPECT_TRUE(
+        Log.Contains("currentCharactersInventory[i].transform.parent = SlotContainer_krazzo: "
+                     "isCaptured: True"));
 
     Controller().GetCharacter("krazzo")->SetAsCapture(false);
     EXPECT_EQ(Setting("CAPTURE_PREFIXkrazzo"), "");

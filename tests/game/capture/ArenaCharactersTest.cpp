@@ -63,7 +63,8 @@ TEST_F(ArenaCharactersTest, ShownArmsRideTheCameraAndReturnToTheirRestPoseWhenHi
         EXPECT_FALSE(Arms("ravok").ActiveSelf()) << "one hero's arms at a time";
         EXPECT_FALSE(Arms("ilvane").ActiveSelf());
         EXPECT_EQ(kesso.Parent(), &camera);
-        glm::vec3 expected = isAR ? restPosition + CharacterArmsController::AR_OFFSET : restPosition;
+        glm::vec3 expected =
+            isAR ? restPosition + CharacterArmsController::AR_OFFSET : restPosition;
         EXPECT_TRUE(Near(kesso.GetTransform().Position(), expected));
 
         camera.GetTransform().SetPosition({-3, 0, 7});
@@ -127,9 +128,9 @@ protected:
     }
     size_t IdlesFired() const {
         const auto& history = body->TriggerHistory();
-        return static_cast<size_t>(std::count_if(history.begin(), history.end(), [](const std::string& t) {
-            return t.starts_with("Idle");
-        }));
+        return static_cast<size_t>(
+            std::count_if(history.begin(), history.end(),
+                          [](const std::string& t) { return t.starts_with("Idle"); }));
     }
 
     engine::Animator* group = nullptr;
