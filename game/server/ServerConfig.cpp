@@ -13,12 +13,6 @@ namespace game {
 
 namespace {
 
-std::optional<std::string> ProcessEnvironment(const char* name) {
-    const char* value = std::getenv(name);
-    if (!value) return std::nullopt;
-    return std::string(value);
-}
-
 bool EndsWith(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
@@ -70,12 +64,18 @@ std::string ReadFile(const std::filesystem::path& file, ServerConfig& config) {
 
 }  // namespace
 
-std::filesystem::path ServerConfig::DefaultFile() {
+std::optional<std::string> ServerConfig::ProcessEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    if (!value) return std::nullopt;
+    return std::string(value);
+}
+
+std::filesystem::path ServerConfig::DefaultFile(const Environment& env) {
     // A relative XDG_CONFIG_HOME is invalid by the XDG rules and is ignored.
-    std::optional<std::string> xdg = ProcessEnvironment("XDG_CONFIG_HOME");
+    std::optional<std::string> xdg = env("XDG_CONFIG_HOME");
     if (xdg && !xdg->empty() && std::filesystem::path(*xdg).is_absolute())
         return std::filesystem::path(*xdg) / "ravok" / "server.json";
-    std::optional<std::string> home = ProcessEnvironment("HOME");
+    std::optional<std::string> home = env("HOME");
     if (home && !home->empty()) return std::filesystem::path(*home) / ".config" / "ravok" / "server.json";
     return {};
 }
@@ -84,21 +84,19 @@ std::string ServerConfig::CheckBaseUrl(const std::string& url) {
     if (url.empty())
         return std::string("no event server URL: set \"url\" in the server config or ") +
                URL_VARIABLE;
-    std::string_view rest;
-    if (url.starts_with("https://"))
-        rest = std::string_view(url).substr(8);
-    else if (url.starts_with("http://"))
-        rest = std::string_view(url).substr(7);
-    else
-        return "the event server URL " + url + " must start with http:// or https://";
     for (char c : url)
         if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f)
             return "the event server URL must not hold spaces or control characters";
-    // Credentials in the URL would be written wherever the URL is (logs, traces).
+    // Credentials in the URL would be written wherever the URL is (logs, traces), so this
+    // check comes before any message that quotes the URL.
+    std::size_t scheme = url.find("://");
+    std::string_view rest = std::string_view(url).substr(scheme == std::string::npos ? 0 : scheme + 3);
     if (rest.substr(0, rest.find('/')).find('@') != std::string_view::npos)
         return std::string("the event server URL must not hold a user or password: use \"user\" "
                            "and \"app_password\" (or ") +
                USER_VARIABLE + " and " + PASSWORD_VARIABLE + ")";
+    if (!url.starts_with("https://") && !url.starts_with("http://"))
+        return "the event server URL " + url + " must start with http:// or https://";
     if (url.ends_with('/'))
         return "the event server URL " + url + " must not end in a slash (it ends in " +
                API_SUFFIX + ")";
@@ -126,15 +124,9 @@ std::string ServerConfig::CheckWrite() const {
     return "";
 }
 
-ServerConfigLoad ServerConfig::Load(const std::filesystem::path& file) {
-    return Load(file, ProcessEnvironment);
-}
-
-ServerConfigLoad ServerConfig::Load(
-    const std::filesystem::path& file,
-    const std::function<std::optional<std::string>(const char*)>& env) {
+ServerConfigLoad ServerConfig::Load(const std::filesystem::path& file, const Environment& env) {
     ServerConfig config;
-    std::filesystem::path source = file.empty() ? DefaultFile() : file;
+    std::filesystem::path source = file.empty() ? DefaultFile(env) : file;
     bool required = !file.empty();
     if (!source.empty() && (required || engine::FileSystem::FileExists(source))) {
         std::string error = ReadFile(source, config);

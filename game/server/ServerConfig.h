@@ -12,6 +12,11 @@ namespace game {
 struct ServerConfigLoad;
 
 struct ServerConfig {
+    // Reads an environment variable; nothing when it is not set.
+    using Environment = std::function<std::optional<std::string>(const char*)>;
+    // The process's own environment.
+    static std::optional<std::string> ProcessEnvironment(const char* name);
+
     // Environment variables that override the file, field by field.
     static constexpr const char* URL_VARIABLE = "RAVOK_SERVER_URL";
     static constexpr const char* USER_VARIABLE = "RAVOK_SERVER_USER";
@@ -36,16 +41,14 @@ struct ServerConfig {
 
     // The config file used when no path is given: $XDG_CONFIG_HOME/ravok/server.json, or
     // ~/.config/ravok/server.json; empty when neither variable is usable.
-    static std::filesystem::path DefaultFile();
+    static std::filesystem::path DefaultFile(const Environment& env = ProcessEnvironment);
 
     // Reads the file ({"url", "user", "app_password"}, each optional) and then the
     // environment, whose non-empty variables win per field. A path given must exist; the
     // default file may be absent. The URL is required and must be http(s), end in
     // "/wp-json/wp/v2" and carry no credentials; user and password are needed for writes only.
-    static ServerConfigLoad Load(const std::filesystem::path& file = {});
-    // The same with a chosen environment (for tests).
-    static ServerConfigLoad Load(const std::filesystem::path& file,
-                                 const std::function<std::optional<std::string>(const char*)>& env);
+    static ServerConfigLoad Load(const std::filesystem::path& file = {},
+                                 const Environment& env = ProcessEnvironment);
     // Checks a base URL; the reason it is refused, or "" when it is fine.
     static std::string CheckBaseUrl(const std::string& url);
 
