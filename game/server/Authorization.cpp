@@ -15,37 +15,6 @@ namespace game {
 
 namespace {
 
-// RFC 4648 Base64, standard alphabet, padded.
-std::string Base64(std::string_view bytes) {
-    static constexpr char ALPHABET[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    std::size_t i = 0;
-    for (; i + 2 < bytes.size(); i += 3) {
-        unsigned n = static_cast<unsigned char>(bytes[i]) << 16 |
-                     static_cast<unsigned char>(bytes[i + 1]) << 8 |
-                     static_cast<unsigned char>(bytes[i + 2]);
-        out += ALPHABET[n >> 18 & 63];
-        out += ALPHABET[n >> 12 & 63];
-        out += ALPHABET[n >> 6 & 63];
-        out += ALPHABET[n & 63];
-    }
-    if (i < bytes.size()) {
-        unsigned n = static_cast<unsigned char>(bytes[i]) << 16;
-        if (i + 1 < bytes.size()) n |= static_cast<unsigned char>(bytes[i + 1]) << 8;
-        out += ALPHABET[n >> 18 & 63];
-        out += ALPHABET[n >> 12 & 63];
-        out += i + 1 < bytes.size() ? ALPHABET[n >> 6 & 63] : '=';
-        out += '=';
-    }
-    return out;
-}
-
-std::string BasicAuthorization(const ServerConfig& config) {
-    return "Basic " + Base64(config.User + ":" + config.AppPassword);
-}
-
 // Why the answer of a collection cannot be kept ("" when it can): it must be a JSON array of
 // records of its kind, so that a captive portal's page or a broken answer never replaces the
 // last good one.
@@ -162,7 +131,7 @@ engine::Task Authorization::SendInformation(std::string url, std::string name, s
     ClientForm form{std::move(name), std::move(email), std::move(phone), std::move(shopping),
                     std::move(uniqueID)};
     auto request = engine::WebRequest::Post(url, form.ToForm());
-    request->SetRequestHeader("Authorization", BasicAuthorization(*config));
+    request->SetRequestHeader("Authorization", config->AuthorizationHeader());
     request->Send();
     co_await request;
 
@@ -195,7 +164,7 @@ engine::Task Authorization::UpdateInformation(std::string url, std::string id) {
     engine::Debug::Log("Password: " + body);
     auto request = engine::WebRequest::Put(target, body);
     request->SetRequestHeader("Content-Type", "application/json");
-    request->SetRequestHeader("Authorization", BasicAuthorization(*config));
+    request->SetRequestHeader("Authorization", config->AuthorizationHeader());
     request->Send();
     co_await request;
 

@@ -62,7 +62,38 @@ std::string ReadFile(const std::filesystem::path& file, ServerConfig& config) {
     return "";
 }
 
+// RFC 4648 Base64, standard alphabet, padded.
+std::string Base64(std::string_view bytes) {
+    static constexpr char ALPHABET[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    std::size_t i = 0;
+    for (; i + 2 < bytes.size(); i += 3) {
+        unsigned n = static_cast<unsigned char>(bytes[i]) << 16 |
+                     static_cast<unsigned char>(bytes[i + 1]) << 8 |
+                     static_cast<unsigned char>(bytes[i + 2]);
+        out += ALPHABET[n >> 18 & 63];
+        out += ALPHABET[n >> 12 & 63];
+        out += ALPHABET[n >> 6 & 63];
+        out += ALPHABET[n & 63];
+    }
+    if (i < bytes.size()) {
+        unsigned n = static_cast<unsigned char>(bytes[i]) << 16;
+        if (i + 1 < bytes.size()) n |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+        out += ALPHABET[n >> 18 & 63];
+        out += ALPHABET[n >> 12 & 63];
+        out += i + 1 < bytes.size() ? ALPHABET[n >> 6 & 63] : '=';
+        out += '=';
+    }
+    return out;
+}
+
 }  // namespace
+
+std::string ServerConfig::AuthorizationHeader() const {
+    return "Basic " + Base64(User + ":" + AppPassword);
+}
 
 std::optional<std::string> ServerConfig::ProcessEnvironment(const char* name) {
     const char* value = std::getenv(name);

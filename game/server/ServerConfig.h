@@ -35,6 +35,10 @@ struct ServerConfig {
     std::string UrlPasswords() const { return BaseUrl + "/passwordsravok"; }
     std::string UrlAllowedDevices() const { return BaseUrl + "/alloweddevicesravok"; }
 
+    // The value of the writes' Authorization header: "Basic " and the Base64 of
+    // "user:password". A secret like the password: never log it.
+    std::string AuthorizationHeader() const;
+
     // Why the writes cannot be signed ("" when they can): no user or no password, or a plain
     // http URL of another machine, which would carry the password in the clear.
     std::string CheckWrite() const;
