@@ -1,7 +1,6 @@
 #include "game/server/Authorization.h"
 
 #include <memory>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -23,10 +22,17 @@ std::string CheckAnswer(RequestType type, const std::string& body, const std::st
     if (!nlohmann::json::accept(body)) return "the answer is not JSON";
     std::string error;
     switch (type) {
-        case RequestType::DESTINY: TryParseDestinyCollection(wrapped, error); break;
-        case RequestType::PASSWORD: TryParsePasswordsCollection(wrapped, error); break;
-        case RequestType::ALLOWED_DEVICES: TryParseAllowedDevicesCollection(wrapped, error); break;
-        case RequestType::CLIENT: break;
+        case RequestType::DESTINY:
+            TryParseDestinyCollection(wrapped, error);
+            break;
+        case RequestType::PASSWORD:
+            TryParsePasswordsCollection(wrapped, error);
+            break;
+        case RequestType::ALLOWED_DEVICES:
+            TryParseAllowedDevicesCollection(wrapped, error);
+            break;
+        case RequestType::CLIENT:
+            break;
     }
     return error;
 }
@@ -52,8 +58,8 @@ std::string Authorization::Password::ToJson() const {
 void Authorization::Start() { engine::Debug::Log("Requesting REST API..."); }
 
 engine::Task Authorization::RequestDestinies() {
-    engine::TaskHandle request =
-        StartTask(RequestInformation(ConfiguredUrl(&ServerConfig::UrlDestinos), RequestType::DESTINY));
+    engine::TaskHandle request = StartTask(
+        RequestInformation(ConfiguredUrl(&ServerConfig::UrlDestinos), RequestType::DESTINY));
     co_await request;
 }
 
@@ -98,13 +104,18 @@ engine::Task Authorization::RequestInformation(std::string url, RequestType requ
     engine::Debug::Log("Download info success.");
     engine::Debug::Log("Info: " + request->Text());
     switch (requestType) {
-        case RequestType::DESTINY: DestinyJson = wrapped; break;
+        case RequestType::DESTINY:
+            DestinyJson = wrapped;
+            break;
         case RequestType::PASSWORD:
             PasswordsJson = wrapped;
             PasswordRequestStatus = RequestStatus::SUCCESS;
             break;
-        case RequestType::ALLOWED_DEVICES: AllowedDevicesJson = wrapped; break;
-        case RequestType::CLIENT: co_return;
+        case RequestType::ALLOWED_DEVICES:
+            AllowedDevicesJson = wrapped;
+            break;
+        case RequestType::CLIENT:
+            co_return;
     }
     engine::Debug::Log(wrapped);
 }
@@ -112,10 +123,9 @@ engine::Task Authorization::RequestInformation(std::string url, RequestType requ
 engine::Task Authorization::SendInformationClientes(std::string name, std::string email,
                                                     std::string phone, std::string shopping,
                                                     std::string uniqueID) {
-    engine::TaskHandle request =
-        StartTask(SendInformation(ConfiguredUrl(&ServerConfig::UrlClientes), std::move(name),
-                                  std::move(email), std::move(phone), std::move(shopping),
-                                  std::move(uniqueID)));
+    engine::TaskHandle request = StartTask(SendInformation(
+        ConfiguredUrl(&ServerConfig::UrlClientes), std::move(name), std::move(email),
+        std::move(phone), std::move(shopping), std::move(uniqueID)));
     co_await request;
 }
 
@@ -157,7 +167,8 @@ engine::Task Authorization::UpdateInformation(std::string url, std::string id) {
     // The id comes from the server's answer; only a record number may extend the path.
     if (refusal.empty() && !IsRecordId(id)) refusal = "the code record id is not a number";
     if (!refusal.empty()) {
-        engine::Debug::LogError("UPDATE PASSWORD Error downloading: " + refusal + ". URL = " + target);
+        engine::Debug::LogError("UPDATE PASSWORD Error downloading: " + refusal +
+                                ". URL = " + target);
         co_return;
     }
     std::string body = Password{}.ToJson();

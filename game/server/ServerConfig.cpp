@@ -2,9 +2,8 @@
 
 #include <cstdlib>
 #include <memory>
-#include <string_view>
-
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "engine/core/Services.h"
 #include "engine/storage/FileSystem.h"
@@ -107,7 +106,8 @@ std::filesystem::path ServerConfig::DefaultFile(const Environment& env) {
     if (xdg && !xdg->empty() && std::filesystem::path(*xdg).is_absolute())
         return std::filesystem::path(*xdg) / "ravok" / "server.json";
     std::optional<std::string> home = env("HOME");
-    if (home && !home->empty()) return std::filesystem::path(*home) / ".config" / "ravok" / "server.json";
+    if (home && !home->empty())
+        return std::filesystem::path(*home) / ".config" / "ravok" / "server.json";
     return {};
 }
 
@@ -121,10 +121,12 @@ std::string ServerConfig::CheckBaseUrl(const std::string& url) {
     // Credentials in the URL would be written wherever the URL is (logs, traces), so this
     // check comes before any message that quotes the URL.
     std::size_t scheme = url.find("://");
-    std::string_view rest = std::string_view(url).substr(scheme == std::string::npos ? 0 : scheme + 3);
+    std::string_view rest =
+        std::string_view(url).substr(scheme == std::string::npos ? 0 : scheme + 3);
     if (rest.substr(0, rest.find('/')).find('@') != std::string_view::npos)
-        return std::string("the event server URL must not hold a user or password: use \"user\" "
-                           "and \"app_password\" (or ") +
+        return std::string(
+                   "the event server URL must not hold a user or password: use \"user\" "
+                   "and \"app_password\" (or ") +
                USER_VARIABLE + " and " + PASSWORD_VARIABLE + ")";
     if (!url.starts_with("https://") && !url.starts_with("http://"))
         return "the event server URL " + url + " must start with http:// or https://";
@@ -140,8 +142,9 @@ std::string ServerConfig::CheckBaseUrl(const std::string& url) {
 
 std::string ServerConfig::CheckWrite() const {
     if (User.empty() || AppPassword.empty())
-        return std::string("no user name or application password for the event server: set "
-                           "\"user\" and \"app_password\" in the server config or ") +
+        return std::string(
+                   "no user name or application password for the event server: set "
+                   "\"user\" and \"app_password\" in the server config or ") +
                USER_VARIABLE + " and " + PASSWORD_VARIABLE;
     if (BaseUrl.starts_with("http://")) {
         std::string_view authority = std::string_view(BaseUrl).substr(7);
@@ -167,9 +170,9 @@ ServerConfigLoad ServerConfig::Load(const std::filesystem::path& file, const Env
         const char* Name;
         std::string* Target;
     };
-    for (Variable variable : {Variable{URL_VARIABLE, &config.BaseUrl},
-                              Variable{USER_VARIABLE, &config.User},
-                              Variable{PASSWORD_VARIABLE, &config.AppPassword}}) {
+    for (Variable variable :
+         {Variable{URL_VARIABLE, &config.BaseUrl}, Variable{USER_VARIABLE, &config.User},
+          Variable{PASSWORD_VARIABLE, &config.AppPassword}}) {
         std::optional<std::string> value = env(variable.Name);
         if (value && !value->empty()) *variable.Target = *value;
     }

@@ -134,7 +134,9 @@ std::string WrapAnswer(std::string_view body) {
     return wrapped;
 }
 
-void from_json(const json& value, TitleWP& record) { record.Rendered = ReadText(value, "rendered"); }
+void from_json(const json& value, TitleWP& record) {
+    record.Rendered = ReadText(value, "rendered");
+}
 
 void from_json(const json& value, BetterFeaturedImage& record) {
     record.SourceUrl = ReadText(value, "source_url");
@@ -185,9 +187,12 @@ void from_json(const json& value, Client& record) {
 
 void from_json(const json& value, DestinyCollection& record) { ReadInfo(value, record.Info); }
 void from_json(const json& value, PasswordsCollection& record) { ReadInfo(value, record.Info); }
-void from_json(const json& value, AllowedDevicesCollection& record) { ReadInfo(value, record.Info); }
+void from_json(const json& value, AllowedDevicesCollection& record) {
+    ReadInfo(value, record.Info);
+}
 
-std::optional<DestinyCollection> TryParseDestinyCollection(std::string_view text, std::string& error) {
+std::optional<DestinyCollection> TryParseDestinyCollection(std::string_view text,
+                                                           std::string& error) {
     return TryParse<DestinyCollection>(text, error);
 }
 std::optional<PasswordsCollection> TryParsePasswordsCollection(std::string_view text,

@@ -4,12 +4,11 @@
 // whether it arrives as a number or as a text.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/net/WebRequest.h"
 
@@ -27,16 +26,16 @@ struct BetterFeaturedImage {
 
 // One event destination (a shopping centre) as the server lists it.
 struct Destiny {
-    std::string Id;                             // "id"
-    game::TitleWP Title;                        // "title"
-    std::string DestinosRavokInitialDate;       // day/month/year
-    std::string DestinosRavokFinalDate;         // day/month/year
-    double DestinosRavokLatitude = 0;           // degrees
-    double DestinosRavokLongitude = 0;          // degrees
-    std::string DestinosRavokGoogleMaps;        // map link
-    std::string DestinosRavokBanner;            // banner picture URL
-    std::string DestinosRavokUsePasswords;      // "1" or "on" when an event code is needed
-    std::string DestinosRavokMinimumDistance;   // metres, as decimal text
+    std::string Id;                                 // "id"
+    game::TitleWP Title;                            // "title"
+    std::string DestinosRavokInitialDate;           // day/month/year
+    std::string DestinosRavokFinalDate;             // day/month/year
+    double DestinosRavokLatitude = 0;               // degrees
+    double DestinosRavokLongitude = 0;              // degrees
+    std::string DestinosRavokGoogleMaps;            // map link
+    std::string DestinosRavokBanner;                // banner picture URL
+    std::string DestinosRavokUsePasswords;          // "1" or "on" when an event code is needed
+    std::string DestinosRavokMinimumDistance;       // metres, as decimal text
     game::BetterFeaturedImage BetterFeaturedImage;  // "better_featured_image"
 };
 
@@ -93,8 +92,10 @@ std::string WrapAnswer(std::string_view body);
 // Reads a wrapped answer into its collection. Text that is not JSON or not of the expected
 // shape (an object where an array belongs, an entry that is no object, a field of the wrong
 // type) gives no collection and says why in error; no partial record is ever returned.
-std::optional<DestinyCollection> TryParseDestinyCollection(std::string_view text, std::string& error);
-std::optional<PasswordsCollection> TryParsePasswordsCollection(std::string_view text, std::string& error);
+std::optional<DestinyCollection> TryParseDestinyCollection(std::string_view text,
+                                                           std::string& error);
+std::optional<PasswordsCollection> TryParsePasswordsCollection(std::string_view text,
+                                                               std::string& error);
 std::optional<AllowedDevicesCollection> TryParseAllowedDevicesCollection(std::string_view text,
                                                                          std::string& error);
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -81,17 +82,28 @@ enum class Fault {
 
 const char* FaultName(Fault fault) {
     switch (fault) {
-        case Fault::NONE: return "None";
-        case Fault::NOT_FOUND: return "NotFound";
-        case Fault::SERVER_ERROR: return "ServerError";
-        case Fault::REFUSED: return "Refused";
-        case Fault::NETWORK_CUT: return "NetworkCut";
-        case Fault::RESET: return "ResetInBody";
-        case Fault::STALL: return "Stalled";
-        case Fault::NOT_JSON: return "NotJson";
-        case Fault::TRUNCATED: return "TruncatedJson";
-        case Fault::OBJECT_FOR_ARRAY: return "ObjectForArray";
-        case Fault::LARGE: return "Large";
+        case Fault::NONE:
+            return "None";
+        case Fault::NOT_FOUND:
+            return "NotFound";
+        case Fault::SERVER_ERROR:
+            return "ServerError";
+        case Fault::REFUSED:
+            return "Refused";
+        case Fault::NETWORK_CUT:
+            return "NetworkCut";
+        case Fault::RESET:
+            return "ResetInBody";
+        case Fault::STALL:
+            return "Stalled";
+        case Fault::NOT_JSON:
+            return "NotJson";
+        case Fault::TRUNCATED:
+            return "TruncatedJson";
+        case Fault::OBJECT_FOR_ARRAY:
+            return "ObjectForArray";
+        case Fault::LARGE:
+            return "Large";
     }
     return "?";
 }
@@ -149,7 +161,8 @@ protected:
     // Makes the route answer with the fault (or well, with body). REFUSED and NETWORK_CUT act
     // on the whole client: the configured server is gone, or the device is offline.
     void SetAnswer(const std::string& key, Fault fault, std::string body = "") {
-        if (fault == Fault::REFUSED) ServerConfig::Install(ServerConfig{BaseUrl(RefusedPort()), USER, SECRET});
+        if (fault == Fault::REFUSED)
+            ServerConfig::Install(ServerConfig{BaseUrl(RefusedPort()), USER, SECRET});
         if (fault == Fault::NETWORK_CUT) network->SetReachable(false);
         std::lock_guard lock(mutex);
         answers[key] = {fault, std::move(body)};
@@ -165,7 +178,8 @@ protected:
         switch (fault) {
             case Fault::NOT_FOUND:
                 res.status = 404;
-                res.set_content(R"({"code":"rest_no_route","data":{"status":404}})", "application/json");
+                res.set_content(R"({"code":"rest_no_route","data":{"status":404}})",
+                                "application/json");
                 break;
             case Fault::SERVER_ERROR:
                 res.status = 500;
@@ -184,7 +198,8 @@ protected:
                 res.set_content(body, "application/json");
                 break;
             case Fault::NOT_JSON:
-                res.set_content("<html><body>Bem-vindo ao Wi-Fi do shopping</body></html>", "text/html");
+                res.set_content("<html><body>Bem-vindo ao Wi-Fi do shopping</body></html>",
+                                "text/html");
                 break;
             case Fault::TRUNCATED:
                 res.set_content(body.substr(0, body.size() / 2), "application/json");
@@ -195,14 +210,17 @@ protected:
                 break;
             case Fault::LARGE: {
                 std::string large = "[";
-                while (large.size() < 2 * BODY_LIMIT) large += DEVICES.substr(1, DEVICES.size() - 2) + ",";
+                while (large.size() < 2 * BODY_LIMIT)
+                    large += DEVICES.substr(1, DEVICES.size() - 2) + ",";
                 large.back() = ']';
                 res.set_content(large, "application/json");
                 break;
             }
             case Fault::NONE:
             case Fault::REFUSED:
-            case Fault::NETWORK_CUT: res.set_content(body, "application/json"); break;
+            case Fault::NETWORK_CUT:
+                res.set_content(body, "application/json");
+                break;
         }
     }
 
@@ -265,7 +283,8 @@ const std::vector<Collection>& Collections() {
         {"EventCodes", "passwords", CODES, "/passwordsravok",
          [](Authorization& a) { return a.RequestPasswords(); }, &Authorization::PasswordsJson},
         {"AllowedDevices", "devices", DEVICES, "/alloweddevicesravok",
-         [](Authorization& a) { return a.RequestAllowedDevices(); }, &Authorization::AllowedDevicesJson},
+         [](Authorization& a) { return a.RequestAllowedDevices(); },
+         &Authorization::AllowedDevicesJson},
     };
     return all;
 }
@@ -324,8 +343,9 @@ TEST_F(AuthorizationClient, GetsStoreTheWrappedAnswerWithAJsonContentTypeAndNoAu
     EXPECT_EQ(ParseDestinyCollection(auth->DestinyJson).Info.at(0).Title.Rendered,
               "Shopping Centro São Paulo");
     EXPECT_EQ(ParsePasswordsCollection(auth->PasswordsJson).Info.at(0).Id, "201");
-    EXPECT_EQ(ParseAllowedDevicesCollection(auth->AllowedDevicesJson).Info.at(0).AlloweddevicesRavokId,
-              "TEST-DEVICE-0001");
+    EXPECT_EQ(
+        ParseAllowedDevicesCollection(auth->AllowedDevicesJson).Info.at(0).AlloweddevicesRavokId,
+        "TEST-DEVICE-0001");
 }
 
 TEST_F(AuthorizationClient, EmptyArrayIsStoredWrappedAndReadsAsNoDestinations) {
@@ -404,6 +424,9 @@ struct GetFaultCase {
     const Collection* Kind;
     Fault Failure;
 };
+void PrintTo(const GetFaultCase& c, std::ostream* os) {
+    *os << c.Kind->Name << " " << FaultName(c.Failure);
+}
 
 class GetFaults : public FakeServerWorld, public ::testing::WithParamInterface<GetFaultCase> {};
 
@@ -423,9 +446,8 @@ TEST_P(GetFaults, KeepTheLastGoodAnswer) {
     StepFrames(2);
 
     EXPECT_EQ(auth->*c.Holder, good);
-    EXPECT_EQ(auth->PasswordRequestStatus, std::string(c.Route) == "passwords"
-                                               ? RequestStatus::ERROR
-                                               : RequestStatus::DOING);
+    EXPECT_EQ(auth->PasswordRequestStatus,
+              std::string(c.Route) == "passwords" ? RequestStatus::ERROR : RequestStatus::DOING);
     std::vector<std::string> errors = ErrorsStartingWith("Error downloading: ");
     ASSERT_EQ(errors.size(), 1u) << testing::PrintToString(Log.All());
     EXPECT_TRUE(errors[0].ends_with(" URL: " + url)) << errors[0];
@@ -448,36 +470,40 @@ std::vector<GetFaultCase> GetFaultCases() {
 
 INSTANTIATE_TEST_SUITE_P(Faults, GetFaults, ::testing::ValuesIn(GetFaultCases()),
                          [](const ::testing::TestParamInfo<GetFaultCase>& info) {
-                             return std::string(info.param.Kind->Name) + FaultName(info.param.Failure);
+                             return std::string(info.param.Kind->Name) +
+                                    FaultName(info.param.Failure);
                          });
 
 TEST_F(AuthorizationClient, CodeRecordOfTheWrongShapeIsRefusedWhole) {
     ASSERT_TRUE(Run(*auth, auth->RequestPasswords()));
-    SetAnswer("passwords", Fault::NONE,
-              R"([{"id":202,"password_ravok_password":"heroi-0002"},{"id":203,"password_ravok_password":3}])");
+    SetAnswer(
+        "passwords", Fault::NONE,
+        R"([{"id":202,"password_ravok_password":"heroi-0002"},{"id":203,"password_ravok_password":3}])");
     ASSERT_TRUE(Run(*auth, auth->RequestPasswords()));
     EXPECT_EQ(auth->PasswordsJson, WrapAnswer(CODES));
     EXPECT_EQ(auth->PasswordRequestStatus, RequestStatus::ERROR);
-    EXPECT_EQ(ErrorsStartingWith("Error downloading: entry 1: \"password_ravok_password\"").size(), 1u)
+    EXPECT_EQ(ErrorsStartingWith("Error downloading: entry 1: \"password_ravok_password\"").size(),
+              1u)
         << testing::PrintToString(Log.Errors());
 }
 
 // --- The player POST ------------------------------------------------------------------------
 
 TEST_F(AuthorizationClient, PlayerPostIsSignedFormAndMarksTheRegistrationOk) {
-    ASSERT_TRUE(Run(*auth, auth->SendInformationClientes("Zoë Conceição | Shopping Centro",
-                                                         "zoe@example.com", "+55 (11) 98765-4321",
-                                                         "101", "DEVICE-1")));
+    ASSERT_TRUE(Run(
+        *auth, auth->SendInformationClientes("Zoë Conceição | Shopping Centro", "zoe@example.com",
+                                             "+55 (11) 98765-4321", "101", "DEVICE-1")));
     ASSERT_EQ(SeenRequests().size(), 1u);
     Seen post = SeenRequests()[0];
     EXPECT_EQ(post.Method, "POST");
     EXPECT_EQ(post.Path, API + "/clientesravok");
     EXPECT_EQ(post.Header("Authorization"), BASIC);
     EXPECT_EQ(post.Header("Content-Type"), "application/x-www-form-urlencoded");
-    EXPECT_EQ(post.Body,
-              "clientes_ravok_name=Zo%C3%AB+Concei%C3%A7%C3%A3o+%7C+Shopping+Centro"
-              "&clientes_ravok_email=zoe%40example.com&clientes_ravok_phone=%2B55+%2811%29+98765-4321"
-              "&clientes_ravok_shopping=101&clientes_ravok_uniqueID=DEVICE-1");
+    EXPECT_EQ(
+        post.Body,
+        "clientes_ravok_name=Zo%C3%AB+Concei%C3%A7%C3%A3o+%7C+Shopping+Centro"
+        "&clientes_ravok_email=zoe%40example.com&clientes_ravok_phone=%2B55+%2811%29+98765-4321"
+        "&clientes_ravok_shopping=101&clientes_ravok_uniqueID=DEVICE-1");
     EXPECT_EQ(engine::Settings().GetString(RegisterState::ALREADY_MADE_REGISTER), "Ok");
     EXPECT_TRUE(Log.Contains("Result: \n{\"id\":901,\"status\":\"private\"}"));
 }
@@ -501,7 +527,8 @@ TEST_F(AuthorizationClient, CodeMarkPutsTheUsedFlagToTheRecord) {
     EXPECT_EQ(put.Header("Content-Type"), "application/json");
     EXPECT_EQ(put.Header("Authorization"), BASIC);
     EXPECT_TRUE(Log.Contains("Password: {\"password_ravok_used_password\":\"on\"}"));
-    EXPECT_TRUE(Log.Contains("UPDATE Result: \n{\"id\":57,\"password_ravok_used_password\":\"on\"}"));
+    EXPECT_TRUE(
+        Log.Contains("UPDATE Result: \n{\"id\":57,\"password_ravok_used_password\":\"on\"}"));
     EXPECT_TRUE(Log.Errors().empty());
 }
 
@@ -521,6 +548,9 @@ struct WriteFaultCase {
     bool Post;
     Fault Failure;
 };
+void PrintTo(const WriteFaultCase& c, std::ostream* os) {
+    *os << c.Name << " " << FaultName(c.Failure);
+}
 
 class WriteFaults : public FakeServerWorld, public ::testing::WithParamInterface<WriteFaultCase> {};
 
@@ -529,7 +559,8 @@ class WriteFaults : public FakeServerWorld, public ::testing::WithParamInterface
 TEST_P(WriteFaults, ChangeNothingButTheErrorLog) {
     const WriteFaultCase& c = GetParam();
     SetAnswer(c.Post ? "clientes" : "put", c.Failure, "{}");
-    std::string url = ServerConfig::Installed()->BaseUrl + (c.Post ? "/clientesravok" : "/passwordsravok/57");
+    std::string url =
+        ServerConfig::Installed()->BaseUrl + (c.Post ? "/clientesravok" : "/passwordsravok/57");
     ASSERT_TRUE(Run(*auth, c.Post ? auth->SendInformationClientes("Ana", "a@b.c", "1", "101", "D")
                                   : auth->UpdatePasswordInformation("57")));
     StepFrames(2);
@@ -561,7 +592,8 @@ TEST_F(AuthorizationClient, WithoutAPasswordWritesAreNotSentButGetsWork) {
     ASSERT_TRUE(Run(*auth, auth->SendInformationClientes("Ana", "", "", "101", "D")));
     ASSERT_TRUE(Run(*auth, auth->UpdatePasswordInformation("57")));
     EXPECT_TRUE(SeenRequests().empty());
-    EXPECT_EQ(ErrorsStartingWith("Error downloading: no user name or application password").size(), 1u);
+    EXPECT_EQ(ErrorsStartingWith("Error downloading: no user name or application password").size(),
+              1u);
     EXPECT_EQ(ErrorsStartingWith("UPDATE PASSWORD Error downloading: no user name").size(), 1u);
     EXPECT_EQ(engine::Settings().GetString(RegisterState::ALREADY_MADE_REGISTER), "Wait");
 

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "engine/storage/FileSystem.h"
@@ -45,13 +46,15 @@ TEST_F(ServerConfigLoading, FileGivesEveryFieldAndTheUrls) {
     EXPECT_EQ(load.Config->AppPassword, SECRET);
     EXPECT_EQ(load.Config->CheckWrite(), "");
     EXPECT_EQ(load.Config->UrlClientes(), URL + "/clientesravok");
-    EXPECT_EQ(load.Config->UrlDestinos(), URL + "/destinosravok?type[]=page&type[]=post&per_page=100");
+    EXPECT_EQ(load.Config->UrlDestinos(),
+              URL + "/destinosravok?type[]=page&type[]=post&per_page=100");
     EXPECT_EQ(load.Config->UrlPasswords(), URL + "/passwordsravok");
     EXPECT_EQ(load.Config->UrlAllowedDevices(), URL + "/alloweddevicesravok");
 }
 
 TEST_F(ServerConfigLoading, EnvironmentWinsFieldByFieldAndEmptyVariablesDoNot) {
-    auto file = Write(R"({"url":"https://file.example/wp-json/wp/v2","user":"fromfile","app_password":"p"})");
+    auto file = Write(
+        R"({"url":"https://file.example/wp-json/wp/v2","user":"fromfile","app_password":"p"})");
     env = {{"RAVOK_SERVER_URL", URL}, {"RAVOK_SERVER_USER", ""}, {"RAVOK_SERVER_PASSWORD", SECRET}};
     ServerConfigLoad load = ServerConfig::Load(file, Env());
     ASSERT_TRUE(load) << load.Error;
@@ -64,7 +67,8 @@ TEST_F(ServerConfigLoading, DefaultFileFollowsXdgConfigHomeThenHome) {
     env = {{"XDG_CONFIG_HOME", (temp / "xdg").string()}, {"HOME", (temp / "home").string()}};
     EXPECT_EQ(ServerConfig::DefaultFile(Env()), temp / "xdg" / "ravok" / "server.json");
     env["XDG_CONFIG_HOME"] = "relative/is/ignored";
-    EXPECT_EQ(ServerConfig::DefaultFile(Env()), temp / "home" / ".config" / "ravok" / "server.json");
+    EXPECT_EQ(ServerConfig::DefaultFile(Env()),
+              temp / "home" / ".config" / "ravok" / "server.json");
 
     std::filesystem::create_directories(temp / "home" / ".config" / "ravok");
     Write(R"({"url":")" + URL + R"("})", "home/.config/ravok/server.json");
@@ -81,7 +85,9 @@ TEST_F(ServerConfigLoading, AbsentDefaultFileLeavesTheEnvironment) {
 }
 
 TEST_F(ServerConfigLoading, MissingPasswordStillLoadsButRefusesWrites) {
-    env = {{"RAVOK_SERVER_URL", URL}, {"RAVOK_SERVER_USER", "ravokgame"}, {"HOME", temp.Path().string()}};
+    env = {{"RAVOK_SERVER_URL", URL},
+           {"RAVOK_SERVER_USER", "ravokgame"},
+           {"HOME", temp.Path().string()}};
     ServerConfigLoad load = ServerConfig::Load({}, Env());
     ASSERT_TRUE(load) << load.Error;
     EXPECT_NE(load.Config->CheckWrite().find("RAVOK_SERVER_PASSWORD"), std::string::npos);
@@ -89,12 +95,14 @@ TEST_F(ServerConfigLoading, MissingPasswordStillLoadsButRefusesWrites) {
 
 TEST_F(ServerConfigLoading, PasswordGoesOverPlainHttpOnlyToThisMachine) {
     ServerConfig config{"", "ravokgame", SECRET};
-    for (const char* url : {"http://127.0.0.1:8089/wp-json/wp/v2", "http://localhost/wp-json/wp/v2",
-                            "http://[::1]:8080/wp-json/wp/v2", "https://evento.example/wp-json/wp/v2"}) {
+    for (const char* url :
+         {"http://127.0.0.1:8089/wp-json/wp/v2", "http://localhost/wp-json/wp/v2",
+          "http://[::1]:8080/wp-json/wp/v2", "https://evento.example/wp-json/wp/v2"}) {
         config.BaseUrl = url;
         EXPECT_EQ(config.CheckWrite(), "") << url;
     }
-    for (const char* url : {"http://evento.example/wp-json/wp/v2", "http://127.0.0.1.example/wp-json/wp/v2"}) {
+    for (const char* url :
+         {"http://evento.example/wp-json/wp/v2", "http://127.0.0.1.example/wp-json/wp/v2"}) {
         config.BaseUrl = url;
         EXPECT_NE(config.CheckWrite(), "") << url;
     }
@@ -105,8 +113,10 @@ struct RefusedFile {
     std::string Text;
     const char* Says;
 };
+void PrintTo(const RefusedFile& c, std::ostream* os) { *os << c.Name; }
 
-class RefusedFiles : public ServerConfigLoading, public ::testing::WithParamInterface<RefusedFile> {};
+class RefusedFiles : public ServerConfigLoading,
+                     public ::testing::WithParamInterface<RefusedFile> {};
 
 // A broken file is refused naming the problem, never quoting the password it may hold.
 TEST_P(RefusedFiles, AreRefusedNamingTheProblem) {
@@ -148,6 +158,7 @@ struct UrlCase {
     const char* Url;
     const char* Says;  // "" when the URL is fine
 };
+void PrintTo(const UrlCase& c, std::ostream* os) { *os << '"' << c.Url << '"'; }
 
 class BaseUrls : public ::testing::TestWithParam<UrlCase> {};
 
@@ -156,7 +167,8 @@ TEST_P(BaseUrls, AreCheckedAtLoad) {
     if (*GetParam().Says == '\0')
         EXPECT_EQ(error, "");
     else
-        EXPECT_NE(error.find(GetParam().Says), std::string::npos) << GetParam().Url << ": " << error;
+        EXPECT_NE(error.find(GetParam().Says), std::string::npos)
+            << GetParam().Url << ": " << error;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -169,7 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
                       UrlCase{"http://127.0.0.1:8089", "must end in /wp-json/wp/v2"},
                       UrlCase{"file:///data/wp-json/wp/v2", "http:// or https://"},
                       UrlCase{"127.0.0.1/wp-json/wp/v2", "http:// or https://"},
-                      UrlCase{"https://ravokgame:abcd@evento.example/wp-json/wp/v2", "user or password"},
+                      UrlCase{"https://ravokgame:abcd@evento.example/wp-json/wp/v2",
+                              "user or password"},
                       UrlCase{"http:///wp-json/wp/v2", "no host"},
                       UrlCase{"http://evento.example/wp json/wp/v2", "spaces"},
                       UrlCase{"", "RAVOK_SERVER_URL"}));

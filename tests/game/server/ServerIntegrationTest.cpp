@@ -8,9 +8,9 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <ostream>
+#include <string>
 
 #include "engine/net/WebRequest.h"
 #include "engine/storage/FileSystem.h"
@@ -38,7 +38,8 @@ std::map<std::string, std::string> ReadEnvFile(const std::string& text) {
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
-        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        std::string line =
+            text.substr(start, end == std::string::npos ? std::string::npos : end - start);
         start = end == std::string::npos ? text.size() : end + 1;
         std::size_t equals = line.find('=');
         if (equals == std::string::npos) continue;
@@ -68,14 +69,16 @@ protected:
             << file << " has no operator account: restart the server with eventserver/start.sh";
         // The game's own loader, fed the env file instead of the process environment, so the
         // user's config file is not read.
-        ServerConfigLoad load = ServerConfig::Load({}, [this](const char* name) -> std::optional<std::string> {
-            if (std::string(name).starts_with("RAVOK_SERVER_")) return env[name];
-            return std::nullopt;
-        });
+        ServerConfigLoad load =
+            ServerConfig::Load({}, [this](const char* name) -> std::optional<std::string> {
+                if (std::string(name).starts_with("RAVOK_SERVER_")) return env[name];
+                return std::nullopt;
+            });
         ASSERT_TRUE(load) << load.Error;
         gameAccount = *load.Config;
         ServerConfig::Install(gameAccount);
-        operatorAccount = ServerConfig{gameAccount.BaseUrl, env["RAVOK_OPERATOR_USER"], env["RAVOK_OPERATOR_PASSWORD"]};
+        operatorAccount = ServerConfig{gameAccount.BaseUrl, env["RAVOK_OPERATOR_USER"],
+                                       env["RAVOK_OPERATOR_PASSWORD"]};
         engine::Settings().SetString(RegisterState::ALREADY_MADE_REGISTER, "Wait");
         auth = &AddAuthorization();
         StepFrames(1);
@@ -164,7 +167,8 @@ TEST_F(ServerIntegration, RegistrationIsStoredAndTheOperatorReadsItBack) {
     ASSERT_TRUE(Log.Errors().empty()) << testing::PrintToString(Log.Errors());
     EXPECT_EQ(engine::Settings().GetString(RegisterState::ALREADY_MADE_REGISTER), "Ok");
 
-    auto found = AsOperator(engine::WebRequest::Get(gameAccount.UrlClientes() + "?search=" + marker));
+    auto found =
+        AsOperator(engine::WebRequest::Get(gameAccount.UrlClientes() + "?search=" + marker));
     ASSERT_EQ(found->ResponseCode(), 200) << found->Text();
     nlohmann::json players = nlohmann::json::parse(found->Text());
     ASSERT_EQ(players.size(), 1u) << found->Text();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,7 @@ struct IdCase {
     const char* Json;
     const char* Expected;
 };
+void PrintTo(const IdCase& c, std::ostream* os) { *os << c.Json; }
 
 class RecordIds : public ::testing::TestWithParam<IdCase> {};
 
@@ -102,6 +104,7 @@ struct BadCase {
     const char* Name;
     std::string Text;  // the stored (wrapped) text
 };
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.Name; }
 
 class BadAnswers : public ::testing::TestWithParam<BadCase> {};
 
@@ -133,8 +136,7 @@ const std::string GOOD = R"({"id":1,"title":{"rendered":"a"}})";
 INSTANTIATE_TEST_SUITE_P(
     Shapes, BadAnswers,
     ::testing::Values(
-        BadCase{"Empty", ""},
-        BadCase{"EmptyBody", WrapAnswer("")},
+        BadCase{"Empty", ""}, BadCase{"EmptyBody", WrapAnswer("")},
         BadCase{"Html", WrapAnswer("<html><body>Wi-Fi do shopping</body></html>")},
         BadCase{"Truncated", WrapAnswer("[" + GOOD + ",{\"id\":2,\"title\":")},
         BadCase{"ObjectForArray", WrapAnswer(R"({"code":"rest_no_route","data":{"status":404}})")},
@@ -143,8 +145,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"RecordIsNumber", WrapAnswer("[" + GOOD + ",3]")},
         BadCase{"IdIsBoolean", WrapAnswer("[" + GOOD + ",{\"id\":true}]")},
         BadCase{"IdIsFraction", WrapAnswer("[{\"id\":1.5}]")},
-        BadCase{"TextIsNumber",
-                WrapAnswer("[" + GOOD + R"(,{"destinos_ravok_use_passwords":1,"password_ravok_password":1,"alloweddevices_ravok_id":1}])")}),
+        BadCase{
+            "TextIsNumber",
+            WrapAnswer(
+                "[" + GOOD +
+                R"(,{"destinos_ravok_use_passwords":1,"password_ravok_password":1,"alloweddevices_ravok_id":1}])")}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.Name); });
 
 TEST(ServerRecords, WrongTypesOfDestinationFieldsAreRefusedNamingTheKey) {
@@ -157,7 +162,8 @@ TEST(ServerRecords, WrongTypesOfDestinationFieldsAreRefusedNamingTheKey) {
                    Case{R"({"title":{"rendered":5}})", "\"rendered\""},
                    Case{R"({"better_featured_image":"x.jpg"})", "\"better_featured_image\""}}) {
         std::string error;
-        EXPECT_FALSE(TryParseDestinyCollection(WrapAnswer(std::string("[") + c.Record + "]"), error));
+        EXPECT_FALSE(
+            TryParseDestinyCollection(WrapAnswer(std::string("[") + c.Record + "]"), error));
         EXPECT_NE(error.find(c.Key), std::string::npos) << error;
         EXPECT_NE(error.find("entry 0"), std::string::npos) << error;
     }
@@ -165,9 +171,10 @@ TEST(ServerRecords, WrongTypesOfDestinationFieldsAreRefusedNamingTheKey) {
 
 TEST(ServerRecords, ClientFormHasTheServerFieldsInOrder) {
     ClientForm form{"Zoë | Centro", "zoe@example.com", "+55 11", "101", "ABC"};
-    EXPECT_EQ(form.ToForm().Encode(),
-              "clientes_ravok_name=Zo%C3%AB+%7C+Centro&clientes_ravok_email=zoe%40example.com"
-              "&clientes_ravok_phone=%2B55+11&clientes_ravok_shopping=101&clientes_ravok_uniqueID=ABC");
+    EXPECT_EQ(
+        form.ToForm().Encode(),
+        "clientes_ravok_name=Zo%C3%AB+%7C+Centro&clientes_ravok_email=zoe%40example.com"
+        "&clientes_ravok_phone=%2B55+11&clientes_ravok_shopping=101&clientes_ravok_uniqueID=ABC");
 }
 
 }  // namespace

@@ -28,10 +28,10 @@ class ServerWorld : public testing_support::TestWorld {
 protected:
     explicit ServerWorld(engine::WebTransportSettings transport = {}) {
         engine::Services::Set(std::make_unique<engine::Folders>(temp / "data"));
-        engine::Services::Set(
-            std::make_unique<engine::SettingsStore>(temp / "data" / engine::SettingsStore::FILE_NAME));
-        network = &engine::Services::Set(
-            std::make_unique<engine::Network>(engine::NetworkReachability::REACHABLE_VIA_LOCAL_AREA));
+        engine::Services::Set(std::make_unique<engine::SettingsStore>(
+            temp / "data" / engine::SettingsStore::FILE_NAME));
+        network = &engine::Services::Set(std::make_unique<engine::Network>(
+            engine::NetworkReachability::REACHABLE_VIA_LOCAL_AREA));
         this->transport = &engine::Services::Set(std::make_unique<engine::WebTransport>(transport));
         StartEmptyScene();
     }
