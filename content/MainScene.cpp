@@ -7,12 +7,14 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AudioSource.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiEventSystem.h"
 #include "game/app/GameController.h"
 #include "game/app/LoadingSelector.h"
 #include "game/app/MessageItem.h"
 #include "game/app/MessageManager.h"
 #include "game/app/SoundIdentifier.h"
 #include "game/app/TextAnimator.h"
+#include "game/app/states/MenuState.h"
 
 namespace game {
 
@@ -144,7 +146,12 @@ void BuildMainScene(engine::Scene& scene) {
     auto& controller = root.AddComponent<GameController>();
     if (!live) BuildPersistent(root, controller);
 
+    scene.CreateObject("EventSystem").AddComponent<engine::UiEventSystem>();
     BuildScreens(scene, live ? live->Owner() : root);
+
+    // The menu's background sound; the menu's entry starts it when it has stopped.
+    auto& ambience = AddSound(scene.CreateObject(MenuState::AMBIENCE_OBJECT), "ambience", 48.0f);
+    ambience.Loop = true;
 
     engine::GameObject& sounds = scene.CreateObject("Sounds");
     sounds.AddChild("MenuMusic").AddComponent<SoundIdentifier>();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/MenuScreens.h"
 #include "content/Roster.h"
 #include "content/UiBuild.h"
 #include "engine/core/Log.h"
@@ -185,7 +186,9 @@ void BuildScreens(engine::Scene& scene, engine::GameObject& controllerRoot) {
     screens.PasswordAnimator = &BuildScreen(canvas, "PasswordScreen", false).Animator;
     screens.TakeARouteAnimator = &BuildScreen(canvas, "TakeARouteScreen", false).Animator;
     screens.BannerAnimator = &BuildScreen(canvas, "BannerScreen", false).Animator;
-    screens.SafetyWarningAnimator = &BuildScreen(canvas, "SafetyWarningScreen", false).Animator;
+    Screen safetyWarning = BuildScreen(canvas, "SafetyWarningScreen", false);
+    BuildSafetyWarningScreen(safetyWarning);
+    screens.SafetyWarningAnimator = &safetyWarning.Animator;
     BuildHeroChoice(canvas, controllerRoot, screens);
     BuildInventory(canvas, controllerRoot, screens);
 }

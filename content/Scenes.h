@@ -10,7 +10,8 @@ namespace game {
 // SCENE_NAME.
 inline constexpr const char* START_UP_SCENE = "StartUp";
 
-// Adds the game's scenes to the registry in build order: 0 start-up, 1 "Main".
+// Adds the game's scenes to the registry in build order: 0 start-up, 1 "Main", then the modes'
+// scenes.
 void RegisterScenes(engine::SceneRegistry& registry);
 
 // The start-up scene: the dataset copy, which then loads the main scene.
@@ -18,5 +19,9 @@ void BuildStartUpScene(engine::Scene& scene);
 // The main scene: the game controller on a root that survives loads, with its fade, loading
 // picture and the roster; the screens with their controllers; the menu's sound objects.
 void BuildMainScene(engine::Scene& scene);
+
+// Adds the modes' scenes in build order: "Hunt", "Capture", "CaptureAR", "TakePicture",
+// "TakePictureAR", "TakePictureARGroundPlane", "Cave".
+void RegisterModeScenes(engine::SceneRegistry& registry);
 
 }  // namespace game

@@ -9,6 +9,8 @@ namespace game {
 class CaptureState : public GameState {
 public:
     static constexpr const char* SCENE_NAME = "Capture";
+    // The same match in augmented reality; the capture scene switches to it by itself.
+    static constexpr const char* AR_SCENE_NAME = "CaptureAR";
     // ID of the villain the player tapped on the hunt map.
     static constexpr const char* CURRENT_CHARACTER_TO_SAVE = "CurrentCharacterToSave";
 

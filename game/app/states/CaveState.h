@@ -1,4 +1,5 @@
-// The AR cave, a scene of its own that fades itself in.
+// The AR cave, a scene of its own that fades itself in; it is played in landscape, and leaving
+// it turns the screen upright again.
 #pragma once
 
 #include "game/app/GameState.h"

@@ -1,17 +1,41 @@
 #include "game/app/states/MenuState.h"
 
+#include "engine/anim/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Screen.h"
 #include "game/app/GameController.h"
 #include "game/app/ScreenManager.h"
 #include "game/app/states/IntroductionState.h"
 
 namespace game {
 
+namespace {
+
+// The menu turns with the phone, upright either way up, never sideways.
+void AllowPortraitRotation() {
+    engine::Screen& screen = engine::Screen::Current();
+    screen.AutorotateToPortrait = true;
+    screen.AutorotateToPortraitUpsideDown = true;
+    screen.AutorotateToLandscapeLeft = false;
+    screen.AutorotateToLandscapeRight = false;
+    screen.SetOrientation(engine::ScreenOrientation::AUTO_ROTATION);
+}
+
+// The menu's background sound, started again only when it has stopped.
+void ResumeAmbience() {
+    engine::GameObject* ambience = engine::FindObject(MenuState::AMBIENCE_OBJECT);
+    engine::AudioSource* source = ambience ? ambience->GetComponent<engine::AudioSource>() : nullptr;
+    if (source && !source->IsPlaying()) source->Play();
+}
+
+}  // namespace
+
 engine::Task MenuState::Enter(GameStateEnum oldState) {
     engine::Debug::Log("Enter MenuState");
     HideAllArms();
+    AllowPortraitRotation();
     switch (oldState) {
         case GameStateEnum::HUNT:
         case GameStateEnum::CAPTURE:
@@ -33,6 +57,7 @@ engine::Task MenuState::Enter(GameStateEnum oldState) {
             if (ScreenManager* screens = ScreenManager::Instance.Get()) screens->Show(State);
             break;
     }
+    ResumeAmbience();
     GameController::Instance->LastTimeEnteredMenu = engine::Time::GameTime();
     co_await engine::NextFrame{};
 }

@@ -9,6 +9,8 @@ namespace game {
 class MenuState : public GameState {
 public:
     static constexpr const char* SCENE_NAME = "Main";
+    // Name of the object whose audio source is the menu's background sound.
+    static constexpr const char* AMBIENCE_OBJECT = "Ambience";
 
     MenuState() : GameState(GameStateEnum::MENU) {}
     engine::Task Enter(GameStateEnum oldState) override;

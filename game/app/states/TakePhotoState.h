@@ -1,4 +1,5 @@
-// The AR photo mode, a scene of its own that fades itself in.
+// The AR photo mode, a scene of its own that fades itself in; entering it switches on the AR
+// kit's camera, whose picture every photo scene shows.
 #pragma once
 
 #include "game/app/GameState.h"
@@ -8,6 +9,9 @@ namespace game {
 class TakePhotoState : public GameState {
 public:
     static constexpr const char* SCENE_NAME = "TakePicture";
+    // The free AR and the ground-plane variants; the photo mode switches between the three.
+    static constexpr const char* AR_SCENE_NAME = "TakePictureAR";
+    static constexpr const char* AR_GROUND_PLANE_SCENE_NAME = "TakePictureARGroundPlane";
 
     TakePhotoState() : GameState(GameStateEnum::TAKE_PHOTO) {}
     engine::Task Enter(GameStateEnum oldState) override;

@@ -14,37 +14,38 @@ namespace {
 
 class StateEntriesTest : public testing_support::GameWorld {};
 
-// One walk through the states that own a scene and back: each step names the fades it runs
-// (in order) and which scene it loads. Scenes other than "Main" are not built yet, so their
-// loads end at once with an error line, which is how the step shows it tried.
+// One walk through the states that own a scene and back: each step names the fades fired (in
+// order, the scene's own fade-in included), the seconds of fading the transition itself waits
+// for, and which scene it loads.
 TEST_F(StateEntriesTest, EntriesAndExitsFadeAndLoadTheirScenes) {
     struct Step {
         S To;
         std::vector<std::string> Fades;
+        double Seconds;     // fades the exit and entry wait for
         const char* Scene;  // nullptr: no scene load
         const char* Line;   // a line the entry writes, if any
     };
     const Step walk[] = {
-        {S::HUNT, {"FadeOut", "FadeIn"}, "Hunt", nullptr},
-        // the hunt's exit does not fade towards the capture
-        {S::CAPTURE, {"FadeOut"}, "Capture", nullptr},
+        {S::HUNT, {"FadeOut", "FadeIn"}, 2, "Hunt", nullptr},
+        // the hunt's exit does not fade towards the capture; the capture scene fades itself in
+        {S::CAPTURE, {"FadeOut", "FadeIn"}, 1, "Capture", nullptr},
         // the capture scene has faded out by itself
-        {S::HUNT, {"FadeIn"}, "Hunt", nullptr},
-        {S::HUNT, {"FadeOut", "FadeOut", "FadeIn"}, "Hunt", nullptr},
-        {S::MENU, {"FadeOut", "FadeIn"}, "Main", "Enter MenuState"},
-        {S::TAKE_PHOTO, {"FadeOut"}, "TakePicture", nullptr},
-        {S::MENU, {"FadeOut", "FadeIn"}, "Main", "Enter MenuState"},
-        {S::CAVE, {"FadeOut"}, "Cave", nullptr},
-        {S::MENU, {"FadeOut", "FadeIn"}, "Main", "Enter MenuState"},
-        {S::INVENTORY, {}, nullptr, "Enter InventoryState"},
-        {S::MENU, {}, nullptr, "Enter MenuState"},
-        {S::MENU, {}, nullptr, "Enter MenuState"},
-        {S::CHARACTER, {}, nullptr, "Enter CharacterState"},
-        {S::PASSWORD, {}, nullptr, nullptr},
-        {S::TAKE_A_ROUTE, {}, nullptr, nullptr},
-        {S::BANNER, {}, nullptr, nullptr},
-        {S::SAFETY_WARNING, {}, nullptr, nullptr},
-        {S::REGISTER, {}, nullptr, nullptr},
+        {S::HUNT, {"FadeIn"}, 1, "Hunt", nullptr},
+        {S::HUNT, {"FadeOut", "FadeOut", "FadeIn"}, 3, "Hunt", nullptr},
+        {S::MENU, {"FadeOut", "FadeIn"}, 2, "Main", "Enter MenuState"},
+        {S::TAKE_PHOTO, {"FadeOut", "FadeIn"}, 1, "TakePicture", nullptr},
+        {S::MENU, {"FadeOut", "FadeIn"}, 2, "Main", "Enter MenuState"},
+        {S::CAVE, {"FadeOut", "FadeIn"}, 1, "Cave", nullptr},
+        {S::MENU, {"FadeOut", "FadeIn"}, 2, "Main", "Enter MenuState"},
+        {S::INVENTORY, {}, 0, nullptr, "Enter InventoryState"},
+        {S::MENU, {}, 0, nullptr, "Enter MenuState"},
+        {S::MENU, {}, 0, nullptr, "Enter MenuState"},
+        {S::CHARACTER, {}, 0, nullptr, "Enter CharacterState"},
+        {S::PASSWORD, {}, 0, nullptr, nullptr},
+        {S::TAKE_A_ROUTE, {}, 0, nullptr, nullptr},
+        {S::BANNER, {}, 0, nullptr, nullptr},
+        {S::SAFETY_WARNING, {}, 0, nullptr, nullptr},
+        {S::REGISTER, {}, 0, nullptr, nullptr},
     };
     std::vector<std::string> loads;
     StartGame();
@@ -66,18 +67,14 @@ TEST_F(StateEntriesTest, EntriesAndExitsFadeAndLoadTheirScenes) {
                   step.Fades);
         if (!step.Scene) {
             EXPECT_TRUE(loads.empty());
-            EXPECT_FALSE(Log.Contains("is not in the build list"));
-        } else if (std::string(step.Scene) == "Main") {
-            EXPECT_EQ(loads, std::vector<std::string>{"Main"});
-            EXPECT_TRUE(Log.Contains("Loaded Scene "));
         } else {
-            EXPECT_EQ(
-                Log.Count("Scene '" + std::string(step.Scene) + "' is not in the build list."), 1u);
+            EXPECT_EQ(loads, std::vector<std::string>{step.Scene});
+            EXPECT_EQ(Log.Contains("Loaded Scene "), std::string(step.Scene) == "Main");
         }
         // Every fade takes a second; screens take a frame each way.
         double took = engine::Time::GameTimeExact() - requested;
-        EXPECT_GE(took + 1e-6, static_cast<double>(step.Fades.size()));
-        EXPECT_LT(took, static_cast<double>(step.Fades.size()) + 0.2);
+        EXPECT_GE(took + 1e-6, step.Seconds);
+        EXPECT_LT(took, step.Seconds + 0.2);
         if (step.Line) {
             EXPECT_TRUE(Log.Contains(step.Line));
         }

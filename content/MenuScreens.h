@@ -1,0 +1,11 @@
+// The controls of the main scene's menu, banner and safety warning screens.
+#pragma once
+
+#include "content/MainScreens.h"
+
+namespace game {
+
+// The warning notice and its agreement control, which leads back to the menu.
+void BuildSafetyWarningScreen(const Screen& screen);
+
+}  // namespace game

@@ -1,0 +1,19 @@
+// The AR kit's camera on a scene's camera object: while it is enabled, the scene is seen over
+// the device camera's live picture and the AR kit tracks the device. The AR scenes' content
+// puts it on their camera, switched off until the game switches it on.
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class ArCamera : public Behaviour {
+public:
+    // True while the camera feeds the scene (enabled on an active object).
+    bool IsRunning() const { return IsActiveAndEnabled(); }
+
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+}  // namespace engine
