@@ -15,9 +15,9 @@
 namespace shell {
 
 GameHost::GameHost(const HostSetup& setup) {
-    auto& folders = engine::Services::Set(setup.DataDir
-                                              ? std::make_unique<engine::Folders>(*setup.DataDir)
-                                              : std::make_unique<engine::Folders>());
+    auto& folders =
+        engine::Services::Set(setup.DataDir ? std::make_unique<engine::Folders>(*setup.DataDir)
+                                            : std::make_unique<engine::Folders>());
     dataFolder = folders.PersistentDataPath();
     std::error_code failure;
     if (!std::filesystem::is_directory(dataFolder, failure)) {
@@ -36,8 +36,8 @@ GameHost::~GameHost() {
 
 void GameHost::OpenStores() {
     if (!engine::Services::Find<engine::SettingsStore>())
-        engine::Services::Set(std::make_unique<engine::SettingsStore>(
-            dataFolder / engine::SettingsStore::FILE_NAME));
+        engine::Services::Set(
+            std::make_unique<engine::SettingsStore>(dataFolder / engine::SettingsStore::FILE_NAME));
     if (!engine::Services::Find<engine::WebTransport>())
         engine::Services::Set(std::make_unique<engine::WebTransport>());
 }

@@ -123,8 +123,7 @@ int main(int argc, char** argv) {
     std::snprintf(time, sizeof time, "%7.2f s  ", engine.GameTime());
     if (state) {
         std::cout << time << "current state '" << game::ToString(state->State) << "'"
-                  << (controller->StateMachine->IsInTransition() ? " (in transition)" : "")
-                  << '\n';
+                  << (controller->StateMachine->IsInTransition() ? " (in transition)" : "") << '\n';
     } else {
         std::cerr << time << "error: the game did not reach its first state\n";
         exitCode = 1;

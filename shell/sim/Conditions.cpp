@@ -17,7 +17,7 @@ using Parser = std::function<std::unique_ptr<Condition>(const Field&, const Cond
 
 struct ConditionKind {
     std::string_view Name;
-    Parser Parse;             // empty when the piece is missing
+    Parser Parse;              // empty when the piece is missing
     std::string_view Missing;  // what this build lacks for it
 };
 
@@ -44,7 +44,8 @@ std::unique_ptr<Condition> ParseState(const Field& field, const ConditionContext
     std::string name = field.Name();
     bool found = false;
     game::StateFromName(name, &found);
-    if (!found) field.Refuse("unknown state \"" + name + "\" (expected a member name such as MENU)");
+    if (!found)
+        field.Refuse("unknown state \"" + name + "\" (expected a member name such as MENU)");
     return Make([name](GameView& game) { return game.CurrentState() == name; },
                 [](GameView& game) { return "state is " + game.CurrentState().value_or("none"); });
 }
@@ -72,8 +73,8 @@ std::unique_ptr<Condition> ParseSetting(const Field& field, const ConditionConte
     auto show = [key](GameView& game) {
         if (!game.HasSetting(key)) return key + " is absent";
         std::string text = game.SettingText(key);
-        return key + " is " + (text.empty() ? std::to_string(game.SettingInt(key))
-                                            : "\"" + text + "\"");
+        return key + " is " +
+               (text.empty() ? std::to_string(game.SettingInt(key)) : "\"" + text + "\"");
     };
     if (value.Json().is_null())
         return Make([key](GameView& game) { return !game.HasSetting(key); }, show);
@@ -204,7 +205,8 @@ ParsedCondition ParseCondition(const Field& field, const ConditionContext& conte
         return {kind.Parse(value, context), field.Json().dump()};
     }
     std::string known;
-    for (const ConditionKind& kind : Kinds()) known += (known.empty() ? "" : ", ") + std::string(kind.Name);
+    for (const ConditionKind& kind : Kinds())
+        known += (known.empty() ? "" : ", ") + std::string(kind.Name);
     throw ScenarioError(field.Where().empty() ? name : field.Where() + "." + name,
                         "unknown condition (known: " + known + ")");
 }

@@ -27,9 +27,11 @@ void Field::ExpectObject(std::initializer_list<std::string_view> allowed) const 
         for (std::string_view name : allowed) known = known || key == name;
         if (known) continue;
         std::string list;
-        for (std::string_view name : allowed) list += (list.empty() ? "" : ", ") + std::string(name);
-        throw ScenarioError(Join(where, key),
-                            "unknown key" + (list.empty() ? std::string() : " (known: " + list + ")"));
+        for (std::string_view name : allowed)
+            list += (list.empty() ? "" : ", ") + std::string(name);
+        throw ScenarioError(
+            Join(where, key),
+            "unknown key" + (list.empty() ? std::string() : " (known: " + list + ")"));
     }
 }
 
@@ -84,8 +86,7 @@ long long Field::Integer() const {
 }
 
 void Field::ExpectArray(size_t count, std::string_view shape) const {
-    if (!value.is_array() || value.size() != count)
-        Refuse("expected " + std::string(shape));
+    if (!value.is_array() || value.size() != count) Refuse("expected " + std::string(shape));
 }
 
 }  // namespace shell

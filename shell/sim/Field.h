@@ -10,6 +10,10 @@
 
 namespace shell {
 
+// Scenario JSON keeps the file's order of keys: settings are written in it, and the trace's
+// `what` shows a condition as the file wrote it.
+using Json = nlohmann::ordered_json;
+
 // Why a scenario cannot be used: the place in the file and what is wrong there.
 class ScenarioError : public std::runtime_error {
 public:
@@ -20,9 +24,9 @@ public:
 
 class Field {
 public:
-    Field(const nlohmann::json& value, std::string where) : value(value), where(std::move(where)) {}
+    Field(const Json& value, std::string where) : value(value), where(std::move(where)) {}
 
-    const nlohmann::json& Json() const { return value; }
+    const shell::Json& Json() const { return value; }
     const std::string& Where() const { return where; }
     [[noreturn]] void Refuse(const std::string& what) const;
 
@@ -49,7 +53,7 @@ public:
     void ExpectArray(size_t count, std::string_view shape) const;
 
 private:
-    const nlohmann::json& value;
+    const shell::Json& value;
     std::string where;
 };
 

@@ -28,8 +28,8 @@ bool Matches(const std::filesystem::path& folder, const std::vector<std::string>
          it.increment(error)) {
         std::string name = it->path().filename().string();
         if (fnmatch(parts[index].c_str(), name.c_str(), FNM_PERIOD) != 0) continue;
-        if (last ? it->is_regular_file(error) : it->is_directory(error) &&
-                                                    Matches(it->path(), parts, index + 1))
+        if (last ? it->is_regular_file(error)
+                 : it->is_directory(error) && Matches(it->path(), parts, index + 1))
             return true;
     }
     return false;

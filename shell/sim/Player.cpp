@@ -130,10 +130,9 @@ void Player::BuildWorld() {
     }
 
     if (world.DebugLog)
-        logSink = engine::Debug::AddSink(
-            [this](engine::LogLevel level, std::string_view text) {
-                OnLog(level == engine::LogLevel::ERROR, text);
-            });
+        logSink = engine::Debug::AddSink([this](engine::LogLevel level, std::string_view text) {
+            OnLog(level == engine::LogLevel::ERROR, text);
+        });
 }
 
 void Player::StartGame() {
@@ -230,8 +229,7 @@ void Player::Expectation(bool ok, const ParsedCondition& condition) {
     std::ostream& report = setup.Report ? *setup.Report : std::cout;
     std::string observed = condition.Check->Observed(*this);
     report << setup.ScenarioName << ": steps[" << stepIndex << "]: failed " << condition.What
-           << (observed.empty() ? "" : " (" + observed + ")") << " at t=" << SessionTime()
-           << '\n';
+           << (observed.empty() ? "" : " (" + observed + ")") << " at t=" << SessionTime() << '\n';
 }
 
 std::optional<std::string> Player::CurrentState() {

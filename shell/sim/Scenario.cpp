@@ -11,14 +11,17 @@ namespace {
 engine::DeviceInfo ReadDevice(const Field& field) {
     if (!field.IsObject()) field.Refuse("expected an object (a device profile)");
     nlohmann::json profile = DefaultDeviceProfile();
-    for (auto& [key, value] : field.Json().items()) profile[key] = value;
+    for (auto& [key, value] : field.Json().items())
+        profile[key] = nlohmann::json::parse(value.dump());
     engine::DeviceProfileResult device = engine::DeviceProfile::FromJson(profile);
     if (!device) {
-        // The profile's message reads "field: what is wrong".
-        size_t colon = device.Error.find(": ");
-        if (colon == std::string::npos) field.Refuse(device.Error);
-        throw ScenarioError(field.Where() + "." + device.Error.substr(0, colon),
-                            device.Error.substr(colon + 2));
+        // The profile's message reads "device profile: field: what is wrong".
+        std::string_view message = device.Error;
+        if (message.starts_with("device profile: ")) message.remove_prefix(16);
+        size_t colon = message.find(": ");
+        if (colon == std::string::npos) field.Refuse(std::string(message));
+        throw ScenarioError(field.Where() + "." + std::string(message.substr(0, colon)),
+                            std::string(message.substr(colon + 2)));
     }
     return *device.Device;
 }
@@ -59,8 +62,7 @@ void ReadSettings(const Field& field, std::vector<SettingEntry>& settings) {
             settings.push_back({key, value.Text()});
             continue;
         }
-        if (!value.Json().is_number_integer())
-            value.Refuse("expected a text or a whole number");
+        if (!value.Json().is_number_integer()) value.Refuse("expected a text or a whole number");
         long long number = value.Integer();
         if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
             value.Refuse("the store holds 32-bit integers");
@@ -71,15 +73,20 @@ void ReadSettings(const Field& field, std::vector<SettingEntry>& settings) {
 }  // namespace
 
 nlohmann::json DefaultDeviceProfile() {
-    return {{"platform", "Android"}, {"model", "SM-A505G"},      {"gpu", "Mali-G72"},
-            {"memory_mb", 4096},     {"screen", {1080, 1920}},   {"dpi", 420},
-            {"gyroscope", true},     {"unique_id", "SIM-DEVICE-0001"}, {"locale", "pt-BR"},
-            {"fusion_provider", 2}};
+    return {{"platform", "Android"},  {"model", "SM-A505G"},
+            {"gpu", "Mali-G72"},      {"memory_mb", 4096},
+            {"screen", {1080, 1920}}, {"dpi", 420},
+            {"gyroscope", true},      {"unique_id", "SIM-DEVICE-0001"},
+            {"locale", "pt-BR"},      {"fusion_provider", 2}};
 }
 
 Scenario ParseScenario(std::string_view text) {
-    nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
-    if (document.is_discarded()) throw ScenarioError("", "not valid JSON");
+    Json document;
+    try {
+        document = Json::parse(text);
+    } catch (const Json::parse_error& error) {
+        throw ScenarioError("", std::string("not valid JSON (") + error.what() + ")");
+    }
     Field root(document, "");
     root.ExpectObject({"name", "seed", "device", "clock", "network", "server", "location",
                        "settings", "facebook", "debug_log", "steps"});

@@ -54,7 +54,8 @@ public:
     WaitUntil(ParsedCondition condition, double timeout)
         : condition(std::move(condition)), timeout(timeout) {}
     void Run(Driver& driver) const override {
-        long long frames = static_cast<long long>(std::ceil(timeout / driver.FrameSeconds() - 1e-9));
+        long long frames =
+            static_cast<long long>(std::ceil(timeout / driver.FrameSeconds() - 1e-9));
         bool held = condition.Check->Holds(driver.View());
         for (long long i = 0; !held && i < frames; ++i) {
             driver.RunFrame();
@@ -167,8 +168,7 @@ std::unique_ptr<Step> ParseGps(const Field& step, const Field& value, const Cond
     });
 }
 
-std::unique_ptr<Step> ParseNetwork(const Field& step, const Field& value,
-                                   const ConditionContext&) {
+std::unique_ptr<Step> ParseNetwork(const Field& step, const Field& value, const ConditionContext&) {
     step.ExpectObject({"network"});
     bool reachable = value.Bool();
     return Make([reachable](Driver& driver) { driver.SetNetwork(reachable); });
@@ -224,8 +224,9 @@ ParsedStep ParseStep(const Field& field, const ConditionContext& context) {
     for (auto& [key, member] : field.Json().items())
         for (const StepKind& kind : Kinds())
             if (kind.Name == key) {
-                if (found) field.Refuse("names two steps, \"" + std::string(found->Name) +
-                                        "\" and \"" + key + "\"");
+                if (found)
+                    field.Refuse("names two steps, \"" + std::string(found->Name) + "\" and \"" +
+                                 key + "\"");
                 found = &kind;
             }
     if (!found) {

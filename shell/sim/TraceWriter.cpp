@@ -32,7 +32,10 @@ void TraceWriter::Setting(double t, std::string_view key, const nlohmann::json& 
 void TraceWriter::Request(double t, std::string_view method, std::string_view url, long status,
                           std::string_view error) {
     Write(t, "request",
-          {{"method", method}, {"url", WithoutCredentials(url)}, {"status", status}, {"error", error}});
+          {{"method", method},
+           {"url", WithoutCredentials(url)},
+           {"status", status},
+           {"error", error}});
 }
 
 void TraceWriter::Url(double t, std::string_view url) { Write(t, "url", {{"url", url}}); }
@@ -50,7 +53,8 @@ std::string WithoutCredentials(std::string_view url) {
     if (scheme == std::string_view::npos) return std::string(url);
     size_t authority = scheme + 3;
     size_t end = url.find_first_of("/?#", authority);
-    size_t at = url.substr(authority, end == std::string_view::npos ? end : end - authority).rfind('@');
+    size_t at =
+        url.substr(authority, end == std::string_view::npos ? end : end - authority).rfind('@');
     if (at == std::string_view::npos) return std::string(url);
     return std::string(url.substr(0, authority)) + std::string(url.substr(authority + at + 1));
 }

@@ -19,7 +19,8 @@ constexpr int UNUSABLE = shell::Player::UNUSABLE;
 // A new empty folder under the system's temporary folder, or an empty path.
 std::filesystem::path MakeTemporaryFolder() {
     std::error_code error;
-    std::string pattern = (std::filesystem::temp_directory_path(error) / "ravok-sim-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path(error) / "ravok-sim-XXXXXX").string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     if (error || !mkdtemp(name.data())) return {};
@@ -72,7 +73,8 @@ int main(int argc, char** argv) {
         return UNUSABLE;
     }
     if (options->Server) {
-        std::cerr << name << ": --server: not available in this build (needs the server "
+        std::cerr << name
+                  << ": --server: not available in this build (needs the server "
                      "configuration)\n";
         return UNUSABLE;
     }
@@ -84,7 +86,8 @@ int main(int argc, char** argv) {
         std::error_code failure;
         std::filesystem::create_directories(dataDir, failure);
         if (!std::filesystem::is_directory(dataDir, failure)) {
-            std::cerr << "ravok-sim: --data-dir " << dataDir.string() << " is not a usable folder\n";
+            std::cerr << "ravok-sim: --data-dir " << dataDir.string()
+                      << " is not a usable folder\n";
             return UNUSABLE;
         }
     } else {

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+
+#include "engine/core/WallClock.h"
+#include "engine/net/Network.h"
+#include "engine/platform/LocationSimulator.h"
+#include "engine/storage/SettingsStore.h"
+#include "shell/sim/Player.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
+
+namespace shell {
+namespace {
+
+// A step of the test's own that looks at the world while the game runs.
+class Look : public Step {
+public:
+    explicit Look(std::function<void()> look) : look(std::move(look)) {}
+    void Run(Driver&) const override { look(); }
+
+private:
+    std::function<void()> look;
+};
+
+struct Played {
+    int Code = -1;
+    std::string Report;
+    std::string Trace;
+};
+
+class PlayerTest : public ::testing::Test {
+protected:
+    Played Play(const std::string& text, std::function<void()> look = {},
+                std::optional<uint32_t> seed = {}) {
+        Scenario scenario = ParseScenario(text);
+        if (look) scenario.Steps.push_back({std::make_unique<Look>(std::move(look)), "look"});
+        std::ostringstream report;
+        std::ostringstream traced;
+        TraceWriter trace(&traced);
+        PlayerSetup setup;
+        setup.DataDir = folder / "data";
+        setup.Seed = seed;
+        setup.Report = &report;
+        setup.ScenarioName = "test.json";
+        Played run;
+        {
+            Player player(scenario, setup, trace);
+            run.Code = player.Run();
+        }
+        run.Report = report.str();
+        run.Trace = traced.str();
+        return run;
+    }
+
+    testing_support::LogCapture log;
+    testing_support::TempFolder folder;
+};
+
+TEST_F(PlayerTest, TheWorldsServicesFollowTheStepsAndTheClockRunsOnAcrossARestart) {
+    double clockSeconds = 0;
+    bool reachable = true;
+    bool locationAllowed = true;
+    std::string stored;
+    Played run = Play(R"({
+        "clock": {"start": "2026-12-23T10:00:00", "step": 0.02},
+        "network": true,
+        "settings": {"UserName": "Ana"},
+        "steps": [
+            {"wait": 1},
+            {"wall_clock": "2026-12-23T11:01:00"},
+            {"network": false},
+            {"gps": {"enabled": false}},
+            {"wait": 2},
+            {"restart": true},
+            {"expect": {"setting": {"key": "UserName", "value": "Ana"}}}
+        ]})",
+                      [&] {
+                          clockSeconds = engine::Clock().Now().ToSeconds();
+                          reachable = engine::NetworkService().IsReachable();
+                          locationAllowed = engine::Location().IsEnabledByUser();
+                          stored = engine::Settings().GetString("UserName");
+                      });
+    EXPECT_EQ(run.Code, Player::ALL_PASSED) << run.Report;
+    EXPECT_EQ(run.Report, "1 passed, 0 failed\n");
+    // Set, then one frame each for the network and GPS steps, two seconds, one frame for the
+    // restart and one for the expectation.
+    double expected = engine::LocalDateTime::Parse("2026-12-23T11:01:00")->ToSeconds() + 0.02 +
+                      0.02 + 0.02 + 2 + 0.02 + 0.02;
+    EXPECT_NEAR(clockSeconds, expected, 1e-6);
+    EXPECT_FALSE(reachable);
+    EXPECT_FALSE(locationAllowed);
+    EXPECT_EQ(stored, "Ana");
+    // The second start loads the start-up scene again and copies the dataset again.
+    size_t second = run.Trace.find("\"name\":\"StartUp\"", run.Trace.find("\"name\":\"Main\""));
+    ASSERT_NE(second, std::string::npos) << run.Trace;
+    EXPECT_NE(run.Trace.find("RavokDatabase.xml", second), std::string::npos) << run.Trace;
+}
+
+TEST_F(PlayerTest, ATimedOutWaitFailsAndTheRunGoesOn) {
+    Played run = Play(R"({"steps": [
+        {"wait_until": {"state": "MENU"}, "timeout": 1},
+        {"wait_until": {"state": "REGISTER"}, "timeout": 10},
+        {"expect": {"scene": "Main"}}
+    ]})");
+    EXPECT_EQ(run.Code, Player::SOME_FAILED);
+    EXPECT_NE(run.Report.find("test.json: steps[0]: failed {\"state\":\"MENU\"} (state is "),
+              std::string::npos)
+        << run.Report;
+    EXPECT_NE(run.Report.find("2 passed, 1 failed\n"), std::string::npos) << run.Report;
+}
+
+TEST_F(PlayerTest, TheSameSeedPlaysTheSameTrace) {
+    const char* text = R"({"clock": {"start": "2026-12-23T10:00:00"}, "steps": [
+        {"wait_until": {"state": "REGISTER"}, "timeout": 10}, {"key": "back"}, {"wait": 2},
+        {"restart": true}, {"wait": 4}]})";
+    Played first = Play(text, {}, 99);
+    std::filesystem::remove_all(folder / "data");
+    Played second = Play(text, {}, 99);
+    EXPECT_EQ(first.Code, Player::ALL_PASSED);
+    EXPECT_EQ(first.Trace, second.Trace);
+    EXPECT_NE(first.Trace.find("\"to\":\"CHARACTER\""), std::string::npos) << first.Trace;
+}
+
+}  // namespace
+}  // namespace shell
