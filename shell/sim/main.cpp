@@ -102,6 +102,9 @@ int main(int argc, char** argv) {
 
     std::ofstream traceFile;
     if (options->Trace) {
+        std::error_code ignored;
+        if (options->Trace->has_parent_path())
+            std::filesystem::create_directories(options->Trace->parent_path(), ignored);
         traceFile.open(*options->Trace, std::ios::binary | std::ios::trunc);
         if (!traceFile) {
             std::cerr << "ravok-sim: cannot write the trace " << options->Trace->string() << '\n';
