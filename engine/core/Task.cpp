@@ -99,21 +99,20 @@ void TaskHandle::Awaiter::await_suspend(Task::Handle h) {
     Target->Waiters.Add(*this);
 }
 
-bool WaitSeconds::Ready() const { return Time::GameTimeExact() + TIME_EPSILON >= Due; }
+namespace detail {
+namespace {
+double ClockNow(bool unscaled) {
+    return unscaled ? Time::UnscaledTimeExact() : Time::GameTimeExact();
+}
+}  // namespace
 
-void WaitSeconds::await_suspend(Task::Handle h) {
-    Due = Time::GameTimeExact() + Seconds;
+bool TimedWait::Ready() const { return ClockNow(Unscaled) + TIME_EPSILON >= Due; }
+
+void TimedWait::await_suspend(Task::Handle h) {
+    Due = ClockNow(Unscaled) + Seconds;
     TaskScheduler::Current().WaitPolled(*this, h);
 }
-
-bool WaitSecondsUnscaled::Ready() const {
-    return Time::UnscaledTimeExact() + TIME_EPSILON >= Due;
-}
-
-void WaitSecondsUnscaled::await_suspend(Task::Handle h) {
-    Due = Time::UnscaledTimeExact() + Seconds;
-    TaskScheduler::Current().WaitPolled(*this, h);
-}
+}  // namespace detail
 
 void NextFrame::await_suspend(Task::Handle h) { TaskScheduler::Current().WaitPolled(*this, h); }
 

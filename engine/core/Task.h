@@ -132,26 +132,28 @@ private:
     std::shared_ptr<detail::TaskStatus> status;
 };
 
-// Waits this many seconds of scaled game time (at least until the next frame).
-struct WaitSeconds : detail::WaitNode {
-    explicit WaitSeconds(double s) : Seconds(s) {}
+namespace detail {
+// A wait for a number of seconds of one of the engine's clocks (at least until the next frame).
+struct TimedWait : WaitNode {
+    TimedWait(double seconds, bool unscaled) : Seconds(seconds), Unscaled(unscaled) {}
     double Seconds;
+    bool Unscaled;
     double Due = 0;
     bool Ready() const override;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Task::Handle h);
     void await_resume() const noexcept {}
 };
+}  // namespace detail
+
+// Waits this many seconds of scaled game time (at least until the next frame).
+struct WaitSeconds : detail::TimedWait {
+    explicit WaitSeconds(double s) : TimedWait(s, false) {}
+};
 
 // Waits this many seconds of unscaled time (at least until the next frame).
-struct WaitSecondsUnscaled : detail::WaitNode {
-    explicit WaitSecondsUnscaled(double s) : Seconds(s) {}
-    double Seconds;
-    double Due = 0;
-    bool Ready() const override;
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(Task::Handle h);
-    void await_resume() const noexcept {}
+struct WaitSecondsUnscaled : detail::TimedWait {
+    explicit WaitSecondsUnscaled(double s) : TimedWait(s, true) {}
 };
 
 // Resumes in the next frame, after Update.
