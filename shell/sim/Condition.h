@@ -25,13 +25,15 @@ struct ParsedCondition {
     std::string What;
 };
 
-// What the rest of the scenario tells the conditions.
-struct ConditionContext {
-    bool DebugLog = false;  // the debug log is kept, so log conditions can hold
+// What the world of the scenario tells the steps and conditions read after it.
+struct ScenarioContext {
+    bool DebugLog = false;   // the debug log is kept, so log conditions can hold
+    int ScreenWidth = 1080;  // the device's screen in pixels, for points on it
+    int ScreenHeight = 1920;
 };
 
 // Reads a condition object (one key naming its kind). Throws ScenarioError naming the field,
 // also for kinds whose game piece is not in this build.
-ParsedCondition ParseCondition(const Field& field, const ConditionContext& context);
+ParsedCondition ParseCondition(const Field& field, const ScenarioContext& context);
 
 }  // namespace shell

@@ -13,7 +13,7 @@ namespace shell {
 
 namespace {
 
-using Parser = std::function<std::unique_ptr<Condition>(const Field&, const ConditionContext&)>;
+using Parser = std::function<std::unique_ptr<Condition>(const Field&, const ScenarioContext&)>;
 
 struct ConditionKind {
     std::string_view Name;
@@ -40,7 +40,7 @@ std::unique_ptr<Condition> Make(Args&&... args) {
     return std::make_unique<Check>(std::forward<Args>(args)...);
 }
 
-std::unique_ptr<Condition> ParseState(const Field& field, const ConditionContext&) {
+std::unique_ptr<Condition> ParseState(const Field& field, const ScenarioContext&) {
     std::string name = field.Name();
     bool found = false;
     game::StateFromName(name, &found);
@@ -50,7 +50,7 @@ std::unique_ptr<Condition> ParseState(const Field& field, const ConditionContext
                 [](GameView& game) { return "state is " + game.CurrentState().value_or("none"); });
 }
 
-std::unique_ptr<Condition> ParseInTransition(const Field& field, const ConditionContext&) {
+std::unique_ptr<Condition> ParseInTransition(const Field& field, const ScenarioContext&) {
     bool wanted = field.Bool();
     return Make([wanted](GameView& game) { return game.InTransition() == wanted; },
                 [](GameView& game) {
@@ -58,13 +58,13 @@ std::unique_ptr<Condition> ParseInTransition(const Field& field, const Condition
                 });
 }
 
-std::unique_ptr<Condition> ParseScene(const Field& field, const ConditionContext&) {
+std::unique_ptr<Condition> ParseScene(const Field& field, const ScenarioContext&) {
     std::string name = field.Name();
     return Make([name](GameView& game) { return game.ActiveScene() == name; },
                 [](GameView& game) { return "active scene is \"" + game.ActiveScene() + "\""; });
 }
 
-std::unique_ptr<Condition> ParseSetting(const Field& field, const ConditionContext&) {
+std::unique_ptr<Condition> ParseSetting(const Field& field, const ScenarioContext&) {
     field.ExpectObject({"key", "value"});
     if (!field.Has("key")) field.Refuse("needs \"key\"");
     if (!field.Has("value")) field.Refuse("needs \"value\" (a text, a whole number or null)");
@@ -92,7 +92,7 @@ std::unique_ptr<Condition> ParseSetting(const Field& field, const ConditionConte
         show);
 }
 
-std::unique_ptr<Condition> ParseLog(const Field& field, const ConditionContext& context) {
+std::unique_ptr<Condition> ParseLog(const Field& field, const ScenarioContext& context) {
     std::string text = field.Name();
     if (!context.DebugLog)
         field.Refuse("the debug log is kept only with \"debug_log\": true in the scenario");
@@ -104,7 +104,7 @@ std::unique_ptr<Condition> ParseLog(const Field& field, const ConditionContext& 
     });
 }
 
-std::unique_ptr<Condition> ParseRequest(const Field& field, const ConditionContext&) {
+std::unique_ptr<Condition> ParseRequest(const Field& field, const ScenarioContext&) {
     field.ExpectObject({"method", "url_ends_with", "status"});
     std::optional<std::string> method;
     std::optional<std::string> ending;
@@ -129,13 +129,13 @@ std::unique_ptr<Condition> ParseRequest(const Field& field, const ConditionConte
     });
 }
 
-std::unique_ptr<Condition> ParseFile(const Field& field, const ConditionContext&) {
+std::unique_ptr<Condition> ParseFile(const Field& field, const ScenarioContext&) {
     std::string pattern = field.Text();
     if (std::string problem = PatternProblem(pattern); !problem.empty()) field.Refuse(problem);
     return Make([pattern](GameView& game) { return AnyFileMatches(game.DataFolder(), pattern); });
 }
 
-std::unique_ptr<Condition> ParseUrlOpened(const Field& field, const ConditionContext&) {
+std::unique_ptr<Condition> ParseUrlOpened(const Field& field, const ScenarioContext&) {
     std::string text = field.Name();
     return Make([text](GameView& game) {
         const auto& urls = game.OpenedUrls();
@@ -146,7 +146,7 @@ std::unique_ptr<Condition> ParseUrlOpened(const Field& field, const ConditionCon
 }
 
 Parser ParsePresence(bool active) {
-    return [active](const Field& field, const ConditionContext&) {
+    return [active](const Field& field, const ScenarioContext&) {
         std::string name = field.Name();
         auto show = [name](GameView& game) {
             switch (game.Object(name)) {
@@ -193,7 +193,7 @@ const std::vector<ConditionKind>& Kinds() {
 
 }  // namespace
 
-ParsedCondition ParseCondition(const Field& field, const ConditionContext& context) {
+ParsedCondition ParseCondition(const Field& field, const ScenarioContext& context) {
     if (!field.IsObject() || field.Json().size() != 1)
         field.Refuse("expected a condition: an object with one key such as {\"state\": \"MENU\"}");
     const std::string& name = field.Json().begin().key();

@@ -120,7 +120,8 @@ Scenario ParseScenario(std::string_view text) {
     if (root.Has("steps")) {
         Field steps = root["steps"];
         if (!steps.Json().is_array()) steps.Refuse("expected an array of steps");
-        ConditionContext context{world.DebugLog};
+        ScenarioContext context{world.DebugLog, world.Device.ScreenWidth,
+                                world.Device.ScreenHeight};
         for (size_t i = 0; i < steps.Json().size(); ++i)
             scenario.Steps.push_back(ParseStep(steps[i], context));
     }

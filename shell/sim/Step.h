@@ -54,7 +54,7 @@ struct ParsedStep {
 
 // Reads a step object (one key naming its kind, plus that kind's own extra keys). Throws
 // ScenarioError naming the field, also for kinds whose game piece is not in this build.
-ParsedStep ParseStep(const Field& field, const ConditionContext& context);
+ParsedStep ParseStep(const Field& field, const ScenarioContext& context);
 
 // Runs frames until at least that many game seconds have passed (at least one frame).
 void RunSeconds(Driver& driver, double seconds);

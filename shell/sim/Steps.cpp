@@ -12,7 +12,7 @@ namespace shell {
 namespace {
 
 using Parser = std::function<std::unique_ptr<Step>(const Field& step, const Field& value,
-                                                   const ConditionContext& context)>;
+                                                   const ScenarioContext& context)>;
 
 struct StepKind {
     std::string_view Name;
@@ -42,7 +42,7 @@ engine::GeoPoint ReadPoint(const Field& field) {
     return {field[0].NumberIn(-90, 90), field[1].NumberIn(-180, 180), 0};
 }
 
-std::unique_ptr<Step> ParseWait(const Field& step, const Field& value, const ConditionContext&) {
+std::unique_ptr<Step> ParseWait(const Field& step, const Field& value, const ScenarioContext&) {
     step.ExpectObject({"wait"});
     double seconds = value.NumberIn(0, LONGEST_SECONDS);
     return Make([seconds](Driver& driver) { RunSeconds(driver, seconds); });
@@ -70,14 +70,14 @@ private:
 };
 
 std::unique_ptr<Step> ParseWaitUntil(const Field& step, const Field& value,
-                                     const ConditionContext& context) {
+                                     const ScenarioContext& context) {
     step.ExpectObject({"wait_until", "timeout"});
     double timeout = step.Has("timeout") ? step["timeout"].NumberIn(0, LONGEST_SECONDS) : 30;
     return std::make_unique<WaitUntil>(ParseCondition(value, context), timeout);
 }
 
 std::unique_ptr<Step> ParseExpect(const Field& step, const Field& value,
-                                  const ConditionContext& context) {
+                                  const ScenarioContext& context) {
     step.ExpectObject({"expect"});
     auto condition = std::make_shared<ParsedCondition>(ParseCondition(value, context));
     return Make([condition](Driver& driver) {
@@ -85,7 +85,7 @@ std::unique_ptr<Step> ParseExpect(const Field& step, const Field& value,
     });
 }
 
-std::unique_ptr<Step> ParseKey(const Field& step, const Field& value, const ConditionContext&) {
+std::unique_ptr<Step> ParseKey(const Field& step, const Field& value, const ScenarioContext&) {
     step.ExpectObject({"key"});
     if (value.Name() != "back") value.Refuse("unknown key (known: back)");
     return Make([](Driver& driver) {
@@ -108,7 +108,7 @@ void Walk(Driver& driver, double seconds, const std::function<bool()>& start) {
     }
 }
 
-std::unique_ptr<Step> ParseWalk(const Field& step, const Field& value, const ConditionContext&) {
+std::unique_ptr<Step> ParseWalk(const Field& step, const Field& value, const ScenarioContext&) {
     step.ExpectObject({"walk"});
     value.ExpectObject({"to", "bearing", "metres", "speed"});
     double speed = value.Has("speed") ? value["speed"].NumberIn(0.01, 100) : 1.4;
@@ -131,8 +131,7 @@ std::unique_ptr<Step> ParseWalk(const Field& step, const Field& value, const Con
     });
 }
 
-std::unique_ptr<Step> ParseTeleport(const Field& step, const Field& value,
-                                    const ConditionContext&) {
+std::unique_ptr<Step> ParseTeleport(const Field& step, const Field& value, const ScenarioContext&) {
     step.ExpectObject({"teleport"});
     engine::GeoPoint to = ReadPoint(value);
     return Make([to](Driver& driver) {
@@ -141,7 +140,7 @@ std::unique_ptr<Step> ParseTeleport(const Field& step, const Field& value,
     });
 }
 
-std::unique_ptr<Step> ParseGps(const Field& step, const Field& value, const ConditionContext&) {
+std::unique_ptr<Step> ParseGps(const Field& step, const Field& value, const ScenarioContext&) {
     step.ExpectObject({"gps"});
     value.ExpectObject({"enabled", "status", "accuracy"});
     if (value.Json().empty()) value.Refuse("needs \"enabled\", \"status\" or \"accuracy\"");
@@ -168,21 +167,21 @@ std::unique_ptr<Step> ParseGps(const Field& step, const Field& value, const Cond
     });
 }
 
-std::unique_ptr<Step> ParseNetwork(const Field& step, const Field& value, const ConditionContext&) {
+std::unique_ptr<Step> ParseNetwork(const Field& step, const Field& value, const ScenarioContext&) {
     step.ExpectObject({"network"});
     bool reachable = value.Bool();
     return Make([reachable](Driver& driver) { driver.SetNetwork(reachable); });
 }
 
 std::unique_ptr<Step> ParseWallClock(const Field& step, const Field& value,
-                                     const ConditionContext&) {
+                                     const ScenarioContext&) {
     step.ExpectObject({"wall_clock"});
     std::optional<engine::LocalDateTime> now = engine::LocalDateTime::Parse(value.Text());
     if (!now) value.Refuse("expected a local date and time such as \"2026-12-23T11:01:00\"");
     return Make([now = *now](Driver& driver) { driver.SetWallClock(now); });
 }
 
-std::unique_ptr<Step> ParseRestart(const Field& step, const Field& value, const ConditionContext&) {
+std::unique_ptr<Step> ParseRestart(const Field& step, const Field& value, const ScenarioContext&) {
     step.ExpectObject({"restart"});
     if (!value.Bool()) value.Refuse("expected true");
     return Make([](Driver& driver) { driver.RestartGame(); });
@@ -217,7 +216,7 @@ const std::vector<StepKind>& Kinds() {
 
 }  // namespace
 
-ParsedStep ParseStep(const Field& field, const ConditionContext& context) {
+ParsedStep ParseStep(const Field& field, const ScenarioContext& context) {
     if (!field.IsObject() || field.Json().empty())
         field.Refuse("expected a step: an object such as {\"wait\": 3.5}");
     const StepKind* found = nullptr;

@@ -45,7 +45,7 @@ public:
 
 bool Holds(GameView& game, const char* text) {
     Json json = Json::parse(text);
-    return ParseCondition(Field(json, "expect"), ConditionContext{true}).Check->Holds(game);
+    return ParseCondition(Field(json, "expect"), ScenarioContext{true}).Check->Holds(game);
 }
 
 struct Case {
