@@ -168,6 +168,19 @@ Parser ParsePresence(bool active) {
     };
 }
 
+std::unique_ptr<Condition> ParseText(const Field& field, const ScenarioContext&) {
+    field.ExpectObject({"of", "is"});
+    if (!field.Has("of") || !field.Has("is")) field.Refuse("needs \"of\" and \"is\"");
+    std::string name = field["of"].Name();
+    std::string text = field["is"].Text();
+    return Make([name, text](GameView& game) { return game.TextOf(name) == text; },
+                [name](GameView& game) {
+                    std::optional<std::string> shown = game.TextOf(name);
+                    return shown ? name + " reads \"" + *shown + "\""
+                                 : "no text element or input field is named \"" + name + "\"";
+                });
+}
+
 const std::vector<ConditionKind>& Kinds() {
     static const std::vector<ConditionKind> kinds = {
         {"state", ParseState, {}},
@@ -186,7 +199,7 @@ const std::vector<ConditionKind>& Kinds() {
         {"url_opened", ParseUrlOpened, {}},
         {"active", ParsePresence(true), {}},
         {"inactive", ParsePresence(false), {}},
-        {"text", {}, "the UI's text elements and input fields"},
+        {"text", ParseText, {}},
     };
     return kinds;
 }

@@ -42,6 +42,9 @@ public:
     virtual const std::filesystem::path& DataFolder() = 0;
     // Objects of the loaded scenes (active scene and surviving objects) with that name.
     virtual Presence Object(const std::string& name) = 0;
+    // The content of the named text element or input field (an active one when several have
+    // the name); nothing when no such element has the name.
+    virtual std::optional<std::string> TextOf(const std::string& name) = 0;
 };
 
 }  // namespace shell

@@ -10,6 +10,8 @@
 #include "engine/net/WebTransport.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/storage/SettingsStore.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
 #include "game/app/GameController.h"
 
 namespace shell {
@@ -89,6 +91,7 @@ int Player::Run() {
         if (frames == before) RunFrame();
     }
     TakeOffThreadLines();
+    renderer.reset();
     host->QuitGame();
     game = nullptr;
     trace.Flush();
@@ -257,6 +260,44 @@ std::string Player::SettingText(const std::string& key) {
 }
 
 int Player::SettingInt(const std::string& key) { return engine::Settings().GetInt(key); }
+
+engine::GameObject* Player::FindObject(const std::string& name) {
+    engine::GameObject* found = nullptr;
+    game->ForEachObject(true, [&](engine::GameObject& object) {
+        if (object.Name != name || object.IsDestroyed()) return true;
+        if (!found || object.ActiveInHierarchy()) found = &object;
+        return !found->ActiveInHierarchy();
+    });
+    return found;
+}
+
+void Player::Screenshot(const std::string& file) {
+    if (!setup.ScreensDir) return;
+    std::error_code error;
+    std::filesystem::create_directories(*setup.ScreensDir, error);
+    if (!renderer) renderer = std::make_unique<engine::UiRenderer>();
+    std::filesystem::path path = *setup.ScreensDir / file;
+    if (!renderer->DrawToPng(path))
+        throw StepFailure("cannot write the screenshot " + path.string());
+}
+
+std::optional<std::string> Player::TextOf(const std::string& name) {
+    std::optional<std::string> text;
+    bool active = false;
+    game->ForEachObject(true, [&](engine::GameObject& object) {
+        if (object.Name != name || object.IsDestroyed()) return true;
+        if (text && !object.ActiveInHierarchy()) return true;
+        if (auto* label = object.GetComponent<engine::Text>())
+            text = label->GetText();
+        else if (auto* field = object.GetComponent<engine::InputField>())
+            text = field->GetText();
+        else
+            return true;
+        active = object.ActiveInHierarchy();
+        return !active;
+    });
+    return text;
+}
 
 Presence Player::Object(const std::string& name) {
     Presence presence = Presence::NONE;

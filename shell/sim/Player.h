@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/render/UiRenderer.h"
 #include "shell/common/GameHost.h"
 #include "shell/sim/GameView.h"
 #include "shell/sim/Scenario.h"
@@ -24,6 +25,8 @@ namespace shell {
 
 struct PlayerSetup {
     std::filesystem::path DataDir;
+    // Where screenshot steps write; without one they take no picture.
+    std::optional<std::filesystem::path> ScreensDir;
     std::optional<uint32_t> Seed;  // overrides the scenario's seed
     // What the failed expectations and the final `N passed, M failed` line go to, and the
     // file name the failure lines start with.
@@ -63,6 +66,8 @@ private:
     void RestartGame() override;
     void Expectation(bool ok, const ParsedCondition& condition) override;
     GameView& View() override { return *this; }
+    engine::GameObject* FindObject(const std::string& name) override;
+    void Screenshot(const std::string& file) override;
 
     // GameView
     std::optional<std::string> CurrentState() override;
@@ -76,6 +81,7 @@ private:
     const std::vector<std::string>& OpenedUrls() override { return openedUrls; }
     const std::filesystem::path& DataFolder() override { return setup.DataDir; }
     Presence Object(const std::string& name) override;
+    std::optional<std::string> TextOf(const std::string& name) override;
 
     void BuildWorld();
     void StartGame();
@@ -91,6 +97,7 @@ private:
     std::unique_ptr<GameHost> host;
     engine::Engine* game = nullptr;
     engine::LocationSimulator* location = nullptr;
+    std::unique_ptr<engine::UiRenderer> renderer;  // made at the first screenshot
 
     uint64_t frames = 0;
     double timeBeforeRestarts = 0;

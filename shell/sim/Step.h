@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/WallClock.h"
 #include "engine/input/Input.h"
 #include "engine/platform/LocationSimulator.h"
@@ -35,6 +36,11 @@ public:
     virtual void SetWallClock(const engine::LocalDateTime& now) = 0;
     // Quits the game and starts it again on the same data folder.
     virtual void RestartGame() = 0;
+    // An object of the loaded scenes with that name, an active one when there is one; nullptr
+    // when no object has the name.
+    virtual engine::GameObject* FindObject(const std::string& name) = 0;
+    // Draws the screen into that file of the screenshot folder; does nothing without one.
+    virtual void Screenshot(const std::string& file) = 0;
     // Counts an expectation as passed or failed and writes it to the trace.
     virtual void Expectation(bool ok, const ParsedCondition& condition) = 0;
     virtual GameView& View() = 0;

@@ -2,9 +2,13 @@
 // names the missing piece, so a scenario using it is refused before the game starts.
 #include <cmath>
 #include <functional>
+#include <glm/glm.hpp>
+#include <numbers>
 #include <string_view>
 #include <vector>
 
+#include "engine/ui/InputField.h"
+#include "engine/ui/UiRect.h"
 #include "shell/sim/Step.h"
 
 namespace shell {
@@ -83,6 +87,159 @@ std::unique_ptr<Step> ParseExpect(const Field& step, const Field& value,
     return Make([condition](Driver& driver) {
         driver.Expectation(condition->Check->Holds(driver.View()), *condition);
     });
+}
+
+// A point on the device's screen in pixels, origin bottom left.
+glm::vec2 ReadPixel(const Field& field, const ScenarioContext& context) {
+    field.ExpectArray(2, "[x, y] in screen pixels");
+    return {static_cast<float>(field[0].NumberIn(0, context.ScreenWidth)),
+            static_cast<float>(field[1].NumberIn(0, context.ScreenHeight))};
+}
+
+double ReadSeconds(const Field& step) {
+    return step.Has("seconds") ? step["seconds"].NumberIn(0, 60) : 0.5;
+}
+
+// Frames a gesture of that many seconds moves over (at least one).
+long long GestureFrames(Driver& driver, double seconds) {
+    return std::max(1LL, static_cast<long long>(std::ceil(seconds / driver.FrameSeconds() - 1e-9)));
+}
+
+// One finger down and up at a point, a frame each, as the player's finger does.
+void TapAt(Driver& driver, glm::vec2 at) {
+    driver.GameInput().FeedTouchDown(0, at);
+    driver.RunFrame();
+    driver.GameInput().FeedTouchUp(0, at);
+    driver.RunFrame();
+}
+
+engine::GameObject& Named(Driver& driver, const std::string& name) {
+    engine::GameObject* object = driver.FindObject(name);
+    if (!object) throw StepFailure("no object of the loaded scenes is named \"" + name + "\"");
+    return *object;
+}
+
+std::unique_ptr<Step> ParseTap(const Field& step, const Field& value, const ScenarioContext&) {
+    step.ExpectObject({"tap"});
+    std::string name = value.Name();
+    return Make([name](Driver& driver) {
+        engine::GameObject& control = Named(driver, name);
+        // Where the control shows: its rectangle, narrowed by the scroll views above it.
+        engine::UiBox shown =
+            engine::ScreenRectOf(control).Intersect(engine::ScreenClipOf(control));
+        TapAt(driver, shown.Center());
+    });
+}
+
+std::unique_ptr<Step> ParseTapAt(const Field& step, const Field& value,
+                                 const ScenarioContext& context) {
+    step.ExpectObject({"tap_at"});
+    glm::vec2 at = ReadPixel(value, context);
+    return Make([at](Driver& driver) { TapAt(driver, at); });
+}
+
+std::unique_ptr<Step> ParseType(const Field& step, const Field& value, const ScenarioContext&) {
+    step.ExpectObject({"type"});
+    value.ExpectObject({"into", "text"});
+    if (!value.Has("into") || !value.Has("text")) value.Refuse("needs \"into\" and \"text\"");
+    std::string name = value["into"].Name();
+    std::string text = value["text"].Text();
+    return Make([name, text](Driver& driver) {
+        auto* field = Named(driver, name).GetComponent<engine::InputField>();
+        if (!field) throw StepFailure(name + " is not an input field");
+        if (!field->EnterText(text)) throw StepFailure("a tap cannot reach " + name + " now");
+    });
+}
+
+std::unique_ptr<Step> ParseDrag(const Field& step, const Field& value,
+                                const ScenarioContext& context) {
+    step.ExpectObject({"drag"});
+    value.ExpectObject({"from", "to", "seconds"});
+    if (!value.Has("from") || !value.Has("to")) value.Refuse("needs \"from\" and \"to\"");
+    glm::vec2 from = ReadPixel(value["from"], context);
+    glm::vec2 to = ReadPixel(value["to"], context);
+    double seconds = ReadSeconds(value);
+    return Make([from, to, seconds](Driver& driver) {
+        long long frames = GestureFrames(driver, seconds);
+        driver.GameInput().FeedTouchDown(0, from);
+        driver.RunFrame();
+        for (long long i = 1; i <= frames; ++i) {
+            float part = static_cast<float>(i) / static_cast<float>(frames);
+            driver.GameInput().FeedTouchMove(0, from + (to - from) * part);
+            driver.RunFrame();
+        }
+        driver.GameInput().FeedTouchUp(0, to);
+        driver.RunFrame();
+    });
+}
+
+// Two fingers on opposite sides of a centre, each frame where place(part) puts them.
+void TwoFingers(Driver& driver, double seconds,
+                const std::function<std::pair<glm::vec2, glm::vec2>(float)>& place) {
+    long long frames = GestureFrames(driver, seconds);
+    auto [a, b] = place(0);
+    driver.GameInput().FeedTouchDown(0, a);
+    driver.GameInput().FeedTouchDown(1, b);
+    driver.RunFrame();
+    for (long long i = 1; i <= frames; ++i) {
+        std::tie(a, b) = place(static_cast<float>(i) / static_cast<float>(frames));
+        driver.GameInput().FeedTouchMove(0, a);
+        driver.GameInput().FeedTouchMove(1, b);
+        driver.RunFrame();
+    }
+    driver.GameInput().FeedTouchUp(0, a);
+    driver.GameInput().FeedTouchUp(1, b);
+    driver.RunFrame();
+}
+
+std::unique_ptr<Step> ParsePinch(const Field& step, const Field& value,
+                                 const ScenarioContext& context) {
+    step.ExpectObject({"pinch"});
+    value.ExpectObject({"centre", "from", "to", "seconds"});
+    if (!value.Has("centre") || !value.Has("from") || !value.Has("to"))
+        value.Refuse("needs \"centre\", \"from\" and \"to\"");
+    glm::vec2 centre = ReadPixel(value["centre"], context);
+    double largest = std::max(context.ScreenWidth, context.ScreenHeight);
+    float from = static_cast<float>(value["from"].NumberIn(1, largest));
+    float to = static_cast<float>(value["to"].NumberIn(1, largest));
+    double seconds = ReadSeconds(value);
+    return Make([centre, from, to, seconds](Driver& driver) {
+        TwoFingers(driver, seconds, [&](float part) {
+            glm::vec2 half(0.5f * (from + (to - from) * part), 0);
+            return std::pair{centre - half, centre + half};
+        });
+    });
+}
+
+// Fingers of a twist stand this far from its centre.
+constexpr float TWIST_RADIUS = 150;
+
+std::unique_ptr<Step> ParseTwist(const Field& step, const Field& value,
+                                 const ScenarioContext& context) {
+    step.ExpectObject({"twist"});
+    value.ExpectObject({"centre", "degrees", "seconds"});
+    if (!value.Has("centre") || !value.Has("degrees"))
+        value.Refuse("needs \"centre\" and \"degrees\"");
+    glm::vec2 centre = ReadPixel(value["centre"], context);
+    double degrees = value["degrees"].NumberIn(-360, 360);
+    double seconds = ReadSeconds(value);
+    return Make([centre, degrees, seconds](Driver& driver) {
+        TwoFingers(driver, seconds, [&](float part) {
+            double angle = degrees * part * std::numbers::pi / 180;
+            glm::vec2 arm(static_cast<float>(std::cos(angle)) * TWIST_RADIUS,
+                          static_cast<float>(std::sin(angle)) * TWIST_RADIUS);
+            return std::pair{centre - arm, centre + arm};
+        });
+    });
+}
+
+std::unique_ptr<Step> ParseScreenshot(const Field& step, const Field& value,
+                                      const ScenarioContext&) {
+    step.ExpectObject({"screenshot"});
+    std::string file = value.Name();
+    if (!file.ends_with(".png") || file.find('/') != std::string::npos || file.starts_with("."))
+        value.Refuse("expected a file name ending in .png, without folders");
+    return Make([file](Driver& driver) { driver.Screenshot(file); });
 }
 
 std::unique_ptr<Step> ParseKey(const Field& step, const Field& value, const ScenarioContext&) {
@@ -191,9 +348,9 @@ const std::vector<StepKind>& Kinds() {
     static const std::vector<StepKind> kinds = {
         {"wait", ParseWait, {}},
         {"wait_until", ParseWaitUntil, {}},
-        {"tap", {}, "the UI's touch input and hit-testing"},
-        {"tap_at", {}, "the UI's touch input and hit-testing"},
-        {"type", {}, "the UI's input fields"},
+        {"tap", ParseTap, {}},
+        {"tap_at", ParseTapAt, {}},
+        {"type", ParseType, {}},
         {"key", ParseKey, {}},
         {"walk", ParseWalk, {}},
         {"teleport", ParseTeleport, {}},
@@ -202,12 +359,12 @@ const std::vector<StepKind>& Kinds() {
         {"wall_clock", ParseWallClock, {}},
         {"tap_villain", {}, "the villain hunt's map"},
         {"shoot", {}, "the capture match"},
-        {"drag", {}, "the UI's touch input"},
-        {"pinch", {}, "the UI's touch input"},
-        {"twist", {}, "the UI's touch input"},
+        {"drag", ParseDrag, {}},
+        {"pinch", ParsePinch, {}},
+        {"twist", ParseTwist, {}},
         {"trackable", {}, "the AR kit's image targets"},
         {"facebook", {}, "the Facebook login"},
-        {"screenshot", {}, "the off-screen UI renderer"},
+        {"screenshot", ParseScreenshot, {}},
         {"restart", ParseRestart, {}},
         {"expect", ParseExpect, {}},
     };

@@ -116,6 +116,7 @@ int main(int argc, char** argv) {
     shell::PlayerSetup setup;
     setup.DataDir = dataDir;
     setup.Seed = options->Seed;
+    setup.ScreensDir = options->Screens;
     setup.Report = &std::cout;
     setup.ScenarioName = name;
     int code;

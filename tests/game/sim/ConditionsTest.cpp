@@ -23,6 +23,7 @@ public:
     std::vector<std::string> Urls;
     std::filesystem::path Folder;
     std::map<std::string, Presence> Objects;
+    std::map<std::string, std::string> Labels;
 
     std::optional<std::string> CurrentState() override { return State; }
     bool InTransition() override { return Transition; }
@@ -40,6 +41,10 @@ public:
     const std::filesystem::path& DataFolder() override { return Folder; }
     Presence Object(const std::string& name) override {
         return Objects.contains(name) ? Objects[name] : Presence::NONE;
+    }
+    std::optional<std::string> TextOf(const std::string& name) override {
+        if (!Labels.contains(name)) return std::nullopt;
+        return Labels[name];
     }
 };
 
@@ -115,6 +120,16 @@ TEST(ConditionsTest, AnUnknownObjectNameFailsBothActiveAndInactive) {
                      {R"({"inactive": "Hidden"})", true},
                      {R"({"active": "Misspelt"})", false},
                      {R"({"inactive": "Misspelt"})", false}});
+}
+
+TEST(ConditionsTest, TextsCompareExactly) {
+    FakeGame game;
+    game.Labels["DistanceText"] = "12,35 Km";
+    game.Labels["NameInputField"] = "";
+    ExpectAll(game, {{R"({"text": {"of": "DistanceText", "is": "12,35 Km"}})", true},
+                     {R"({"text": {"of": "DistanceText", "is": "12,35"}})", false},
+                     {R"({"text": {"of": "NameInputField", "is": ""}})", true},
+                     {R"({"text": {"of": "Misspelt", "is": ""}})", false}});
 }
 
 TEST(ConditionsTest, FilePatternsLookInsideTheDataFolder) {

@@ -3,10 +3,18 @@
 #include <functional>
 #include <sstream>
 
+#include "engine/core/Engine.h"
 #include "engine/core/WallClock.h"
 #include "engine/net/Network.h"
 #include "engine/platform/LocationSimulator.h"
 #include "engine/storage/SettingsStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiEventSystem.h"
+#include "engine/ui/UiRect.h"
 #include "shell/sim/Player.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
@@ -32,10 +40,15 @@ struct Played {
 
 class PlayerTest : public ::testing::Test {
 protected:
+    // Plays the scenario with the look step put before the step at lookAt (at the end when
+    // past the last).
     Played Play(const std::string& text, std::function<void()> look = {},
-                std::optional<uint32_t> seed = {}) {
+                std::optional<uint32_t> seed = {}, size_t lookAt = SIZE_MAX) {
         Scenario scenario = ParseScenario(text);
-        if (look) scenario.Steps.push_back({std::make_unique<Look>(std::move(look)), "look"});
+        if (look)
+            scenario.Steps.insert(
+                scenario.Steps.begin() + static_cast<long>(std::min(lookAt, scenario.Steps.size())),
+                {std::make_unique<Look>(std::move(look)), "look"});
         std::ostringstream report;
         std::ostringstream traced;
         TraceWriter trace(&traced);
@@ -43,6 +56,7 @@ protected:
         setup.DataDir = folder / "data";
         setup.Seed = seed;
         setup.Report = &report;
+        setup.ScreensDir = folder / "screens";
         setup.ScenarioName = "test.json";
         Played run;
         {
@@ -96,6 +110,59 @@ TEST_F(PlayerTest, TheWorldsServicesFollowTheStepsAndTheClockRunsOnAcrossARestar
     size_t second = run.Trace.find("\"name\":\"StartUp\"", run.Trace.find("\"name\":\"Main\""));
     ASSERT_NE(second, std::string::npos) << run.Trace;
     EXPECT_NE(run.Trace.find("RavokDatabase.xml", second), std::string::npos) << run.Trace;
+}
+
+// A screen of the test's own, put into the running main scene: a button counting its clicks,
+// an input field and a label.
+struct TestScreen {
+    int Clicks = 0;
+    void Build() {
+        engine::Engine& game = engine::Engine::Current();
+        game.CreateObject("EventSystem").AddComponent<engine::UiEventSystem>();
+        engine::GameObject& canvas = game.CreateObject("TestCanvas");
+        canvas.AddComponent<engine::Canvas>();
+        engine::GameObject& button = canvas.AddChild("TestButton");
+        button.AddComponent<engine::UiRect>(100, 100, 400, 200);
+        button.AddComponent<engine::Image>();
+        button.AddComponent<engine::Button>().OnClick().Subscribe([this] { ++Clicks; });
+        engine::GameObject& field = canvas.AddChild("TestField");
+        field.AddComponent<engine::UiRect>(100, 1000, 800, 120);
+        field.AddComponent<engine::Image>();
+        field.AddComponent<engine::InputField>();
+        engine::GameObject& label = canvas.AddChild("TestLabel");
+        label.AddComponent<engine::UiRect>(100, 1700, 800, 100);
+        label.AddComponent<engine::Text>("Olá");
+    }
+};
+
+TEST_F(PlayerTest, TapsAndTypingGoThroughTheScreenAsAFingerDoes) {
+    TestScreen screen;
+    Played run = Play(R"({
+        "device": {"screen": [720, 1280]},
+        "steps": [
+            {"wait_until": {"scene": "Main"}, "timeout": 2},
+            {"tap": "TestButton"},
+            {"tap_at": [10, 10]},
+            {"drag": {"from": [100, 100], "to": [700, 1200], "seconds": 0.1}},
+            {"tap": "TestButton"},
+            {"type": {"into": "TestField", "text": "Ana Lima"}},
+            {"expect": {"text": {"of": "TestField", "is": "Ana Lima"}}},
+            {"expect": {"text": {"of": "TestLabel", "is": "Olá"}}},
+            {"pinch": {"centre": [360, 640], "from": 300, "to": 150, "seconds": 0.1}},
+            {"twist": {"centre": [360, 640], "degrees": 30, "seconds": 0.1}},
+            {"screenshot": "test.png"}
+        ]})",
+                      [&] { screen.Build(); }, std::nullopt, 1);
+    EXPECT_EQ(run.Code, Player::ALL_PASSED) << run.Report;
+    // Two taps on the button; the tap beside it and the drag off it click nothing.
+    EXPECT_EQ(screen.Clicks, 2);
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "screens/test.png"));
+}
+
+TEST_F(PlayerTest, ATapOnANameNoObjectHasMakesTheScenarioUnusable) {
+    Played run = Play(R"({"steps": [{"wait": 1}, {"tap": "RegisterButon"}, {"wait": 1}]})");
+    EXPECT_EQ(run.Code, Player::UNUSABLE);
+    EXPECT_EQ(run.Report, "0 passed, 0 failed\n");
 }
 
 TEST_F(PlayerTest, ATimedOutWaitFailsAndTheRunGoesOn) {
