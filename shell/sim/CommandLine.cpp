@@ -56,10 +56,6 @@ std::optional<SimOptions> ParseCommandLine(const std::vector<std::string>& args,
         } else if (arg == "--screens") {
             options.Screens = value;
         } else if (arg == "--server") {
-            if (!value.starts_with("http://") && !value.starts_with("https://")) {
-                error = "--server wants an http:// or https:// URL, not '" + value + "'";
-                return std::nullopt;
-            }
             options.Server = value;
         } else {
             uint32_t seed = 0;

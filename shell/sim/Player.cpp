@@ -13,6 +13,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "game/app/GameController.h"
+#include "game/server/ServerConfig.h"
 
 namespace shell {
 
@@ -124,6 +125,7 @@ void Player::BuildWorld() {
         })));
 
     engine::NetworkService().SetReachable(world.Network);
+    InstallServer();
 
     for (const SettingEntry& entry : world.Settings) {
         if (const auto* text = std::get_if<std::string>(&entry.Value))
@@ -136,6 +138,21 @@ void Player::BuildWorld() {
         logSink = engine::Debug::AddSink([this](engine::LogLevel level, std::string_view text) {
             OnLog(level == engine::LogLevel::ERROR, text);
         });
+}
+
+void Player::InstallServer() {
+    // The configured server (its file and the environment), then the scenario's fields, then
+    // the command line's URL.
+    game::ServerConfigLoad configured = game::ServerConfig::Load();
+    game::ServerConfig config = configured.Config.value_or(game::ServerConfig{});
+    if (const std::optional<ServerWorld>& server = scenario.Start.Server) {
+        if (server->Url) config.BaseUrl = *server->Url;
+        if (server->User) config.User = *server->User;
+        if (server->AppPassword) config.AppPassword = *server->AppPassword;
+    }
+    if (setup.ServerUrl) config.BaseUrl = *setup.ServerUrl;
+    if (config.BaseUrl.empty()) return;
+    game::ServerConfig::Install(std::move(config));
 }
 
 void Player::StartGame() {

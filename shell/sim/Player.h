@@ -28,6 +28,8 @@ struct PlayerSetup {
     // Where screenshot steps write; without one they take no picture.
     std::optional<std::filesystem::path> ScreensDir;
     std::optional<uint32_t> Seed;  // overrides the scenario's seed
+    // The event server's base URL, over the scenario's and the configured one.
+    std::optional<std::string> ServerUrl;
     // What the failed expectations and the final `N passed, M failed` line go to, and the
     // file name the failure lines start with.
     std::ostream* Report = nullptr;
@@ -84,6 +86,7 @@ private:
     std::optional<std::string> TextOf(const std::string& name) override;
 
     void BuildWorld();
+    void InstallServer();
     void StartGame();
     void AttachObservers();
     void SettleRequests();

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "engine/platform/DeviceProfile.h"
+#include "game/server/ServerConfig.h"
 
 namespace shell {
 
@@ -51,6 +52,19 @@ void ReadLocation(const Field& field, LocationWorld& location) {
         location.HorizontalAccuracy = static_cast<float>(pair[0].NumberIn(0, 100000));
         location.VerticalAccuracy = static_cast<float>(pair[1].NumberIn(0, 100000));
     }
+}
+
+ServerWorld ReadServer(const Field& field) {
+    field.ExpectObject({"url", "user", "app_password"});
+    ServerWorld server;
+    if (field.Has("url")) {
+        server.Url = field["url"].Text();
+        if (std::string problem = game::ServerConfig::CheckBaseUrl(*server.Url); !problem.empty())
+            field["url"].Refuse(problem);
+    }
+    if (field.Has("user")) server.User = field["user"].Text();
+    if (field.Has("app_password")) server.AppPassword = field["app_password"].Text();
+    return server;
 }
 
 void ReadSettings(const Field& field, std::vector<SettingEntry>& settings) {
@@ -109,8 +123,7 @@ Scenario ParseScenario(std::string_view text) {
                                         : engine::NetworkReachability::NOT_REACHABLE;
     }
     world.Network = world.Device.Reachability != engine::NetworkReachability::NOT_REACHABLE;
-    if (root.Has("server"))
-        root["server"].Refuse("not available in this build (needs the server configuration)");
+    if (root.Has("server")) world.Server = ReadServer(root["server"]);
     if (root.Has("location")) ReadLocation(root["location"], world.Location);
     if (root.Has("settings")) ReadSettings(root["settings"], world.Settings);
     if (root.Has("facebook"))

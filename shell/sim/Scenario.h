@@ -29,6 +29,13 @@ struct SettingEntry {
     std::variant<std::string, int> Value;
 };
 
+// The event server the scenario names; what it leaves out comes from the configured one.
+struct ServerWorld {
+    std::optional<std::string> Url;
+    std::optional<std::string> User;
+    std::optional<std::string> AppPassword;
+};
+
 struct World {
     std::string Name;
     std::optional<uint32_t> Seed;
@@ -37,6 +44,7 @@ struct World {
     double ClockStep = 0.02;
     bool Network = true;
     LocationWorld Location;
+    std::optional<ServerWorld> Server;
     std::vector<SettingEntry> Settings;  // written in file order
     bool DebugLog = false;
 };

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "game/server/ServerConfig.h"
 #include "shell/sim/CommandLine.h"
 #include "shell/sim/Player.h"
 #include "shell/sim/Scenario.h"
@@ -73,10 +74,11 @@ int main(int argc, char** argv) {
         return UNUSABLE;
     }
     if (options->Server) {
-        std::cerr << name
-                  << ": --server: not available in this build (needs the server "
-                     "configuration)\n";
-        return UNUSABLE;
+        if (std::string problem = game::ServerConfig::CheckBaseUrl(*options->Server);
+            !problem.empty()) {
+            std::cerr << "ravok-sim: --server: " << problem << '\n';
+            return UNUSABLE;
+        }
     }
 
     TemporaryData temporary;
@@ -116,6 +118,7 @@ int main(int argc, char** argv) {
     shell::PlayerSetup setup;
     setup.DataDir = dataDir;
     setup.Seed = options->Seed;
+    setup.ServerUrl = options->Server;
     setup.ScreensDir = options->Screens;
     setup.Report = &std::cout;
     setup.ScenarioName = name;

@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiEventSystem.h"
 #include "engine/ui/UiRect.h"
+#include "game/server/ServerConfig.h"
 #include "shell/sim/Player.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
@@ -57,6 +58,7 @@ protected:
         setup.Seed = seed;
         setup.Report = &report;
         setup.ScreensDir = folder / "screens";
+        setup.ServerUrl = serverUrl;
         setup.ScenarioName = "test.json";
         Played run;
         {
@@ -68,6 +70,7 @@ protected:
         return run;
     }
 
+    std::optional<std::string> serverUrl;  // as --server gives it
     testing_support::LogCapture log;
     testing_support::TempFolder folder;
 };
@@ -163,6 +166,27 @@ TEST_F(PlayerTest, ATapOnANameNoObjectHasMakesTheScenarioUnusable) {
     Played run = Play(R"({"steps": [{"wait": 1}, {"tap": "RegisterButon"}, {"wait": 1}]})");
     EXPECT_EQ(run.Code, Player::UNUSABLE);
     EXPECT_EQ(run.Report, "0 passed, 0 failed\n");
+}
+
+TEST_F(PlayerTest, TheCommandLinesServerUrlGoesOverTheScenariosFields) {
+    std::optional<game::ServerConfig> installed;
+    auto look = [&] {
+        if (const game::ServerConfig* config = game::ServerConfig::Installed()) installed = *config;
+    };
+    const char* text = R"({"server": {"url": "http://127.0.0.1:8089/wp-json/wp/v2",
+                                      "user": "ravokgame", "app_password": "abcd efgh"},
+                           "steps": [{"wait": 0.1}]})";
+    Play(text, look);
+    ASSERT_TRUE(installed);
+    EXPECT_EQ(installed->BaseUrl, "http://127.0.0.1:8089/wp-json/wp/v2");
+    EXPECT_EQ(installed->User, "ravokgame");
+    EXPECT_EQ(installed->AppPassword, "abcd efgh");
+
+    serverUrl = "http://127.0.0.1:9000/wp-json/wp/v2";
+    Played run = Play(text, look);
+    EXPECT_EQ(installed->BaseUrl, "http://127.0.0.1:9000/wp-json/wp/v2");
+    EXPECT_EQ(installed->User, "ravokgame");
+    EXPECT_EQ(run.Trace.find("abcd"), std::string::npos) << "the password never reaches the trace";
 }
 
 TEST_F(PlayerTest, ATimedOutWaitFailsAndTheRunGoesOn) {

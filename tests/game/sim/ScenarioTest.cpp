@@ -61,6 +61,11 @@ TEST(ScenarioTest, RefusesTheFirstMistakeNamingItsPlace) {
         {R"({"settings": {"UserName": ["Ana"]}})", "settings.UserName: expected a text or"},
         {R"({"settings": {"ALLOWED_DEVICES": 4294967296}})", "settings.ALLOWED_DEVICES: the store"},
         {R"({"network": "wifi"})", "network: expected true or false"},
+        {R"({"server": {"url": "http://u:p@127.0.0.1:8089/wp-json/wp/v2"}})",
+         "server.url: the event server URL must not hold a user"},
+        {R"({"server": {"url": "http://127.0.0.1:8089/wp-json"}})",
+         "server.url: the event server URL"},
+        {R"({"server": {"password": "x"}})", "server.password: unknown key"},
         {R"({"steps": [] )", "not valid JSON"},
         {R"([1, 2])", "expected an object"},
     };
