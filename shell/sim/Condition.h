@@ -17,6 +17,9 @@ public:
     // What the game shows instead, for the line of a failed expectation ("" when nothing
     // useful can be said).
     virtual std::string Observed(GameView&) const { return {}; }
+    // True for the message conditions: once the step that checks it ends, the messages seen
+    // so far no longer count for the next one.
+    virtual bool ReadsMessages() const { return false; }
 };
 
 // A condition read from the file, with its text as the trace's `what` writes it.

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "content/Roster.h"
 #include "game/app/GameStateEnum.h"
 #include "shell/sim/Condition.h"
 #include "shell/sim/FileGlob.h"
@@ -13,6 +14,7 @@ namespace shell {
 
 namespace {
 
+using game::RosterEntry;
 using Parser = std::function<std::unique_ptr<Condition>(const Field&, const ScenarioContext&)>;
 
 struct ConditionKind {
@@ -33,6 +35,13 @@ public:
 private:
     Test test;
     Show show;
+};
+
+// A condition on the pop-ups since the previous message condition.
+class MessageCheck : public Check {
+public:
+    using Check::Check;
+    bool ReadsMessages() const override { return true; }
 };
 
 template <class... Args>
@@ -181,20 +190,85 @@ std::unique_ptr<Condition> ParseText(const Field& field, const ScenarioContext&)
                 });
 }
 
+std::unique_ptr<Condition> ParseScreen(const Field& field, const ScenarioContext&) {
+    std::string name = field.Name();
+    bool found = false;
+    game::StateFromName(name, &found);
+    if (!found)
+        field.Refuse("unknown screen \"" + name + "\" (expected a state name such as MENU)");
+    return Make(
+        [name](GameView& game) { return game.CurrentScreen() == name; },
+        [](GameView& game) { return "screen is " + game.CurrentScreen().value_or("none"); });
+}
+
+std::string ShowMessages(GameView& game) {
+    std::vector<MessageRecord> messages = game.MessagesSinceMark();
+    if (messages.empty()) return "no pop-up since the previous message condition";
+    std::string shown;
+    for (const MessageRecord& m : messages)
+        shown += (shown.empty() ? "" : "; ") + m.Panel + " \"" + m.Title + "\": \"" + m.Body + "\"";
+    return "pop-ups: " + shown;
+}
+
+std::unique_ptr<Condition> ParseMessage(const Field& field, const ScenarioContext&) {
+    field.ExpectObject({"panel", "title", "body"});
+    std::optional<std::string> panel;
+    std::optional<std::string> title;
+    std::optional<std::string> body;
+    if (field.Has("panel")) {
+        panel = field["panel"].Name();
+        if (*panel != "error" && *panel != "success" && *panel != "hero")
+            field["panel"].Refuse("expected error, success or hero");
+    }
+    if (field.Has("title")) title = field["title"].Text();
+    if (field.Has("body")) body = field["body"].Text();
+    return std::make_unique<MessageCheck>(
+        [panel, title, body](GameView& game) {
+            std::vector<MessageRecord> messages = game.MessagesSinceMark();
+            return std::any_of(messages.begin(), messages.end(), [&](const MessageRecord& m) {
+                return (!panel || m.Panel == *panel) && (!title || m.Title == *title) &&
+                       (!body || m.Body == *body);
+            });
+        },
+        ShowMessages);
+}
+
+std::unique_ptr<Condition> ParseNoMessage(const Field& field, const ScenarioContext&) {
+    if (!field.Bool()) field.Refuse("expected true");
+    return std::make_unique<MessageCheck>(
+        [](GameView& game) { return game.MessagesSinceMark().empty(); }, ShowMessages);
+}
+
+Parser ParseCaptured(bool captured) {
+    return [captured](const Field& field, const ScenarioContext&) {
+        std::string id = field.Name();
+        std::span<const RosterEntry> roster = game::Roster();
+        if (std::none_of(roster.begin(), roster.end(),
+                         [&](const RosterEntry& entry) { return entry.ID == id; }))
+            field.Refuse("no character of the roster has the ID \"" + id + "\"");
+        return Make([id, captured](GameView& game) { return game.Captured(id) == captured; },
+                    [id](GameView& game) {
+                        std::optional<bool> flag = game.Captured(id);
+                        if (!flag) return "no character " + id + " is loaded";
+                        return id + (*flag ? " is captured" : " is not captured");
+                    });
+    };
+}
+
 const std::vector<ConditionKind>& Kinds() {
     static const std::vector<ConditionKind> kinds = {
         {"state", ParseState, {}},
         {"in_transition", ParseInTransition, {}},
         {"scene", ParseScene, {}},
-        {"screen", {}, "the screen manager"},
-        {"message", {}, "the pop-up messages"},
-        {"no_message", {}, "the pop-up messages"},
+        {"screen", ParseScreen, {}},
+        {"message", ParseMessage, {}},
+        {"no_message", ParseNoMessage, {}},
         {"setting", ParseSetting, {}},
         {"log", ParseLog, {}},
         {"request", ParseRequest, {}},
         {"villains", {}, "the villain hunt"},
-        {"captured", {}, "the characters' captured flags"},
-        {"not_captured", {}, "the characters' captured flags"},
+        {"captured", ParseCaptured(true), {}},
+        {"not_captured", ParseCaptured(false), {}},
         {"file", ParseFile, {}},
         {"url_opened", ParseUrlOpened, {}},
         {"active", ParsePresence(true), {}},

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,14 @@ struct RequestRecord {
     std::string Error;
 };
 
+// A pop-up message that appeared, as the trace and the message conditions see it.
+struct MessageRecord {
+    std::string Panel;  // "error", "success" or "hero"
+    std::string Title;
+    std::string Body;
+    double Seconds = 0;
+};
+
 // Whether objects of one name exist in the loaded scenes, and whether one of them is active.
 enum class Presence { NONE, INACTIVE, ACTIVE };
 
@@ -27,6 +36,12 @@ public:
     // The state machine's current state by member name; nothing before the first state.
     virtual std::optional<std::string> CurrentState() = 0;
     virtual bool InTransition() = 0;
+    // The screen manager's current screen by state name; nothing without a screen manager.
+    virtual std::optional<std::string> CurrentScreen() = 0;
+    // The pop-ups that appeared since the previous message condition (or the start).
+    virtual std::vector<MessageRecord> MessagesSinceMark() = 0;
+    // The captured flag of the character with that ID; nothing when no character has it.
+    virtual std::optional<bool> Captured(const std::string& id) = 0;
     // The active scene's name ("" when none is loaded).
     virtual std::string ActiveScene() = 0;
     virtual bool HasSetting(const std::string& key) = 0;

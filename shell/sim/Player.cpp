@@ -12,7 +12,10 @@
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "game/app/Character.h"
 #include "game/app/GameController.h"
+#include "game/app/MessageManager.h"
+#include "game/app/ScreenManager.h"
 #include "game/server/ServerConfig.h"
 
 namespace shell {
@@ -216,6 +219,60 @@ void Player::RunFrame() {
     game->Step(scenario.Start.ClockStep);
     ++frames;
     NoteState();
+    NoteScreens();
+    NoteMessages();
+}
+
+void Player::NoteScreens() {
+    game::ScreenManager* screens = game::ScreenManager::Instance.Get();
+    if (screens != watchedScreens) {
+        watchedScreens = screens;
+        if (!screens) return;
+        // A new screen manager (a load of the main scene) shows its current screen.
+        shownScreen = static_cast<int>(screens->NewScreenToShow());
+        currentScreen = static_cast<int>(screens->CurrentScreen);
+        trace.Screen(SessionTime(), true, game::ToString(screens->CurrentScreen));
+        return;
+    }
+    if (!screens) return;
+    if (int shown = static_cast<int>(screens->NewScreenToShow()); shown != shownScreen) {
+        shownScreen = shown;
+        trace.Screen(SessionTime(), true, game::ToString(screens->NewScreenToShow()));
+    }
+    if (int current = static_cast<int>(screens->CurrentScreen); current != currentScreen) {
+        trace.Screen(SessionTime(), false,
+                     game::ToString(static_cast<game::GameStateEnum>(currentScreen)));
+        currentScreen = current;
+    }
+}
+
+void Player::NoteMessages() {
+    game::MessageManager* manager = game::MessageManager::Instance.Get();
+    if (manager != watchedMessages) {
+        watchedMessages = manager;
+        messageRunning = false;
+        comingMessage.reset();
+    }
+    if (manager) {
+        // The queue shows one message at a time; each display starts with IsRunning going up
+        // and shows the queue's front after its delay.
+        if (manager->IsRunning && !messageRunning && !manager->Messages.empty()) {
+            const game::MessageManager::Message& front = manager->Messages.front();
+            const game::MessageItem* panel = front.MessageItem.Get();
+            std::string kind = panel == manager->CaptureHeroMessage.Get() ? "hero"
+                               : panel == manager->ErrorMessage.Get()     ? "error"
+                                                                          : "success";
+            comingMessage = {{kind, front.Title, front.Description, front.TotalTime},
+                             SessionTime() + front.TimeToWait};
+        }
+        messageRunning = manager->IsRunning;
+    }
+    if (comingMessage && SessionTime() + 1e-9 >= comingMessage->second) {
+        const MessageRecord& m = comingMessage->first;
+        trace.Message(SessionTime(), m.Panel, m.Title, m.Body, m.Seconds);
+        messages.push_back(m);
+        comingMessage.reset();
+    }
 }
 
 void Player::NoteState() {
@@ -244,6 +301,7 @@ void Player::RestartGame() {
 
 void Player::Expectation(bool ok, const ParsedCondition& condition) {
     (ok ? passed : failed)++;
+    if (condition.Check->ReadsMessages()) messageMark = messages.size();
     trace.Expect(SessionTime(), ok, stepIndex, condition.What);
     if (ok) return;
     std::ostream& report = setup.Report ? *setup.Report : std::cout;
@@ -258,6 +316,22 @@ std::optional<std::string> Player::CurrentState() {
     game::GameState* state = controller->StateMachine->GetCurrentState();
     if (!state) return std::nullopt;
     return game::ToString(state->State);
+}
+
+std::optional<std::string> Player::CurrentScreen() {
+    game::ScreenManager* screens = game::ScreenManager::Instance.Get();
+    if (!screens) return std::nullopt;
+    return game::ToString(screens->CurrentScreen);
+}
+
+std::vector<MessageRecord> Player::MessagesSinceMark() {
+    return {messages.begin() + static_cast<long>(messageMark), messages.end()};
+}
+
+std::optional<bool> Player::Captured(const std::string& id) {
+    for (game::Character* character : game->FindObjectsOfType<game::Character>(true))
+        if (character->ID == id) return character->IsCaptured();
+    return std::nullopt;
 }
 
 bool Player::InTransition() {

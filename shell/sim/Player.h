@@ -73,6 +73,9 @@ private:
 
     // GameView
     std::optional<std::string> CurrentState() override;
+    std::optional<std::string> CurrentScreen() override;
+    std::vector<MessageRecord> MessagesSinceMark() override;
+    std::optional<bool> Captured(const std::string& id) override;
     bool InTransition() override;
     std::string ActiveScene() override;
     bool HasSetting(const std::string& key) override;
@@ -91,7 +94,10 @@ private:
     void AttachObservers();
     void SettleRequests();
     void TakeOffThreadLines();
+    // After each frame: what the trace tells of the state machine, the screens and the pop-ups.
     void NoteState();
+    void NoteScreens();
+    void NoteMessages();
     void OnLog(bool error, std::string_view text);
 
     const Scenario& scenario;
@@ -108,6 +114,16 @@ private:
     int passed = 0;
     int failed = 0;
     std::string lastState = "LIMBO";
+
+    // The screen manager and message manager last looked at, and what they showed then.
+    const void* watchedScreens = nullptr;
+    int shownScreen = -1;
+    int currentScreen = -1;
+    const void* watchedMessages = nullptr;
+    bool messageRunning = false;
+    std::optional<std::pair<MessageRecord, double>> comingMessage;  // and when it appears
+    std::vector<MessageRecord> messages;
+    size_t messageMark = 0;
 
     std::vector<std::string> logLines;
     std::vector<RequestRecord> requests;

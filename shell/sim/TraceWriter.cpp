@@ -40,6 +40,15 @@ void TraceWriter::Request(double t, std::string_view method, std::string_view ur
 
 void TraceWriter::Url(double t, std::string_view url) { Write(t, "url", {{"url", url}}); }
 
+void TraceWriter::Screen(double t, bool show, std::string_view name) {
+    Write(t, "screen", {{show ? "show" : "hide", name}});
+}
+
+void TraceWriter::Message(double t, std::string_view panel, std::string_view title,
+                          std::string_view body, double seconds) {
+    Write(t, "message", {{"panel", panel}, {"title", title}, {"body", body}, {"seconds", seconds}});
+}
+
 void TraceWriter::Log(double t, bool error, std::string_view text) {
     Write(t, "log", {{"level", error ? "error" : "info"}, {"text", text}});
 }

@@ -22,6 +22,10 @@ public:
     void Request(double t, std::string_view method, std::string_view url, long status,
                  std::string_view error);
     void Url(double t, std::string_view url);
+    // A screen starts to appear (show) or to go (hide); name is its state's name.
+    void Screen(double t, bool show, std::string_view name);
+    void Message(double t, std::string_view panel, std::string_view title, std::string_view body,
+                 double seconds);
     void Log(double t, bool error, std::string_view text);
     void Expect(double t, bool ok, size_t step, std::string_view what);
 

@@ -25,7 +25,17 @@ public:
     std::map<std::string, Presence> Objects;
     std::map<std::string, std::string> Labels;
 
+    std::optional<std::string> Screen;
+    std::vector<MessageRecord> Messages;
+    std::map<std::string, bool> CapturedFlags;
+
     std::optional<std::string> CurrentState() override { return State; }
+    std::optional<std::string> CurrentScreen() override { return Screen; }
+    std::vector<MessageRecord> MessagesSinceMark() override { return Messages; }
+    std::optional<bool> Captured(const std::string& id) override {
+        if (!CapturedFlags.contains(id)) return std::nullopt;
+        return CapturedFlags[id];
+    }
     bool InTransition() override { return Transition; }
     std::string ActiveScene() override { return Scene; }
     bool HasSetting(const std::string& key) override {
@@ -120,6 +130,27 @@ TEST(ConditionsTest, AnUnknownObjectNameFailsBothActiveAndInactive) {
                      {R"({"inactive": "Hidden"})", true},
                      {R"({"active": "Misspelt"})", false},
                      {R"({"inactive": "Misspelt"})", false}});
+}
+
+TEST(ConditionsTest, ScreensMessagesAndCapturedFlags) {
+    FakeGame game;
+    ExpectAll(game, {{R"({"screen": "MENU"})", false},
+                     {R"({"no_message": true})", true},
+                     {R"({"message": {}})", false},
+                     {R"({"captured": "krazzo"})", false},
+                     {R"({"not_captured": "krazzo"})", false}});
+    game.Screen = "MENU";
+    game.Messages = {{"error", "Erro", "Sem internet", 3}, {"hero", "Parabéns", "Capturado", 4}};
+    game.CapturedFlags = {{"krazzo", true}, {"ladysombra", false}};
+    ExpectAll(game, {{R"({"screen": "MENU"})", true},
+                     {R"({"no_message": true})", false},
+                     {R"({"message": {}})", true},
+                     {R"({"message": {"panel": "error", "title": "Erro"}})", true},
+                     {R"({"message": {"panel": "error", "body": "Capturado"}})", false},
+                     {R"({"message": {"panel": "success"}})", false},
+                     {R"({"captured": "krazzo"})", true},
+                     {R"({"not_captured": "ladysombra"})", true},
+                     {R"({"captured": "ladysombra"})", false}});
 }
 
 TEST(ConditionsTest, TextsCompareExactly) {
