@@ -1,6 +1,7 @@
 // A ten-minute scripted session of the whole game, headless on the fixed clock without a trace
 // or screenshots, as ravok-sim plays it: first start, introduction, registration screen, hero
-// choice by the back key, a walk, a network cut, a restart on the same phone and long waits.
+// choice by taps, the menu, a walk, a network cut, a restart on the same phone, the back key
+// from the registration to the menu and long waits.
 // Reports how many times faster than real time it runs and the process's peak resident memory.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -25,8 +26,14 @@ const char* SESSION = R"({
   "location": { "at": [-23.5505, -46.6333] },
   "steps": [
     { "wait_until": { "state": "REGISTER" }, "timeout": 10 },
+    { "wait": 1 },
     { "key": "back" },
     { "wait_until": { "state": "CHARACTER" }, "timeout": 5 },
+    { "wait": 1 },
+    { "tap": "NextCharacterButton" },
+    { "wait": 0.6 },
+    { "tap": "SelectCharacterButton" },
+    { "wait_until": { "state": "MENU" }, "timeout": 5 },
     { "walk": { "bearing": 90, "metres": 140, "speed": 1.4 } },
     { "network": false },
     { "wait": 100 },
@@ -37,7 +44,8 @@ const char* SESSION = R"({
     { "wait_until": { "state": "REGISTER" }, "timeout": 10 },
     { "walk": { "to": [-23.5511, -46.6330], "speed": 1.4 } },
     { "key": "back" },
-    { "wait_until": { "state": "CHARACTER" }, "timeout": 5 }
+    { "wait_until": { "state": "MENU" }, "timeout": 5 },
+    { "expect": { "setting": { "key": "ChoosenCharacter", "value": "kesso" } } }
   ]
 })";
 
