@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # shellcheck disable=SC2016  # jq filters name their variables in single quotes
 # Protocol check of the running event server, speaking exactly as the game does: the three
-# public collections, a player registration, marking an event code used, refused writes and
-# the privacy of players. Reads the server settings from the env file that start.sh writes.
+# public collections, a player registration, marking an event code used, refused writes, the
+# privacy of players and the limits of the game's account (it registers players and marks codes
+# used, nothing more). Reads the accounts from the env file that start.sh writes.
 # Records it creates (a player, an event code) are deleted again at the end.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -28,9 +29,11 @@ give_up() {
   finish || exit 1
 }
 
-read_env_file || give_up "no server settings in $env_file: start the server with eventserver/start.sh"
+read_env_file && [ -n "${RAVOK_OPERATOR_PASSWORD:-}" ] ||
+  give_up "no server settings in $env_file: start the server with eventserver/start.sh"
 url="$RAVOK_SERVER_URL"
-operator="$RAVOK_SERVER_USER:$RAVOK_SERVER_PASSWORD"
+game="$RAVOK_SERVER_USER:$RAVOK_SERVER_PASSWORD"
+operator="$RAVOK_OPERATOR_USER:$RAVOK_OPERATOR_PASSWORD"
 marker="CHECK-$$-$RANDOM"
 
 work="$(mktemp -d)"
@@ -90,7 +93,7 @@ request devices GET "$url/alloweddevicesravok" -H 'Content-Type: application/jso
 check "GET allowed devices answers an array of device identifiers" answers 200 devices '
   type == "array" and all(.[]; (.id | type == "number") and (.alloweddevices_ravok_id | type == "string"))'
 
-# Registration: the game's form, fields in its order, signed with the operator's password.
+# Registration: the game's form, fields in its order, signed with the game's password.
 player_form=(
   --data-urlencode "clientes_ravok_name=Zoë Conceição | Shopping Centro"
   --data-urlencode "clientes_ravok_email=zoe+check@example.com"
@@ -98,10 +101,10 @@ player_form=(
   --data-urlencode "clientes_ravok_shopping=101"
   --data-urlencode "clientes_ravok_uniqueID=$marker"
 )
-request player POST "$url/clientesravok" -u "$operator" "${player_form[@]}"
+request player POST "$url/clientesravok" -u "$game" "${player_form[@]}"
 player_id="$(jq -r '.id // empty' "$work/player" 2>/dev/null || true)"
 [ -n "$player_id" ] && created+=("clientesravok/$player_id")
-check "POST of a player form with the operator's password answers 201" is 201
+check "POST of a player form with the game's password answers 201" is 201
 request player_back GET "$url/clientesravok/$player_id" -u "$operator"
 check "the operator reads the stored player back, every field as sent" answers 200 player_back '
   .clientes_ravok_name == "Zoë Conceição | Shopping Centro" and .clientes_ravok_email == "zoe+check@example.com"
@@ -124,6 +127,26 @@ request anonymous_private GET "$url/clientesravok?status=private"
 refused_without_players() { [ "$status" -ge 400 ] && ! grep -q "$marker" "$work/anonymous_private"; }
 check "an anonymous GET of private players is refused" refused_without_players
 
+# The game's account cannot read players back, not even the one it just registered.
+request game_players GET "$url/clientesravok" -u "$game"
+check "the game's list of players is empty" answers 200 game_players 'type == "array" and length == 0'
+request game_private GET "$url/clientesravok?status=private" -u "$game"
+refused_game_private() { [ "$status" -ge 400 ] && ! grep -q "$marker" "$work/game_private"; }
+check "the game's GET of private players is refused" refused_game_private
+request game_player GET "$url/clientesravok/$player_id" -u "$game"
+refused_game_player() { [ "$status" -ge 400 ] && ! grep -q "$marker" "$work/game_player"; }
+check "the game's GET of the player it registered is refused" refused_game_player
+request game_edit_player POST "$url/clientesravok/$player_id" -u "$game" --data-urlencode "clientes_ravok_name=changed"
+check "the game cannot change a player (403)" is 403
+request game_delete_player DELETE "$url/clientesravok/$player_id?force=true" -u "$game"
+check "the game cannot delete a player (403)" is 403
+request player_kept GET "$url/clientesravok/$player_id" -u "$operator"
+check "the player is still there, unchanged" answers 200 player_kept '.clientes_ravok_name == "Zoë Conceição | Shopping Centro"'
+request game_destination POST "$url/destinosravok" -u "$game" --data-urlencode "title=$marker" --data status=publish
+check "the game cannot create a destination (403)" is 403
+request game_code POST "$url/passwordsravok" -u "$game" --data-urlencode "password_ravok_password=$marker"
+check "the game cannot create an event code (403)" is 403
+
 # Refused writes: a wrong password counts as no login at all.
 wrong="$RAVOK_SERVER_USER:abcd efgh ijkl mnop qrst uvwx"
 request wrong_post POST "$url/clientesravok" -u "$wrong" --data-urlencode "clientes_ravok_uniqueID=$marker-wrong"
@@ -142,15 +165,24 @@ request code POST "$url/passwordsravok" -u "$operator" --data status=publish \
 code_id="$(jq -r '.id // empty' "$work/code" 2>/dev/null || true)"
 [ -n "$code_id" ] && created+=("passwordsravok/$code_id")
 check "the operator creates an unused code" answers 201 code '.password_ravok_used_password == ""'
+request game_code_text PUT "$url/passwordsravok/$code_id" -u "$game" \
+  -H 'Content-Type: application/json' --data-binary '{"password_ravok_password":"changed"}'
+check "the game cannot change a code's text (403)" is 403
+request game_code_status PUT "$url/passwordsravok/$code_id" -u "$game" \
+  -H 'Content-Type: application/json' --data-binary '{"status":"draft"}'
+check "the game cannot unpublish a code (403)" is 403
+request game_delete_code DELETE "$url/passwordsravok/$code_id?force=true" -u "$game"
+check "the game cannot delete a code (403)" is 403
 request wrong_put PUT "$url/passwordsravok/$code_id" -u "$wrong" \
   -H 'Content-Type: application/json' --data-binary '{"password_ravok_used_password":"on"}'
 check "PUT of the used flag with a wrong password is refused (401)" is 401
-request scalar_put PUT "$url/passwordsravok/$code_id" -u "$operator" \
+request scalar_put PUT "$url/passwordsravok/$code_id" -u "$game" \
   -H 'Content-Type: application/json' --data-binary '"on"'
 check "PUT of a JSON body that is not an object is refused (400)" is 400
 request codes_before GET "$url/passwordsravok"
-check "the refused PUTs left the code unused" answers 200 codes_before 'any(.[]; .id == $code and .password_ravok_used_password == "")'
-request put PUT "$url/passwordsravok/$code_id" -u "$operator" \
+check "the refused writes left the code unused and unchanged" answers 200 codes_before '
+  any(.[]; .id == $code and .password_ravok_used_password == "" and .password_ravok_password == $marker)'
+request put PUT "$url/passwordsravok/$code_id" -u "$game" \
   -H 'Content-Type: application/json' --data-binary '{"password_ravok_used_password":"on"}'
 check "PUT of the used flag as the game sends it answers 200" is 200
 request codes_after GET "$url/passwordsravok" -H 'Content-Type: application/json'

@@ -8,6 +8,8 @@ port="${RAVOK_EVENTSERVER_PORT:-8089}"
 site_url="http://127.0.0.1:$port"
 api_url="$site_url/wp-json/wp/v2"
 operator_user="eventadmin"
+# The game's own account: registers players and marks codes used, nothing else.
+game_user="ravokgame"
 
 db_dir="$state_dir/mariadb"
 db_socket="$db_dir/mariadbd.sock"
@@ -58,7 +60,7 @@ read_env_file() {
   local key value
   [ -r "$env_file" ] || return 1
   while IFS='=' read -r key value; do
-    [[ "$key" =~ ^RAVOK_SERVER_(URL|USER|PASSWORD)$ ]] || continue
+    [[ "$key" =~ ^RAVOK_(SERVER_(URL|USER|PASSWORD)|OPERATOR_(USER|PASSWORD))$ ]] || continue
     value="${value#\"}"
     printf -v "$key" '%s' "${value%\"}"
   done <"$env_file"

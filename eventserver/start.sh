@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Starts the local event server: MariaDB on a private socket and WordPress with the event
 # plugin under PHP's built-in web server on 127.0.0.1. The first start creates the site, the
-# operator "eventadmin" with an application password and the demo data. Writes the game's
-# config file and the test settings, and prints where everything is.
+# operator "eventadmin" and the game's account "ravokgame", each with an application password,
+# and the demo data. Writes the game's config file (the game's account) and the test settings,
+# and prints where everything is.
 #   eventserver/start.sh           start (nothing to do when it is running already)
 #   eventserver/start.sh --reset   also wipe the records, players included, and load the data again
 # RAVOK_EVENTSERVER_DATA names another data file (format in php/load-data.php).
@@ -128,19 +129,21 @@ start_web() {
 # The game's config file is replaced only when it is absent or names a server on this machine,
 # so a configured real event server is never lost.
 write_settings() {
-  local password config_dir
-  password="$(cat "$secrets_dir/app-password")"
+  local password operator_password config_dir
+  password="$(cat "$secrets_dir/game-app-password")"
+  operator_password="$(cat "$secrets_dir/operator-app-password")"
   config_dir="$(dirname "$game_config")"
   if [ -e "$game_config" ] && ! jq -e '.url | startswith("http://127.0.0.1:")' "$game_config" >/dev/null 2>&1; then
     say "kept $game_config: it names another server"
   else
     mkdir -p "$config_dir"
-    (umask 077 && jq -n --arg url "$api_url" --arg user "$operator_user" --arg password "$password" \
+    (umask 077 && jq -n --arg url "$api_url" --arg user "$game_user" --arg password "$password" \
       '{url: $url, user: $user, app_password: $password}' >"$game_config.new")
     mv -f "$game_config.new" "$game_config"
   fi
-  (umask 077 && printf 'RAVOK_SERVER_URL="%s"\nRAVOK_SERVER_USER="%s"\nRAVOK_SERVER_PASSWORD="%s"\n' \
-    "$api_url" "$operator_user" "$password" >"$env_file.new")
+  (umask 077 && printf '%s="%s"\n' RAVOK_SERVER_URL "$api_url" RAVOK_SERVER_USER "$game_user" \
+    RAVOK_SERVER_PASSWORD "$password" RAVOK_OPERATOR_USER "$operator_user" \
+    RAVOK_OPERATOR_PASSWORD "$operator_password" >"$env_file.new")
   mv -f "$env_file.new" "$env_file"
 }
 
@@ -166,5 +169,5 @@ write_settings
 
 say "WordPress at $site_url, REST API at $api_url"
 say "game config $game_config, test settings $env_file"
-say "operator $operator_user (wp-admin password in $secrets_dir/eventadmin-password)"
+say "game account $game_user; operator $operator_user (wp-admin password in $secrets_dir/eventadmin-password)"
 say "logs: $state_dir/php-server.log, $db_dir/mariadbd.log; stop with eventserver/stop.sh"

@@ -3,9 +3,16 @@
 namespace engine {
 
 bool Button::Click() {
-    if (!interactable || !IsActiveAndEnabled()) return false;
+    if (!IsInteractable()) return false;
     onClick.Raise();
     return true;
+}
+
+const std::shared_ptr<Sprite>& Button::StateSprite() const {
+    static const std::shared_ptr<Sprite> none;
+    if (!Interactable()) return spriteState.DisabledSprite ? spriteState.DisabledSprite : none;
+    if (IsPressed()) return spriteState.PressedSprite ? spriteState.PressedSprite : none;
+    return none;
 }
 
 }  // namespace engine

@@ -1,28 +1,32 @@
-// A UI picture: a sprite tinted by a colour, drawn partly when its fill amount is below 1.
+// A UI picture: a sprite stretched over the element's rectangle and tinted by a colour, drawn
+// partly when its fill amount is below 1. Without a sprite it is a plain rectangle of its
+// colour.
 #pragma once
 
 #include <memory>
 
-#include "engine/core/Component.h"
-#include "engine/render/Color.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine {
 
-class Image : public Behaviour {
+// Which part a fill amount below 1 keeps: the left part, or the bottom part.
+enum class FillMethod { HORIZONTAL, VERTICAL };
+
+class Image : public Graphic {
 public:
     const std::shared_ptr<Sprite>& GetSprite() const { return sprite; }
     void SetSprite(std::shared_ptr<Sprite> value) { sprite = std::move(value); }
-    const Color& GetColor() const { return color; }
-    void SetColor(const Color& value) { color = value; }
     float FillAmount() const { return fillAmount; }
     // Clamped to [0, 1].
     void SetFillAmount(float value);
+    FillMethod GetFillMethod() const { return fillMethod; }
+    void SetFillMethod(FillMethod value) { fillMethod = value; }
 
 private:
     std::shared_ptr<Sprite> sprite;
-    Color color;
     float fillAmount = 1;
+    FillMethod fillMethod = FillMethod::HORIZONTAL;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 <?php
-// Creates the site on first use and makes sure on every start that the plugin is active, the
-// operator exists and its application password (kept in the secrets folder) is valid.
+// Creates the site on first use and makes sure on every start that the plugin is active and
+// that the operator and the game's account exist, each with a valid application password
+// (kept in the secrets folder).
 // Usage: php setup-site.php WORDPRESS_TREE SITE_URL SECRETS_DIR
 // Prints "created" when it has just created the site, so the caller loads the demo data.
 
@@ -11,6 +12,7 @@ require_once ABSPATH . 'wp-admin/includes/plugin.php';
 
 const RAVOK_PLUGIN        = 'ravok-event-server/ravok-event-server.php';
 const RAVOK_APP_PASS_NAME = 'ravok-game';
+const RAVOK_GAME_USER     = 'ravokgame';
 
 $secrets = rtrim( $argv[3], '/' );
 umask( 077 );
@@ -46,44 +48,62 @@ if ( is_wp_error( $activated ) ) {
 require_once WP_PLUGIN_DIR . '/' . RAVOK_PLUGIN;
 ravok_install_roles();
 
-$operator = get_user_by( 'login', 'eventadmin' );
-if ( ! $operator ) {
-	$id = wp_insert_user(
-		array(
-			'user_login' => 'eventadmin',
-			'user_pass'  => ravok_secret( $secrets, 'eventadmin-password' ),
-			'user_email' => 'eventadmin@example.com',
-			'role'       => RAVOK_OPERATOR_ROLE,
-		)
-	);
-	if ( is_wp_error( $id ) ) {
-		ravok_fail( 'cannot create the operator: ' . $id->get_error_message() );
+// A user of the site with its role, made on first use with a login password of its own.
+function ravok_account( string $secrets, string $login, string $role ): WP_User {
+	$user = get_user_by( 'login', $login );
+	if ( ! $user ) {
+		$id = wp_insert_user(
+			array(
+				'user_login' => $login,
+				'user_pass'  => ravok_secret( $secrets, "$login-password" ),
+				'user_email' => "$login@example.com",
+				'role'       => $role,
+			)
+		);
+		if ( is_wp_error( $id ) ) {
+			ravok_fail( "cannot create the user $login: " . $id->get_error_message() );
+		}
+		$user = get_user_by( 'id', $id );
 	}
-	$operator = get_user_by( 'id', $id );
+	$user->set_role( $role );
+	return $user;
 }
-$operator->set_role( RAVOK_OPERATOR_ROLE );
 
-// The stored application password must still match one of the operator's; otherwise the old
-// ones of the game are revoked and a new one is made.
-$app_file = "$secrets/app-password";
-$stored   = is_readable( $app_file ) ? trim( file_get_contents( $app_file ) ) : '';
-$valid    = false;
-foreach ( WP_Application_Passwords::get_user_application_passwords( $operator->ID ) as $item ) {
-	if ( RAVOK_APP_PASS_NAME !== $item['name'] ) {
-		continue;
+// The application password kept in the file must still match one of the user's; otherwise the
+// old ones of that name are revoked and a new one is made and kept.
+function ravok_app_password( WP_User $user, string $file, string $name ): void {
+	$stored = is_readable( $file ) ? trim( file_get_contents( $file ) ) : '';
+	$valid  = false;
+	foreach ( WP_Application_Passwords::get_user_application_passwords( $user->ID ) as $item ) {
+		if ( $name !== $item['name'] ) {
+			continue;
+		}
+		if ( ! $valid && '' !== $stored && wp_check_password( str_replace( ' ', '', $stored ), $item['password'] ) ) {
+			$valid = true;
+		} else {
+			WP_Application_Passwords::delete_application_password( $user->ID, $item['uuid'] );
+		}
 	}
-	if ( '' !== $stored && wp_check_password( str_replace( ' ', '', $stored ), $item['password'] ) ) {
-		$valid = true;
-	} else {
+	if ( ! $valid ) {
+		$made = WP_Application_Passwords::create_new_application_password( $user->ID, array( 'name' => $name ) );
+		if ( is_wp_error( $made ) ) {
+			ravok_fail( "cannot create the application password of {$user->user_login}: " . $made->get_error_message() );
+		}
+		file_put_contents( $file, WP_Application_Passwords::chunk_password( $made[0] ) . "\n" ) || ravok_fail( "cannot write $file" );
+	}
+}
+
+// The operator reads players and edits everything; the game's own account, whose password
+// ships with the game, only registers players and marks codes used.
+$operator = ravok_account( $secrets, 'eventadmin', RAVOK_OPERATOR_ROLE );
+ravok_app_password( $operator, "$secrets/operator-app-password", 'ravok-operator' );
+// Sites made before the game had its own account gave the operator's password to the game.
+foreach ( WP_Application_Passwords::get_user_application_passwords( $operator->ID ) as $item ) {
+	if ( RAVOK_APP_PASS_NAME === $item['name'] ) {
 		WP_Application_Passwords::delete_application_password( $operator->ID, $item['uuid'] );
 	}
 }
-if ( ! $valid ) {
-	$made = WP_Application_Passwords::create_new_application_password( $operator->ID, array( 'name' => RAVOK_APP_PASS_NAME ) );
-	if ( is_wp_error( $made ) ) {
-		ravok_fail( 'cannot create the application password: ' . $made->get_error_message() );
-	}
-	file_put_contents( $app_file, WP_Application_Passwords::chunk_password( $made[0] ) . "\n" ) || ravok_fail( "cannot write $app_file" );
-}
+is_file( "$secrets/app-password" ) && unlink( "$secrets/app-password" );
+ravok_app_password( ravok_account( $secrets, RAVOK_GAME_USER, RAVOK_GAME_ROLE ), "$secrets/game-app-password", RAVOK_APP_PASS_NAME );
 
 echo $created ? "created\n" : "existing\n";

@@ -8,17 +8,22 @@
 
 defined( 'ABSPATH' ) || exit;
 
-// One capability set for the four record types; the event operator role holds all of it.
-const RAVOK_CAPABILITY_SINGULAR = 'ravok_item';
-const RAVOK_CAPABILITY_PLURAL   = 'ravok_items';
-const RAVOK_OPERATOR_ROLE       = 'ravok_operator';
+// Capability sets: destinations and allowed devices share one, event codes and players have
+// their own, so that the game's account can be given exactly what the game does. The event
+// operator role holds all of them.
+const RAVOK_OPERATOR_ROLE = 'ravok_operator';
+// The game's account: it registers players and marks event codes used, and nothing else (it
+// cannot read players, create or delete anything), because its password ships with the game.
+const RAVOK_GAME_ROLE = 'ravok_game';
 
-// Post types (their REST bases have the same names) and their top-level REST fields.
-// A field is 'string', 'url' (a string kept as a URL) or 'number'.
+// Post types (their REST bases have the same names), their capability names (singular,
+// plural) and their top-level REST fields. A field is 'string', 'url' (a string kept as a URL)
+// or 'number'. Creating a code or a player has a capability of its own ("create_" + plural).
 function ravok_record_types(): array {
 	return array(
 		'destinosravok'       => array(
 			'label'    => 'Destinos',
+			'caps'     => array( 'ravok_item', 'ravok_items' ),
 			'supports' => array( 'title', 'thumbnail', 'custom-fields' ),
 			'fields'   => array(
 				'destinos_ravok_initial_date'     => 'string',
@@ -33,6 +38,7 @@ function ravok_record_types(): array {
 		),
 		'passwordsravok'      => array(
 			'label'    => 'Códigos do evento',
+			'caps'     => array( 'ravok_code', 'ravok_codes' ),
 			'supports' => array( 'title', 'custom-fields' ),
 			'fields'   => array(
 				'password_ravok_password'                => 'string',
@@ -43,6 +49,7 @@ function ravok_record_types(): array {
 		),
 		'alloweddevicesravok' => array(
 			'label'    => 'Aparelhos liberados',
+			'caps'     => array( 'ravok_item', 'ravok_items' ),
 			'supports' => array( 'title', 'custom-fields' ),
 			'fields'   => array(
 				'alloweddevices_ravok_id' => 'string',
@@ -50,6 +57,7 @@ function ravok_record_types(): array {
 		),
 		'clientesravok'       => array(
 			'label'    => 'Jogadores',
+			'caps'     => array( 'ravok_player', 'ravok_players' ),
 			'supports' => array( 'title', 'custom-fields' ),
 			'fields'   => array(
 				'clientes_ravok_name'     => 'string',
@@ -66,6 +74,11 @@ function ravok_record_types(): array {
 // an editor asks for, so only holders of the private-read capability (the operator) see them.
 const RAVOK_PRIVATE_TYPE = 'clientesravok';
 
+// Codes and players are created under a capability of their own; the others under edit_*.
+function ravok_separate_create( string $plural ): array {
+	return 'ravok_items' === $plural ? array() : array( 'create_posts' => "create_{$plural}" );
+}
+
 function ravok_register_types(): void {
 	foreach ( ravok_record_types() as $type => $spec ) {
 		register_post_type(
@@ -77,7 +90,8 @@ function ravok_register_types(): void {
 				'show_in_rest'    => true,
 				'rest_base'       => $type,
 				'supports'        => $spec['supports'],
-				'capability_type' => array( RAVOK_CAPABILITY_SINGULAR, RAVOK_CAPABILITY_PLURAL ),
+				'capability_type' => $spec['caps'],
+				'capabilities'    => ravok_separate_create( $spec['caps'][1] ),
 				'map_meta_cap'    => true,
 			)
 		);
@@ -203,14 +217,52 @@ function ravok_title_player( stdClass $post, WP_REST_Request $request ): stdClas
 }
 add_filter( 'rest_pre_insert_' . RAVOK_PRIVATE_TYPE, 'ravok_title_player', 10, 2 );
 
-// Gives the event operator role, and administrators, every capability over the four records.
+// A player belongs to nobody but the operator: whoever created the record (the game's account)
+// may not read, change or delete it afterwards, which WordPress would otherwise allow its
+// author. Every check on one player is the check for someone else's private record.
+function ravok_players_are_the_operators( array $caps, string $cap, int $user_id, array $args ): array {
+	$meta = array(
+		'read_post'   => array( 'read_private' ),
+		'edit_post'   => array( 'edit_others', 'edit_private' ),
+		'delete_post' => array( 'delete_others', 'delete_private' ),
+	);
+	if ( ! isset( $meta[ $cap ] ) || empty( $args[0] ) ) {
+		return $caps;
+	}
+	$post = get_post( $args[0] );
+	if ( ! $post || RAVOK_PRIVATE_TYPE !== $post->post_type ) {
+		return $caps;
+	}
+	$plural = ravok_record_types()[ RAVOK_PRIVATE_TYPE ]['caps'][1];
+	return array_map( static fn( string $verb ) => "{$verb}_{$plural}", $meta[ $cap ] );
+}
+add_filter( 'map_meta_cap', 'ravok_players_are_the_operators', 10, 4 );
+
+// Gives the event operator role, and administrators, every capability over the four records,
+// and makes the game's role: create players, change published event codes.
 function ravok_install_roles(): void {
 	$caps = array( 'read' => true, 'upload_files' => true );
-	foreach ( array( 'edit', 'edit_others', 'edit_published', 'edit_private', 'publish', 'read_private', 'delete', 'delete_others', 'delete_published', 'delete_private' ) as $verb ) {
-		$caps[ "{$verb}_" . RAVOK_CAPABILITY_PLURAL ] = true;
+	$plurals = array_unique( array_map( static fn( array $spec ) => $spec['caps'][1], ravok_record_types() ) );
+	foreach ( $plurals as $plural ) {
+		foreach ( array( 'edit', 'edit_others', 'edit_published', 'edit_private', 'publish', 'read_private', 'delete', 'delete_others', 'delete_published', 'delete_private' ) as $verb ) {
+			$caps[ "{$verb}_{$plural}" ] = true;
+		}
+		foreach ( ravok_separate_create( $plural ) as $create ) {
+			$caps[ $create ] = true;
+		}
 	}
 	remove_role( RAVOK_OPERATOR_ROLE );
 	add_role( RAVOK_OPERATOR_ROLE, 'Event operator', $caps );
+	remove_role( RAVOK_GAME_ROLE );
+	add_role(
+		RAVOK_GAME_ROLE,
+		'Event game',
+		array(
+			'create_ravok_players'       => true,
+			'edit_others_ravok_codes'    => true,
+			'edit_published_ravok_codes' => true,
+		)
+	);
 	$admin = get_role( 'administrator' );
 	if ( $admin ) {
 		foreach ( array_keys( $caps ) as $cap ) {
@@ -234,3 +286,26 @@ function ravok_refuse_scalar_json( $result, WP_REST_Server $server, WP_REST_Requ
 	return $result;
 }
 add_filter( 'rest_pre_dispatch', 'ravok_refuse_scalar_json', 10, 3 );
+
+// Whoever may not publish codes (the game's account) may only mark a code used: no other field,
+// no title, status or slug, and no going back to unused. That is all the game ever sends.
+function ravok_codes_only_marked_used( stdClass $post, WP_REST_Request $request ) {
+	$type = get_post_type_object( 'passwordsravok' );
+	if ( current_user_can( $type->cap->publish_posts ) ) {
+		return $post;
+	}
+	$refused = new WP_Error( 'rest_cannot_edit', 'This account may only mark an event code used.', array( 'status' => 403 ) );
+	// The controller always names the record, its type and an empty page template.
+	$changes = array_diff_key( array_filter( get_object_vars( $post ), static fn( $v ) => null !== $v ), array_flip( array( 'ID', 'post_type' ) ) );
+	if ( empty( $post->ID ) || $changes ) {
+		return $refused;
+	}
+	foreach ( array_keys( ravok_record_types()['passwordsravok']['fields'] ) as $field ) {
+		$allowed = 'password_ravok_used_password' === $field && 'on' === $request[ $field ];
+		if ( isset( $request[ $field ] ) && ! $allowed ) {
+			return $refused;
+		}
+	}
+	return $post;
+}
+add_filter( 'rest_pre_insert_passwordsravok', 'ravok_codes_only_marked_used', 10, 2 );

@@ -1,0 +1,21 @@
+// A UI picture straight from a texture (a photo just taken, a downloaded banner), stretched
+// over the element's rectangle and tinted by a colour.
+#pragma once
+
+#include <memory>
+
+#include "engine/render/Texture.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+class RawImage : public Graphic {
+public:
+    const std::shared_ptr<Texture>& GetTexture() const { return texture; }
+    void SetTexture(std::shared_ptr<Texture> value) { texture = std::move(value); }
+
+private:
+    std::shared_ptr<Texture> texture;
+};
+
+}  // namespace engine

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Services.h"
+#include "engine/platform/DeviceInfo.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/UiRect.h"
+#include "support/TestWorld.h"
+
+using namespace engine;
+
+namespace {
+
+class UiLayoutTest : public testing_support::TestWorld {
+protected:
+    UiLayoutTest() { StartEmptyScene(); }
+    void SetScreen(int width, int height) {
+        auto device = std::make_unique<DeviceInfo>();
+        device->ScreenWidth = width;
+        device->ScreenHeight = height;
+        Services::Set(std::move(device));
+    }
+    GameObject& MakeCanvas() {
+        GameObject& canvas = Engine().CreateObject("Canvas");
+        canvas.AddComponent<Canvas>();
+        return canvas;
+    }
+};
+
+void ExpectBox(const UiBox& actual, const UiBox& expected, const std::string& what) {
+    EXPECT_NEAR(actual.X, expected.X, 1e-3) << what;
+    EXPECT_NEAR(actual.Y, expected.Y, 1e-3) << what;
+    EXPECT_NEAR(actual.Width, expected.Width, 1e-3) << what;
+    EXPECT_NEAR(actual.Height, expected.Height, 1e-3) << what;
+}
+
+TEST_F(UiLayoutTest, ReferenceRectanglesScaleToTheScreen) {
+    GameObject& canvas = MakeCanvas();
+    GameObject& panel = canvas.AddChild("Panel");
+    panel.AddComponent<UiRect>(90, 300, 900, 600);
+    GameObject& button = panel.AddChild("Button");
+    button.AddComponent<UiRect>(100, 50, 300, 120);
+    GameObject& label = button.AddChild("Label");  // no rectangle: covers its parent
+
+    struct Case {
+        int width, height;
+        UiBox panel, button;
+    };
+    const std::vector<Case> cases = {
+        {1080, 1920, {90, 300, 900, 600}, {190, 350, 300, 120}},
+        {720, 1280, {60, 200, 600, 400}, {126.667f, 233.333f, 200, 80}},
+        // A taller phone: the reference canvas keeps its proportions and sits in the middle.
+        {1080, 2340, {90, 510, 900, 600}, {190, 560, 300, 120}},
+        // A wider window: scaled to its height, centred across.
+        {1440, 1920, {270, 300, 900, 600}, {370, 350, 300, 120}},
+    };
+    for (const Case& c : cases) {
+        SetScreen(c.width, c.height);
+        const std::string screen = std::to_string(c.width) + "x" + std::to_string(c.height);
+        ExpectBox(ScreenRectOf(canvas), Canvas::ToScreen({0, 0, 1080, 1920}), screen + " canvas");
+        ExpectBox(ScreenRectOf(panel), c.panel, screen + " panel");
+        ExpectBox(ScreenRectOf(button), c.button, screen + " button");
+        ExpectBox(ScreenRectOf(label), c.button, screen + " label");
+    }
+}
+
+TEST_F(UiLayoutTest, TheTransformMovesAndScalesElementsWithTheirChildren) {
+    GameObject& canvas = MakeCanvas();
+    GameObject& screen = canvas.AddChild("Screen");
+    screen.AddComponent<UiRect>(0, 0, 1080, 1920);
+    GameObject& icon = screen.AddChild("Icon");
+    icon.AddComponent<UiRect>(100, 100, 200, 200);
+
+    screen.GetTransform().SetLocalPosition({1080, 0, 0});
+    ExpectBox(CanvasBoxOf(icon), {1180, 100, 200, 200}, "slid off to the right");
+
+    screen.GetTransform().SetLocalPosition({0, 0, 0});
+    screen.GetTransform().SetLocalScale({0.5f, 0.5f, 1});
+    ExpectBox(CanvasBoxOf(screen), {270, 480, 540, 960}, "halved about its centre");
+    ExpectBox(CanvasBoxOf(icon), {320, 530, 100, 100}, "the child shrinks with it");
+}
+
+TEST_F(UiLayoutTest, AScrollViewSlidesItsContentAndClipsToItsViewport) {
+    SetScreen(1080, 1920);
+    GameObject& canvas = MakeCanvas();
+    GameObject& view = canvas.AddChild("Scroll");
+    view.AddComponent<UiRect>(40, 500, 1000, 400);
+    auto& scroll = view.AddComponent<ScrollRect>();
+    GameObject& content = view.AddChild("Content");
+    content.AddComponent<UiRect>(0, 0, 3000, 400);
+    scroll.SetContent(&content);
+    GameObject& slot = content.AddChild("Slot");
+    slot.AddComponent<UiRect>(2500, 0, 300, 400);
+
+    struct Case {
+        float position;
+        float contentX;
+    };
+    for (const Case c : std::vector<Case>{{0, 40}, {0.5f, -960}, {1, -1960}, {7, -1960}}) {
+        scroll.SetHorizontalNormalizedPosition(c.position);
+        EXPECT_NEAR(ScreenRectOf(content).X, c.contentX, 1e-3) << "position " << c.position;
+    }
+    EXPECT_FLOAT_EQ(scroll.HorizontalNormalizedPosition(), 1.0f);
+    ExpectBox(ScreenRectOf(slot), {540, 500, 300, 400}, "the last slot at the right edge");
+    ExpectBox(ScreenClipOf(slot), {40, 500, 1000, 400}, "clipped to the viewport");
+    EXPECT_NEAR(ScreenRectOf(content).Y, 500, 1e-3) << "content no taller than the view stays";
+}
+
+}  // namespace

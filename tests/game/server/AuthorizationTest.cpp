@@ -1,0 +1,656 @@
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/storage/SettingsStore.h"
+#include "game/app/states/RegisterState.h"
+#include "game/server/Authorization.h"
+#include "game/server/ServerRecords.h"
+#include "game/server/WebConnection.h"
+#include "tests/game/server/ServerWorld.h"
+
+namespace game {
+namespace {
+
+constexpr std::size_t BODY_LIMIT = 1024 * 1024;
+const std::string USER = "jogador";
+const std::string SECRET = "abcd efgh ijkl mnop qrst uvwx";
+// Base64 of "jogador:abcd efgh ijkl mnop qrst uvwx", worked out by hand.
+const std::string BASIC = "Basic am9nYWRvcjphYmNkIGVmZ2ggaWprbCBtbm9wIHFyc3QgdXZ3eA==";
+const std::string API = "/wp-json/wp/v2";
+
+const std::string DESTINATIONS =
+    R"([{"id":101,"title":{"rendered":"Shopping Centro S\u00e3o Paulo"},"destinos_ravok_latitude":-23.5505}])";
+const std::string CODES =
+    R"([{"id":201,"password_ravok_password":"heroi-0001","password_ravok_used_password":"","password_ravok_passwords_shopping":"101"}])";
+const std::string DEVICES = R"([{"id":301,"alloweddevices_ravok_id":"TEST-DEVICE-0001"}])";
+
+// What the test server saw of one request.
+struct Seen {
+    std::string Method;
+    std::string Path;
+    std::string Body;
+    httplib::Headers Headers;
+    httplib::Params Params;
+    std::string Header(const std::string& name) const {
+        auto it = Headers.find(name);
+        return it == Headers.end() ? std::string("<absent>") : it->second;
+    }
+};
+
+// A port on 127.0.0.1 that nothing listens on.
+int RefusedPort() {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    close(fd);
+    return ntohs(address.sin_port);
+}
+
+// How the test server answers one route: well, or with one of the faults of a real network.
+enum class Fault {
+    NONE,
+    NOT_FOUND,
+    SERVER_ERROR,
+    REFUSED,
+    NETWORK_CUT,
+    RESET,
+    STALL,
+    NOT_JSON,
+    TRUNCATED,
+    OBJECT_FOR_ARRAY,
+    LARGE
+};
+
+const char* FaultName(Fault fault) {
+    switch (fault) {
+        case Fault::NONE:
+            return "None";
+        case Fault::NOT_FOUND:
+            return "NotFound";
+        case Fault::SERVER_ERROR:
+            return "ServerError";
+        case Fault::REFUSED:
+            return "Refused";
+        case Fault::NETWORK_CUT:
+            return "NetworkCut";
+        case Fault::RESET:
+            return "ResetInBody";
+        case Fault::STALL:
+            return "Stalled";
+        case Fault::NOT_JSON:
+            return "NotJson";
+        case Fault::TRUNCATED:
+            return "TruncatedJson";
+        case Fault::OBJECT_FOR_ARRAY:
+            return "ObjectForArray";
+        case Fault::LARGE:
+            return "Large";
+    }
+    return "?";
+}
+
+// A cpp-httplib event server in the test process on an ephemeral port, and an Authorization
+// configured for it. The transport has short limits so stalls and large bodies end quickly.
+class FakeServerWorld : public ServerWorld {
+protected:
+    static engine::WebTransportSettings Limits(std::chrono::seconds stall) {
+        engine::WebTransportSettings settings;
+        settings.ConnectTimeout = std::chrono::milliseconds(2000);
+        settings.StallTime = stall;
+        settings.MaxBodyBytes = BODY_LIMIT;
+        return settings;
+    }
+
+    explicit FakeServerWorld(std::chrono::seconds stall = std::chrono::seconds(1))
+        : ServerWorld(Limits(stall)) {
+        auto route = [this](const std::string& key) {
+            return [this, key](const httplib::Request& req, httplib::Response& res) {
+                Record(req);
+                Answer(key, req, res);
+            };
+        };
+        server.Get(API + "/destinosravok", route("destinos"));
+        server.Get(API + "/passwordsravok", route("passwords"));
+        server.Get(API + "/alloweddevicesravok", route("devices"));
+        server.Post(API + "/clientesravok", route("clientes"));
+        server.Put(API + R"(/passwordsravok/(.+))", route("put"));
+        port = server.bind_to_any_port("127.0.0.1");
+        serverThread = std::thread([this] { server.listen_after_bind(); });
+        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+        ServerConfig::Install(ServerConfig{BaseUrl(port), USER, SECRET});
+        engine::Settings().SetString(RegisterState::ALREADY_MADE_REGISTER, "Wait");
+        auth = &AddAuthorization();
+        SetAnswer("destinos", Fault::NONE, DESTINATIONS);
+        SetAnswer("passwords", Fault::NONE, CODES);
+        SetAnswer("devices", Fault::NONE, DEVICES);
+        SetAnswer("clientes", Fault::NONE, R"({"id":901,"status":"private"})");
+        SetAnswer("put", Fault::NONE, R"({"id":57,"password_ravok_used_password":"on"})");
+    }
+
+    void TearDown() override {
+        ServerWorld::TearDown();
+        Release();
+        server.stop();
+        serverThread.join();
+    }
+
+    static std::string BaseUrl(int port) {
+        return "http://127.0.0.1:" + std::to_string(port) + API;
+    }
+
+    // Makes the route answer with the fault (or well, with body). REFUSED and NETWORK_CUT act
+    // on the whole client: the configured server is gone, or the device is offline.
+    void SetAnswer(const std::string& key, Fault fault, std::string body = "") {
+        if (fault == Fault::REFUSED)
+            ServerConfig::Install(ServerConfig{BaseUrl(RefusedPort()), USER, SECRET});
+        if (fault == Fault::NETWORK_CUT) network->SetReachable(false);
+        std::lock_guard lock(mutex);
+        answers[key] = {fault, std::move(body)};
+    }
+
+    void Answer(const std::string& key, const httplib::Request&, httplib::Response& res) {
+        Fault fault;
+        std::string body;
+        {
+            std::lock_guard lock(mutex);
+            std::tie(fault, body) = answers[key];
+        }
+        switch (fault) {
+            case Fault::NOT_FOUND:
+                res.status = 404;
+                res.set_content(R"({"code":"rest_no_route","data":{"status":404}})",
+                                "application/json");
+                break;
+            case Fault::SERVER_ERROR:
+                res.status = 500;
+                res.set_content("<h1>Erro interno</h1>", "text/html");
+                break;
+            case Fault::RESET:
+                // Promises a long answer, sends its start and drops the connection.
+                res.set_content_provider(4000, "application/json",
+                                         [](std::size_t, std::size_t, httplib::DataSink& sink) {
+                                             sink.write("[{\"id\":1,", 9);
+                                             return false;
+                                         });
+                break;
+            case Fault::STALL:
+                WaitForRelease();
+                res.set_content(body, "application/json");
+                break;
+            case Fault::NOT_JSON:
+                res.set_content("<html><body>Bem-vindo ao Wi-Fi do shopping</body></html>",
+                                "text/html");
+                break;
+            case Fault::TRUNCATED:
+                res.set_content(body.substr(0, body.size() / 2), "application/json");
+                break;
+            case Fault::OBJECT_FOR_ARRAY:
+                res.set_content(R"({"code":"rest_invalid","message":"x","data":{"status":200}})",
+                                "application/json");
+                break;
+            case Fault::LARGE: {
+                std::string large = "[";
+                while (large.size() < 2 * BODY_LIMIT)
+                    large += DEVICES.substr(1, DEVICES.size() - 2) + ",";
+                large.back() = ']';
+                res.set_content(large, "application/json");
+                break;
+            }
+            case Fault::NONE:
+            case Fault::REFUSED:
+            case Fault::NETWORK_CUT:
+                res.set_content(body, "application/json");
+                break;
+        }
+    }
+
+    void Record(const httplib::Request& req) {
+        std::lock_guard lock(mutex);
+        seen.push_back(Seen{req.method, req.path, req.body, req.headers, req.params});
+    }
+    std::vector<Seen> SeenRequests() {
+        std::lock_guard lock(mutex);
+        return seen;
+    }
+    void WaitForRelease() {
+        std::unique_lock lock(mutex);
+        releasedChanged.wait_for(lock, std::chrono::seconds(10), [this] { return released; });
+    }
+    void Release() {
+        {
+            std::lock_guard lock(mutex);
+            released = true;
+        }
+        releasedChanged.notify_all();
+    }
+    std::string Url(const std::string& path) const { return BaseUrl(port) + path; }
+
+    // Error lines that start with the text.
+    std::vector<std::string> ErrorsStartingWith(const std::string& start) {
+        std::vector<std::string> found;
+        for (const std::string& line : Log.Errors())
+            if (line.rfind(start, 0) == 0) found.push_back(line);
+        return found;
+    }
+
+    Authorization* auth = nullptr;
+    httplib::Server server;
+    std::thread serverThread;
+    int port = 0;
+    std::mutex mutex;
+    std::condition_variable releasedChanged;
+    bool released = false;
+    std::map<std::string, std::pair<Fault, std::string>> answers;
+    std::vector<Seen> seen;
+};
+
+// --- The three GETs -------------------------------------------------------------------------
+
+struct Collection {
+    const char* Name;
+    const char* Route;
+    std::string Body;
+    std::string Path;
+    std::function<engine::Task(Authorization&)> Request;
+    std::string Authorization::*Holder;
+};
+
+const std::vector<Collection>& Collections() {
+    static const std::vector<Collection> all = {
+        {"Destinations", "destinos", DESTINATIONS,
+         "/destinosravok?type[]=page&type[]=post&per_page=100",
+         [](Authorization& a) { return a.RequestDestinies(); }, &Authorization::DestinyJson},
+        {"EventCodes", "passwords", CODES, "/passwordsravok",
+         [](Authorization& a) { return a.RequestPasswords(); }, &Authorization::PasswordsJson},
+        {"AllowedDevices", "devices", DEVICES, "/alloweddevicesravok",
+         [](Authorization& a) { return a.RequestAllowedDevices(); },
+         &Authorization::AllowedDevicesJson},
+    };
+    return all;
+}
+
+using AuthorizationClient = FakeServerWorld;
+
+TEST_F(AuthorizationClient, FirstFrameSaysItIsRequestingAndHoldersStartEmpty) {
+    EXPECT_EQ(auth->DestinyJson, "");
+    EXPECT_EQ(auth->PasswordsJson, "");
+    EXPECT_EQ(auth->AllowedDevicesJson, "");
+    EXPECT_EQ(auth->PasswordRequestStatus, RequestStatus::DOING);
+    EXPECT_FALSE(Log.Contains("Requesting REST API..."));
+    StepFrames(3);
+    EXPECT_EQ(Log.Count("Requesting REST API..."), 1u);
+    EXPECT_TRUE(SeenRequests().empty());
+}
+
+TEST_F(AuthorizationClient, SecondInstanceRemovesItselfAndANewOneStartsEmpty) {
+    ASSERT_TRUE(Run(*auth, auth->RequestPasswords()));
+    AddAuthorization();
+    StepFrames(1);
+    EXPECT_EQ(Authorization::Instance.Get(), auth);
+    EXPECT_EQ(Engine().FindObjectsOfType<Authorization>().size(), 1u);
+
+    engine::Destroy(auth->Owner());
+    StepFrames(1);
+    Authorization& third = AddAuthorization();
+    EXPECT_EQ(Authorization::Instance.Get(), &third);
+    EXPECT_EQ(third.PasswordsJson, "");
+    EXPECT_EQ(third.PasswordRequestStatus, RequestStatus::DOING);
+}
+
+TEST_F(AuthorizationClient, GetsStoreTheWrappedAnswerWithAJsonContentTypeAndNoAuthorization) {
+    for (const Collection& c : Collections()) {
+        SCOPED_TRACE(c.Name);
+        Log.Clear();
+        ASSERT_TRUE(Run(*auth, c.Request(*auth)));
+        EXPECT_EQ(auth->*c.Holder, "{ \"info\":" + c.Body + "}");
+        EXPECT_TRUE(Log.Errors().empty());
+        EXPECT_EQ(Log.Count("Download info success."), 1u);
+        EXPECT_TRUE(Log.Contains("Info: " + c.Body));
+        EXPECT_TRUE(Log.Contains(auth->*c.Holder));
+
+        Seen last = SeenRequests().back();
+        EXPECT_EQ(last.Method, "GET");
+        EXPECT_EQ(last.Header("Content-Type"), "application/json");
+        EXPECT_EQ(last.Header("Authorization"), "<absent>");
+    }
+    Seen destinations = SeenRequests()[0];
+    auto types = destinations.Params.equal_range("type[]");
+    std::vector<std::string> typeValues;
+    for (auto it = types.first; it != types.second; ++it) typeValues.push_back(it->second);
+    EXPECT_EQ(typeValues, (std::vector<std::string>{"page", "post"}));
+    EXPECT_EQ(destinations.Params.find("per_page")->second, "100");
+
+    EXPECT_EQ(ParseDestinyCollection(auth->DestinyJson).Info.at(0).Title.Rendered,
+              "Shopping Centro São Paulo");
+    EXPECT_EQ(ParsePasswordsCollection(auth->PasswordsJson).Info.at(0).Id, "201");
+    EXPECT_EQ(
+        ParseAllowedDevicesCollection(auth->AllowedDevicesJson).Info.at(0).AlloweddevicesRavokId,
+        "TEST-DEVICE-0001");
+}
+
+TEST_F(AuthorizationClient, EmptyArrayIsStoredWrappedAndReadsAsNoDestinations) {
+    SetAnswer("destinos", Fault::NONE, "[]");
+    ASSERT_TRUE(Run(*auth, auth->RequestDestinies()));
+    EXPECT_EQ(auth->DestinyJson, "{ \"info\":[]}");
+    EXPECT_TRUE(ParseDestinyCollection(auth->DestinyJson).Info.empty());
+    EXPECT_TRUE(Log.Errors().empty());
+}
+
+// The catalogue awaits RequestDestinies inside its own task; the GET itself belongs to the
+// Authorization, so when that goes away mid-request the waiter never resumes.
+class Caller : public engine::Behaviour {
+public:
+    engine::Task AwaitDestinies() {
+        co_await Authorization::Instance->RequestDestinies();
+        Resumed = true;
+    }
+    engine::Task AwaitPasswords() {
+        co_await Authorization::Instance->RequestPasswords();
+        Resumed = true;
+    }
+    bool Resumed = false;
+};
+
+TEST_F(AuthorizationClient, CallerAwaitingDestinationsResumesAfterTheAnswerIsStored) {
+    Caller& caller = Engine().CreateObject("Catalogue").AddComponent<Caller>();
+    caller.StartTask(caller.AwaitDestinies());
+    ASSERT_TRUE(StepUntil([&] { return caller.Resumed; }));
+    EXPECT_EQ(auth->DestinyJson, WrapAnswer(DESTINATIONS));
+}
+
+TEST_F(AuthorizationClient, RequestsOfADestroyedAuthorizationAreAbandoned) {
+    SetAnswer("destinos", Fault::STALL, DESTINATIONS);
+    SetAnswer("passwords", Fault::STALL, CODES);
+    Caller& catalogue = Engine().CreateObject("Catalogue").AddComponent<Caller>();
+    Caller& verifier = Engine().CreateObject("Verifier").AddComponent<Caller>();
+    catalogue.StartTask(catalogue.AwaitDestinies());
+    verifier.StartTask(verifier.AwaitPasswords());
+    ASSERT_TRUE(StepUntil([&] { return SeenRequests().size() == 2; }));
+
+    engine::Destroy(auth->Owner());
+    StepFrames(2);
+    Release();
+    // The codes request ran in the verifier's task: it ends without touching the dead client.
+    ASSERT_TRUE(StepUntil([&] { return verifier.Resumed; }));
+    StepSeconds(1);
+    EXPECT_FALSE(catalogue.Resumed);
+    EXPECT_FALSE(Authorization::Instance.IsAlive());
+}
+
+// A request of any kind sets the status back to DOING; only an event-codes answer moves it on.
+class AuthorizationPatient : public FakeServerWorld {
+protected:
+    AuthorizationPatient() : FakeServerWorld(std::chrono::seconds(20)) {}
+};
+
+TEST_F(AuthorizationPatient, PasswordStatusIsSharedByEveryRequest) {
+    ASSERT_TRUE(Run(*auth, auth->RequestPasswords()));
+    EXPECT_EQ(auth->PasswordRequestStatus, RequestStatus::SUCCESS);
+
+    SetAnswer("passwords", Fault::STALL, CODES);
+    engine::TaskHandle codes = auth->StartTask(auth->RequestPasswords());
+    EXPECT_EQ(auth->PasswordRequestStatus, RequestStatus::DOING);
+    ASSERT_TRUE(Run(*auth, auth->RequestDestinies()));
+    ASSERT_TRUE(Run(*auth, auth->RequestAllowedDevices()));
+    EXPECT_EQ(auth->PasswordRequestStatus, RequestStatus::DOING);
+    EXPECT_FALSE(codes.Done());
+
+    Release();
+    ASSERT_TRUE(StepUntil([&] { return codes.Done(); }));
+    EXPECT_EQ(auth->PasswordRequestStatus, RequestStatus::SUCCESS);
+}
+
+struct GetFaultCase {
+    const Collection* Kind;
+    Fault Failure;
+};
+void PrintTo(const GetFaultCase& c, std::ostream* os) {
+    *os << c.Kind->Name << " " << FaultName(c.Failure);
+}
+
+class GetFaults : public FakeServerWorld, public ::testing::WithParamInterface<GetFaultCase> {};
+
+// A failed GET keeps the last good answer, reports one error line in the game's words and, for
+// event codes, sets the status to ERROR. A 200 answer that is not a JSON array of records
+// counts as failed, so a captive portal's page never replaces the last good answer.
+TEST_P(GetFaults, KeepTheLastGoodAnswer) {
+    const Collection& c = *GetParam().Kind;
+    ASSERT_TRUE(Run(*auth, c.Request(*auth)));
+    const std::string good = auth->*c.Holder;
+    ASSERT_EQ(good, WrapAnswer(c.Body));
+
+    SetAnswer(c.Route, GetParam().Failure, c.Body);
+    std::string url = ServerConfig::Installed()->BaseUrl + c.Path;
+    Log.Clear();
+    ASSERT_TRUE(Run(*auth, c.Request(*auth)));
+    StepFrames(2);
+
+    EXPECT_EQ(auth->*c.Holder, good);
+    EXPECT_EQ(auth->PasswordRequestStatus,
+              std::string(c.Route) == "passwords" ? RequestStatus::ERROR : RequestStatus::DOING);
+    std::vector<std::string> errors = ErrorsStartingWith("Error downloading: ");
+    ASSERT_EQ(errors.size(), 1u) << testing::PrintToString(Log.All());
+    EXPECT_TRUE(errors[0].ends_with(" URL: " + url)) << errors[0];
+    EXPECT_FALSE(Log.Contains("Download info success."));
+    for (const Collection& other : Collections())
+        if (&other != &c) {
+            EXPECT_EQ(auth->*other.Holder, "") << other.Name;
+        }
+}
+
+std::vector<GetFaultCase> GetFaultCases() {
+    std::vector<GetFaultCase> cases;
+    for (const Collection& c : Collections())
+        for (Fault f : {Fault::NOT_FOUND, Fault::SERVER_ERROR, Fault::REFUSED, Fault::NETWORK_CUT,
+                        Fault::RESET, Fault::STALL, Fault::NOT_JSON, Fault::TRUNCATED,
+                        Fault::OBJECT_FOR_ARRAY, Fault::LARGE})
+            cases.push_back({&c, f});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, GetFaults, ::testing::ValuesIn(GetFaultCases()),
+                         [](const ::testing::TestParamInfo<GetFaultCase>& info) {
+                             return std::string(info.param.Kind->Name) +
+                                    FaultName(info.param.Failure);
+                         });
+
+TEST_F(AuthorizationClient, CodeRecordOfTheWrongShapeIsRefusedWhole) {
+    ASSERT_TRUE(Run(*auth, auth->RequestPasswords()));
+    SetAnswer(
+        "passwords", Fault::NONE,
+        R"([{"id":202,"password_ravok_password":"heroi-0002"},{"id":203,"password_ravok_password":3}])");
+    ASSERT_TRUE(Run(*auth, auth->RequestPasswords()));
+    EXPECT_EQ(auth->PasswordsJson, WrapAnswer(CODES));
+    EXPECT_EQ(auth->PasswordRequestStatus, RequestStatus::ERROR);
+    EXPECT_EQ(ErrorsStartingWith("Error downloading: entry 1: \"password_ravok_password\"").size(),
+              1u)
+        << testing::PrintToString(Log.Errors());
+}
+
+// --- The player POST ------------------------------------------------------------------------
+
+TEST_F(AuthorizationClient, PlayerPostIsSignedFormAndMarksTheRegistrationOk) {
+    ASSERT_TRUE(Run(
+        *auth, auth->SendInformationClientes("Zoë Conceição | Shopping Centro", "zoe@example.com",
+                                             "+55 (11) 98765-4321", "101", "DEVICE-1")));
+    ASSERT_EQ(SeenRequests().size(), 1u);
+    Seen post = SeenRequests()[0];
+    EXPECT_EQ(post.Method, "POST");
+    EXPECT_EQ(post.Path, API + "/clientesravok");
+    EXPECT_EQ(post.Header("Authorization"), BASIC);
+    EXPECT_EQ(post.Header("Content-Type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(
+        post.Body,
+        "clientes_ravok_name=Zo%C3%AB+Concei%C3%A7%C3%A3o+%7C+Shopping+Centro"
+        "&clientes_ravok_email=zoe%40example.com&clientes_ravok_phone=%2B55+%2811%29+98765-4321"
+        "&clientes_ravok_shopping=101&clientes_ravok_uniqueID=DEVICE-1");
+    EXPECT_EQ(engine::Settings().GetString(RegisterState::ALREADY_MADE_REGISTER), "Ok");
+    EXPECT_TRUE(Log.Contains("Result: \n{\"id\":901,\"status\":\"private\"}"));
+}
+
+TEST_F(AuthorizationClient, EmptyPlayerTextsAreSentAsEmptyValues) {
+    ASSERT_TRUE(Run(*auth, auth->SendInformationClientes("Ana", "", "", "", "")));
+    EXPECT_EQ(SeenRequests().at(0).Body,
+              "clientes_ravok_name=Ana&clientes_ravok_email=&clientes_ravok_phone="
+              "&clientes_ravok_shopping=&clientes_ravok_uniqueID=");
+}
+
+// --- The code mark PUT ----------------------------------------------------------------------
+
+TEST_F(AuthorizationClient, CodeMarkPutsTheUsedFlagToTheRecord) {
+    ASSERT_TRUE(Run(*auth, auth->UpdatePasswordInformation("57")));
+    ASSERT_EQ(SeenRequests().size(), 1u);
+    Seen put = SeenRequests()[0];
+    EXPECT_EQ(put.Method, "PUT");
+    EXPECT_EQ(put.Path, API + "/passwordsravok/57");
+    EXPECT_EQ(put.Body, R"({"password_ravok_used_password":"on"})");
+    EXPECT_EQ(put.Header("Content-Type"), "application/json");
+    EXPECT_EQ(put.Header("Authorization"), BASIC);
+    EXPECT_TRUE(Log.Contains("Password: {\"password_ravok_used_password\":\"on\"}"));
+    EXPECT_TRUE(
+        Log.Contains("UPDATE Result: \n{\"id\":57,\"password_ravok_used_password\":\"on\"}"));
+    EXPECT_TRUE(Log.Errors().empty());
+}
+
+// The id comes from the server's answer: only a record number may extend the path, so a
+// crafted id cannot send the signed PUT elsewhere.
+TEST_F(AuthorizationClient, CodeMarkRefusesAnIdThatIsNotARecordNumber) {
+    for (const char* id : {"", "57/../../users/1", "57?force=true", "-57", "57 "}) {
+        Log.Clear();
+        ASSERT_TRUE(Run(*auth, auth->UpdatePasswordInformation(id)));
+        EXPECT_EQ(ErrorsStartingWith("UPDATE PASSWORD Error downloading: ").size(), 1u) << id;
+    }
+    EXPECT_TRUE(SeenRequests().empty());
+}
+
+struct WriteFaultCase {
+    const char* Name;
+    bool Post;
+    Fault Failure;
+};
+void PrintTo(const WriteFaultCase& c, std::ostream* os) {
+    *os << c.Name << " " << FaultName(c.Failure);
+}
+
+class WriteFaults : public FakeServerWorld, public ::testing::WithParamInterface<WriteFaultCase> {};
+
+// A failed write changes nothing but the error log; a failed POST leaves the registration
+// waiting on the device.
+TEST_P(WriteFaults, ChangeNothingButTheErrorLog) {
+    const WriteFaultCase& c = GetParam();
+    SetAnswer(c.Post ? "clientes" : "put", c.Failure, "{}");
+    std::string url =
+        ServerConfig::Installed()->BaseUrl + (c.Post ? "/clientesravok" : "/passwordsravok/57");
+    ASSERT_TRUE(Run(*auth, c.Post ? auth->SendInformationClientes("Ana", "a@b.c", "1", "101", "D")
+                                  : auth->UpdatePasswordInformation("57")));
+    StepFrames(2);
+    std::vector<std::string> errors =
+        ErrorsStartingWith(c.Post ? "Error downloading: " : "UPDATE PASSWORD Error downloading: ");
+    ASSERT_EQ(errors.size(), 1u) << testing::PrintToString(Log.All());
+    EXPECT_TRUE(errors[0].ends_with(". URL = " + url)) << errors[0];
+    EXPECT_EQ(engine::Settings().GetString(RegisterState::ALREADY_MADE_REGISTER), "Wait");
+    EXPECT_FALSE(Log.Contains("Result: \n"));
+    EXPECT_EQ(auth->PasswordRequestStatus, RequestStatus::DOING);
+}
+
+std::vector<WriteFaultCase> WriteFaultCases() {
+    std::vector<WriteFaultCase> cases;
+    for (bool post : {true, false})
+        for (Fault f : {Fault::NOT_FOUND, Fault::SERVER_ERROR, Fault::REFUSED, Fault::NETWORK_CUT,
+                        Fault::RESET, Fault::STALL, Fault::LARGE})
+            cases.push_back({post ? "Post" : "Put", post, f});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, WriteFaults, ::testing::ValuesIn(WriteFaultCases()),
+                         [](const ::testing::TestParamInfo<WriteFaultCase>& info) {
+                             return std::string(info.param.Name) + FaultName(info.param.Failure);
+                         });
+
+TEST_F(AuthorizationClient, WithoutAPasswordWritesAreNotSentButGetsWork) {
+    ServerConfig::Install(ServerConfig{BaseUrl(port), USER, ""});
+    ASSERT_TRUE(Run(*auth, auth->SendInformationClientes("Ana", "", "", "101", "D")));
+    ASSERT_TRUE(Run(*auth, auth->UpdatePasswordInformation("57")));
+    EXPECT_TRUE(SeenRequests().empty());
+    EXPECT_EQ(ErrorsStartingWith("Error downloading: no user name or application password").size(),
+              1u);
+    EXPECT_EQ(ErrorsStartingWith("UPDATE PASSWORD Error downloading: no user name").size(), 1u);
+    EXPECT_EQ(engine::Settings().GetString(RegisterState::ALREADY_MADE_REGISTER), "Wait");
+
+    ASSERT_TRUE(Run(*auth, auth->RequestPasswords()));
+    EXPECT_EQ(auth->PasswordsJson, WrapAnswer(CODES));
+}
+
+TEST_F(AuthorizationClient, WithoutAConfigurationEveryRequestFailsQuietly) {
+    engine::Services::Remove<ServerConfig>();
+    ASSERT_TRUE(Run(*auth, auth->RequestPasswords()));
+    ASSERT_TRUE(Run(*auth, auth->SendInformationClientes("Ana", "", "", "101", "D")));
+    EXPECT_EQ(auth->PasswordRequestStatus, RequestStatus::ERROR);
+    EXPECT_EQ(ErrorsStartingWith("Error downloading: no event server is configured").size(), 2u);
+    EXPECT_TRUE(SeenRequests().empty());
+}
+
+// The application password and the header made from it appear in no log line and in nothing
+// the transport reports to its observers (the headless trace), whatever happens.
+TEST_F(AuthorizationClient, PasswordAndAuthorizationHeaderAreNeverLoggedOrTraced) {
+    std::vector<std::string> traced;
+    int observer = transport->OnComplete([&](const engine::WebRequest& r) {
+        traced.push_back(r.Method() + " " + r.Url() + " " + std::to_string(r.ResponseCode()) + " " +
+                         r.Error() + " " + r.Text());
+    });
+    auto everything = [&] {
+        ASSERT_TRUE(Run(*auth, auth->SendInformationClientes("Ana", "", "", "101", "D")));
+        ASSERT_TRUE(Run(*auth, auth->UpdatePasswordInformation("57")));
+        ASSERT_TRUE(Run(*auth, auth->RequestPasswords()));
+    };
+    everything();
+    for (Fault f : {Fault::SERVER_ERROR, Fault::RESET, Fault::REFUSED}) {
+        SetAnswer("clientes", f);
+        SetAnswer("put", f);
+        everything();
+    }
+    transport->RemoveOnComplete(observer);
+    ASSERT_GE(traced.size(), 6u);
+    std::vector<std::string> texts = Log.All();
+    texts.insert(texts.end(), traced.begin(), traced.end());
+    for (const std::string& text : texts) {
+        EXPECT_EQ(text.find(SECRET), std::string::npos) << text;
+        EXPECT_EQ(text.find(BASIC.substr(6)), std::string::npos) << text;
+        EXPECT_EQ(text.find("Basic "), std::string::npos) << text;
+    }
+}
+
+// --- Reachability ---------------------------------------------------------------------------
+
+TEST_F(AuthorizationClient, WebConnectionFollowsTheDeviceReachability) {
+    EXPECT_TRUE(WebConnection::HasInternetConnection());
+    EXPECT_EQ(Log.Count("Success. You have internet connection!"), 1u);
+    network->SetReachability(engine::NetworkReachability::REACHABLE_VIA_CARRIER);
+    EXPECT_TRUE(WebConnection::HasInternetConnection());
+    network->SetReachable(false);
+    EXPECT_FALSE(WebConnection::HasInternetConnection());
+    EXPECT_EQ(Log.Count("Success. You have internet connection!"), 2u);
+}
+
+}  // namespace
+}  // namespace game

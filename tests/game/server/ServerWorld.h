@@ -1,0 +1,67 @@
+// A fixture for the event server client: the engine with an Authorization in an empty scene,
+// a settings store in a temporary folder, a network that can be cut and a web transport with
+// chosen limits. Requests run on worker threads, so stepping waits in real time too.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Services.h"
+#include "engine/net/Network.h"
+#include "engine/net/WebTransport.h"
+#include "engine/storage/Folders.h"
+#include "engine/storage/SettingsStore.h"
+#include "game/server/Authorization.h"
+#include "game/server/ServerConfig.h"
+#include "support/TempFolder.h"
+#include "support/TestWorld.h"
+
+namespace game {
+
+class ServerWorld : public testing_support::TestWorld {
+protected:
+    explicit ServerWorld(engine::WebTransportSettings transport = {}) {
+        engine::Services::Set(std::make_unique<engine::Folders>(temp / "data"));
+        engine::Services::Set(std::make_unique<engine::SettingsStore>(
+            temp / "data" / engine::SettingsStore::FILE_NAME));
+        network = &engine::Services::Set(std::make_unique<engine::Network>(
+            engine::NetworkReachability::REACHABLE_VIA_LOCAL_AREA));
+        this->transport = &engine::Services::Set(std::make_unique<engine::WebTransport>(transport));
+        StartEmptyScene();
+    }
+
+    // Adds an Authorization on a new object, as the main scene holds one.
+    Authorization& AddAuthorization() {
+        return Engine().CreateObject("Authorization").AddComponent<Authorization>();
+    }
+
+    // Steps frames until the condition holds; false when it still does not after that many
+    // seconds of wall time.
+    bool StepUntil(const std::function<bool()>& condition, double wallSeconds = 10) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            StepFrames(1);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return true;
+    }
+
+    // Starts the task on the behaviour and steps until it has ended.
+    bool Run(engine::Behaviour& owner, engine::Task task, double wallSeconds = 10) {
+        engine::TaskHandle handle = owner.StartTask(std::move(task));
+        return StepUntil([&] { return handle.Done(); }, wallSeconds);
+    }
+
+    testing_support::TempFolder temp;
+    engine::Network* network = nullptr;
+    engine::WebTransport* transport = nullptr;
+};
+
+}  // namespace game
