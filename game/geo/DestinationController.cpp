@@ -159,12 +159,13 @@ float ParseMinimumDistance(std::string_view text) {
 
 bool UsesPassword(std::string_view text) { return text == "1" || Lower(text) == "on"; }
 
-bool CurrentStateIs(GameStateEnum state, bool idleOnly) {
+// True while the route screen's state is current and no transition runs.
+bool RouteIsSettled() {
     GameController* controller = GameController::Instance.Get();
-    if (!controller || !controller->StateMachine) return false;
-    if (idleOnly && controller->StateMachine->IsInTransition()) return false;
+    if (!controller || !controller->StateMachine || controller->StateMachine->IsInTransition())
+        return false;
     GameState* current = controller->StateMachine->GetCurrentState();
-    return current && current->State == state;
+    return current && current->State == GameStateEnum::TAKE_A_ROUTE;
 }
 
 }  // namespace
@@ -180,7 +181,7 @@ void DestinationController::Update() {
     UpdateCoordinates();
     // Only while no transition runs: the route state stays current during its own exit, and a
     // second request would be queued and enter the hunt twice.
-    if (NearDestiny && CurrentStateIs(GameStateEnum::TAKE_A_ROUTE, true) &&
+    if (NearDestiny && RouteIsSettled() &&
         NearDistance() < NearDestiny->MinimumDistance)
         GameController::Instance->ChangeState(GameStateEnum::HUNT);
 }

@@ -7,7 +7,6 @@
 
 #include "engine/platform/LocationSimulator.h"
 #include "game/geo/DestinationController.h"
-#include "game/geo/LatLongConverter.h"
 #include "tests/game/geo/DestinationWorld.h"
 
 using game::Destination;
@@ -67,23 +66,12 @@ TEST_F(DestinationTracking, EachNewCandidateIsLogged) {
     EXPECT_EQ(Log.Count("New Destination 'Oeste'"), 0u) << "a farther one is no candidate";
 }
 
-// The longitude east of the destination at which the planar distance first reaches metres.
-// Eastings have a resolution of centimetres in single precision, northings only of half metres.
-float LongitudeAtDistance(const LatLon& destination, float metres) {
-    glm::vec2 target = game::LatLongConverter::LatLonToXY(destination);
-    float longitude = destination.Longitude;
-    while (glm::distance(game::LatLongConverter::LatLonToXY(LatLon(destination.Latitude, longitude)),
-                         target) < metres)
-        longitude = std::nextafter(longitude, 180.0f);
-    return longitude;
-}
-
 TEST_F(DestinationTracking, HuntingNeedsToBeStrictlyWithinTheMinimumDistance) {
     StartController();
     auto shop = Make("Shop", -23.5505, -46.6333, 1000);
     Destinations().Destinations = {shop};
 
-    Location->Teleport({-23.5505, LongitudeAtDistance(shop->LatLon(), 999.9f)});
+    Location->Teleport({-23.5505, geo_test::LongitudeAtDistance(shop->LatLon(), 999.9f)});
     StepFrames(1);
     const float distance = Destinations().GetDistance(shop->LatLon());
     ASSERT_GE(distance, 999.9f);
@@ -95,7 +83,7 @@ TEST_F(DestinationTracking, HuntingNeedsToBeStrictlyWithinTheMinimumDistance) {
     shop->MinimumDistance = distance;  // exactly at the edge
     EXPECT_FALSE(Destinations().VerifyIfHasANearDistance());
     shop->MinimumDistance = 1000;
-    Location->Teleport({-23.5505, LongitudeAtDistance(shop->LatLon(), 1000.0f)});
+    Location->Teleport({-23.5505, geo_test::LongitudeAtDistance(shop->LatLon(), 1000.0f)});
     StepFrames(1);
     EXPECT_GE(Destinations().NearDistance(), 1000.0f);
     EXPECT_FALSE(Destinations().VerifyIfHasANearDistance());

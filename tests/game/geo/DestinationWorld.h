@@ -3,6 +3,8 @@
 // controller on a scene of its own.
 #pragma once
 
+#include <cmath>
+#include <glm/geometric.hpp>
 #include <memory>
 #include <string>
 
@@ -10,10 +12,23 @@
 #include "engine/core/WallClock.h"
 #include "engine/platform/LocationSimulator.h"
 #include "game/geo/DestinationController.h"
+#include "game/geo/LatLongConverter.h"
 #include "support/GameWorld.h"
 #include "tests/game/geo/NetworkSwitch.h"
 
 namespace geo_test {
+
+// The longitude east of the destination at which the planar distance first reaches metres.
+// Eastings have a resolution of centimetres in single precision, northings only of half metres.
+inline float LongitudeAtDistance(const game::LatLon& destination, float metres) {
+    glm::vec2 target = game::LatLongConverter::LatLonToXY(destination);
+    float longitude = destination.Longitude;
+    while (glm::distance(game::LatLongConverter::LatLonToXY(game::LatLon(destination.Latitude, longitude)),
+                         target) < metres)
+        longitude = std::nextafter(longitude, 180.0f);
+    return longitude;
+}
+
 
 class DestinationWorld : public testing_support::GameWorld {
 protected:
