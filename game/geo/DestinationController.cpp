@@ -1,7 +1,6 @@
 #include "game/geo/DestinationController.h"
 
 #include <cctype>
-#include <cstdio>
 #include <glm/geometric.hpp>
 #include <limits>
 #include <optional>
@@ -96,8 +95,8 @@ bool NamesPicture(std::string_view segment) {
 std::string PlainFileName(std::string name) {
     for (char& c : name) {
         unsigned char u = static_cast<unsigned char>(c);
-        bool plain = (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '.' || u == '-' ||
-                     u == '_';
+        bool plain =
+            (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '.' || u == '-' || u == '_';
         if (!plain) c = '_';
     }
     return name;
@@ -181,8 +180,7 @@ void DestinationController::Update() {
     UpdateCoordinates();
     // Only while no transition runs: the route state stays current during its own exit, and a
     // second request would be queued and enter the hunt twice.
-    if (NearDestiny && RouteIsSettled() &&
-        NearDistance() < NearDestiny->MinimumDistance)
+    if (NearDestiny && RouteIsSettled() && NearDistance() < NearDestiny->MinimumDistance)
         GameController::Instance->ChangeState(GameStateEnum::HUNT);
 }
 
@@ -192,13 +190,17 @@ void DestinationController::Update() {
 engine::Task DestinationController::VerifyDestinations() {
     Destinies = {};
     std::string json;
-    if (Authorization* authorization = Authorization::Instance.Get()) {
-        co_await authorization->RequestDestinies();
-        // The holder lives on the client; read it only if the client is still there.
-        if (Authorization* after = Authorization::Instance.Get()) json = after->DestinyJson;
+    if (engine::Ref<Authorization> client = Authorization::Instance) {
+        // The client lives in the main scene and goes with it; a request it abandons must not
+        // leave this pass waiting for the rest of the run, so the pass also ends when it goes.
+        engine::TaskHandle request = StartTask(client->RequestDestinies());
+        auto ended = [request, client] { return request.Done() || !client; };
+        co_await engine::WaitUntil(ended);
+        if (client) json = client->DestinyJson;
     } else {
-        engine::Debug::LogError("[Destinations] No event server client in the scene; using the "
-                                "destinations kept from the last load.");
+        engine::Debug::LogError(
+            "[Destinations] No event server client in the scene; using the destinations kept "
+            "from the last load.");
     }
     std::string cached = engine::Settings().GetString(DESTINY_JSON_NAME);
 
@@ -395,8 +397,7 @@ std::shared_ptr<Destination> DestinationController::GetNearest(const LatLon& fro
         if (!destination->Active()) continue;
         // The operator's way of making a destination reachable from anywhere.
         if (destination->Latitude == 0.0 && destination->Longitude == 0.0) return destination;
-        float distance =
-            glm::distance(origin, LatLongConverter::LatLonToXY(destination->LatLon()));
+        float distance = glm::distance(origin, LatLongConverter::LatLonToXY(destination->LatLon()));
         if (distance < best) {
             best = distance;
             nearest = destination;

@@ -25,7 +25,8 @@ bool Escaped(unsigned char c) {
 }
 
 std::string ReplaceAll(std::string text, std::string_view what, std::string_view with) {
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+    for (size_t at = text.find(what); at != std::string::npos;
+         at = text.find(what, at + with.size()))
         text.replace(at, what.size(), with);
     return text;
 }
@@ -49,7 +50,8 @@ void TakeARouteScreenController::Update() {
     if (distance == lastDistance) return;
     lastDistance = distance;
     engine::Locale locale = engine::Locale::Named(engine::Device().Locale);
-    if (DistanceText) DistanceText->SetText(engine::FormatNumber(distance / 1000.0f, 2, locale) + " Km");
+    if (DistanceText)
+        DistanceText->SetText(engine::FormatNumber(distance / 1000.0f, 2, locale) + " Km");
 }
 
 void TakeARouteScreenController::OpenMapButton() {

@@ -2,6 +2,8 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -29,12 +31,12 @@ protected:
     void SetUp() override {
         DestinationWorld::SetUp();
         geo_test::SetNetworkReachable(true);
-        server.Get("/wp-json/wp/v2/destinosravok", [this](const httplib::Request&,
-                                                           httplib::Response& res) {
-            ++destinationRequests;
-            std::lock_guard lock(mutex);
-            res.set_content(answer, "application/json");
-        });
+        server.Get("/wp-json/wp/v2/destinosravok",
+                   [this](const httplib::Request&, httplib::Response& res) {
+                       ++destinationRequests;
+                       std::lock_guard lock(mutex);
+                       res.set_content(answer, "application/json");
+                   });
         server.Get(R"(/pics/(.*))", [this](const httplib::Request&, httplib::Response& res) {
             ++pictureRequests;
             res.set_content(std::string(picture.begin(), picture.end()), "image/png");
@@ -52,6 +54,7 @@ protected:
     }
 
     void TearDown() override {
+        Hold(false);
         DestinationWorld::TearDown();
         server.stop();
         serverThread.join();
@@ -67,6 +70,15 @@ protected:
         return "http://127.0.0.1:" + std::to_string(port) + path;
     }
 
+    // Keeps the destinations answers waiting until released.
+    void Hold(bool hold) {
+        {
+            std::lock_guard lock(mutex);
+            holding = hold;
+        }
+        released.notify_all();
+    }
+
     void SetAnswer(std::string body) {
         std::lock_guard lock(mutex);
         answer = std::move(body);
@@ -77,7 +89,8 @@ protected:
         return R"({"id":)" + std::to_string(id) + R"(,"title":{"rendered":")" + name +
                R"("},"destinos_ravok_initial_date":"01/12/2026","destinos_ravok_final_date":"31/12/2026",)"
                R"("destinos_ravok_latitude":-23.5505,"destinos_ravok_longitude":-46.6333,)"
-               R"("destinos_ravok_google_maps":"https://maps.example/)" + name +
+               R"("destinos_ravok_google_maps":"https://maps.example/)" +
+               name +
                R"(","destinos_ravok_banner":"","destinos_ravok_use_passwords":"on",)"
                R"("destinos_ravok_minimum_distance":"150.5","better_featured_image":{"source_url":")" +
                pictureUrl + R"("}})";
@@ -111,6 +124,8 @@ protected:
     std::thread serverThread;
     int port = 0;
     std::mutex mutex;
+    std::condition_variable released;
+    bool holding = false;
     std::string answer = "[]";
     std::vector<uint8_t> picture;
     std::atomic<int> destinationRequests{0};
@@ -196,6 +211,23 @@ TEST_F(DestinationCatalogue, RunOfflineAfterASuccessfulOneUsesTheKeptAnswerAndPi
     EXPECT_FALSE(Log.Contains("Success. You have internet connection!"));
 }
 
+TEST_F(DestinationCatalogue, ClientGoneWithItsSceneDoesNotLeaveThePassWaiting) {
+    SetAnswer(TwoShops());
+    Hold(true);
+    Boot();
+    ASSERT_TRUE(StepUntil([&] { return destinationRequests == 1; }));
+    engine::Destroy(game::Authorization::Instance->Owner());
+    StepFrames(3);
+    EXPECT_TRUE(Log.Contains("[Destinations] No event server client in the scene"))
+        << "the pass ended and a new one began";
+
+    // The reloaded main scene brings a new client; the next pass uses it.
+    Engine().CreateObject("Authorization").AddComponent<game::Authorization>();
+    Hold(false);
+    ASSERT_TRUE(StepUntil([&] { return Destinations().AllowedHunting; }));
+    EXPECT_EQ(Destinations().Destinations.size(), 2u);
+}
+
 TEST_F(DestinationCatalogue, EmptyArrayReplacesTheKeptAnswerAndPassesRepeat) {
     SetSetting(DestinationController::DESTINY_JSON_NAME, "{ \"info\":" + TwoShops() + "}");
     SetAnswer("[]");
@@ -221,7 +253,8 @@ TEST_F(DestinationCatalogue, PictureAddressesFromTheServerCannotReachOutsideTheI
     std::vector<std::string> outside;
     for (const auto& entry : fs::recursive_directory_iterator(DataFolder())) {
         std::string path = entry.path().string();
-        if (entry.is_regular_file() && !path.starts_with(DataFolder().string() + "/Pomerin-Zuldaveka/") &&
+        if (entry.is_regular_file() &&
+            !path.starts_with(DataFolder().string() + "/Pomerin-Zuldaveka/") &&
             !entry.path().filename().string().starts_with("settings.sqlite3"))
             outside.push_back(path);
     }

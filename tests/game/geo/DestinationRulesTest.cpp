@@ -44,8 +44,9 @@ TEST(TreatDateTest, ReadsDayMonthYearAndTurnsEverythingElseIntoTheEarliestDate) 
     testing_support::LogCapture log;
     for (const Case& c : cases)
         EXPECT_EQ(DestinationController::TreatDate(c.Text), c.Expected) << c.Text;
-    EXPECT_TRUE(log.Contains("[Destinations] The date '31/02/2019' names no calendar day; it "
-                             "counts as unknown."));
+    EXPECT_TRUE(
+        log.Contains("[Destinations] The date '31/02/2019' names no calendar day; it "
+                     "counts as unknown."));
 }
 
 class DestinationRules : public geo_test::DestinationWorld {
@@ -64,7 +65,8 @@ TEST_F(DestinationRules, FileNameIsThePicturesLastNameWithAJpgEnding) {
         std::string Expected;
     };
     const Case cases[] = {
-        {"http://shop.example/wp-content/uploads/2019/05/Banner-Shop.png", images + "banner-shop.jpg"},
+        {"http://shop.example/wp-content/uploads/2019/05/Banner-Shop.png",
+         images + "banner-shop.jpg"},
         {"https://shop.example/foto.JPEG", images + "foto.jpg"},
         {"https://shop.example/a/b/photo.jpg?size=large#top", images + "photo.jpg"},
         {"https://shop.example/pictures.png/thumbnail", images + "pictures._jpg"},
@@ -74,7 +76,8 @@ TEST_F(DestinationRules, FileNameIsThePicturesLastNameWithAJpgEnding) {
         {"https://png.example/picture", ""},
         {"", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(DestinationController::GetFileName(c.Url), c.Expected) << c.Url;
+    for (const Case& c : cases)
+        EXPECT_EQ(DestinationController::GetFileName(c.Url), c.Expected) << c.Url;
 }
 
 TEST_F(DestinationRules, FileNameNeverLeavesTheImagesFolder) {
@@ -155,8 +158,8 @@ TEST_F(DestinationRules, MinimumDistanceAndEventCodeFlagAreReadFromTheServersTex
     // The server writes machine numbers; a device with a decimal comma must not read 150.5 as
     // 1505. A value written with the device's own comma still reads.
     const Case distances[] = {
-        {"pt-BR", "150.5", 150.5f}, {"en-US", "150.5", 150.5f}, {"pt-BR", "150,5", 150.5f},
-        {"pt-BR", "1000", 1000.0f}, {"pt-BR", "abc", 1000.0f},  {"pt-BR", "", 1000.0f},
+        {"pt-BR", "150.5", 150.5f},  {"en-US", "150.5", 150.5f}, {"pt-BR", "150,5", 150.5f},
+        {"pt-BR", "1000", 1000.0f},  {"pt-BR", "abc", 1000.0f},  {"pt-BR", "", 1000.0f},
         {"en-US", "1,500", 1500.0f},
     };
     for (const Case& c : distances) {
@@ -172,8 +175,8 @@ TEST_F(DestinationRules, MinimumDistanceAndEventCodeFlagAreReadFromTheServersTex
         const char* Text;
         bool UsePassword;
     };
-    const Flag flags[] = {{"1", true},      {"on", true},   {"ON", true}, {"On", true},
-                          {"true", false},  {"0", false},   {"", false},  {"on ", false}};
+    const Flag flags[] = {{"1", true},     {"on", true}, {"ON", true}, {"On", true},
+                          {"true", false}, {"0", false}, {"", false},  {"on ", false}};
     for (const Flag& f : flags) {
         Destinations().Destinies.Info = {Record("Shop", "10", f.Text)};
         Destinations().TransformDestiniesInDestinations(false);
@@ -184,7 +187,7 @@ TEST_F(DestinationRules, MinimumDistanceAndEventCodeFlagAreReadFromTheServersTex
 TEST_F(DestinationRules, TransformKeepsTheServersOrderAndEveryField) {
     Log.Clear();
     Destinations().Destinies.Info = {Record("Shopping Leste", "150.5", "on"),
-                                   Record("Shopping Oeste", "20", "")};
+                                     Record("Shopping Oeste", "20", "")};
     Destinations().Destinies.Info[1].Id = "8";
     Destinations().TransformDestiniesInDestinations(false);
 

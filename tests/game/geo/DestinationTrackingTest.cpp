@@ -35,14 +35,18 @@ TEST_F(DestinationTracking, NearestIsTheClosestActiveDestinationInCatalogueOrder
     const Case cases[] = {
         {"the closer of two", {Make("far", -23.60, -46.63), Make("near", -23.56, -46.63)}, "near"},
         {"a tie goes to the earlier one",
-         {Make("first", -23.56, -46.63), Make("second", -23.56, -46.63)}, "first"},
+         {Make("first", -23.56, -46.63), Make("second", -23.56, -46.63)},
+         "first"},
         {"0/0 is near from anywhere, even after a nearer one",
-         {Make("near", -23.5505, -46.6333), Make("anywhere", 0, 0), Make("later", -23.5505, -46.6333)},
+         {Make("near", -23.5505, -46.6333), Make("anywhere", 0, 0),
+          Make("later", -23.5505, -46.6333)},
          "anywhere"},
-        {"an inactive 0/0 is skipped", {Make("anywhere", 0, 0, 1000, false), Make("far", -23.9, -46.6)},
+        {"an inactive 0/0 is skipped",
+         {Make("anywhere", 0, 0, 1000, false), Make("far", -23.9, -46.6)},
          "far"},
         {"an ended event is never chosen, however close",
-         {Make("ended", -23.5505, -46.6333, 1000, false), Make("far", -24.5, -46.6)}, "far"},
+         {Make("ended", -23.5505, -46.6333, 1000, false), Make("far", -24.5, -46.6)},
+         "far"},
         {"no active destination", {Make("ended", -23.5505, -46.6333, 1000, false)}, nullptr},
         {"empty catalogue", {}, nullptr},
     };
@@ -59,10 +63,12 @@ TEST_F(DestinationTracking, NearestIsTheClosestActiveDestinationInCatalogueOrder
 TEST_F(DestinationTracking, EachNewCandidateIsLogged) {
     StartController();
     Log.Clear();
-    Destinations().Destinations = {Make("Leste", -23.56, -46.6333), Make("Oeste", -23.60, -46.6333)};
+    Destinations().Destinations = {Make("Leste", -23.56, -46.6333),
+                                   Make("Oeste", -23.60, -46.6333)};
     Destinations().GetNearest(LatLon(-23.5505f, -46.6333f));
     ASSERT_EQ(Log.Count("New Destination 'Leste' found at 1,05"), 1u);
-    EXPECT_TRUE(Log.Contains(" km over (-23,56,-46,6333)[True] with final date 31/12/2026 00:00:00"));
+    EXPECT_TRUE(
+        Log.Contains(" km over (-23,56,-46,6333)[True] with final date 31/12/2026 00:00:00"));
     EXPECT_EQ(Log.Count("New Destination 'Oeste'"), 0u) << "a farther one is no candidate";
 }
 

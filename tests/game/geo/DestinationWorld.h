@@ -23,19 +23,20 @@ namespace geo_test {
 inline float LongitudeAtDistance(const game::LatLon& destination, float metres) {
     glm::vec2 target = game::LatLongConverter::LatLonToXY(destination);
     float longitude = destination.Longitude;
-    while (glm::distance(game::LatLongConverter::LatLonToXY(game::LatLon(destination.Latitude, longitude)),
-                         target) < metres)
+    while (glm::distance(
+               game::LatLongConverter::LatLonToXY(game::LatLon(destination.Latitude, longitude)),
+               target) < metres)
         longitude = std::nextafter(longitude, 180.0f);
     return longitude;
 }
-
 
 class DestinationWorld : public testing_support::GameWorld {
 protected:
     void SetUp() override {
         InstallNetwork(false);
-        Location = &static_cast<engine::LocationSimulator&>(engine::Services::Set<engine::LocationService>(
-            std::make_unique<engine::LocationSimulator>()));
+        Location =
+            &static_cast<engine::LocationSimulator&>(engine::Services::Set<engine::LocationService>(
+                std::make_unique<engine::LocationSimulator>()));
         engine::Clock().Set({2026, 12, 20, 10, 0, 0, 0});
     }
 
@@ -62,9 +63,8 @@ protected:
         destination->Longitude = longitude;
         destination->MinimumDistance = minimumDistance;
         destination->EventInitDate = {2026, 12, 1, 0, 0, 0, 0};
-        destination->EventFinalDate =
-            active ? engine::LocalDateTime{2026, 12, 31, 0, 0, 0, 0}
-                   : engine::LocalDateTime{2026, 12, 19, 0, 0, 0, 0};
+        destination->EventFinalDate = active ? engine::LocalDateTime{2026, 12, 31, 0, 0, 0, 0}
+                                             : engine::LocalDateTime{2026, 12, 19, 0, 0, 0, 0};
         return destination;
     }
 

@@ -3,8 +3,11 @@
 #include <memory>
 #include <string>
 
+#include "content/RouteScreen.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "game/app/GameController.h"
@@ -36,12 +39,20 @@ protected:
         shop->Thumbnail = std::make_shared<engine::Texture>("leste", 4, 4);
         Destinations().Destinations = {shop};
 
-        engine::GameObject& screen = Engine().CreateObject("TakeARouteScreen");
-        route = &screen.AddComponent<TakeARouteScreenController>();
-        route->NameText = &screen.AddChild("NameText").AddComponent<engine::Text>("Carregando...");
-        route->DistanceText = &screen.AddChild("DistanceText").AddComponent<engine::Text>("-- Km");
-        route->ThumbImage = &screen.AddChild("ThumbImage").AddComponent<engine::RawImage>();
+        engine::GameObject& canvas = Engine().CreateObject("RouteCanvas");
+        canvas.AddComponent<engine::Canvas>();
+        panel = &canvas.AddChild("TakeARouteScreen").AddChild("Panel");
+        game::BuildRouteScreen(*panel);
+        route = panel->GetComponent<TakeARouteScreenController>();
+        ASSERT_TRUE(route);
         StepFrames(1);
+    }
+
+    // Taps the named button of the screen.
+    void Tap(const std::string& name) {
+        engine::GameObject* object = panel->FindDescendant(name);
+        ASSERT_TRUE(object) << name;
+        ASSERT_TRUE(object->GetComponent<engine::Button>()->Click()) << name;
     }
 
     // Puts the player that many metres east of the shop.
@@ -50,8 +61,20 @@ protected:
     }
 
     std::shared_ptr<game::Destination> shop;
+    engine::GameObject* panel = nullptr;
     TakeARouteScreenController* route = nullptr;
 };
+
+TEST_F(RouteScreen, ContentNamesItsElementsAsTheControlsListSays) {
+    for (const char* name : {"NameText", "DistanceText", "ThumbImage"})
+        EXPECT_TRUE(panel->FindDescendant(name)) << name;
+    EXPECT_EQ(route->NameText.Get(),
+              panel->FindDescendant("NameText")->GetComponent<engine::Text>());
+    EXPECT_EQ(route->DistanceText.Get(),
+              panel->FindDescendant("DistanceText")->GetComponent<engine::Text>());
+    EXPECT_EQ(route->ThumbImage.Get(),
+              panel->FindDescendant("ThumbImage")->GetComponent<engine::RawImage>());
+}
 
 TEST_F(RouteScreen, FillsNameAndPictureOnceThenFollowsTheDistanceInTheDevicesFormat) {
     StandAt(12345.6f);
@@ -87,8 +110,8 @@ TEST_F(RouteScreen, KeepsTheContentsTextsUntilTheLocationServiceRuns) {
     Destinations().NearDestiny = shop;
     ChangeStateAndWait(GameStateEnum::TAKE_A_ROUTE);
     StepFrames(5);
-    EXPECT_EQ(route->NameText->GetText(), "Carregando...");
-    EXPECT_EQ(route->DistanceText->GetText(), "-- Km");
+    EXPECT_EQ(route->NameText->GetText(), "");
+    EXPECT_EQ(route->DistanceText->GetText(), "Calculando a distância...");
     EXPECT_FALSE(route->ThumbImage->GetTexture());
 }
 
@@ -101,7 +124,8 @@ TEST_F(RouteScreen, ArrivingWithinTheMinimumDistanceRequestsTheHuntOnce) {
 
     StandAt(499);
     StepFrames(1);
-    EXPECT_EQ(Log.Count("[FSM] Changing 'TAKE_A_ROUTE' => 'HUNT'"), 1u) << "on the frame of arrival";
+    EXPECT_EQ(Log.Count("[FSM] Changing 'TAKE_A_ROUTE' => 'HUNT'"), 1u)
+        << "on the frame of arrival";
     StepFrames(10);
     EXPECT_EQ(Log.Count("[FSM] Changing 'TAKE_A_ROUTE' => 'HUNT'"), 1u);
     EXPECT_EQ(Log.Count("[FSM] Scheduling 'HUNT'"), 0u) << "no second request during the exit";
@@ -114,17 +138,17 @@ TEST_F(RouteScreen, MapButtonOpensTheEscapedLinkAndCloseGoesBackToTheMenu) {
     engine::Services::Set<engine::UrlOpener>(std::move(opener));
 
     Destinations().NearDestiny.reset();
-    route->OpenMapButton();
+    Tap("OpenMapButton");
     EXPECT_TRUE(opened.Opened().empty()) << "no near destination";
 
     Destinations().VerifyIfHasANearDistance();
     shop->ExternalLink = "https://maps.example/?q=Shopping Leste&z=15";
-    route->OpenMapButton();
+    Tap("OpenMapButton");
     ASSERT_EQ(opened.Opened().size(), 1u);
     EXPECT_EQ(opened.Opened()[0], "https://maps.example/%3fq%3dShopping+Leste%26z%3d15");
 
     ChangeStateAndWait(GameStateEnum::TAKE_A_ROUTE);
-    route->CloseMenu();
+    Tap("RouteCloseButton");
     StepUntilIdle();
     EXPECT_EQ(CurrentState(), static_cast<int>(GameStateEnum::MENU));
 }
@@ -139,9 +163,12 @@ TEST(EscapeLinkTest, EscapesAsAUrlComponentAndRestoresSlashesAndColons) {
         {"https://maps.example/?q=a&b=c", "https://maps.example/%3fq%3da%26b%3dc"},
         {"https://maps.example/Shopping Leste", "https://maps.example/Shopping+Leste"},
         {"https://maps.example/a%20b", "https://maps.example/a%2520b"},
-        {"https://maps.example/Pra\xc3\xa7" "a", "https://maps.example/Pra%c3%a7a"},
+        {"https://maps.example/Pra\xc3\xa7"
+         "a",
+         "https://maps.example/Pra%c3%a7a"},
         {"https://maps.example/@-23.5,-46.6,15z", "https://maps.example/%40-23.5%2c-46.6%2c15z"},
-        {"https://maps.example/#x!$'\"\\{}|^[]`<>;+", "https://maps.example/%23x%21%24%27%22%5c%7b%7d%7c%5e%5b%5d%60%3c%3e%3b%2b"},
+        {"https://maps.example/#x!$'\"\\{}|^[]`<>;+",
+         "https://maps.example/%23x%21%24%27%22%5c%7b%7d%7c%5e%5b%5d%60%3c%3e%3b%2b"},
         {"https://maps.example/\t~*()-_", "https://maps.example/%09~*()-_"},
         {"", ""},
     };
