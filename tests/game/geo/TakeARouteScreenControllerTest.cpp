@@ -3,11 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "content/RouteScreen.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "game/app/GameController.h"
@@ -20,8 +18,8 @@ using game::TakeARouteScreenController;
 
 namespace {
 
-// The game booted to its first state, a catalogue of one destination in Sao Paulo, a running
-// location service and a route screen with its three elements.
+// The game booted to its first state with the main scene's route screen, a catalogue of one
+// destination in Sao Paulo and a running location service.
 class RouteScreen : public geo_test::DestinationWorld {
 protected:
     void SetUp() override {
@@ -39,18 +37,15 @@ protected:
         shop->Thumbnail = std::make_shared<engine::Texture>("leste", 4, 4);
         Destinations().Destinations = {shop};
 
-        engine::GameObject& canvas = Engine().CreateObject("RouteCanvas");
-        canvas.AddComponent<engine::Canvas>();
-        panel = &canvas.AddChild("TakeARouteScreen").AddChild("Panel");
-        game::BuildRouteScreen(*panel);
-        route = panel->GetComponent<TakeARouteScreenController>();
+        screen = engine::FindObject("TakeARouteScreen");
+        ASSERT_TRUE(screen);
+        route = screen->GetComponent<TakeARouteScreenController>();
         ASSERT_TRUE(route);
-        StepFrames(1);
     }
 
     // Taps the named button of the screen.
     void Tap(const std::string& name) {
-        engine::GameObject* object = panel->FindDescendant(name);
+        engine::GameObject* object = screen->FindDescendant(name);
         ASSERT_TRUE(object) << name;
         ASSERT_TRUE(object->GetComponent<engine::Button>()->Click()) << name;
     }
@@ -61,19 +56,19 @@ protected:
     }
 
     std::shared_ptr<game::Destination> shop;
-    engine::GameObject* panel = nullptr;
+    engine::GameObject* screen = nullptr;
     TakeARouteScreenController* route = nullptr;
 };
 
 TEST_F(RouteScreen, ContentNamesItsElementsAsTheControlsListSays) {
     for (const char* name : {"NameText", "DistanceText", "ThumbImage"})
-        EXPECT_TRUE(panel->FindDescendant(name)) << name;
+        EXPECT_TRUE(screen->FindDescendant(name)) << name;
     EXPECT_EQ(route->NameText.Get(),
-              panel->FindDescendant("NameText")->GetComponent<engine::Text>());
+              screen->FindDescendant("NameText")->GetComponent<engine::Text>());
     EXPECT_EQ(route->DistanceText.Get(),
-              panel->FindDescendant("DistanceText")->GetComponent<engine::Text>());
+              screen->FindDescendant("DistanceText")->GetComponent<engine::Text>());
     EXPECT_EQ(route->ThumbImage.Get(),
-              panel->FindDescendant("ThumbImage")->GetComponent<engine::RawImage>());
+              screen->FindDescendant("ThumbImage")->GetComponent<engine::RawImage>());
 }
 
 TEST_F(RouteScreen, FillsNameAndPictureOnceThenFollowsTheDistanceInTheDevicesFormat) {
@@ -137,6 +132,7 @@ TEST_F(RouteScreen, MapButtonOpensTheEscapedLinkAndCloseGoesBackToTheMenu) {
     engine::RecordingUrlOpener& opened = *opener;
     engine::Services::Set<engine::UrlOpener>(std::move(opener));
 
+    ChangeStateAndWait(GameStateEnum::TAKE_A_ROUTE);
     Destinations().NearDestiny.reset();
     Tap("OpenMapButton");
     EXPECT_TRUE(opened.Opened().empty()) << "no near destination";
@@ -147,7 +143,6 @@ TEST_F(RouteScreen, MapButtonOpensTheEscapedLinkAndCloseGoesBackToTheMenu) {
     ASSERT_EQ(opened.Opened().size(), 1u);
     EXPECT_EQ(opened.Opened()[0], "https://maps.example/%3fq%3dShopping+Leste%26z%3d15");
 
-    ChangeStateAndWait(GameStateEnum::TAKE_A_ROUTE);
     Tap("RouteCloseButton");
     StepUntilIdle();
     EXPECT_EQ(CurrentState(), static_cast<int>(GameStateEnum::MENU));
