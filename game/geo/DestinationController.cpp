@@ -177,6 +177,7 @@ void DestinationController::Start() {
 }
 
 void DestinationController::Update() {
+    if (IsDestroyed()) return;  // a copy from a reloaded main scene, on its way out
     UpdateCoordinates();
     // Only while no transition runs: the route state stays current during its own exit, and a
     // second request would be queued and enter the hunt twice.
@@ -460,8 +461,7 @@ void DestinationController::StartTracking() {
 }
 
 engine::Task DestinationController::VerifyGPSToRestart() {
-    auto allowed = [] { return engine::Location().IsEnabledByUser(); };
-    while (!allowed()) co_await engine::NextFrame{};
+    while (!engine::Location().IsEnabledByUser()) co_await engine::NextFrame{};
     maxWaitTime = MAX_WAIT_TIME;
     SetKeepTracking(true);
 }
