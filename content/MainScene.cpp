@@ -126,9 +126,11 @@ void BuildMessages(engine::GameObject& overlay) {
 }
 
 // What lives below the game controller and so survives every scene load: the characters with
-// their arena objects, and the overlay every scene shows its fades and pop-ups on.
+// their arena objects, the event system that turns fingers into taps on every scene's
+// controls, and the overlay every scene shows its fades and pop-ups on.
 void BuildPersistent(engine::GameObject& root, GameController& controller) {
     BuildRoster(root);
+    root.AddChild("EventSystem").AddComponent<engine::UiEventSystem>();
     engine::GameObject& overlay = root.AddChild("OverlayCanvas");
     overlay.AddComponent<engine::Canvas>().SetSortOrder(OVERLAY_SORT_ORDER);
     controller.Fade = &BuildFade(overlay);

@@ -4,6 +4,7 @@
 
 #include "content/MenuScreens.h"
 #include "content/Roster.h"
+#include "content/RouteScreen.h"
 #include "content/UiBuild.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
@@ -184,7 +185,7 @@ void BuildScreens(engine::Scene& scene, engine::GameObject& controllerRoot) {
 
     screens.RegisterAnimator = &BuildScreen(canvas, "RegisterScreen", false).Animator;
     screens.PasswordAnimator = &BuildScreen(canvas, "PasswordScreen", false).Animator;
-    screens.TakeARouteAnimator = &BuildScreen(canvas, "TakeARouteScreen", false).Animator;
+    screens.TakeARouteAnimator = &BuildRouteScreen(BuildScreen(canvas, "TakeARouteScreen", false));
     screens.BannerAnimator = &BuildScreen(canvas, "BannerScreen", false).Animator;
     Screen safetyWarning = BuildScreen(canvas, "SafetyWarningScreen", false);
     BuildSafetyWarningScreen(safetyWarning);
