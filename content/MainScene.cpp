@@ -14,6 +14,7 @@
 #include "game/app/MessageManager.h"
 #include "game/app/SoundIdentifier.h"
 #include "game/app/TextAnimator.h"
+#include "game/geo/DestinationController.h"
 #include "game/app/states/MenuState.h"
 
 namespace game {
@@ -148,7 +149,11 @@ void BuildMainScene(engine::Scene& scene) {
     auto& controller = root.AddComponent<GameController>();
     if (!live) BuildPersistent(root, controller);
 
-    scene.CreateObject("EventSystem").AddComponent<engine::UiEventSystem>();
+    // The catalogue and the tracking run for the whole run on an object of their own, which
+    // survives loads; a reload finds it live.
+    if (!DestinationController::Instance)
+        scene.CreateObject("DestinationController").AddComponent<DestinationController>();
+
     BuildScreens(scene, live ? live->Owner() : root);
 
     // The menu's background sound; the menu's entry starts it when it has stopped.

@@ -186,7 +186,9 @@ void BuildScreens(engine::Scene& scene, engine::GameObject& controllerRoot) {
     screens.RegisterAnimator = &BuildScreen(canvas, "RegisterScreen", false).Animator;
     screens.PasswordAnimator = &BuildScreen(canvas, "PasswordScreen", false).Animator;
     screens.TakeARouteAnimator = &BuildRouteScreen(BuildScreen(canvas, "TakeARouteScreen", false));
-    screens.BannerAnimator = &BuildScreen(canvas, "BannerScreen", false).Animator;
+    Screen banner = BuildScreen(canvas, "BannerScreen", false);
+    BuildBannerScreen(banner);
+    screens.BannerAnimator = &banner.Animator;
     Screen safetyWarning = BuildScreen(canvas, "SafetyWarningScreen", false);
     BuildSafetyWarningScreen(safetyWarning);
     screens.SafetyWarningAnimator = &safetyWarning.Animator;

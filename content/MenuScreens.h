@@ -5,6 +5,8 @@
 
 namespace game {
 
+// The banner picture with its close and back controls, and the banner's manager on the root.
+void BuildBannerScreen(const Screen& screen);
 // The warning notice and its agreement control, which leads back to the menu.
 void BuildSafetyWarningScreen(const Screen& screen);
 

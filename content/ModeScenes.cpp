@@ -1,6 +1,7 @@
 // The scenes of the modes that leave the main scene: hunt, capture (3D and AR), photo (screen,
-// free AR and ground plane) and cave. Each has its camera, a canvas with the event system and
-// the controls that lead back; the modes' own controllers add to them.
+// free AR and ground plane) and cave. Each has its camera and a canvas with the controls that
+// lead back (the event system below the game controller serves them); the modes' own
+// controllers add to them.
 #include <functional>
 #include <string>
 
@@ -11,7 +12,6 @@
 #include "engine/platform/ArCamera.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/UiEventSystem.h"
 #include "game/app/GameController.h"
 #include "game/app/SafetyWarningController.h"
 #include "game/app/SceneFadeIn.h"
@@ -36,7 +36,6 @@ engine::Camera& BuildCamera(engine::Scene& scene, bool ar, bool arRunning) {
 }
 
 engine::GameObject& BuildCanvas(engine::Scene& scene, const std::string& name) {
-    scene.CreateObject("EventSystem").AddComponent<engine::UiEventSystem>();
     engine::GameObject& canvas = scene.CreateObject(name);
     canvas.AddComponent<engine::Canvas>();
     return canvas;

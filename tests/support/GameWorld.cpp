@@ -11,6 +11,7 @@
 #include "engine/storage/Folders.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/app/GameController.h"
+#include "support/NetworkSwitch.h"
 
 namespace testing_support {
 
@@ -20,6 +21,8 @@ GameWorld::GameWorld() : dataFolder(root / "data") {
         std::make_unique<engine::SettingsStore>(dataFolder / engine::SettingsStore::FILE_NAME));
     engine::Services::Set(std::make_unique<engine::WebTransport>());
     device = &engine::Services::Set(std::make_unique<engine::DeviceInfo>());
+    // No server answers in these suites: the network is cut unless a test brings it back.
+    InstallNetwork(false);
     game::RegisterScenes(Engine().Scenes());
 }
 

@@ -1,0 +1,49 @@
+#include "game/app/BannerManager.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/net/WebRequest.h"
+#include "engine/render/Texture.h"
+#include "game/app/GameController.h"
+#include "game/geo/DestinationController.h"
+
+namespace game {
+
+namespace {
+
+bool HasNearDestination() {
+    DestinationController* destinations = DestinationController::Instance.Get();
+    return destinations && destinations->NearDestiny;
+}
+
+}  // namespace
+
+void BannerManager::Start() { StartTask(DownloadBanner()); }
+
+void BannerManager::Close() { GameController::Instance->ChangeState(GameStateEnum::MENU); }
+
+void BannerManager::BackButtonClick() { GameController::Instance->ChangeState(GameStateEnum::MENU); }
+
+engine::Task BannerManager::DownloadBanner() {
+    IsBannerLoaded = false;
+    auto nearKnown = [] { return HasNearDestination(); };
+    co_await engine::WaitUntil(nearKnown);
+
+    std::string url = DestinationController::Instance->NearDestiny->Banner;
+    if (url.find('.') == std::string::npos) co_return;
+    auto request = engine::WebRequest::GetTexture(url);
+    request->Send();
+    co_await request;
+
+    // The screen is hidden while the banner loads, so hidden elements count.
+    if (!Image) Image = GetComponentInChildren<engine::RawImage>(true);
+    if (request->IsNetworkError() || request->IsHttpError()) {
+        engine::Debug::Log(request->Error());
+    } else if (auto texture = engine::Texture::Decode(request->Bytes(), "Banner")) {
+        if (Image) Image->SetTexture(std::move(texture));
+    }
+    IsBannerLoaded = true;
+}
+
+}  // namespace game
