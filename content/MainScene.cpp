@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiEventSystem.h"
 #include "game/app/GameController.h"
+#include "game/geo/DestinationController.h"
 #include "game/app/LoadingSelector.h"
 #include "game/app/MessageItem.h"
 #include "game/app/MessageManager.h"
@@ -148,6 +149,7 @@ void BuildMainScene(engine::Scene& scene) {
     if (!live) BuildPersistent(root, controller);
 
     BuildScreens(scene, live ? live->Owner() : root);
+    scene.CreateObject("DestinationController").AddComponent<DestinationController>();
 
     engine::GameObject& sounds = scene.CreateObject("Sounds");
     sounds.AddChild("MenuMusic").AddComponent<SoundIdentifier>();
