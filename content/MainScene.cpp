@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiEventSystem.h"
 #include "game/app/GameController.h"
+#include "game/geo/DestinationController.h"
 #include "game/app/LoadingSelector.h"
 #include "game/app/MessageItem.h"
 #include "game/app/MessageManager.h"
@@ -155,6 +156,7 @@ void BuildMainScene(engine::Scene& scene) {
         scene.CreateObject("DestinationController").AddComponent<DestinationController>();
 
     BuildScreens(scene, live ? live->Owner() : root);
+    scene.CreateObject("DestinationController").AddComponent<DestinationController>();
 
     // The menu's background sound; the menu's entry starts it when it has stopped.
     auto& ambience = AddSound(scene.CreateObject(MenuState::AMBIENCE_OBJECT), "ambience", 48.0f);
