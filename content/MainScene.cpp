@@ -9,14 +9,13 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiEventSystem.h"
 #include "game/app/GameController.h"
-#include "game/geo/DestinationController.h"
 #include "game/app/LoadingSelector.h"
 #include "game/app/MessageItem.h"
 #include "game/app/MessageManager.h"
 #include "game/app/SoundIdentifier.h"
 #include "game/app/TextAnimator.h"
-#include "game/geo/DestinationController.h"
 #include "game/app/states/MenuState.h"
+#include "game/geo/DestinationController.h"
 
 namespace game {
 
@@ -149,11 +148,6 @@ void BuildMainScene(engine::Scene& scene) {
     engine::GameObject& root = scene.CreateObject("GameController");
     auto& controller = root.AddComponent<GameController>();
     if (!live) BuildPersistent(root, controller);
-
-    // The catalogue and the tracking run for the whole run on an object of their own, which
-    // survives loads; a reload finds it live.
-    if (!DestinationController::Instance)
-        scene.CreateObject("DestinationController").AddComponent<DestinationController>();
 
     BuildScreens(scene, live ? live->Owner() : root);
     scene.CreateObject("DestinationController").AddComponent<DestinationController>();

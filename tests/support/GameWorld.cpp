@@ -12,7 +12,6 @@
 #include "engine/storage/Folders.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/app/GameController.h"
-#include "support/NetworkSwitch.h"
 
 namespace testing_support {
 
@@ -24,8 +23,6 @@ GameWorld::GameWorld() : dataFolder(root / "data") {
     engine::Services::Set(
         std::make_unique<engine::Network>(engine::NetworkReachability::REACHABLE_VIA_LOCAL_AREA));
     device = &engine::Services::Set(std::make_unique<engine::DeviceInfo>());
-    // No server answers in these suites: the network is cut unless a test brings it back.
-    InstallNetwork(false);
     game::RegisterScenes(Engine().Scenes());
 }
 

@@ -1,6 +1,5 @@
-// A fixture for game-level tests: a temporary data folder with its settings store, the folders,
-// web transport and (cut) network services, the device's platform, and the content's build
-// list registered.
+// A fixture for game-level tests: a temporary data folder with its settings store, the folders
+// and web transport services, the device's platform, and the content's build list registered.
 #pragma once
 
 #include <filesystem>
