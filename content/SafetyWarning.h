@@ -10,6 +10,7 @@ namespace game {
 
 // Fills the object with the warning's picture, title, text and the SafetyAgreeButton, which
 // calls onAgree; returns the object.
-engine::GameObject& BuildSafetyWarningPanel(engine::GameObject& panel, std::function<void()> onAgree);
+engine::GameObject& BuildSafetyWarningPanel(engine::GameObject& panel,
+                                            std::function<void()> onAgree);
 
 }  // namespace game

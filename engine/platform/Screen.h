@@ -8,7 +8,13 @@
 
 namespace engine {
 
-enum class ScreenOrientation { PORTRAIT, PORTRAIT_UPSIDE_DOWN, LANDSCAPE_LEFT, LANDSCAPE_RIGHT, AUTO_ROTATION };
+enum class ScreenOrientation {
+    PORTRAIT,
+    PORTRAIT_UPSIDE_DOWN,
+    LANDSCAPE_LEFT,
+    LANDSCAPE_RIGHT,
+    AUTO_ROTATION
+};
 
 class Screen {
 public:

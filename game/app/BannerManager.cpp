@@ -23,7 +23,9 @@ void BannerManager::Start() { StartTask(DownloadBanner()); }
 
 void BannerManager::Close() { GameController::Instance->ChangeState(GameStateEnum::MENU); }
 
-void BannerManager::BackButtonClick() { GameController::Instance->ChangeState(GameStateEnum::MENU); }
+void BannerManager::BackButtonClick() {
+    GameController::Instance->ChangeState(GameStateEnum::MENU);
+}
 
 engine::Task BannerManager::DownloadBanner() {
     IsBannerLoaded = false;

@@ -4,9 +4,7 @@
 
 namespace game {
 
-void SafetyWarningController::Awake() {
-    Show(false);
-}
+void SafetyWarningController::Awake() { Show(false); }
 
 void SafetyWarningController::Show(bool show) {
     if (Advise) Advise->SetActive(show);

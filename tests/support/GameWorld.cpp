@@ -11,6 +11,7 @@
 #include "engine/net/WebTransport.h"
 #include "engine/storage/Folders.h"
 #include "engine/storage/SettingsStore.h"
+#include "engine/ui/UiRect.h"
 #include "game/app/GameController.h"
 
 namespace testing_support {
@@ -49,6 +50,24 @@ bool GameWorld::StepUntil(const std::function<bool()>& condition, double wallSec
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     return true;
+}
+
+bool GameWorld::Tap(const std::string& name) {
+    engine::GameObject* control = Engine().Find(name);
+    if (!control) return false;
+    glm::vec2 at = engine::ScreenRectOf(*control).Center();
+    Engine().GetInput().FeedTouchDown(0, at);
+    StepFrames(1);
+    Engine().GetInput().FeedTouchUp(0, at);
+    StepFrames(1);
+    return true;
+}
+
+void GameWorld::PressBack() {
+    Engine().GetInput().FeedKeyDown(engine::KeyCode::ESCAPE);
+    StepFrames(1);
+    Engine().GetInput().FeedKeyUp(engine::KeyCode::ESCAPE);
+    StepFrames(1);
 }
 
 void GameWorld::RestartGame() {

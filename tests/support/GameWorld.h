@@ -31,6 +31,11 @@ protected:
     // Steps frames until the condition holds, giving worker threads (file reads) real time;
     // false when it still does not hold after that many seconds of wall time.
     bool StepUntil(const std::function<bool()>& condition, double wallSeconds = 10);
+    // Taps the active object with that name as a finger does (down on its centre, a frame, up,
+    // a frame); false when there is no such object.
+    bool Tap(const std::string& name);
+    // Presses and releases the back key, a frame each.
+    void PressBack();
     // Destroys the engine and makes a new one with the build list registered again.
     void RestartGame();
 

@@ -26,7 +26,8 @@ void AllowPortraitRotation() {
 // The menu's background sound, started again only when it has stopped.
 void ResumeAmbience() {
     engine::GameObject* ambience = engine::FindObject(MenuState::AMBIENCE_OBJECT);
-    engine::AudioSource* source = ambience ? ambience->GetComponent<engine::AudioSource>() : nullptr;
+    engine::AudioSource* source =
+        ambience ? ambience->GetComponent<engine::AudioSource>() : nullptr;
     if (source && !source->IsPlaying()) source->Play();
 }
 
