@@ -1,22 +1,150 @@
+#include <string>
+
+#include "content/MainScreens.h"
+#include "content/Roster.h"
 #include "content/Scenes.h"
+#include "content/UiBuild.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/AudioSource.h"
+#include "engine/ui/Canvas.h"
 #include "game/app/GameController.h"
+#include "game/app/LoadingSelector.h"
+#include "game/app/MessageItem.h"
+#include "game/app/MessageManager.h"
 #include "game/app/SoundIdentifier.h"
+#include "game/app/TextAnimator.h"
 
 namespace game {
 
-void BuildMainScene(engine::Scene& scene) {
-    // The fade and the loading picture hang below the controller so they survive with it: the
-    // scenes of the hunt, capture, photo and cave fade in and out through them.
-    engine::GameObject& root = scene.CreateObject("GameController");
-    auto& controller = root.AddComponent<GameController>();
+namespace {
 
-    engine::GameObject& fade = root.AddChild("Fade");
-    controller.Fade = &fade.AddComponent<engine::Animator>();
+// Draw order above every scene's own canvas.
+constexpr int OVERLAY_SORT_ORDER = 100;
+constexpr float FADE_SECONDS = 1.0f;
+constexpr float PANEL_SECONDS = 0.3f;
 
-    engine::GameObject& loading = root.AddChild("LoadingImage");
+engine::AudioSource& AddSound(engine::GameObject& object, const std::string& clip, float length) {
+    auto& source = object.AddComponent<engine::AudioSource>();
+    source.SetClip({clip, length});
+    return source;
+}
+
+// A black curtain over everything: "FadeOut" darkens it in a second, "FadeIn" clears it. While
+// any of it shows it also keeps taps from the screens below.
+engine::Animator& BuildFade(engine::GameObject& overlay) {
+    engine::GameObject& fade = overlay.AddChild("Fade");
+    engine::GameObject& curtain = fade.AddChild("Curtain");
+    auto& black = AddImage(curtain, "UI/fade");
+    black.SetColor({0, 0, 0, 0});
+    curtain.SetActive(false);
+    auto alpha = [ref = engine::Ref<engine::Image>(black)](float a) {
+        if (ref) ref->SetColor({0, 0, 0, a});
+    };
+    auto& animator = fade.AddComponent<engine::Animator>();
+    animator.AddState({.Name = "Clear"});
+    animator.AddState({.Name = "FadingOut", .Length = FADE_SECONDS, .Next = "Dark"});
+    animator.AddState({.Name = "Dark", .Length = 1, .Loop = true});
+    animator.AddState({.Name = "FadingIn", .Length = FADE_SECONDS, .Next = "Clear"});
+    animator.AddTransition(engine::Animator::ANY_STATE, "FadeOut", "FadingOut");
+    animator.AddTransition(engine::Animator::ANY_STATE, "FadeIn", "FadingIn");
+    animator.AddActivation("Clear", curtain, false);
+    animator.AddActivation("FadingOut", curtain, true);
+    animator.AddCurve("FadingOut", 0, 1, alpha);
+    animator.AddCurve("Dark", 1, 1, alpha);
+    animator.AddCurve("FadingIn", 1, 0, alpha);
+    return animator;
+}
+
+// The loading picture, a new one each time it comes up, with the dots below it.
+void BuildLoading(engine::GameObject& overlay, GameController& controller) {
+    engine::GameObject& loading = overlay.AddChild("LoadingImage");
+    auto& selector = loading.AddComponent<LoadingSelector>();
+    selector.Image = &AddImage(loading, "Loading/loading_hero");
+    for (const char* picture :
+         {"Loading/loading_hero", "Loading/loading_city", "Loading/loading_villains"})
+        selector.PossibleSprites.push_back(LoadSprite(picture));
+    auto& animator = loading.AddComponent<engine::Animator>();
+    animator.AddState({.Name = "Shown", .Length = 1, .Loop = true});
+    animator.AddEvent("Shown", 0, selector, "ChangeImage");
     loading.SetActive(false);
     controller.LoadingImage = &loading;
+
+    auto& dots = AddText(overlay, "LoadingText", "", 120);
+    dots.SetStyle(engine::FontStyle::BOLD);
+    dots.SetColor(GOLD);
+    Place(dots.Owner(), 0, 180, 1080, 160);
+    auto& animatorText = dots.Owner().AddComponent<TextAnimator>();
+    animatorText.Text = &dots;
+    animatorText.AudioSource = &AddSound(dots.Owner(), "beep", 0.12f);
+    dots.Owner().SetActive(false);
+    controller.TextAnimator = &animatorText;
+}
+
+// One pop-up panel: it drops in from above on "Show" and goes on "Hide".
+MessageItem& BuildMessagePanel(engine::GameObject& overlay, const std::string& name, float y) {
+    engine::GameObject& slot = overlay.AddChild(name + "Slot");
+    engine::GameObject& panel = Place(slot.AddChild(name), 70, y, 940, 440);
+    AddImage(panel, "UI/panel_popup");
+    auto& item = panel.AddComponent<MessageItem>();
+    item.Image = &AddImage(Place(panel.AddChild("Icon"), 40, 270, 130, 130), "Icons/icon_tick");
+    auto& title = AddText(panel, "TitleText", "", 46, engine::TextAnchor::MIDDLE_LEFT, GOLD);
+    title.SetStyle(engine::FontStyle::BOLD);
+    Place(title.Owner(), 200, 270, 700, 130);
+    item.TitleText = &title;
+    item.MessageText = &AddText(panel, "MessageText", "", 38, engine::TextAnchor::UPPER_LEFT);
+    Place(item.MessageText->Owner(), 40, 30, 860, 220);
+    panel.SetActive(false);
+
+    auto& animator = slot.AddComponent<engine::Animator>();
+    animator.AddState({.Name = "Hidden"});
+    animator.AddState({.Name = "Showing", .Length = PANEL_SECONDS, .Next = "Shown"});
+    animator.AddState({.Name = "Shown", .Length = 1, .Loop = true});
+    animator.AddState({.Name = "Hiding", .Length = PANEL_SECONDS, .Next = "Hidden"});
+    animator.AddTransition(engine::Animator::ANY_STATE, "Show", "Showing");
+    animator.AddTransition(engine::Animator::ANY_STATE, "Hide", "Hiding");
+    animator.AddActivation("Showing", panel, true);
+    animator.AddActivation("Hidden", panel, false);
+    animator.AddCurve("Showing", 500, 0, [ref = engine::Ref<engine::GameObject>(panel)](float dy) {
+        if (ref) ref->GetTransform().SetLocalPosition({0, dy, 0});
+    });
+    item.Animator = &animator;
+    return item;
+}
+
+void BuildMessages(engine::GameObject& overlay) {
+    auto& messages = overlay.AddComponent<MessageManager>();
+    messages.ErrorSprite = LoadSprite("Icons/icon_error");
+    messages.WifiSprite = LoadSprite("Icons/icon_wifi");
+    messages.CheckSprite = LoadSprite("Icons/icon_tick");
+    messages.ErrorMessage = &BuildMessagePanel(overlay, "ErrorMessage", 1360);
+    messages.SuccessMessage = &BuildMessagePanel(overlay, "SuccessMessage", 1360);
+    messages.CaptureHeroMessage = &BuildMessagePanel(overlay, "CaptureHeroMessage", 740);
+    messages.AppearSound = &AddSound(overlay.AddChild("AppearSound"), "popup_in", 0.3f);
+    messages.DisappearSound = &AddSound(overlay.AddChild("DisappearSound"), "popup_out", 0.3f);
+}
+
+// What lives below the game controller and so survives every scene load: the characters with
+// their arena objects, and the overlay every scene shows its fades and pop-ups on.
+void BuildPersistent(engine::GameObject& root, GameController& controller) {
+    BuildRoster(root);
+    engine::GameObject& overlay = root.AddChild("OverlayCanvas");
+    overlay.AddComponent<engine::Canvas>().SetSortOrder(OVERLAY_SORT_ORDER);
+    controller.Fade = &BuildFade(overlay);
+    BuildLoading(overlay, controller);
+    BuildMessages(overlay);
+}
+
+}  // namespace
+
+void BuildMainScene(engine::Scene& scene) {
+    // A reload of this scene brings a second controller, which removes itself; its object is
+    // left empty so that the surviving one keeps the only characters, arena objects and overlay.
+    GameController* live = GameController::Instance.Get();
+    engine::GameObject& root = scene.CreateObject("GameController");
+    auto& controller = root.AddComponent<GameController>();
+    if (!live) BuildPersistent(root, controller);
+
+    BuildScreens(scene, live ? live->Owner() : root);
 
     engine::GameObject& sounds = scene.CreateObject("Sounds");
     sounds.AddChild("MenuMusic").AddComponent<SoundIdentifier>();

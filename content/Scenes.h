@@ -15,8 +15,8 @@ void RegisterScenes(engine::SceneRegistry& registry);
 
 // The start-up scene: the dataset copy, which then loads the main scene.
 void BuildStartUpScene(engine::Scene& scene);
-// The main scene: the game controller on a root that survives loads, its fade, its loading
-// picture, and the menu's sound objects.
+// The main scene: the game controller on a root that survives loads, with its fade, loading
+// picture and the roster; the screens with their controllers; the menu's sound objects.
 void BuildMainScene(engine::Scene& scene);
 
 }  // namespace game

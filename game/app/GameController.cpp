@@ -33,12 +33,34 @@ void GameController::Start() {
     StateMachine = &self.AddComponent<game::StateMachine>();
     StateMachine->SetFirstState(*IntroductionState);
 
-    if (LoadingImage) LoadingImage->SetActive(false);
+    CollectCharacters();
+
+    HideLoading();
 
     // The texture limit goes first so that the first scene's sprites already load at it.
     InstallQualityHooks();
 
     lastTimeVerified = 0;
+}
+
+void GameController::CollectCharacters() {
+    std::vector<Character*> found = GetComponentsInChildren<Character>();
+    Characters.clear();
+    Characters.reserve(found.size());
+    for (size_t i = 0; i < found.size(); ++i) {
+        Character& character = *found[i];
+        engine::Debug::Log("characters: " + std::to_string(i) + ", " + character.ID);
+        // Every look-up goes by ID, so a second character with the same one could never be
+        // reached: the first keeps the ID and the content gets told.
+        if (!Characters.emplace(character.ID, engine::Ref<Character>(character)).second)
+            engine::Debug::LogError("[GameController] Two characters have the ID '" + character.ID +
+                                    "'; only the first one is registered. IDs must be unique.");
+    }
+}
+
+Character* GameController::GetCharacter(const std::string& ID) const {
+    auto it = Characters.find(ID);
+    return it == Characters.end() ? nullptr : it->second.Get();
 }
 
 void GameController::ChangeState(GameStateEnum newState) {
@@ -90,6 +112,14 @@ void GameController::ChangeState(GameStateEnum newState) {
     if (state && StateMachine) StateMachine->ChangeState(*state);
 }
 
+void GameController::HideLoading() {
+    if (LoadingImage) LoadingImage->SetActive(false);
+    if (TextAnimator) {
+        TextAnimator->StopAnimateText();
+        TextAnimator->Owner().SetActive(false);
+    }
+}
+
 engine::Task GameController::FadeOut() {
     engine::Ref<GameController> self(this);
     soundIdentifier.clear();
@@ -105,11 +135,15 @@ engine::Task GameController::FadeOut() {
     co_await engine::WaitSeconds{1};
     if (!self) co_return;
     if (LoadingImage) LoadingImage->SetActive(true);
+    if (TextAnimator) {
+        TextAnimator->Owner().SetActive(true);
+        TextAnimator->StartAnimateText();
+    }
 }
 
 engine::Task GameController::FadeIn() {
     engine::Ref<GameController> self(this);
-    if (LoadingImage) LoadingImage->SetActive(false);
+    HideLoading();
     if (Fade)
         Fade->SetTrigger("FadeIn");
     else

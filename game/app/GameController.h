@@ -3,17 +3,22 @@
 // screen fades between scenes.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
+#include "engine/render/Sprite.h"
+#include "game/app/Character.h"
 #include "game/app/GameStateEnum.h"
 #include "game/app/IController.h"
 #include "game/app/SoundIdentifier.h"
 #include "game/app/StateMachine.h"
+#include "game/app/TextAnimator.h"
 #include "game/app/states/BannerState.h"
 #include "game/app/states/CaptureState.h"
 #include "game/app/states/CaveState.h"
@@ -56,13 +61,21 @@ public:
     // A capture announcement left by the shooting match for the hunt scene to show and clear.
     std::string CapturedMessageTitle;
     std::string CaptureMessage;
+    std::shared_ptr<engine::Sprite> ImageMessage;
+
+    // Every character of the game by ID: the Character components on the active objects of
+    // this object's tree, collected once at start.
+    std::unordered_map<std::string, engine::Ref<Character>> Characters;
 
     // Editor-set values (scene content).
     engine::Ref<engine::GameObject> LoadingImage;  // shown while the screen is dark
+    engine::Ref<game::TextAnimator> TextAnimator;  // the loading dots, shown with it
     engine::Ref<engine::Animator> Fade;            // full-screen fade: triggers "FadeOut", "FadeIn"
 
     // Requests a state by number; LIMBO and numbers outside 1 to 13 are ignored.
     void ChangeState(GameStateEnum newState);
+    // The registered character with that ID, or nullptr.
+    Character* GetCharacter(const std::string& ID) const;
     // Darkens the screen (about one second), then shows the loading picture.
     engine::Task FadeOut();
     // Hides the loading picture and lightens the screen (about one second), then silences the
@@ -72,6 +85,9 @@ public:
     void Start() override;
 
 private:
+    void CollectCharacters();
+    void HideLoading();
+
     bool alreadyInitialized = false;
     std::vector<engine::Ref<SoundIdentifier>> soundIdentifier;
     float lastTimeVerified = 0;

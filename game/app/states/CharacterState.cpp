@@ -1,12 +1,48 @@
 #include "game/app/states/CharacterState.h"
 
+#include <algorithm>
+#include <cctype>
+
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/storage/SettingsStore.h"
+#include "game/app/Character.h"
+#include "game/app/CharacterScreenController.h"
 
 namespace game {
 
-engine::Task CharacterState::Enter(GameStateEnum oldState) {
+namespace {
+
+std::string Lowered(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+}  // namespace
+
+Character* CharacterState::DefaultHero() {
+    for (Character* character : engine::FindObjectsOfType<Character>())
+        if (character->Type == Character::CharacterType::Hero &&
+            Lowered(character->Name) == DEFAULT_HERO_NAME)
+            return character;
+    return nullptr;
+}
+
+engine::Task CharacterState::Enter(GameStateEnum) {
     engine::Debug::Log("Enter CharacterState");
-    co_await ScreenState::Enter(oldState);
+    Character* hero = DefaultHero();
+    if (CharacterScreenController* choice = CharacterScreenController::Instance.Get())
+        choice->LoadCharacters();
+    // The choice starts from the default hero until the player confirms another one.
+    if (hero)
+        engine::Settings().SetString(CHOOSEN_CHARACTER, hero->ID);
+    else
+        engine::Debug::LogError(
+            "[CharacterState] No hero named \"Ravok\" to preset; the stored "
+            "choice is kept.");
+    ShowScreen();
+    co_await engine::NextFrame{};
 }
 
 }  // namespace game

@@ -5,10 +5,17 @@
 
 namespace game {
 
+class Character;
+
 class CharacterState : public ScreenState {
 public:
     // ID of the hero the player plays with.
     static constexpr const char* CHOOSEN_CHARACTER = "ChoosenCharacter";
+    // Lower-cased name of the hero stored when the hero choice opens.
+    static constexpr const char* DEFAULT_HERO_NAME = "ravok";
+
+    // The first hero on an active object whose lower-cased name is DEFAULT_HERO_NAME, or nullptr.
+    static Character* DefaultHero();
 
     CharacterState() : ScreenState(GameStateEnum::CHARACTER) {}
     engine::Task Enter(GameStateEnum oldState) override;

@@ -6,6 +6,9 @@
 
 namespace game {
 
+// Hides every hero's arms (the introduction and the menu start without them).
+void HideAllArms();
+
 class IntroductionState : public GameState {
 public:
     // Seconds the splash stays before the game moves on.

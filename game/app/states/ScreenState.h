@@ -13,6 +13,8 @@ public:
 
 protected:
     using GameState::GameState;
+    // Shows this state's screen through the screen manager, when the scene has one.
+    void ShowScreen() const;
 };
 
 }  // namespace game

@@ -1,0 +1,193 @@
+#include "content/MainScreens.h"
+
+#include <string>
+
+#include "content/Roster.h"
+#include "content/UiBuild.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/UiRect.h"
+#include "game/app/CharacterScreenController.h"
+#include "game/app/CharacterScreenItem.h"
+#include "game/app/HideScreen.h"
+#include "game/app/InventoryItem.h"
+#include "game/app/InventoryScreenController.h"
+#include "game/app/ScreenManager.h"
+
+namespace game {
+
+namespace {
+
+constexpr float SCREEN_SECONDS = ScreenManager::TRANSITION_LOCK_SECONDS;
+constexpr float SLOT_WIDTH = 340;
+constexpr float SLOT_HEIGHT = 520;
+
+Character* RosterCharacter(engine::GameObject& controllerRoot, const char* id) {
+    engine::GameObject* characters = controllerRoot.FindDescendant("Characters");
+    engine::GameObject* object = characters ? characters->FindDescendant(id) : nullptr;
+    Character* character = object ? object->GetComponent<Character>() : nullptr;
+    if (!character)
+        engine::Debug::LogError(std::string("[Content] The roster has no character '") + id + "'.");
+    return character;
+}
+
+// The screen slides in from the right while it appears.
+void SlideIn(engine::Animator& animator, const std::string& state, engine::GameObject& panel) {
+    animator.AddCurve(state, engine::Canvas::REFERENCE_WIDTH, 0,
+                      [ref = engine::Ref<engine::GameObject>(panel)](float x) {
+                          if (engine::GameObject* p = ref.Get())
+                              p->GetTransform().SetLocalPosition({x, 0, 0});
+                      });
+}
+
+void BuildHeroChoice(engine::GameObject& canvas, engine::GameObject& controllerRoot,
+                     ScreenManager& screens) {
+    Screen screen = BuildScreen(canvas, "CharacterScreen", false);
+    screens.CharacterAnimator = &screen.Animator;
+    auto& controller = screen.Root.AddComponent<CharacterScreenController>();
+    Place(AddText(screen.Panel, "Title", "Escolha seu herói", 84).Owner(), 60, 1620, 960, 160)
+        .GetComponent<engine::Text>()
+        ->SetColor(GOLD);
+
+    engine::GameObject& pages = Place(screen.Panel.AddChild("Heroes"), 240, 760, 600, 600);
+    for (const RosterEntry& entry : Roster()) {
+        if (entry.Type != Character::CharacterType::Hero) continue;
+        engine::GameObject& page = pages.AddChild(std::string("HeroPage_") + entry.ID);
+        AddImage(page, std::string("Portraits/portrait_") + entry.ID);
+        auto& item = page.AddComponent<CharacterScreenItem>();
+        item.Character = RosterCharacter(controllerRoot, entry.ID);
+        controller.Characters.emplace_back(&item);
+        page.SetActive(false);
+    }
+    engine::Text& name = AddText(screen.Panel, "CharacterNameInputField", "", 72);
+    name.SetStyle(engine::FontStyle::BOLD);
+    Place(name.Owner(), 140, 600, 800, 120);
+    controller.CharacterNameInputField = &name;
+
+    Place(AddButton(screen.Panel, "PreviousCharacterButton", "<",
+                    Call(controller, &CharacterScreenController::PreviousCharacter))
+              .Owner(),
+          40, 980, 160, 160);
+    Place(AddButton(screen.Panel, "NextCharacterButton", ">",
+                    Call(controller, &CharacterScreenController::NextCharacter))
+              .Owner(),
+          880, 980, 160, 160);
+    Place(AddButton(screen.Panel, "SelectCharacterButton", "Escolher",
+                    Call(controller, &CharacterScreenController::SelectCharacter))
+              .Owner(),
+          240, 300, 600, 160);
+}
+
+void BuildInventory(engine::GameObject& canvas, engine::GameObject& controllerRoot,
+                    ScreenManager& screens) {
+    Screen screen = BuildScreen(canvas, "InventoryScreen", false);
+    screens.InventoryAnimator = &screen.Animator;
+    auto& controller = screen.Root.AddComponent<InventoryScreenController>();
+    controller.RavokImage = LoadSprite("Portraits/portrait_ravok");
+    Place(AddText(screen.Panel, "Title", "Asilo", 96).Owner(), 60, 1700, 960, 160)
+        .GetComponent<engine::Text>()
+        ->SetColor(GOLD);
+    engine::GameObject& hero =
+        Place(screen.Panel.AddChild("InventoryHeroImage"), 415, 1400, 250, 250);
+    controller.ChosenCharacter = &AddImage(hero, "Portraits/portrait_ravok");
+
+    engine::GameObject& view =
+        Place(screen.Panel.AddChild("InventoryScroll"), 0, 760, 1080, SLOT_HEIGHT);
+    auto& scroll = view.AddComponent<engine::ScrollRect>();
+    scroll.Vertical = false;
+    controller.ScrollRect = &scroll;
+    const float contentWidth = SLOT_WIDTH * static_cast<float>(Roster().size()) + 40;
+    engine::GameObject& slots = Place(view.AddChild("Content"), 0, 0, contentWidth, SLOT_HEIGHT);
+    scroll.SetContent(&slots);
+
+    float x = 20;
+    for (const RosterEntry& entry : Roster()) {
+        engine::GameObject& container =
+            Place(slots.AddChild(std::string("SlotContainer_") + entry.ID), x, 0, SLOT_WIDTH - 20,
+                  SLOT_HEIGHT);
+        x += SLOT_WIDTH;
+        engine::GameObject& slot = container.AddChild(std::string("InventorySlot_") + entry.ID);
+        AddImage(slot, "UI/panel_popup");
+        auto& item = slot.AddComponent<CharacterScreenItem>();
+        item.Character = RosterCharacter(controllerRoot, entry.ID);
+        auto& inventoryItem = slot.AddComponent<InventoryItem>();
+        inventoryItem.CharacterScreenItem = &item;
+        inventoryItem.CharacterImage =
+            &AddImage(Place(slot.AddChild("Portrait"), 35, 170, 250, 250),
+                      std::string("Portraits/portrait_") + entry.ID);
+        inventoryItem.LockerImage =
+            &AddImage(Place(slot.AddChild("Locker"), 60, 195, 200, 200), "Icons/icon_locker");
+        Place(AddText(slot, "Name", entry.Name, 40).Owner(), 10, 40, 300, 100);
+        slot.AddComponent<engine::Button>().OnClick().Subscribe(
+            [ref = engine::Ref<InventoryScreenController>(controller),
+             slotRef = engine::Ref<InventoryItem>(inventoryItem)] {
+                if (ref && slotRef) ref->SlotClicked(*slotRef);
+            });
+        controller.Character.emplace_back(&inventoryItem);
+    }
+    Place(AddButton(screen.Panel, "InventoryScrollButton", ">",
+                    Call(controller, &InventoryScreenController::Scroll))
+              .Owner(),
+          840, 560, 200, 140);
+    Place(AddButton(screen.Panel, "InventoryBackButton", "Voltar",
+                    Call(controller, &InventoryScreenController::BackButtonClick))
+              .Owner(),
+          60, 120, 400, 150);
+}
+
+}  // namespace
+
+Screen BuildScreen(engine::GameObject& canvas, const std::string& name, bool startsShown) {
+    engine::GameObject& root = canvas.AddChild(name);
+    engine::GameObject& panel = root.AddChild("Panel");
+    AddImage(panel, "UI/panel_background");
+    panel.SetActive(startsShown);
+    auto& hide = root.AddComponent<HideScreen>();
+    auto& animator = root.AddComponent<engine::Animator>();
+
+    // The first state added is the one the screen starts in.
+    if (startsShown) animator.AddState({.Name = "Shown", .Length = 1, .Loop = true});
+    animator.AddState({.Name = "Hidden"});
+    animator.AddState({.Name = "Showing", .Length = SCREEN_SECONDS, .Next = "Shown"});
+    animator.AddState({.Name = "Shown", .Length = 1, .Loop = true});
+    animator.AddState({.Name = "Hiding", .Length = SCREEN_SECONDS, .Next = "Hidden"});
+    animator.AddTransition(engine::Animator::ANY_STATE, "Show", "Showing");
+    animator.AddTransition(engine::Animator::ANY_STATE, "Hide", "Hiding");
+    animator.AddActivation("Showing", panel, true);
+    animator.AddActivation("Hidden", panel, false);
+    SlideIn(animator, "Showing", panel);
+    // Once this screen is up, the one shown before it goes.
+    animator.AddEvent("Showing", SCREEN_SECONDS, hide, "Hide");
+    return {root, panel, animator};
+}
+
+void BuildScreens(engine::Scene& scene, engine::GameObject& controllerRoot) {
+    engine::GameObject& canvas = scene.CreateObject("MainCanvas");
+    canvas.AddComponent<engine::Canvas>();
+    auto& screens = canvas.AddComponent<ScreenManager>();
+
+    Screen introduction = BuildScreen(canvas, "IntroductionScreen", true);
+    AddImage(Place(introduction.Panel.AddChild("Splash"), 0, 0, 1080, 1920),
+             "Loading/loading_hero");
+    screens.IntroductionAnimator = &introduction.Animator;
+    // A reloaded main scene opens on the introduction; the menu start takes it away at once.
+    introduction.Animator.AddTransition(engine::Animator::ANY_STATE, "StartHide", "Hidden");
+
+    Screen menu = BuildScreen(canvas, "MenuScreen", false);
+    screens.MenuAnimator = &menu.Animator;
+    // The menu start appears without hiding anything: the introduction goes by StartHide.
+    menu.Animator.AddState({.Name = "StartShowing", .Length = SCREEN_SECONDS, .Next = "Shown"});
+    menu.Animator.AddActivation("StartShowing", menu.Panel, true);
+    menu.Animator.AddTransition(engine::Animator::ANY_STATE, "StartShow", "StartShowing");
+
+    screens.RegisterAnimator = &BuildScreen(canvas, "RegisterScreen", false).Animator;
+    screens.PasswordAnimator = &BuildScreen(canvas, "PasswordScreen", false).Animator;
+    screens.TakeARouteAnimator = &BuildScreen(canvas, "TakeARouteScreen", false).Animator;
+    screens.BannerAnimator = &BuildScreen(canvas, "BannerScreen", false).Animator;
+    screens.SafetyWarningAnimator = &BuildScreen(canvas, "SafetyWarningScreen", false).Animator;
+    BuildHeroChoice(canvas, controllerRoot, screens);
+    BuildInventory(canvas, controllerRoot, screens);
+}
+
+}  // namespace game

@@ -1,0 +1,49 @@
+#include "content/UiBuild.h"
+
+#include "engine/render/Resources.h"
+#include "engine/ui/UiRect.h"
+
+namespace game {
+
+std::shared_ptr<engine::Sprite> LoadSprite(const std::string& path) {
+    return engine::Resources::Load<engine::Sprite>("Sprites/1x/" + path);
+}
+
+engine::GameObject& Place(engine::GameObject& object, float x, float y, float width, float height) {
+    if (auto* rect = object.GetComponent<engine::UiRect>())
+        rect->SetBox({x, y, width, height});
+    else
+        object.AddComponent<engine::UiRect>(x, y, width, height);
+    return object;
+}
+
+engine::Image& AddImage(engine::GameObject& object, const std::string& sprite) {
+    auto& image = object.AddComponent<engine::Image>();
+    image.SetSprite(LoadSprite(sprite));
+    return image;
+}
+
+engine::Text& AddText(engine::GameObject& parent, const std::string& name, const std::string& text,
+                      int fontSize, engine::TextAnchor alignment, engine::Color color) {
+    auto& label = parent.AddChild(name).AddComponent<engine::Text>(text);
+    label.SetFontSize(fontSize);
+    label.SetAlignment(alignment);
+    label.SetColor(color);
+    return label;
+}
+
+engine::Button& AddButton(engine::GameObject& parent, const std::string& name,
+                          const std::string& label, std::function<void()> onClick) {
+    engine::GameObject& object = parent.AddChild(name);
+    AddImage(object, "UI/button");
+    auto& button = object.AddComponent<engine::Button>();
+    button.SetSpriteState({.HighlightedSprite = LoadSprite("UI/button_highlighted"),
+                           .PressedSprite = LoadSprite("UI/button_pressed"),
+                           .SelectedSprite = LoadSprite("UI/button_highlighted"),
+                           .DisabledSprite = LoadSprite("UI/button_disabled")});
+    button.OnClick().Subscribe(std::move(onClick));
+    AddText(object, "Label", label, 48).SetStyle(engine::FontStyle::BOLD);
+    return button;
+}
+
+}  // namespace game

@@ -1,0 +1,90 @@
+#include "game/app/MessageManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "game/device/ChangeQuality.h"
+
+namespace game {
+
+namespace {
+constexpr engine::Color WHITE{1, 1, 1, 1};
+}
+
+void MessageManager::ShowMessageError(const std::string& title, const std::string& message,
+                                      float totalTime, float timeToWait) {
+    Enqueue(ErrorMessage, ErrorSprite, title, message, totalTime, timeToWait);
+}
+
+void MessageManager::ShowMessageWifi(const std::string& title, const std::string& message,
+                                     float totalTime, float timeToWait) {
+    Tint(SuccessMessage.Get(), ColorOfSuccess);
+    Enqueue(SuccessMessage, WifiSprite, title, message, totalTime, timeToWait);
+}
+
+void MessageManager::ShowMessageSuccess(const std::shared_ptr<engine::Sprite>& sprite,
+                                        const std::string& title, const std::string& message,
+                                        float totalTime, float timeToWait) {
+    bool isTick = sprite && CheckSprite && sprite->Name() == CheckSprite->Name();
+    Tint(SuccessMessage.Get(), isTick ? ColorOfSuccess : WHITE);
+    Enqueue(SuccessMessage, sprite, title, message, totalTime, timeToWait);
+}
+
+void MessageManager::ShowMessageHero(const std::shared_ptr<engine::Sprite>& sprite,
+                                     const std::string& title, const std::string& message,
+                                     float totalTime, float timeToWait) {
+    Tint(CaptureHeroMessage.Get(), WHITE);
+    Enqueue(CaptureHeroMessage, sprite, title, message, totalTime, timeToWait);
+}
+
+void MessageManager::Tint(MessageItem* panel, const engine::Color& color) {
+    if (panel && panel->Image) panel->Image->SetColor(color);
+}
+
+void MessageManager::Enqueue(const engine::Ref<game::MessageItem>& panel,
+                             const std::shared_ptr<engine::Sprite>& sprite,
+                             const std::string& title, const std::string& message, float totalTime,
+                             float timeToWait) {
+    Message built{panel, ChangeQuality::GetSprite(sprite), title, message, totalTime, timeToWait};
+    if (!Messages.empty() && Messages.back().MessageItem == built.MessageItem) return;
+    Messages.push_back(std::move(built));
+}
+
+void MessageManager::Update() {
+    if (Messages.empty() || IsRunning) return;
+    Message& front = Messages.front();
+    MessageItem* panel = front.MessageItem.Get();
+    if (!panel) {
+        engine::Debug::LogError("[MessageManager] The panel for \"" + front.Title +
+                                "\" is missing; the message is dropped.");
+        Messages.pop_front();
+        return;
+    }
+    if (panel->Image) panel->Image->SetSprite(front.SpriteImage);
+    if (panel->TitleText) panel->TitleText->SetText(front.Title);
+    if (panel->MessageText) panel->MessageText->SetText(front.Description);
+    StartTask(Display(front));
+}
+
+engine::Task MessageManager::Display(Message message) {
+    engine::Ref<MessageManager> self(this);
+    IsRunning = true;
+    co_await engine::WaitSeconds{message.TimeToWait};
+    if (!self) co_return;
+    if (MessageItem* panel = message.MessageItem.Get(); panel && panel->Animator)
+        panel->Animator->SetTrigger("Show");
+    if (AppearSound) AppearSound->Play();
+    double start = engine::Time::GameTimeExact();
+    while (engine::Time::GameTimeExact() - start < message.TotalTime) {
+        co_await engine::NextFrame{};
+        if (!self) co_return;
+    }
+    if (MessageItem* panel = message.MessageItem.Get(); panel && panel->Animator)
+        panel->Animator->SetTrigger("Hide");
+    if (DisappearSound) DisappearSound->Play();
+    co_await engine::WaitSeconds{HIDE_SECONDS};
+    if (!self) co_return;
+    if (!Messages.empty()) Messages.pop_front();
+    IsRunning = false;
+}
+
+}  // namespace game

@@ -1,0 +1,62 @@
+// Plays the appearance and disappearance of the main scene's screens by state number. A state
+// shows its own screen; the screen shown before it goes only when the new screen's content
+// calls HideScreen.Hide. A half-second lock drops an appearance that would start on top of the
+// one just started.
+#pragma once
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Object.h"
+#include "engine/core/Task.h"
+#include "game/app/GameStateEnum.h"
+#include "game/app/IController.h"
+
+namespace game {
+
+class ScreenManager : public IController<ScreenManager> {
+public:
+    // Seconds after an appearance has started during which another appearance is dropped.
+    static constexpr float TRANSITION_LOCK_SECONDS = 0.5f;
+
+    // Editor-set values: one animator per screen, with the triggers "Show" and "Hide";
+    // "StartHide" on the introduction's and "StartShow" on the menu's.
+    engine::Ref<engine::Animator> IntroductionAnimator;
+    engine::Ref<engine::Animator> RegisterAnimator;
+    engine::Ref<engine::Animator> MenuAnimator;
+    engine::Ref<engine::Animator> InventoryAnimator;
+    engine::Ref<engine::Animator> PasswordAnimator;
+    engine::Ref<engine::Animator> TakeARouteAnimator;
+    engine::Ref<engine::Animator> BannerAnimator;
+    engine::Ref<engine::Animator> CharacterAnimator;
+    engine::Ref<engine::Animator> SafetyWarningAnimator;
+
+    // The screen regarded as visible; the introduction from the first frame on.
+    GameStateEnum CurrentScreen = GameStateEnum::INTRODUCTION;
+
+    ScreenManager();
+    void Start() override;
+
+    // Starts the appearance of that state's screen (unless the lock drops it) and remembers it
+    // as the screen that the next Hide makes current. States without a screen change only that.
+    void Show(GameStateEnum newScreen);
+    // Starts the disappearance of the current screen and makes the last one asked for current.
+    void Hide();
+    // After a new load of the main scene: hides the introduction and shows the menu by their
+    // start animations, without the lock, and makes the menu current.
+    engine::Task StartWithMenu();
+
+    // The screen most recently asked for by Show.
+    GameStateEnum NewScreenToShow() const { return newScreenToShow; }
+    // True for half a second after an appearance has started.
+    bool IsInTransition() const { return isInTransition; }
+
+private:
+    // The animator field of that state's screen; nullptr for states without a screen.
+    const engine::Ref<engine::Animator>* AnimatorOf(GameStateEnum screen) const;
+    void Change(GameStateEnum screen, bool show);
+    void SetTransitionToFalse();
+
+    GameStateEnum newScreenToShow = GameStateEnum::LIMBO;
+    bool isInTransition = false;
+};
+
+}  // namespace game
