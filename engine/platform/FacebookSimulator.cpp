@@ -96,8 +96,8 @@ void FacebookSimulator::LogInWithReadPermissions(const std::vector<std::string>&
     if (callback) callback(result);
 }
 
-void FacebookSimulator::API(const std::string& query, FacebookHttpMethod,
-                            GraphDelegate callback, const std::map<std::string, std::string>&) {
+void FacebookSimulator::API(const std::string& query, FacebookHttpMethod, GraphDelegate callback,
+                            const std::map<std::string, std::string>&) {
     FacebookGraphResult result;
     std::string_view text = query;
     size_t mark = text.find('?');

@@ -8,8 +8,7 @@ namespace game {
 
 class EmailPattern {
 public:
-    static constexpr const char* PATTERN =
-        R"(\w+([-+.']\w+)*@\w+([-.]\w+)*\.\w+([-.]\w+)*)";
+    static constexpr const char* PATTERN = R"(\w+([-+.']\w+)*@\w+([-.]\w+)*\.\w+([-.]\w+)*)";
 
     // True when the pattern matches somewhere in the text and removing every match leaves
     // nothing. Text that is not valid UTF-8 is no address.

@@ -21,12 +21,16 @@ const char* StatusName(RequestStatus status) {
     return "?";
 }
 
-bool IsUsed(const Password& record) { return ToLowerText(record.PasswordRavokUsedPassword) == "on"; }
+bool IsUsed(const Password& record) {
+    return ToLowerText(record.PasswordRavokUsedPassword) == "on";
+}
 
-// Waits while the shared status says a request is running (or until the client is gone).
-engine::WaitUntil RequestFinished(engine::Ref<Authorization> auth) {
-    return engine::WaitUntil([auth] {
-        return !auth || auth->PasswordRequestStatus != RequestStatus::DOING;
+// Waits while the shared status says a request is running, or until the client or the
+// verifying controller is gone.
+engine::WaitUntil RequestFinished(engine::Ref<Authorization> auth,
+                                  engine::Ref<PasswordsController> verifier) {
+    return engine::WaitUntil([auth, verifier] {
+        return !auth || !verifier || auth->PasswordRequestStatus != RequestStatus::DOING;
     });
 }
 
@@ -62,7 +66,7 @@ engine::Task PasswordsController::VerifyPassword(std::string password, std::stri
     }
 
     StartTask(auth->RequestPasswords());
-    co_await RequestFinished(auth);
+    co_await RequestFinished(auth, self);
     if (!self) co_return;
     RequestStatus status = auth ? auth->PasswordRequestStatus : RequestStatus::ERROR;
     engine::Debug::Log(std::string("Authorization.Instance.PasswordRequestStatus = ") +
