@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/Roster.h"
+#include "content/RouteScreen.h"
 #include "content/UiBuild.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
@@ -183,7 +184,7 @@ void BuildScreens(engine::Scene& scene, engine::GameObject& controllerRoot) {
 
     screens.RegisterAnimator = &BuildScreen(canvas, "RegisterScreen", false).Animator;
     screens.PasswordAnimator = &BuildScreen(canvas, "PasswordScreen", false).Animator;
-    screens.TakeARouteAnimator = &BuildScreen(canvas, "TakeARouteScreen", false).Animator;
+    screens.TakeARouteAnimator = &BuildRouteScreen(BuildScreen(canvas, "TakeARouteScreen", false));
     screens.BannerAnimator = &BuildScreen(canvas, "BannerScreen", false).Animator;
     screens.SafetyWarningAnimator = &BuildScreen(canvas, "SafetyWarningScreen", false).Animator;
     BuildHeroChoice(canvas, controllerRoot, screens);

@@ -1,0 +1,47 @@
+#include "content/RouteScreen.h"
+
+#include "content/UiBuild.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
+#include "game/geo/TakeARouteScreenController.h"
+
+namespace game {
+
+engine::Animator& BuildRouteScreen(const Screen& screen) {
+    auto& route = screen.Root.AddComponent<TakeARouteScreenController>();
+    engine::GameObject& panel = screen.Panel;
+
+    auto& title =
+        AddText(panel, "TitleText", "Vá até o evento", 64, engine::TextAnchor::MIDDLE_CENTER, GOLD);
+    title.SetStyle(engine::FontStyle::BOLD);
+    Place(title.Owner(), 60, 1600, 960, 140);
+
+    engine::GameObject& thumb = Place(panel.AddChild("ThumbImage"), 190, 1020, 700, 500);
+    route.ThumbImage = &thumb.AddComponent<engine::RawImage>();
+
+    route.NameText = &AddText(panel, "NameText", "", 56);
+    route.NameText->SetStyle(engine::FontStyle::BOLD);
+    Place(route.NameText->Owner(), 60, 860, 960, 130);
+
+    route.DistanceText = &AddText(panel, "DistanceText", "Calculando a distância...", 72,
+                                  engine::TextAnchor::MIDDLE_CENTER, GOLD);
+    Place(route.DistanceText->Owner(), 60, 720, 960, 130);
+
+    AddImage(Place(panel.AddChild("WalkIcon"), 100, 560, 120, 120), "Icons/icon_walk");
+    Place(AddText(panel, "HintText", "Quando você chegar, a caçada começa sozinha.", 38,
+                  engine::TextAnchor::MIDDLE_LEFT)
+              .Owner(),
+          250, 540, 730, 160);
+
+    Place(AddButton(panel, "OpenMapButton", "Ver no mapa",
+                    Call(route, &TakeARouteScreenController::OpenMapButton))
+              .Owner(),
+          190, 330, 700, 160);
+    Place(AddButton(panel, "RouteCloseButton", "Voltar",
+                    Call(route, &TakeARouteScreenController::CloseMenu))
+              .Owner(),
+          190, 130, 700, 160);
+    return screen.Animator;
+}
+
+}  // namespace game

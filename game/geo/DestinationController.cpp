@@ -1,0 +1,469 @@
+#include "game/geo/DestinationController.h"
+
+#include <cctype>
+#include <glm/geometric.hpp>
+#include <limits>
+#include <optional>
+#include <utility>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/net/WebRequest.h"
+#include "engine/platform/DeviceInfo.h"
+#include "engine/platform/Locale.h"
+#include "engine/platform/LocationService.h"
+#include "engine/storage/FileSystem.h"
+#include "engine/storage/Folders.h"
+#include "engine/storage/SettingsStore.h"
+#include "game/app/GameController.h"
+#include "game/app/GameState.h"
+#include "game/geo/LatLongConverter.h"
+#include "game/server/Authorization.h"
+#include "game/server/WebConnection.h"
+
+namespace game {
+namespace {
+
+constexpr const char* IMAGES_FOLDER = "Pomerin-Zuldaveka";
+
+std::string Upper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// Removes every occurrence in one left-to-right pass (what is left behind is not searched again).
+std::string RemoveAll(std::string_view text, std::string_view what) {
+    std::string out;
+    size_t from = 0;
+    for (size_t at = text.find(what); at != std::string_view::npos; at = text.find(what, from)) {
+        out.append(text.substr(from, at - from));
+        from = at + what.size();
+    }
+    out.append(text.substr(from));
+    return out;
+}
+
+// The path of a URL: after the scheme and the authority, up to the query or the fragment.
+std::string_view UrlPath(std::string_view url) {
+    if (size_t end = url.find_first_of("?#"); end != std::string_view::npos)
+        url = url.substr(0, end);
+    size_t colon = url.find(':');
+    bool scheme = colon != std::string_view::npos && colon > 0 &&
+                  std::isalpha(static_cast<unsigned char>(url[0]));
+    for (size_t i = 1; scheme && i < colon; ++i) {
+        unsigned char c = static_cast<unsigned char>(url[i]);
+        scheme = std::isalnum(c) || c == '+' || c == '-' || c == '.';
+    }
+    if (!scheme) return url;
+    std::string_view rest = url.substr(colon + 1);
+    if (!rest.starts_with("//")) return rest;
+    rest.remove_prefix(2);
+    size_t slash = rest.find('/');
+    return slash == std::string_view::npos ? std::string_view("/") : rest.substr(slash);
+}
+
+// Path segments as a URL parser gives them: each directory segment keeps its trailing '/'.
+std::vector<std::string_view> Segments(std::string_view path) {
+    std::vector<std::string_view> segments;
+    size_t from = 0;
+    while (from < path.size()) {
+        size_t slash = path.find('/', from);
+        size_t end = slash == std::string_view::npos ? path.size() : slash + 1;
+        segments.push_back(path.substr(from, end - from));
+        from = end;
+    }
+    return segments;
+}
+
+bool NamesPicture(std::string_view segment) {
+    std::string upper = Upper(segment);
+    return upper.find("JPG") != std::string::npos || upper.find("JPEG") != std::string::npos ||
+           upper.find("PNG") != std::string::npos;
+}
+
+// The name comes from the server: anything but lower-case letters, digits, '.', '-' and '_'
+// becomes '_', so it can never name a folder (no '/' or '\') and reads back through a file
+// URL unchanged (no '%', '?' or '#').
+std::string PlainFileName(std::string name) {
+    for (char& c : name) {
+        unsigned char u = static_cast<unsigned char>(c);
+        bool plain =
+            (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '.' || u == '-' || u == '_';
+        if (!plain) c = '_';
+    }
+    return name;
+}
+
+// A file URL for a local path, escaping every byte a URL would read otherwise.
+std::string FileUrlOf(std::string_view path) {
+    static constexpr char HEX[] = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (char c : path) {
+        unsigned char u = static_cast<unsigned char>(c);
+        if (std::isalnum(u) || u == '/' || u == '-' || u == '.' || u == '_' || u == '~') {
+            url += c;
+        } else {
+            url += '%';
+            url += HEX[u >> 4];
+            url += HEX[u & 15];
+        }
+    }
+    return url;
+}
+
+bool IsWebUrl(std::string_view url) {
+    std::string lower = Lower(url.substr(0, 8));
+    return lower.starts_with("http://") || lower.starts_with("https://");
+}
+
+// A whole decimal number, as the date texts write day, month and year.
+std::optional<int> WholeNumber(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    if (text.empty() || text.size() > 9) return std::nullopt;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+bool IsCalendarDay(int year, int month, int day) {
+    static constexpr int DAYS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
+    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return day <= DAYS[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
+engine::Locale DeviceLocale() { return engine::Locale::Named(engine::Device().Locale); }
+
+// The server writes numbers in machine form ("150.5"); a device with a decimal comma would
+// read that as 1505, so the machine form is tried first and the device's own format after it
+// (for a value typed as "150,5").
+float ParseMinimumDistance(std::string_view text) {
+    std::optional<double> value = engine::ParseInvariant(text);
+    if (!value) value = engine::ParseNumber(text, DeviceLocale());
+    if (!value) return DestinationController::DEFAULT_MINIMUM_DISTANCE;
+    return static_cast<float>(*value);
+}
+
+bool UsesPassword(std::string_view text) { return text == "1" || Lower(text) == "on"; }
+
+// True while the route screen's state is current and no transition runs.
+bool RouteIsSettled() {
+    GameController* controller = GameController::Instance.Get();
+    if (!controller || !controller->StateMachine || controller->StateMachine->IsInTransition())
+        return false;
+    GameState* current = controller->StateMachine->GetCurrentState();
+    return current && current->State == GameStateEnum::TAKE_A_ROUTE;
+}
+
+}  // namespace
+
+void DestinationController::Start() {
+    if (IsDestroyed()) return;
+    engine::DontDestroyOnLoad(Owner());
+    StartTask(VerifyDestinations());
+    StartTracking();
+}
+
+void DestinationController::Update() {
+    if (IsDestroyed()) return;  // a copy from a reloaded main scene, on its way out
+    UpdateCoordinates();
+    // Only while no transition runs: the route state stays current during its own exit, and a
+    // second request would be queued and enter the hunt twice.
+    if (NearDestiny && RouteIsSettled() && NearDistance() < NearDestiny->MinimumDistance)
+        GameController::Instance->ChangeState(GameStateEnum::HUNT);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Catalogue
+
+engine::Task DestinationController::VerifyDestinations() {
+    Destinies = {};
+    std::string json;
+    if (engine::Ref<Authorization> client = Authorization::Instance) {
+        // The client lives in the main scene and goes with it; a request it abandons must not
+        // leave this pass waiting for the rest of the run, so the pass also ends when it goes.
+        engine::TaskHandle request = StartTask(client->RequestDestinies());
+        auto ended = [request, client] { return request.Done() || !client; };
+        co_await engine::WaitUntil(ended);
+        if (client) json = client->DestinyJson;
+    } else {
+        engine::Debug::LogError(
+            "[Destinations] No event server client in the scene; using the destinations kept "
+            "from the last load.");
+    }
+    std::string cached = engine::Settings().GetString(DESTINY_JSON_NAME);
+
+    bool loaded = false;
+    if (!json.empty()) {
+        std::string error;
+        if (std::optional<DestinyCollection> parsed = TryParseDestinyCollection(json, error)) {
+            engine::Settings().SetString(DESTINY_JSON_NAME, json);
+            Destinies = std::move(*parsed);
+            TransformDestiniesInDestinations(true);
+            loaded = true;
+        } else {
+            engine::Debug::LogError("[Destinations] The server's answer is unusable (" + error +
+                                    "); the kept copy stays.");
+        }
+    }
+    if (!loaded && !cached.empty()) {
+        Destinies = ParseDestinyCollection(cached);
+        TransformDestiniesInDestinations(false);
+    }
+
+    AllowedHunting = !Destinations.empty();
+    if (!AllowedHunting) StartTask(VerifyInternetToRestart());
+}
+
+void DestinationController::TransformDestiniesInDestinations(bool fromWeb) {
+    Destinations.clear();
+    Destinations.reserve(Destinies.Info.size());
+    for (const Destiny& record : Destinies.Info) {
+        auto destination = std::make_shared<Destination>();
+        destination->ID = record.Id;
+        destination->Name = record.Title.Rendered;
+        destination->ExternalLink = record.DestinosRavokGoogleMaps;
+        destination->Latitude = record.DestinosRavokLatitude;
+        destination->Longitude = record.DestinosRavokLongitude;
+        destination->EventInitDate = TreatDate(record.DestinosRavokInitialDate);
+        destination->EventFinalDate = TreatDate(record.DestinosRavokFinalDate);
+        destination->Banner = record.DestinosRavokBanner;
+        destination->MinimumDistance = ParseMinimumDistance(record.DestinosRavokMinimumDistance);
+        destination->UsePassword = UsesPassword(record.DestinosRavokUsePasswords);
+
+        const std::string& url = record.BetterFeaturedImage.SourceUrl;
+        if (fromWeb)
+            StartTask(DownloadImages(url, destination));
+        else
+            StartTask(GetAndSetTexture(url, destination, false));
+
+        Destinations.push_back(destination);
+        engine::Debug::Log("Destino: " + destination->Name);
+    }
+}
+
+engine::LocalDateTime DestinationController::TreatDate(std::string_view date) {
+    if (date.empty()) return Destination::MinDateTime();
+    std::vector<std::string_view> parts;
+    size_t from = 0;
+    for (size_t slash = date.find('/'); slash != std::string_view::npos;
+         slash = date.find('/', from)) {
+        parts.push_back(date.substr(from, slash - from));
+        from = slash + 1;
+    }
+    parts.push_back(date.substr(from));
+    if (parts.size() != 3) return Destination::MinDateTime();
+
+    std::optional<int> day = WholeNumber(parts[0]);
+    std::optional<int> month = WholeNumber(parts[1]);
+    std::optional<int> year = WholeNumber(parts[2]);
+    if (!day || !month || !year || !IsCalendarDay(*year, *month, *day)) {
+        engine::Debug::LogError("[Destinations] The date '" + std::string(date) +
+                                "' names no calendar day; it counts as unknown.");
+        return Destination::MinDateTime();
+    }
+    return {*year, *month, *day, 0, 0, 0, 0};
+}
+
+std::string DestinationController::GetImagesPath() {
+    // The folder's name is followed by an empty sub-folder name, so the path ends in "//".
+    return engine::AppFolders().PersistentDataPath() + "/" + IMAGES_FOLDER + "//";
+}
+
+std::string DestinationController::GetFileName(std::string_view url) {
+    std::vector<std::string_view> segments = Segments(UrlPath(url));
+    for (auto it = segments.rbegin(); it != segments.rend(); ++it) {
+        if (!NamesPicture(*it)) continue;
+        std::string name = RemoveAll(Upper(*it), "JPG");
+        name = RemoveAll(name, "JPEG");
+        name = RemoveAll(name, "PNG");
+        return GetImagesPath() + PlainFileName(Lower(name) + "jpg");
+    }
+    return "";
+}
+
+engine::Task DestinationController::DownloadImages(std::string url,
+                                                   std::shared_ptr<Destination> destination) {
+    if (url.empty()) co_return;
+    co_await GetAndSetTexture(url, destination, true);
+    if (!destination->Thumbnail) co_return;
+
+    std::vector<uint8_t> jpeg = destination->Thumbnail->EncodeToJPG(75);
+    std::string folder = GetImagesPath();
+    if (!engine::FileSystem::DirectoryExists(folder)) engine::FileSystem::CreateDirectory(folder);
+    std::string file = GetFileName(url);
+    if (!file.empty()) engine::FileSystem::WriteAllBytes(file, jpeg);
+}
+
+engine::Task DestinationController::GetAndSetTexture(std::string url,
+                                                     std::shared_ptr<Destination> destination,
+                                                     bool fromWeb) {
+    if (url.empty()) co_return;
+    std::string source;
+    if (fromWeb) {
+        // The address comes from the server: only a web picture is fetched, never a file of
+        // the device.
+        if (!IsWebUrl(url)) {
+            engine::Debug::LogError("[Destinations] Picture of '" + destination->Name +
+                                    "' is not a web address: " + url);
+            co_return;
+        }
+        source = url;
+    } else {
+        std::string file = GetFileName(url);
+        if (file.empty()) {
+            engine::Debug::Log("[Destinations] No local copy of the picture " + url);
+            co_return;
+        }
+        source = FileUrlOf(file);
+    }
+
+    auto request = engine::WebRequest::GetTexture(source);
+    request->Send();
+    co_await request;
+    if (request->IsNetworkError() || request->IsHttpError()) {
+        engine::Debug::Log(request->Error());
+        co_return;
+    }
+    if (auto texture = engine::Texture::Decode(request->Bytes(), destination->Name))
+        destination->Thumbnail = std::move(texture);
+}
+
+engine::Task DestinationController::VerifyInternetToRestart() {
+    // One question a frame, starting next frame: a pass that ends at once (no server configured)
+    // must not start the next one inside itself.
+    while (true) {
+        co_await engine::NextFrame{};
+        if (WebConnection::HasInternetConnection()) break;
+    }
+    StartTask(VerifyDestinations());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tracking
+
+bool DestinationController::IsTracking() const {
+    return engine::Location().Status() == engine::LocationServiceStatus::RUNNING;
+}
+
+void DestinationController::SetKeepTracking(bool value) {
+    keepTracking = value;
+    engine::LocationService& location = engine::Location();
+    if (!value) {
+        if (location.Status() == engine::LocationServiceStatus::RUNNING) location.Stop();
+        return;
+    }
+    if (location.Status() != engine::LocationServiceStatus::RUNNING)
+        location.Start(DESIRED_ACCURACY, UPDATE_DISTANCE);
+}
+
+float DestinationController::NearDistance() const {
+    if (!NearDestiny) return std::numeric_limits<float>::infinity();
+    return GetDistance(NearDestiny->LatLon());
+}
+
+float DestinationController::MinimumDistanceToHunt() const {
+    return NearDestiny ? NearDestiny->MinimumDistance : 0.0f;
+}
+
+float DestinationController::GetDistance(const LatLon& destiny) const {
+    return GetDistance(LatLongConverter::LatLonToXY(destiny));
+}
+
+float DestinationController::GetDistance(const glm::vec2& destiny) const {
+    return glm::distance(LatLongConverter::LatLonToXY(UserPosition), destiny);
+}
+
+std::shared_ptr<Destination> DestinationController::GetNearest() const {
+    return GetNearest(UserPosition);
+}
+
+std::shared_ptr<Destination> DestinationController::GetNearest(const LatLon& from) const {
+    std::shared_ptr<Destination> nearest;
+    float best = std::numeric_limits<float>::max();
+    glm::vec2 origin = LatLongConverter::LatLonToXY(from);
+    for (const std::shared_ptr<Destination>& destination : Destinations) {
+        if (!destination->Active()) continue;
+        // The operator's way of making a destination reachable from anywhere.
+        if (destination->Latitude == 0.0 && destination->Longitude == 0.0) return destination;
+        float distance = glm::distance(origin, LatLongConverter::LatLonToXY(destination->LatLon()));
+        if (distance < best) {
+            best = distance;
+            nearest = destination;
+            engine::Locale locale = DeviceLocale();
+            engine::Debug::Log("New Destination '" + destination->Name + "' found at " +
+                               engine::FormatGeneral(distance / 1000.0f, locale) + " km over " +
+                               destination->LatLon().ToString() + " with final date " +
+                               engine::FormatDateTime(destination->EventFinalDate, locale));
+        }
+    }
+    return nearest;
+}
+
+bool DestinationController::VerifyIfHasANearDistance() {
+    UpdateCoordinates();
+    NearDestiny = GetNearest(UserPosition);
+    if (!NearDestiny) return false;
+    if (NearDestiny->Latitude == 0.0 && NearDestiny->Longitude == 0.0) return true;
+    return NearDistance() < NearDestiny->MinimumDistance;
+}
+
+void DestinationController::UpdateCoordinates() {
+    if (!engine::Location().IsEnabledByUser()) return;
+    if (keepTracking)
+        GetCoordinates();
+    else
+        SetKeepTracking(true);  // restarted on the frame after every stop
+    if (!NearDestiny && IsTracking()) NearDestiny = GetNearest(UserPosition);
+}
+
+void DestinationController::GetCoordinates() {
+    engine::LocationService& location = engine::Location();
+    engine::LocationServiceStatus status = location.Status();
+    if (status == engine::LocationServiceStatus::RUNNING) {
+        engine::LocationInfo fix = location.LastData();
+        UserPosition.Latitude = fix.Latitude;
+        UserPosition.Longitude = fix.Longitude;
+        Accuracy = {fix.HorizontalAccuracy, fix.VerticalAccuracy};
+    } else if (status == engine::LocationServiceStatus::INITIALIZING && maxWaitTime > 0) {
+        maxWaitTime -= engine::Time::DeltaTime();
+    } else if (maxWaitTime < 1) {
+        engine::Debug::Log("Timed out");
+        SetKeepTracking(false);
+    } else if (status == engine::LocationServiceStatus::FAILED ||
+               status == engine::LocationServiceStatus::STOPPED) {
+        engine::Debug::Log("Unable to determine device location");
+        SetKeepTracking(false);
+    }
+}
+
+void DestinationController::StartTracking() {
+    if (engine::Location().IsEnabledByUser()) {
+        engine::Debug::Log("Start tracking User.");
+        maxWaitTime = MAX_WAIT_TIME;
+        SetKeepTracking(true);
+        return;
+    }
+    engine::Debug::Log("Location input is not enabled by User.");
+    StartTask(VerifyGPSToRestart());
+}
+
+engine::Task DestinationController::VerifyGPSToRestart() {
+    while (!engine::Location().IsEnabledByUser()) co_await engine::NextFrame{};
+    maxWaitTime = MAX_WAIT_TIME;
+    SetKeepTracking(true);
+}
+
+}  // namespace game

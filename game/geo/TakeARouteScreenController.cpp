@@ -1,0 +1,86 @@
+#include "game/geo/TakeARouteScreenController.h"
+
+#include <cstdint>
+
+#include "engine/platform/DeviceInfo.h"
+#include "engine/platform/Locale.h"
+#include "engine/platform/UrlOpener.h"
+#include "game/app/GameController.h"
+#include "game/app/GameState.h"
+#include "game/geo/DestinationController.h"
+
+namespace game {
+namespace {
+
+bool RouteIsCurrent() {
+    GameController* controller = GameController::Instance.Get();
+    if (!controller || !controller->StateMachine) return false;
+    GameState* current = controller->StateMachine->GetCurrentState();
+    return current && current->State == GameStateEnum::TAKE_A_ROUTE;
+}
+
+bool Escaped(unsigned char c) {
+    static constexpr std::string_view RESERVED = "@&;:<>=?\"'/\\!#%+$,{}|^[]`";
+    return c < 0x20 || c > 0x7E || RESERVED.find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+std::string ReplaceAll(std::string text, std::string_view what, std::string_view with) {
+    for (size_t at = text.find(what); at != std::string::npos;
+         at = text.find(what, at + with.size()))
+        text.replace(at, what.size(), with);
+    return text;
+}
+
+}  // namespace
+
+void TakeARouteScreenController::Update() {
+    DestinationController* destinations = DestinationController::Instance.Get();
+    if (!destinations || !RouteIsCurrent() || !destinations->IsTracking()) return;
+    // Nothing to show before a destination has been chosen.
+    const std::shared_ptr<Destination>& destination = destinations->NearDestiny;
+    if (!destination) return;
+
+    if (!alreadyInitialized) {
+        alreadyInitialized = true;
+        if (NameText) NameText->SetText(destination->Name);
+        if (ThumbImage) ThumbImage->SetTexture(destination->Thumbnail);
+        return;
+    }
+    float distance = destinations->NearDistance();
+    if (distance == lastDistance) return;
+    lastDistance = distance;
+    engine::Locale locale = engine::Locale::Named(engine::Device().Locale);
+    if (DistanceText)
+        DistanceText->SetText(engine::FormatNumber(distance / 1000.0f, 2, locale) + " Km");
+}
+
+void TakeARouteScreenController::OpenMapButton() {
+    DestinationController* destinations = DestinationController::Instance.Get();
+    if (!destinations || !destinations->NearDestiny) return;
+    engine::Urls().Open(EscapeLink(destinations->NearDestiny->ExternalLink));
+}
+
+void TakeARouteScreenController::CloseMenu() {
+    if (GameController* controller = GameController::Instance.Get())
+        controller->ChangeState(GameStateEnum::MENU);
+}
+
+std::string TakeARouteScreenController::EscapeLink(std::string_view link) {
+    static constexpr char HEX[] = "0123456789abcdef";
+    std::string escaped;
+    for (char c : link) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte == ' ') {
+            escaped += '+';
+        } else if (Escaped(byte)) {
+            escaped += '%';
+            escaped += HEX[byte >> 4];
+            escaped += HEX[byte & 15];
+        } else {
+            escaped += c;
+        }
+    }
+    return ReplaceAll(ReplaceAll(std::move(escaped), "%2f", "/"), "%3a", ":");
+}
+
+}  // namespace game

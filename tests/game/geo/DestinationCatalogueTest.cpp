@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/render/Texture.h"
+#include "engine/storage/FileSystem.h"
+#include "game/geo/DestinationController.h"
+#include "game/server/Authorization.h"
+#include "game/server/ServerConfig.h"
+#include "tests/game/geo/DestinationWorld.h"
+#include "tests/game/geo/NetworkSwitch.h"
+
+using game::DestinationController;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A local event server: the destinations answer, which can be changed between runs, and the
+// pictures under /pics/, each a small PNG.
+class DestinationCatalogue : public geo_test::DestinationWorld {
+protected:
+    void SetUp() override {
+        DestinationWorld::SetUp();
+        geo_test::SetNetworkReachable(true);
+        server.Get("/wp-json/wp/v2/destinosravok",
+                   [this](const httplib::Request&, httplib::Response& res) {
+                       ++destinationRequests;
+                       std::lock_guard lock(mutex);
+                       res.set_content(answer, "application/json");
+                   });
+        server.Get(R"(/pics/(.*))", [this](const httplib::Request&, httplib::Response& res) {
+            ++pictureRequests;
+            res.set_content(std::string(picture.begin(), picture.end()), "image/png");
+        });
+        port = server.bind_to_any_port("127.0.0.1");
+        ASSERT_GT(port, 0);
+        serverThread = std::thread([this] { server.listen_after_bind(); });
+        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+        engine::Texture texture("picture", 8, 4);
+        for (size_t i = 0; i < texture.Pixels().size(); i += 4)
+            texture.Pixels()[i] = texture.Pixels()[i + 3] = 255;
+        picture = texture.EncodeToPNG();
+        InstallServer();
+    }
+
+    void TearDown() override {
+        Hold(false);
+        DestinationWorld::TearDown();
+        server.stop();
+        serverThread.join();
+    }
+
+    void InstallServer() {
+        game::ServerConfig config;
+        config.BaseUrl = Url("/wp-json/wp/v2");
+        game::ServerConfig::Install(config);
+    }
+
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port) + path;
+    }
+
+    // Keeps the destinations answers waiting until released.
+    void Hold(bool hold) {
+        {
+            std::lock_guard lock(mutex);
+            holding = hold;
+        }
+        released.notify_all();
+    }
+
+    void SetAnswer(std::string body) {
+        std::lock_guard lock(mutex);
+        answer = std::move(body);
+    }
+
+    // One destination record as the server lists it.
+    std::string Record(int id, const std::string& name, const std::string& pictureUrl) const {
+        return R"({"id":)" + std::to_string(id) + R"(,"title":{"rendered":")" + name +
+               R"("},"destinos_ravok_initial_date":"01/12/2026","destinos_ravok_final_date":"31/12/2026",)"
+               R"("destinos_ravok_latitude":-23.5505,"destinos_ravok_longitude":-46.6333,)"
+               R"("destinos_ravok_google_maps":"https://maps.example/)" +
+               name +
+               R"(","destinos_ravok_banner":"","destinos_ravok_use_passwords":"on",)"
+               R"("destinos_ravok_minimum_distance":"150.5","better_featured_image":{"source_url":")" +
+               pictureUrl + R"("}})";
+    }
+
+    std::string TwoShops() const {
+        return "[" + Record(11, "Leste", Url("/pics/2026/Leste.png")) + "," +
+               Record(12, "Oeste", Url("/pics/Oeste.JPEG")) + "]";
+    }
+
+    // The main scene's part that matters here: the event server client and the catalogue.
+    void Boot() {
+        int index = Engine().Scenes().Add("Catalogue", [](engine::Scene& scene) {
+            scene.CreateObject("Authorization").AddComponent<game::Authorization>();
+            scene.CreateObject("DestinationController").AddComponent<DestinationController>();
+        });
+        Engine().Start(index);
+        StepFrames(1);
+        ASSERT_TRUE(DestinationController::Instance);
+    }
+
+    bool AllPicturesArrived() {
+        for (auto& destination : Destinations().Destinations)
+            if (!destination->Thumbnail) return false;
+        return !Destinations().Destinations.empty();
+    }
+
+    std::string Images() const { return DestinationController::GetImagesPath(); }
+
+    httplib::Server server;
+    std::thread serverThread;
+    int port = 0;
+    std::mutex mutex;
+    std::condition_variable released;
+    bool holding = false;
+    std::string answer = "[]";
+    std::vector<uint8_t> picture;
+    std::atomic<int> destinationRequests{0};
+    std::atomic<int> pictureRequests{0};
+};
+
+TEST_F(DestinationCatalogue, LoadsTheServersDestinationsAndKeepsTheAnswerAndJpegCopies) {
+    SetAnswer(TwoShops());
+    Boot();
+    ASSERT_TRUE(StepUntil([&] { return AllPicturesArrived(); }));
+    ASSERT_TRUE(StepUntil([&] {
+        return engine::FileSystem::FileExists(Images() + "leste.jpg") &&
+               engine::FileSystem::FileExists(Images() + "oeste.jpg");
+    }));
+
+    DestinationController& catalogue = Destinations();
+    EXPECT_TRUE(catalogue.AllowedHunting);
+    ASSERT_EQ(catalogue.Destinations.size(), 2u);
+    EXPECT_EQ(catalogue.Destinations[0]->ID, "11");
+    EXPECT_EQ(catalogue.Destinations[1]->Name, "Oeste");
+    EXPECT_FLOAT_EQ(catalogue.Destinations[0]->MinimumDistance, 150.5f) << "on a pt-BR device";
+    EXPECT_TRUE(catalogue.Destinations[0]->UsePassword);
+    EXPECT_EQ(catalogue.Destinations[0]->Thumbnail->Width(), 8);
+    EXPECT_EQ(Setting(DestinationController::DESTINY_JSON_NAME), "{ \"info\":" + TwoShops() + "}");
+
+    auto copy = engine::Texture::LoadFile(Images() + "leste.jpg");
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->Width(), 8);
+    auto bytes = engine::FileSystem::ReadAllBytes(Images() + "leste.jpg");
+    ASSERT_TRUE(bytes && bytes->size() > 2);
+    EXPECT_EQ((*bytes)[0], 0xFF) << "stored as JPEG whatever the source format";
+    EXPECT_EQ((*bytes)[1], 0xD8);
+
+    int requests = destinationRequests;
+    StepFrames(30);
+    EXPECT_EQ(destinationRequests, requests) << "a pass with destinations ends the cycle";
+}
+
+TEST_F(DestinationCatalogue, FirstRunOfflineWaitsForTheNetworkAndLoadsWhenItReturns) {
+    SetAnswer(TwoShops());
+    geo_test::SetNetworkReachable(false);
+    Boot();
+    StepFrames(10);
+    EXPECT_FALSE(Destinations().AllowedHunting);
+    EXPECT_TRUE(Destinations().Destinations.empty());
+    EXPECT_EQ(destinationRequests, 0);
+    EXPECT_FALSE(Log.Contains("Success. You have internet connection!"));
+
+    geo_test::SetNetworkReachable(true);
+    StepFrames(1);
+    EXPECT_EQ(Log.Count("Success. You have internet connection!"), 1u)
+        << "a new pass starts within one frame";
+    ASSERT_TRUE(StepUntil([&] { return Destinations().AllowedHunting; }));
+    EXPECT_EQ(Destinations().Destinations.size(), 2u);
+    EXPECT_TRUE(StepUntil([&] { return AllPicturesArrived(); }));
+}
+
+TEST_F(DestinationCatalogue, RunOfflineAfterASuccessfulOneUsesTheKeptAnswerAndPictures) {
+    SetAnswer(TwoShops());
+    Boot();
+    ASSERT_TRUE(StepUntil([&] {
+        return engine::FileSystem::FileExists(Images() + "leste.jpg") &&
+               engine::FileSystem::FileExists(Images() + "oeste.jpg");
+    }));
+
+    RestartGame();
+    InstallServer();
+    geo_test::SetNetworkReachable(false);
+    int pictures = pictureRequests;
+    Log.Clear();
+    Boot();
+    ASSERT_TRUE(StepUntil([&] { return AllPicturesArrived(); }));
+    EXPECT_TRUE(Destinations().AllowedHunting);
+    ASSERT_EQ(Destinations().Destinations.size(), 2u);
+    EXPECT_EQ(Destinations().Destinations[1]->Name, "Oeste");
+    EXPECT_EQ(Destinations().Destinations[1]->Thumbnail->Width(), 8);
+    EXPECT_EQ(pictureRequests, pictures) << "pictures come from the images folder";
+
+    int requests = destinationRequests;
+    geo_test::SetNetworkReachable(true);
+    StepFrames(10);
+    EXPECT_EQ(destinationRequests, requests) << "no new pass is scheduled";
+    EXPECT_FALSE(Log.Contains("Success. You have internet connection!"));
+}
+
+TEST_F(DestinationCatalogue, ClientGoneWithItsSceneDoesNotLeaveThePassWaiting) {
+    SetAnswer(TwoShops());
+    Hold(true);
+    Boot();
+    ASSERT_TRUE(StepUntil([&] { return destinationRequests == 1; }));
+    engine::Destroy(game::Authorization::Instance->Owner());
+    StepFrames(3);
+    EXPECT_TRUE(Log.Contains("[Destinations] No event server client in the scene"))
+        << "the pass ended and a new one began";
+
+    // The reloaded main scene brings a new client; the next pass uses it.
+    Engine().CreateObject("Authorization").AddComponent<game::Authorization>();
+    Hold(false);
+    ASSERT_TRUE(StepUntil([&] { return Destinations().AllowedHunting; }));
+    EXPECT_EQ(Destinations().Destinations.size(), 2u);
+}
+
+TEST_F(DestinationCatalogue, EmptyArrayReplacesTheKeptAnswerAndPassesRepeat) {
+    SetSetting(DestinationController::DESTINY_JSON_NAME, "{ \"info\":" + TwoShops() + "}");
+    SetAnswer("[]");
+    Boot();
+    ASSERT_TRUE(StepUntil([&] { return destinationRequests >= 3; }));
+    EXPECT_EQ(Setting(DestinationController::DESTINY_JSON_NAME), "{ \"info\":[]}");
+    EXPECT_FALSE(Destinations().AllowedHunting);
+    EXPECT_TRUE(Destinations().Destinations.empty());
+}
+
+TEST_F(DestinationCatalogue, PictureAddressesFromTheServerCannotReachOutsideTheImagesFolder) {
+    const std::string settingsFile = (DataFolder() / "settings.sqlite3").string();
+    SetAnswer("[" + Record(1, "Dots", Url("/pics/..png/")) + "," +
+              Record(2, "Escaped", Url("/pics/..%2F..%2Fevil.png")) + "," +
+              Record(3, "Local", "file://" + settingsFile + ".png") + "]");
+    Boot();
+    ASSERT_TRUE(StepUntil([&] {
+        return engine::FileSystem::FileExists(Images() + ".._jpg") &&
+               engine::FileSystem::FileExists(Images() + ".._2f.._2fevil.jpg");
+    }));
+    StepFrames(5);
+
+    std::vector<std::string> outside;
+    for (const auto& entry : fs::recursive_directory_iterator(DataFolder())) {
+        std::string path = entry.path().string();
+        if (entry.is_regular_file() &&
+            !path.starts_with(DataFolder().string() + "/Pomerin-Zuldaveka/") &&
+            !entry.path().filename().string().starts_with("settings.sqlite3"))
+            outside.push_back(path);
+    }
+    EXPECT_TRUE(outside.empty()) << outside.front();
+    EXPECT_FALSE(Destinations().Destinations[2]->Thumbnail) << "a file address is never fetched";
+    EXPECT_TRUE(Log.Contains("[Destinations] Picture of 'Local' is not a web address"));
+}
+
+}  // namespace
