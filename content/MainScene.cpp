@@ -1,5 +1,6 @@
 #include <string>
 
+#include "content/AccountControllers.h"
 #include "content/MainScreens.h"
 #include "content/Roster.h"
 #include "content/Scenes.h"
@@ -145,6 +146,7 @@ void BuildMainScene(engine::Scene& scene) {
     if (!live) BuildPersistent(root, controller);
 
     BuildScreens(scene, live ? live->Owner() : root);
+    BuildAccountControllers(scene);
 
     engine::GameObject& sounds = scene.CreateObject("Sounds");
     sounds.AddChild("MenuMusic").AddComponent<SoundIdentifier>();
