@@ -130,7 +130,9 @@ void RegisterScreenController::AuthCallback(const engine::FacebookLoginResult& r
     engine::Debug::Log("AuthCallback");
     engine::FacebookLogin& facebook = engine::Facebook();
     std::optional<engine::FacebookAccessToken> token = facebook.CurrentAccessToken();
-    if (!facebook.IsLoggedIn() || !token) {
+    // An attempt the player cancelled (or that failed) does nothing, even while an earlier
+    // login is still current.
+    if (result.Cancelled || !result.Error.empty() || !facebook.IsLoggedIn() || !token) {
         engine::Debug::Log("User cancelled login");
         if (!result.Error.empty()) engine::Debug::Log("[Register] Facebook: " + result.Error);
         return;
