@@ -44,13 +44,13 @@ protected:
             &static_cast<engine::FacebookSimulator&>(engine::Services::Set<engine::FacebookLogin>(
                 std::make_unique<engine::FacebookSimulator>()));
         Server.SetList("destinos", nlohmann::json::array({Destination101()}));
+        ServerSettings = {Server.BaseUrl(), "jogador", "abcd efgh ijkl mnop qrst uvwx"};
     }
 
     // Starts the game with these registration and hero settings and steps until the
     // introduction has routed and the machine is idle.
     void Boot(const std::string& registered, const std::string& hero) {
-        game::ServerConfig::Install(
-            game::ServerConfig{Server.BaseUrl(), "jogador", "abcd efgh ijkl mnop qrst uvwx"});
+        game::ServerConfig::Install(ServerSettings);
         SetSetting(game::RegisterState::ALREADY_MADE_REGISTER, registered);
         SetSetting(game::CharacterState::CHOOSEN_CHARACTER, hero);
         StartGame();
@@ -79,6 +79,8 @@ protected:
     }
 
     FakeEventServer Server;
+    // The server the game talks to: the in-process one unless a suite says otherwise.
+    game::ServerConfig ServerSettings;
     engine::FacebookSimulator* Facebook = nullptr;
 };
 

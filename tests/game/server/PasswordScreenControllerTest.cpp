@@ -17,8 +17,8 @@ namespace {
 class PasswordScreen : public AccountGame {
 protected:
     void SetUp() override {
-        Server.SetList("passwords", {Code(201, "heroi-0001", "", "101"),
-                                     Code(204, "usado-0001", "on", "101")});
+        Server.SetList("passwords",
+                       {Code(201, "heroi-0001", "", "101"), Code(204, "usado-0001", "on", "101")});
         Boot("Ok", "ravok");
         AddDestinations();
         ChangeStateAndWait(GameStateEnum::PASSWORD);
