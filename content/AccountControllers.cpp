@@ -1,6 +1,5 @@
 #include "content/AccountControllers.h"
 
-#include "engine/ui/UiEventSystem.h"
 #include "game/server/AllowedDevicesController.h"
 #include "game/server/Authorization.h"
 #include "game/server/PasswordsController.h"
@@ -12,10 +11,6 @@ void BuildAccountControllers(engine::Scene& scene) {
     controllers.AddComponent<Authorization>();
     controllers.AddComponent<PasswordsController>();
     controllers.AddComponent<AllowedDevicesController>();
-
-    // The screens' taps and typing; the scenes of the hunt, capture, photo and cave bring their
-    // own.
-    scene.CreateObject("EventSystem").AddComponent<engine::UiEventSystem>();
 }
 
 }  // namespace game

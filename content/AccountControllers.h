@@ -1,5 +1,5 @@
 // The main scene's object of the event server's controllers: the REST client, the event codes
-// and the device allow-list, and the scene's UI event system.
+// and the device allow-list.
 #pragma once
 
 #include "engine/core/Scene.h"

@@ -8,7 +8,9 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AudioSource.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiEventSystem.h"
 #include "game/app/GameController.h"
+#include "game/geo/DestinationController.h"
 #include "game/app/LoadingSelector.h"
 #include "game/app/MessageItem.h"
 #include "game/app/MessageManager.h"
@@ -125,9 +127,11 @@ void BuildMessages(engine::GameObject& overlay) {
 }
 
 // What lives below the game controller and so survives every scene load: the characters with
-// their arena objects, and the overlay every scene shows its fades and pop-ups on.
+// their arena objects, the event system that turns fingers into taps on every scene's
+// controls, and the overlay every scene shows its fades and pop-ups on.
 void BuildPersistent(engine::GameObject& root, GameController& controller) {
     BuildRoster(root);
+    root.AddChild("EventSystem").AddComponent<engine::UiEventSystem>();
     engine::GameObject& overlay = root.AddChild("OverlayCanvas");
     overlay.AddComponent<engine::Canvas>().SetSortOrder(OVERLAY_SORT_ORDER);
     controller.Fade = &BuildFade(overlay);
@@ -146,6 +150,7 @@ void BuildMainScene(engine::Scene& scene) {
     if (!live) BuildPersistent(root, controller);
 
     BuildScreens(scene, live ? live->Owner() : root);
+    scene.CreateObject("DestinationController").AddComponent<DestinationController>();
     BuildAccountControllers(scene);
 
     engine::GameObject& sounds = scene.CreateObject("Sounds");

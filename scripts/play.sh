@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Sets the machine up, builds the release configuration, starts the local event server and
-# runs the game.
+# Sets the machine up, starts the local event server, builds the release configuration and
+# runs the game: headless, a demo scenario with its trace and screenshots.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/build.sh release
-if [ -x eventserver/start.sh ]; then
-  eventserver/start.sh
-fi
-exec build/release/bin/ravok-play "$@"
+eventserver/start.sh
+out=build/demo
+mkdir -p "$out/screens"
+status=0
+build/release/bin/ravok-sim tests/scenarios/demo.json --trace "$out/trace.jsonl" \
+  --screens "$out/screens" "$@" || status=$?
+echo "demo: trace in $out/trace.jsonl, screenshots in $out/screens/"
+exit "$status"

@@ -189,12 +189,18 @@ std::shared_ptr<WebRequest> WebTransport::NextJob(Worker& worker) {
 void WebTransport::Run(Worker& worker) {
     while (std::shared_ptr<WebRequest> request = NextJob(worker)) {
         Perform(worker, *request);
-        {
-            std::lock_guard lock(mutex);
-            worker.current.reset();
-        }
-        Finished(std::move(request));
+        // Freed and handed to the observers' list in one step, so IsIdle never sees a request
+        // that is neither running nor waiting to be reported.
+        std::lock_guard lock(mutex);
+        worker.current.reset();
+        if (!observers.empty()) finished.push_back(std::move(request));
     }
+}
+
+bool WebTransport::IsIdle() {
+    std::lock_guard lock(mutex);
+    return queue.empty() && std::none_of(workers.begin(), workers.end(),
+                                         [](const auto& worker) { return worker->current; });
 }
 
 void WebTransport::Perform(Worker& worker, WebRequest& request) {

@@ -52,6 +52,10 @@ public:
     int OnComplete(CompletionObserver observer);
     void RemoveOnComplete(int id);
 
+    // True when no request is queued or being performed; every request sent before is then
+    // done and waits only for Update to be reported. The headless player settles on it.
+    bool IsIdle();
+
     // Main thread, once per frame before frame tasks waiting for requests resume: tells the
     // completion observers of the requests that finished since the last call, in finish order.
     void Update();

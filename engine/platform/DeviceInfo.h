@@ -4,12 +4,11 @@
 
 #include <string>
 
+#include "engine/net/Network.h"
+
 namespace engine {
 
 enum class RuntimePlatform { ANDROID, IPHONE, LINUX_PLAYER };
-
-// How the device reached the internet when the run started.
-enum class NetworkReachability { NOT_REACHABLE, VIA_CARRIER_DATA_NETWORK, VIA_LOCAL_AREA_NETWORK };
 
 struct DeviceInfo {
     RuntimePlatform Platform = RuntimePlatform::LINUX_PLAYER;
@@ -24,7 +23,8 @@ struct DeviceInfo {
     int MaxTextureSize = 8192;
     std::string Locale = "pt-BR";
     int FusionProvider = 0;
-    NetworkReachability Reachability = NetworkReachability::VIA_LOCAL_AREA_NETWORK;
+    // How the device reached the internet when the run started.
+    NetworkReachability Reachability = NetworkReachability::REACHABLE_VIA_LOCAL_AREA;
 };
 
 // The installed device information (the desktop default when none was installed).

@@ -55,13 +55,13 @@ RuntimePlatform ReadPlatform(const json& value) {
 
 NetworkReachability ReadNetwork(const json& value) {
     if (value.is_boolean())
-        return value.get<bool>() ? NetworkReachability::VIA_LOCAL_AREA_NETWORK
+        return value.get<bool>() ? NetworkReachability::REACHABLE_VIA_LOCAL_AREA
                                  : NetworkReachability::NOT_REACHABLE;
     if (value.is_string()) {
         std::string name = value.get<std::string>();
         if (name == "none") return NetworkReachability::NOT_REACHABLE;
-        if (name == "carrier") return NetworkReachability::VIA_CARRIER_DATA_NETWORK;
-        if (name == "wifi") return NetworkReachability::VIA_LOCAL_AREA_NETWORK;
+        if (name == "carrier") return NetworkReachability::REACHABLE_VIA_CARRIER;
+        if (name == "wifi") return NetworkReachability::REACHABLE_VIA_LOCAL_AREA;
     }
     Refuse("network", "expected true, false, \"none\", \"carrier\" or \"wifi\"");
 }

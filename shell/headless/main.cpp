@@ -11,16 +11,10 @@
 #include <string_view>
 #include <system_error>
 
-#include "content/Scenes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Services.h"
-#include "engine/core/Time.h"
-#include "engine/net/WebTransport.h"
-#include "engine/platform/DeviceInfo.h"
-#include "engine/storage/Folders.h"
-#include "engine/storage/SettingsStore.h"
 #include "game/app/GameController.h"
+#include "shell/common/GameHost.h"
 
 namespace {
 
@@ -99,53 +93,42 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    auto& folders = engine::Services::Set(options->DataDir
-                                              ? std::make_unique<engine::Folders>(*options->DataDir)
-                                              : std::make_unique<engine::Folders>());
-    std::filesystem::path dataDir = folders.PersistentDataPath();
-    std::error_code error;
-    if (!std::filesystem::is_directory(dataDir, error)) {
-        std::cerr << "ravok-play: cannot use the data folder " << dataDir.string() << "\n";
+    shell::HostSetup setup;
+    setup.DataDir = options->DataDir;
+    shell::GameHost host(setup);
+    if (!host.Error().empty()) {
+        std::cerr << "ravok-play: " << host.Error() << "\n";
         return 1;
     }
-    engine::Services::Set(
-        std::make_unique<engine::SettingsStore>(dataDir / engine::SettingsStore::FILE_NAME));
-    engine::Services::Set(std::make_unique<engine::DeviceInfo>());
-    engine::Services::Set(std::make_unique<engine::WebTransport>());
 
     int exitCode = 0;
-    {
-        engine::Engine engine;
-        // The game switches the console log off at start; state changes and errors still reach
-        // this sink, which prints them with the game time they happened at.
-        int sink = engine::Debug::AddSink([&engine](engine::LogLevel level, std::string_view text) {
-            char time[32];
-            std::snprintf(time, sizeof time, "%7.2f s  ", engine.GameTime());
-            if (level == engine::LogLevel::ERROR)
-                std::cerr << time << "error: " << text << '\n';
-            else if (text.starts_with(STATE_CHANGE))
-                std::cout << time << text << '\n';
-        });
-        game::RegisterScenes(engine.Scenes());
-        engine.Start(0);
-        engine.Advance(options->Seconds, STEP);
-
-        game::GameController* controller = game::GameController::Instance.Get();
-        game::GameState* state = controller && controller->StateMachine
-                                     ? controller->StateMachine->GetCurrentState()
-                                     : nullptr;
+    engine::Engine& engine = host.StartGame();
+    // The game switches the console log off at start; state changes and errors still reach
+    // this sink, which prints them with the game time they happened at.
+    int sink = engine::Debug::AddSink([&engine](engine::LogLevel level, std::string_view text) {
         char time[32];
         std::snprintf(time, sizeof time, "%7.2f s  ", engine.GameTime());
-        if (state) {
-            std::cout << time << "current state '" << game::ToString(state->State) << "'"
-                      << (controller->StateMachine->IsInTransition() ? " (in transition)" : "")
-                      << '\n';
-        } else {
-            std::cerr << time << "error: the game did not reach its first state\n";
-            exitCode = 1;
-        }
-        engine::Debug::RemoveSink(sink);
+        if (level == engine::LogLevel::ERROR)
+            std::cerr << time << "error: " << text << '\n';
+        else if (text.starts_with(STATE_CHANGE))
+            std::cout << time << text << '\n';
+    });
+    engine.Advance(options->Seconds, STEP);
+
+    game::GameController* controller = game::GameController::Instance.Get();
+    game::GameState* state = controller && controller->StateMachine
+                                 ? controller->StateMachine->GetCurrentState()
+                                 : nullptr;
+    char time[32];
+    std::snprintf(time, sizeof time, "%7.2f s  ", engine.GameTime());
+    if (state) {
+        std::cout << time << "current state '" << game::ToString(state->State) << "'"
+                  << (controller->StateMachine->IsInTransition() ? " (in transition)" : "") << '\n';
+    } else {
+        std::cerr << time << "error: the game did not reach its first state\n";
+        exitCode = 1;
     }
-    engine::Services::Clear();
+    engine::Debug::RemoveSink(sink);
+    host.QuitGame();
     return exitCode;
 }

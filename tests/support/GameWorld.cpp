@@ -7,6 +7,7 @@
 
 #include "content/Scenes.h"
 #include "engine/core/Services.h"
+#include "engine/net/Network.h"
 #include "engine/net/WebTransport.h"
 #include "engine/storage/Folders.h"
 #include "engine/storage/SettingsStore.h"
@@ -19,6 +20,8 @@ GameWorld::GameWorld() : dataFolder(root / "data") {
     engine::Services::Set(
         std::make_unique<engine::SettingsStore>(dataFolder / engine::SettingsStore::FILE_NAME));
     engine::Services::Set(std::make_unique<engine::WebTransport>());
+    engine::Services::Set(
+        std::make_unique<engine::Network>(engine::NetworkReachability::REACHABLE_VIA_LOCAL_AREA));
     device = &engine::Services::Set(std::make_unique<engine::DeviceInfo>());
     game::RegisterScenes(Engine().Scenes());
 }

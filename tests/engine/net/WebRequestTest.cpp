@@ -19,9 +19,9 @@
 #include "engine/net/WebRequest.h"
 #include "engine/net/WebTransport.h"
 #include "engine/storage/Folders.h"
-#include "tests/engine/net/WaitDone.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
+#include "tests/engine/net/WaitDone.h"
 
 namespace engine {
 namespace {
@@ -421,6 +421,28 @@ TEST_F(WebRequests, ObserversHearOfFinishedRequestsOnTheMainThread) {
                                               "GET " + Url("/status/404") + " 404 HTTP 404"));
     transport->Update();
     EXPECT_EQ(heard.size(), 2u);
+}
+
+TEST_F(WebRequests, IdleMeansEverySentRequestIsDoneAndWaitsToBeReported) {
+    std::vector<std::string> heard;
+    transport->OnComplete([&](const WebRequest& request) { heard.push_back(request.Url()); });
+    EXPECT_TRUE(transport->IsIdle());
+    auto stalled = WebRequest::Get(Url("/stall"));
+    stalled->Send();
+    ASSERT_TRUE(WaitUntilSeen("/stall"));
+    EXPECT_FALSE(transport->IsIdle()) << "a request in a worker's hands";
+    {
+        std::lock_guard lock(mutex);
+        released = true;
+    }
+    releasedChanged.notify_all();
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!transport->IsIdle() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(transport->IsIdle());
+    EXPECT_TRUE(stalled->IsDone());
+    transport->Update();
+    EXPECT_THAT(heard, ::testing::ElementsAre(Url("/stall")));
 }
 
 TEST_F(WebRequests, MisuseIsRefusedWithAnErrorLine) {

@@ -32,7 +32,7 @@ TEST(DeviceProfileTest, AScenarioDeviceSetsEveryField) {
     EXPECT_EQ(d.Locale, "pt-BR");
     EXPECT_EQ(d.FusionProvider, 2);
     EXPECT_EQ(d.MaxTextureSize, 4096);
-    EXPECT_EQ(d.Reachability, engine::NetworkReachability::VIA_CARRIER_DATA_NETWORK);
+    EXPECT_EQ(d.Reachability, engine::NetworkReachability::REACHABLE_VIA_CARRIER);
 }
 
 TEST(DeviceProfileTest, AbsentKeysKeepTheDefaults) {

@@ -24,7 +24,7 @@ protected:
 TEST_F(AccountDuties, AcceptedCodeIsCheckedAgainOnlyAfterMoreThan600Seconds) {
     Server.SetList("passwords", {Code(201, "heroi-0001", "", "101")});
     Boot("Ok", "ravok");
-    AddDestinations();
+    WaitForDestinations();
     PasswordsController& passwords = *PasswordsController::Instance;
     engine::TaskHandle first = passwords.StartTask(passwords.VerifyPassword("heroi-0001", "101"));
     ASSERT_TRUE(StepUntil([&] { return first.Done(); }));
@@ -53,7 +53,7 @@ TEST_F(AccountDuties, NoCheckWithoutAnAcceptedCodeOrForADestinationWithoutCodes)
     Server.SetList("destinos", {destination});
     Server.SetList("passwords", {Code(201, "heroi-0001", "", "101")});
     Boot("Ok", "ravok");
-    AddDestinations();
+    WaitForDestinations();
     StepToGameTime(610);
     EXPECT_EQ(CodeDownloads(), 0u) << "no code accepted yet";
 
@@ -92,11 +92,14 @@ TEST_F(AccountDuties, RegistrationIsSentOnceADestinationIsNear) {
         SetSetting(RegisterState::SHOPPING_CENTER, c.Shopping);
 
         // The registration screen owns the task; nothing happens before a destination is near.
+        game::DestinationController& destinations = WaitForDestinations();
+        destinations.SetKeepTracking(false);
+        destinations.NearDestiny = nullptr;
         auto& screen = Engine().CreateObject("Screen").AddComponent<engine::Behaviour>();
         engine::TaskHandle sending = screen.StartTask(GameController::Instance->RegisterPlayer());
         StepFrames(20);
         EXPECT_FALSE(sending.Done());
-        AddDestinations();
+        destinations.SetKeepTracking(true);
         ASSERT_TRUE(StepUntil([&] { return sending.Done(); }));
         StepUntil([&] { return GameController::Instance->RunningTaskCount() == 0; });
 
@@ -124,11 +127,15 @@ TEST_F(AccountDuties, RegistrationIsSentOnceADestinationIsNear) {
 TEST_F(AccountDuties, RegistrationWhoseScreenWentEndsWithoutSending) {
     Boot("Wait", "ravok");
     SetSetting(RegisterState::USER_NAME, "Ana Lima");
+    game::DestinationController& destinations = WaitForDestinations();
+    destinations.SetKeepTracking(false);
+    destinations.NearDestiny = nullptr;
     auto& screen = Engine().CreateObject("Screen").AddComponent<engine::Behaviour>();
     screen.StartTask(GameController::Instance->RegisterPlayer());
     engine::Destroy(screen.Owner());
     StepFrames(1);
-    AddDestinations();
+    destinations.SetKeepTracking(true);
+    WaitForDestinations();
     StepFrames(30);
     EXPECT_TRUE(Server.Seen("POST").empty());
     EXPECT_EQ(Setting(RegisterState::ALREADY_MADE_REGISTER), "Wait");

@@ -86,11 +86,13 @@ TEST_F(GameControllerTest, LimboAndNumbersOutsideTheStatesAreIgnored) {
         EXPECT_FALSE(Controller().StateMachine->IsInTransition()) << number;
     }
     StepFrames(2);
-    EXPECT_TRUE(Log.Lines().empty()) << Log.All().front();
+    EXPECT_EQ(Log.Count("[FSM]"), 0u);
+    EXPECT_EQ(Log.Count("New State Menu"), 0u);
     EXPECT_EQ(CurrentState(), static_cast<int>(GameStateEnum::REGISTER));
 
+    Log.Clear();
     Controller().ChangeState(GameStateEnum::MENU);
-    EXPECT_EQ(Log.All().front(), "New State Menu");
+    EXPECT_EQ(Log.All().at(0), "New State Menu");
     EXPECT_EQ(Log.All().at(1), "[FSM] Changing 'REGISTER' => 'MENU'");
 }
 

@@ -17,7 +17,7 @@
 #include "game/server/Authorization.h"
 #include "game/server/ServerConfig.h"
 #include "tests/game/geo/DestinationWorld.h"
-#include "tests/game/geo/NetworkSwitch.h"
+#include "engine/net/Network.h"
 
 using game::DestinationController;
 namespace fs = std::filesystem;
@@ -30,7 +30,7 @@ class DestinationCatalogue : public geo_test::DestinationWorld {
 protected:
     void SetUp() override {
         DestinationWorld::SetUp();
-        geo_test::SetNetworkReachable(true);
+        engine::NetworkService().SetReachable(true);
         server.Get("/wp-json/wp/v2/destinosravok",
                    [this](const httplib::Request&, httplib::Response& res) {
                        ++destinationRequests;
@@ -166,7 +166,7 @@ TEST_F(DestinationCatalogue, LoadsTheServersDestinationsAndKeepsTheAnswerAndJpeg
 
 TEST_F(DestinationCatalogue, FirstRunOfflineWaitsForTheNetworkAndLoadsWhenItReturns) {
     SetAnswer(TwoShops());
-    geo_test::SetNetworkReachable(false);
+    engine::NetworkService().SetReachable(false);
     Boot();
     StepFrames(10);
     EXPECT_FALSE(Destinations().AllowedHunting);
@@ -174,7 +174,7 @@ TEST_F(DestinationCatalogue, FirstRunOfflineWaitsForTheNetworkAndLoadsWhenItRetu
     EXPECT_EQ(destinationRequests, 0);
     EXPECT_FALSE(Log.Contains("Success. You have internet connection!"));
 
-    geo_test::SetNetworkReachable(true);
+    engine::NetworkService().SetReachable(true);
     StepFrames(1);
     EXPECT_EQ(Log.Count("Success. You have internet connection!"), 1u)
         << "a new pass starts within one frame";
@@ -193,7 +193,7 @@ TEST_F(DestinationCatalogue, RunOfflineAfterASuccessfulOneUsesTheKeptAnswerAndPi
 
     RestartGame();
     InstallServer();
-    geo_test::SetNetworkReachable(false);
+    engine::NetworkService().SetReachable(false);
     int pictures = pictureRequests;
     Log.Clear();
     Boot();
@@ -205,7 +205,7 @@ TEST_F(DestinationCatalogue, RunOfflineAfterASuccessfulOneUsesTheKeptAnswerAndPi
     EXPECT_EQ(pictureRequests, pictures) << "pictures come from the images folder";
 
     int requests = destinationRequests;
-    geo_test::SetNetworkReachable(true);
+    engine::NetworkService().SetReachable(true);
     StepFrames(10);
     EXPECT_EQ(destinationRequests, requests) << "no new pass is scheduled";
     EXPECT_FALSE(Log.Contains("Success. You have internet connection!"));

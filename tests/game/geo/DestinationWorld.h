@@ -14,7 +14,7 @@
 #include "game/geo/DestinationController.h"
 #include "game/geo/LatLongConverter.h"
 #include "support/GameWorld.h"
-#include "tests/game/geo/NetworkSwitch.h"
+#include "engine/net/Network.h"
 
 namespace geo_test {
 
@@ -33,7 +33,7 @@ inline float LongitudeAtDistance(const game::LatLon& destination, float metres) 
 class DestinationWorld : public testing_support::GameWorld {
 protected:
     void SetUp() override {
-        InstallNetwork(false);
+        engine::NetworkService().SetReachable(false);
         Location =
             &static_cast<engine::LocationSimulator&>(engine::Services::Set<engine::LocationService>(
                 std::make_unique<engine::LocationSimulator>()));

@@ -1,7 +1,7 @@
 // A fixture for the account's screens and the game controller's account work: the whole game
 // (main scene with its screens, pop-ups and server controllers) booted against the in-process
 // event server, a simulated Facebook login, the network up and the wall clock inside the
-// event's dates. A destination controller can be added; the server lists destination "101"
+// event's dates. The server lists destination "101"
 // ("Shopping Centro"), which asks for an event code.
 #pragma once
 
@@ -10,6 +10,7 @@
 
 #include "engine/core/Services.h"
 #include "engine/core/WallClock.h"
+#include "engine/net/Network.h"
 #include "engine/platform/FacebookSimulator.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/app/GameController.h"
@@ -17,7 +18,6 @@
 #include "game/geo/DestinationController.h"
 #include "game/server/ServerConfig.h"
 #include "support/GameWorld.h"
-#include "tests/game/geo/NetworkSwitch.h"
 #include "tests/game/server/FakeEventServer.h"
 
 namespace account_test {
@@ -36,7 +36,8 @@ inline nlohmann::json Destination101() {
 class AccountGame : public testing_support::GameWorld {
 protected:
     AccountGame() {
-        geo_test::InstallNetwork(true);
+        engine::Services::Set(std::make_unique<engine::Network>(
+            engine::NetworkReachability::REACHABLE_VIA_LOCAL_AREA));
         engine::Clock().Set({2026, 12, 20, 10, 0, 0, 0});
         Device().Platform = engine::RuntimePlatform::ANDROID;
         Device().UniqueIdentifier = "TEST-DEVICE-0001";
@@ -61,9 +62,9 @@ protected:
         StepUntilIdle();
     }
 
-    // Adds the destination controller and steps until it has chosen the near destination.
-    game::DestinationController& AddDestinations() {
-        Engine().CreateObject("DestinationController").AddComponent<game::DestinationController>();
+    // Steps until the main scene's destination controller has its catalogue and has chosen the
+    // near destination.
+    game::DestinationController& WaitForDestinations() {
         EXPECT_TRUE(StepUntil([] {
             auto* d = game::DestinationController::Instance.Get();
             return d && d->NearDestiny && d->AllowedHunting;

@@ -112,7 +112,7 @@ TEST_F(ServerIntegrationAccount, RegisteredPlayerReachesTheServerOnceADestinatio
     ASSERT_EQ(Setting(RegisterState::ALREADY_MADE_REGISTER), "Wait");
     StepUntilIdle();
 
-    game::DestinationController& destinations = AddDestinations();
+    game::DestinationController& destinations = WaitForDestinations();
     ASSERT_TRUE(StepUntil([&] { return Setting(RegisterState::ALREADY_MADE_REGISTER) == "Ok"; }))
         << testing::PrintToString(Log.Errors());
 

@@ -3,11 +3,13 @@
 // "TEST-DEVICE-0001".
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "engine/core/Services.h"
+#include "engine/platform/DeviceInfo.h"
 #include "game/server/Authorization.h"
 #include "game/server/ServerConfig.h"
-#include "tests/game/server/DeviceIdentity.h"
 #include "tests/game/server/FakeEventServer.h"
 #include "tests/game/server/ServerWorld.h"
 
@@ -20,7 +22,10 @@ protected:
     AccountWorld() {
         game::ServerConfig::Install(
             game::ServerConfig{Server.BaseUrl(), "jogador", "abcd efgh ijkl mnop qrst uvwx"});
-        InstallDevice(DEVICE);
+        auto device = std::make_unique<engine::DeviceInfo>();
+        device->Platform = engine::RuntimePlatform::ANDROID;
+        device->UniqueIdentifier = DEVICE;
+        engine::Services::Set(std::move(device));
         Auth = &AddAuthorization();
     }
 

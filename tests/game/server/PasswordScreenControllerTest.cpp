@@ -4,6 +4,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
+#include "game/app/ScreenManager.h"
 #include "game/server/PasswordScreenController.h"
 #include "game/server/PasswordsController.h"
 #include "tests/game/server/AccountGame.h"
@@ -20,7 +21,9 @@ protected:
         Server.SetList("passwords",
                        {Code(201, "heroi-0001", "", "101"), Code(204, "usado-0001", "on", "101")});
         Boot("Ok", "ravok");
-        AddDestinations();
+        WaitForDestinations();
+        // The screen manager drops a screen that would appear within half a second of the last.
+        StepSeconds(game::ScreenManager::TRANSITION_LOCK_SECONDS + 0.1);
         ChangeStateAndWait(GameStateEnum::PASSWORD);
         screen = engine::FindObject("PasswordScreen");
         ASSERT_TRUE(screen);

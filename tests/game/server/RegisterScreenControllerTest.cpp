@@ -129,9 +129,12 @@ TEST_F(RegisterScreen, RegistrationStoresTheFormAsTypedAndGoesToTheHeroChoiceOrT
         EXPECT_EQ(Last()->SpriteImage->Name(), Messages().CheckSprite->Name());
         StepUntilIdle();
         EXPECT_EQ(CurrentState(), static_cast<int>(c.Expected));
-        // The sending waits for a near destination, on this screen.
-        EXPECT_EQ(form->RunningTaskCount(), 1u);
-        EXPECT_TRUE(Server.Seen("POST").empty());
+        // A destination is near, so the player goes to the server at once.
+        EXPECT_TRUE(
+            StepUntil([&] { return Setting(RegisterState::ALREADY_MADE_REGISTER) == "Ok"; }));
+        ASSERT_FALSE(Server.Seen("POST").empty());
+        EXPECT_EQ(Server.Seen("POST").back().Params.find("clientes_ravok_name")->second,
+                  "Joana D'Ávila | Shopping Leste");
     }
 }
 
@@ -181,7 +184,11 @@ TEST_F(RegisterScreen, FacebookAnswersWithAndWithoutEmailAndACancelledLogin) {
             EXPECT_EQ(Setting(RegisterState::USER_EMAIL), "ana@example.com");
             EXPECT_EQ(Setting(RegisterState::USER_PHONE), "");
             EXPECT_EQ(Setting(RegisterState::SHOPPING_CENTER), "");
-            EXPECT_EQ(Setting(RegisterState::ALREADY_MADE_REGISTER), "Wait");
+            // A destination is near: the player is sent at once, and a registration without a
+            // name is dropped so that the form returns at the next start.
+            const std::string after = std::string(c.Name) == "NoNames" ? "" : "Ok";
+            EXPECT_TRUE(
+                StepUntil([&] { return Setting(RegisterState::ALREADY_MADE_REGISTER) == after; }));
             EXPECT_EQ(CurrentState(), static_cast<int>(GameStateEnum::CHARACTER));
             continue;
         }

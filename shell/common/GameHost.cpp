@@ -1,0 +1,64 @@
+#include "shell/common/GameHost.h"
+
+#include <system_error>
+
+#include "content/Scenes.h"
+#include "engine/core/Services.h"
+#include "engine/net/Network.h"
+#include "engine/net/WebTransport.h"
+#include "engine/platform/DeviceProfile.h"
+#include "engine/storage/Folders.h"
+#include "engine/storage/SettingsStore.h"
+#include "game/device/ChangeQuality.h"
+#include "game/device/Devices.h"
+
+namespace shell {
+
+GameHost::GameHost(const HostSetup& setup) {
+    auto& folders =
+        engine::Services::Set(setup.DataDir ? std::make_unique<engine::Folders>(*setup.DataDir)
+                                            : std::make_unique<engine::Folders>());
+    dataFolder = folders.PersistentDataPath();
+    std::error_code failure;
+    if (!std::filesystem::is_directory(dataFolder, failure)) {
+        error = "cannot use the data folder " + dataFolder.string();
+        return;
+    }
+    engine::DeviceProfile::Install(setup.Device);
+    engine::Services::Set(std::make_unique<engine::Network>(setup.Device.Reachability));
+    OpenStores();
+}
+
+GameHost::~GameHost() {
+    gameEngine.reset();
+    engine::Services::Clear();
+}
+
+void GameHost::OpenStores() {
+    if (!engine::Services::Find<engine::SettingsStore>())
+        engine::Services::Set(
+            std::make_unique<engine::SettingsStore>(dataFolder / engine::SettingsStore::FILE_NAME));
+    if (!engine::Services::Find<engine::WebTransport>())
+        engine::Services::Set(std::make_unique<engine::WebTransport>());
+}
+
+engine::Engine& GameHost::StartGame(const std::function<void(engine::Engine&)>& prepare) {
+    QuitGame();
+    OpenStores();
+    gameEngine = std::make_unique<engine::Engine>();
+    game::RegisterScenes(gameEngine->Scenes());
+    if (prepare) prepare(*gameEngine);
+    gameEngine->Start(0);
+    return *gameEngine;
+}
+
+void GameHost::QuitGame() {
+    if (!gameEngine) return;
+    gameEngine.reset();
+    engine::Services::Remove<engine::WebTransport>();
+    engine::Services::Remove<engine::SettingsStore>();
+    game::K7QGames::Devices::Reset();
+    game::ChangeQuality::Reset();
+}
+
+}  // namespace shell

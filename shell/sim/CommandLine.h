@@ -1,0 +1,31 @@
+// The command line of ravok-sim:
+//   ravok-sim SCENARIO.json [--data-dir DIR] [--trace FILE] [--screens DIR] [--server URL]
+//             [--seed N] [--keep-data]
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace shell {
+
+struct SimOptions {
+    std::filesystem::path Scenario;
+    std::optional<std::filesystem::path> DataDir;  // a fresh temporary folder when absent
+    std::optional<std::filesystem::path> Trace;
+    std::optional<std::filesystem::path> Screens;
+    std::optional<std::string> Server;
+    std::optional<uint32_t> Seed;
+    bool KeepData = false;
+    bool Help = false;
+};
+
+// Reads the arguments (without the program name); on a mistake sets error and returns nothing.
+std::optional<SimOptions> ParseCommandLine(const std::vector<std::string>& args,
+                                           std::string& error);
+// The usage text.
+const char* SimUsage();
+
+}  // namespace shell

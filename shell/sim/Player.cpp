@@ -1,0 +1,403 @@
+#include "shell/sim/Player.h"
+
+#include <chrono>
+#include <iostream>
+
+#include "engine/core/Log.h"
+#include "engine/core/Services.h"
+#include "engine/math/Random.h"
+#include "engine/net/Network.h"
+#include "engine/net/WebTransport.h"
+#include "engine/platform/UrlOpener.h"
+#include "engine/storage/SettingsStore.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "game/app/Character.h"
+#include "game/app/GameController.h"
+#include "game/app/MessageManager.h"
+#include "game/app/ScreenManager.h"
+#include "game/server/ServerConfig.h"
+
+namespace shell {
+
+namespace {
+
+// Longest real time the player waits for the requests of one frame; the transport's own
+// connect and stall limits end a request well before.
+constexpr auto SETTLE_LIMIT = std::chrono::seconds(60);
+
+// Keeps the opened URLs as the recording opener does and tells the player of each.
+class TracingUrlOpener : public engine::RecordingUrlOpener {
+public:
+    explicit TracingUrlOpener(std::function<void(const std::string&)> opened)
+        : opened(std::move(opened)) {}
+    bool Open(const std::string& url) override {
+        if (!RecordingUrlOpener::Open(url)) return false;
+        opened(url);
+        return true;
+    }
+
+private:
+    std::function<void(const std::string&)> opened;
+};
+
+nlohmann::json SettingValue(const engine::SettingsWrite& write) {
+    switch (write.Type) {
+        case engine::SettingsWrite::Kind::TEXT:
+            return std::string(write.Value);
+        case engine::SettingsWrite::Kind::INT:
+            return std::stoll(std::string(write.Value));
+        case engine::SettingsWrite::Kind::DELETED:
+            break;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Player::Player(const Scenario& scenario, PlayerSetup setup, TraceWriter& trace)
+    : scenario(scenario), setup(std::move(setup)), trace(trace) {}
+
+Player::~Player() {
+    if (logSink) engine::Debug::RemoveSink(logSink);
+    host.reset();
+}
+
+double Player::SessionTime() { return timeBeforeRestarts + (game ? game->GameTime() : 0); }
+
+int Player::Run() {
+    std::ostream& report = setup.Report ? *setup.Report : std::cout;
+    HostSetup hostSetup;
+    hostSetup.DataDir = setup.DataDir;
+    hostSetup.Device = scenario.Start.Device;
+    host = std::make_unique<GameHost>(hostSetup);
+    if (!host->Error().empty()) {
+        std::cerr << setup.ScenarioName << ": " << host->Error() << '\n';
+        return UNUSABLE;
+    }
+    setup.DataDir = host->DataFolder();
+    BuildWorld();
+    StartGame();
+
+    int code = ALL_PASSED;
+    for (stepIndex = 0; stepIndex < scenario.Steps.size(); ++stepIndex) {
+        const ParsedStep& step = scenario.Steps[stepIndex];
+        uint64_t before = frames;
+        try {
+            step.Action->Run(*this);
+        } catch (const StepFailure& failure) {
+            std::cerr << setup.ScenarioName << ": steps[" << stepIndex << "]." << step.Kind << ": "
+                      << failure.what() << '\n';
+            code = UNUSABLE;
+            break;
+        }
+        // The next step starts on the frame after this one ended.
+        if (frames == before) RunFrame();
+    }
+    TakeOffThreadLines();
+    renderer.reset();
+    host->QuitGame();
+    game = nullptr;
+    trace.Flush();
+    report << passed << " passed, " << failed << " failed" << std::endl;
+    if (code == ALL_PASSED && failed > 0) code = SOME_FAILED;
+    return code;
+}
+
+void Player::BuildWorld() {
+    const World& world = scenario.Start;
+    engine::Random::Seed(setup.Seed.value_or(world.Seed.value_or(DEFAULT_SEED)));
+    // The trace is this program's output; the game's console lines would only repeat it.
+    engine::Debug::SetOutputEnabled(false);
+
+    auto& clock = engine::Services::Set(std::make_unique<engine::WallClock>());
+    // A clock at the real time still runs on with game time from here, like a set one.
+    clock.Set(world.ClockStart.value_or(clock.Now()));
+
+    auto simulator = std::make_unique<engine::LocationSimulator>(world.Location.At);
+    simulator->SetEnabledByUser(world.Location.Enabled);
+    simulator->SetStartDelay(world.Location.StartDelay);
+    simulator->SetAccuracy(world.Location.HorizontalAccuracy, world.Location.VerticalAccuracy);
+    location = simulator.get();
+    engine::Services::Set(std::unique_ptr<engine::LocationService>(std::move(simulator)));
+
+    engine::Services::Set(std::unique_ptr<engine::UrlOpener>(
+        std::make_unique<TracingUrlOpener>([this](const std::string& url) {
+            openedUrls.push_back(url);
+            trace.Url(SessionTime(), url);
+        })));
+
+    engine::NetworkService().SetReachable(world.Network);
+    InstallServer();
+
+    for (const SettingEntry& entry : world.Settings) {
+        if (const auto* text = std::get_if<std::string>(&entry.Value))
+            engine::Settings().SetString(entry.Key, *text);
+        else
+            engine::Settings().SetInt(entry.Key, std::get<int>(entry.Value));
+    }
+
+    if (world.DebugLog)
+        logSink = engine::Debug::AddSink([this](engine::LogLevel level, std::string_view text) {
+            OnLog(level == engine::LogLevel::ERROR, text);
+        });
+}
+
+void Player::InstallServer() {
+    // The configured server (its file and the environment), then the scenario's fields, then
+    // the command line's URL.
+    game::ServerConfigLoad configured = game::ServerConfig::Load();
+    game::ServerConfig config = configured.Config.value_or(game::ServerConfig{});
+    if (const std::optional<ServerWorld>& server = scenario.Start.Server) {
+        if (server->Url) config.BaseUrl = *server->Url;
+        if (server->User) config.User = *server->User;
+        if (server->AppPassword) config.AppPassword = *server->AppPassword;
+    }
+    if (setup.ServerUrl) config.BaseUrl = *setup.ServerUrl;
+    if (config.BaseUrl.empty()) return;
+    game::ServerConfig::Install(std::move(config));
+}
+
+void Player::StartGame() {
+    lastState = "LIMBO";
+    game = &host->StartGame([this](engine::Engine& starting) {
+        game = &starting;
+        AttachObservers();
+    });
+}
+
+void Player::AttachObservers() {
+    game->SceneLoaded().Subscribe(
+        [this](engine::Scene& scene) { trace.Scene(SessionTime(), scene.Name()); });
+    engine::Settings().OnWrite([this](const engine::SettingsWrite& write) {
+        trace.Setting(SessionTime(), write.Key, SettingValue(write));
+    });
+    engine::Services::Get<engine::WebTransport>().OnComplete(
+        [this](const engine::WebRequest& request) {
+            RequestRecord record{request.Method(), request.Url(), request.ResponseCode(),
+                                 request.Error()};
+            trace.Request(SessionTime(), record.Method, record.Url, record.Status, record.Error);
+            requests.push_back(std::move(record));
+        });
+}
+
+void Player::OnLog(bool error, std::string_view text) {
+    // Called under the log's lock, from any thread; lines of other threads wait for the main
+    // thread, which alone reads the game's time and writes the trace.
+    if (std::this_thread::get_id() != mainThread) {
+        std::lock_guard lock(offThreadMutex);
+        offThreadLines.emplace_back(error, std::string(text));
+        return;
+    }
+    logLines.emplace_back(text);
+    trace.Log(SessionTime(), error, text);
+}
+
+void Player::TakeOffThreadLines() {
+    std::vector<std::pair<bool, std::string>> lines;
+    {
+        std::lock_guard lock(offThreadMutex);
+        lines.swap(offThreadLines);
+    }
+    for (auto& [error, text] : lines) {
+        trace.Log(SessionTime(), error, text);
+        logLines.push_back(std::move(text));
+    }
+}
+
+void Player::SettleRequests() {
+    auto* transport = engine::Services::Find<engine::WebTransport>();
+    if (!transport || transport->IsIdle()) return;
+    auto deadline = std::chrono::steady_clock::now() + SETTLE_LIMIT;
+    while (!transport->IsIdle() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+}
+
+void Player::RunFrame() {
+    SettleRequests();
+    TakeOffThreadLines();
+    game->Step(scenario.Start.ClockStep);
+    ++frames;
+    NoteState();
+    NoteScreens();
+    NoteMessages();
+}
+
+void Player::NoteScreens() {
+    game::ScreenManager* screens = game::ScreenManager::Instance.Get();
+    if (screens != watchedScreens) {
+        watchedScreens = screens;
+        if (!screens) return;
+        // A new screen manager (a load of the main scene) shows its current screen.
+        shownScreen = static_cast<int>(screens->NewScreenToShow());
+        currentScreen = static_cast<int>(screens->CurrentScreen);
+        trace.Screen(SessionTime(), true, game::ToString(screens->CurrentScreen));
+        return;
+    }
+    if (!screens) return;
+    if (int shown = static_cast<int>(screens->NewScreenToShow()); shown != shownScreen) {
+        shownScreen = shown;
+        trace.Screen(SessionTime(), true, game::ToString(screens->NewScreenToShow()));
+    }
+    if (int current = static_cast<int>(screens->CurrentScreen); current != currentScreen) {
+        trace.Screen(SessionTime(), false,
+                     game::ToString(static_cast<game::GameStateEnum>(currentScreen)));
+        currentScreen = current;
+    }
+}
+
+void Player::NoteMessages() {
+    game::MessageManager* manager = game::MessageManager::Instance.Get();
+    if (manager != watchedMessages) {
+        watchedMessages = manager;
+        messageRunning = false;
+        comingMessage.reset();
+    }
+    if (manager) {
+        // The queue shows one message at a time; each display starts with IsRunning going up
+        // and shows the queue's front after its delay.
+        if (manager->IsRunning && !messageRunning && !manager->Messages.empty()) {
+            const game::MessageManager::Message& front = manager->Messages.front();
+            const game::MessageItem* panel = front.MessageItem.Get();
+            std::string kind = panel == manager->CaptureHeroMessage.Get() ? "hero"
+                               : panel == manager->ErrorMessage.Get()     ? "error"
+                                                                          : "success";
+            comingMessage = {{kind, front.Title, front.Description, front.TotalTime},
+                             SessionTime() + front.TimeToWait};
+        }
+        messageRunning = manager->IsRunning;
+    }
+    if (comingMessage && SessionTime() + 1e-9 >= comingMessage->second) {
+        const MessageRecord& m = comingMessage->first;
+        trace.Message(SessionTime(), m.Panel, m.Title, m.Body, m.Seconds);
+        messages.push_back(m);
+        comingMessage.reset();
+    }
+}
+
+void Player::NoteState() {
+    std::string now = CurrentState().value_or("LIMBO");
+    if (now == lastState) return;
+    trace.State(SessionTime(), lastState, now);
+    lastState = now;
+}
+
+engine::Input& Player::GameInput() { return game->GetInput(); }
+
+void Player::SetNetwork(bool reachable) { engine::NetworkService().SetReachable(reachable); }
+
+void Player::SetWallClock(const engine::LocalDateTime& now) { engine::Clock().Set(now); }
+
+void Player::RestartGame() {
+    engine::LocalDateTime now = engine::Clock().Now();
+    TakeOffThreadLines();
+    timeBeforeRestarts += game->GameTime();
+    host->QuitGame();
+    game = nullptr;
+    StartGame();
+    // The phone's clock ran on while the game was away; the new engine's time starts at 0.
+    engine::Clock().Set(now);
+}
+
+void Player::Expectation(bool ok, const ParsedCondition& condition) {
+    (ok ? passed : failed)++;
+    if (condition.Check->ReadsMessages()) messageMark = messages.size();
+    trace.Expect(SessionTime(), ok, stepIndex, condition.What);
+    if (ok) return;
+    std::ostream& report = setup.Report ? *setup.Report : std::cout;
+    std::string observed = condition.Check->Observed(*this);
+    report << setup.ScenarioName << ": steps[" << stepIndex << "]: failed " << condition.What
+           << (observed.empty() ? "" : " (" + observed + ")") << " at t=" << SessionTime() << '\n';
+}
+
+std::optional<std::string> Player::CurrentState() {
+    game::GameController* controller = game::GameController::Instance.Get();
+    if (!controller || !controller->StateMachine) return std::nullopt;
+    game::GameState* state = controller->StateMachine->GetCurrentState();
+    if (!state) return std::nullopt;
+    return game::ToString(state->State);
+}
+
+std::optional<std::string> Player::CurrentScreen() {
+    game::ScreenManager* screens = game::ScreenManager::Instance.Get();
+    if (!screens) return std::nullopt;
+    return game::ToString(screens->CurrentScreen);
+}
+
+std::vector<MessageRecord> Player::MessagesSinceMark() {
+    return {messages.begin() + static_cast<long>(messageMark), messages.end()};
+}
+
+std::optional<bool> Player::Captured(const std::string& id) {
+    for (game::Character* character : game->FindObjectsOfType<game::Character>(true))
+        if (character->ID == id) return character->IsCaptured();
+    return std::nullopt;
+}
+
+bool Player::InTransition() {
+    game::GameController* controller = game::GameController::Instance.Get();
+    return controller && controller->StateMachine && controller->StateMachine->IsInTransition();
+}
+
+std::string Player::ActiveScene() {
+    engine::Scene* scene = game ? game->ActiveScene() : nullptr;
+    return scene ? scene->Name() : "";
+}
+
+bool Player::HasSetting(const std::string& key) { return engine::Settings().HasKey(key); }
+
+std::string Player::SettingText(const std::string& key) {
+    return engine::Settings().GetString(key);
+}
+
+int Player::SettingInt(const std::string& key) { return engine::Settings().GetInt(key); }
+
+engine::GameObject* Player::FindObject(const std::string& name) {
+    engine::GameObject* found = nullptr;
+    game->ForEachObject(true, [&](engine::GameObject& object) {
+        if (object.Name != name || object.IsDestroyed()) return true;
+        if (!found || object.ActiveInHierarchy()) found = &object;
+        return !found->ActiveInHierarchy();
+    });
+    return found;
+}
+
+void Player::Screenshot(const std::string& file) {
+    if (!setup.ScreensDir) return;
+    std::error_code error;
+    std::filesystem::create_directories(*setup.ScreensDir, error);
+    if (!renderer) renderer = std::make_unique<engine::UiRenderer>();
+    std::filesystem::path path = *setup.ScreensDir / file;
+    if (!renderer->DrawToPng(path))
+        throw StepFailure("cannot write the screenshot " + path.string());
+}
+
+std::optional<std::string> Player::TextOf(const std::string& name) {
+    std::optional<std::string> text;
+    bool active = false;
+    game->ForEachObject(true, [&](engine::GameObject& object) {
+        if (object.Name != name || object.IsDestroyed()) return true;
+        if (text && !object.ActiveInHierarchy()) return true;
+        if (auto* label = object.GetComponent<engine::Text>())
+            text = label->GetText();
+        else if (auto* field = object.GetComponent<engine::InputField>())
+            text = field->GetText();
+        else
+            return true;
+        active = object.ActiveInHierarchy();
+        return !active;
+    });
+    return text;
+}
+
+Presence Player::Object(const std::string& name) {
+    Presence presence = Presence::NONE;
+    game->ForEachObject(true, [&](engine::GameObject& object) {
+        if (object.Name != name || object.IsDestroyed()) return true;
+        presence = object.ActiveInHierarchy() ? Presence::ACTIVE : Presence::INACTIVE;
+        return presence != Presence::ACTIVE;
+    });
+    return presence;
+}
+
+}  // namespace shell

@@ -1,0 +1,137 @@
+// Runs a scenario in the game: builds the world it describes, starts the game from the
+// start-up scene on the fixed clock, carries out the steps, checks the conditions and writes
+// the trace. Web requests finish between two frames (the player waits real time for them), so
+// a run with the same seed goes the same way frame by frame.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/render/UiRenderer.h"
+#include "shell/common/GameHost.h"
+#include "shell/sim/GameView.h"
+#include "shell/sim/Scenario.h"
+#include "shell/sim/Step.h"
+#include "shell/sim/TraceWriter.h"
+
+namespace shell {
+
+struct PlayerSetup {
+    std::filesystem::path DataDir;
+    // Where screenshot steps write; without one they take no picture.
+    std::optional<std::filesystem::path> ScreensDir;
+    std::optional<uint32_t> Seed;  // overrides the scenario's seed
+    // The event server's base URL, over the scenario's and the configured one.
+    std::optional<std::string> ServerUrl;
+    // What the failed expectations and the final `N passed, M failed` line go to, and the
+    // file name the failure lines start with.
+    std::ostream* Report = nullptr;
+    std::string ScenarioName;
+};
+
+class Player : private Driver, private GameView {
+public:
+    // Exit codes of a run.
+    static constexpr int ALL_PASSED = 0;
+    static constexpr int SOME_FAILED = 1;
+    static constexpr int UNUSABLE = 2;
+    // Seed of a scenario that names none (the engine's own start value).
+    static constexpr uint32_t DEFAULT_SEED = 12345;
+
+    Player(const Scenario& scenario, PlayerSetup setup, TraceWriter& trace);
+    ~Player() override;
+
+    // Plays the scenario once; returns one of the exit codes above.
+    int Run();
+
+    int Passed() const { return passed; }
+    int Failed() const { return failed; }
+    // Frames run so far and the game seconds they made.
+    uint64_t Frames() const { return frames; }
+    double SessionTime();
+
+private:
+    // Driver
+    void RunFrame() override;
+    double FrameSeconds() const override { return scenario.Start.ClockStep; }
+    engine::Input& GameInput() override;
+    engine::LocationSimulator& Location() override { return *location; }
+    void SetNetwork(bool reachable) override;
+    void SetWallClock(const engine::LocalDateTime& now) override;
+    void RestartGame() override;
+    void Expectation(bool ok, const ParsedCondition& condition) override;
+    GameView& View() override { return *this; }
+    engine::GameObject* FindObject(const std::string& name) override;
+    void Screenshot(const std::string& file) override;
+
+    // GameView
+    std::optional<std::string> CurrentState() override;
+    std::optional<std::string> CurrentScreen() override;
+    std::vector<MessageRecord> MessagesSinceMark() override;
+    std::optional<bool> Captured(const std::string& id) override;
+    bool InTransition() override;
+    std::string ActiveScene() override;
+    bool HasSetting(const std::string& key) override;
+    std::string SettingText(const std::string& key) override;
+    int SettingInt(const std::string& key) override;
+    const std::vector<std::string>& LogLines() override { return logLines; }
+    const std::vector<RequestRecord>& Requests() override { return requests; }
+    const std::vector<std::string>& OpenedUrls() override { return openedUrls; }
+    const std::filesystem::path& DataFolder() override { return setup.DataDir; }
+    Presence Object(const std::string& name) override;
+    std::optional<std::string> TextOf(const std::string& name) override;
+
+    void BuildWorld();
+    void InstallServer();
+    void StartGame();
+    void AttachObservers();
+    void SettleRequests();
+    void TakeOffThreadLines();
+    // After each frame: what the trace tells of the state machine, the screens and the pop-ups.
+    void NoteState();
+    void NoteScreens();
+    void NoteMessages();
+    void OnLog(bool error, std::string_view text);
+
+    const Scenario& scenario;
+    PlayerSetup setup;
+    TraceWriter& trace;
+    std::unique_ptr<GameHost> host;
+    engine::Engine* game = nullptr;
+    engine::LocationSimulator* location = nullptr;
+    std::unique_ptr<engine::UiRenderer> renderer;  // made at the first screenshot
+
+    uint64_t frames = 0;
+    double timeBeforeRestarts = 0;
+    size_t stepIndex = 0;
+    int passed = 0;
+    int failed = 0;
+    std::string lastState = "LIMBO";
+
+    // The screen manager and message manager last looked at, and what they showed then.
+    const void* watchedScreens = nullptr;
+    int shownScreen = -1;
+    int currentScreen = -1;
+    const void* watchedMessages = nullptr;
+    bool messageRunning = false;
+    std::optional<std::pair<MessageRecord, double>> comingMessage;  // and when it appears
+    std::vector<MessageRecord> messages;
+    size_t messageMark = 0;
+
+    std::vector<std::string> logLines;
+    std::vector<RequestRecord> requests;
+    std::vector<std::string> openedUrls;
+    int logSink = 0;
+    std::thread::id mainThread = std::this_thread::get_id();
+    std::mutex offThreadMutex;
+    std::vector<std::pair<bool, std::string>> offThreadLines;
+};
+
+}  // namespace shell

@@ -1,0 +1,406 @@
+// The table of step kinds. A kind whose game piece is not in this build has an entry that
+// names the missing piece, so a scenario using it is refused before the game starts.
+#include <cmath>
+#include <functional>
+#include <glm/glm.hpp>
+#include <numbers>
+#include <string_view>
+#include <vector>
+
+#include "engine/ui/InputField.h"
+#include "engine/ui/UiRect.h"
+#include "shell/sim/Step.h"
+
+namespace shell {
+
+namespace {
+
+using Parser = std::function<std::unique_ptr<Step>(const Field& step, const Field& value,
+                                                   const ScenarioContext& context)>;
+
+struct StepKind {
+    std::string_view Name;
+    Parser Parse;              // empty when the piece is missing
+    std::string_view Missing;  // what this build lacks for it
+};
+
+// A step made of one function, for the kinds that need no more.
+class Action : public Step {
+public:
+    explicit Action(std::function<void(Driver&)> run) : run(std::move(run)) {}
+    void Run(Driver& driver) const override { run(driver); }
+
+private:
+    std::function<void(Driver&)> run;
+};
+
+std::unique_ptr<Step> Make(std::function<void(Driver&)> run) {
+    return std::make_unique<Action>(std::move(run));
+}
+
+// Longest stretch of game time one step may ask for.
+constexpr double LONGEST_SECONDS = 24 * 60 * 60;
+
+engine::GeoPoint ReadPoint(const Field& field) {
+    field.ExpectArray(2, "[latitude, longitude] in degrees");
+    return {field[0].NumberIn(-90, 90), field[1].NumberIn(-180, 180), 0};
+}
+
+std::unique_ptr<Step> ParseWait(const Field& step, const Field& value, const ScenarioContext&) {
+    step.ExpectObject({"wait"});
+    double seconds = value.NumberIn(0, LONGEST_SECONDS);
+    return Make([seconds](Driver& driver) { RunSeconds(driver, seconds); });
+}
+
+// Polls the condition after every frame; a time-out is a failed expectation.
+class WaitUntil : public Step {
+public:
+    WaitUntil(ParsedCondition condition, double timeout)
+        : condition(std::move(condition)), timeout(timeout) {}
+    void Run(Driver& driver) const override {
+        long long frames =
+            static_cast<long long>(std::ceil(timeout / driver.FrameSeconds() - 1e-9));
+        bool held = condition.Check->Holds(driver.View());
+        for (long long i = 0; !held && i < frames; ++i) {
+            driver.RunFrame();
+            held = condition.Check->Holds(driver.View());
+        }
+        driver.Expectation(held, condition);
+    }
+
+private:
+    ParsedCondition condition;
+    double timeout;
+};
+
+std::unique_ptr<Step> ParseWaitUntil(const Field& step, const Field& value,
+                                     const ScenarioContext& context) {
+    step.ExpectObject({"wait_until", "timeout"});
+    double timeout = step.Has("timeout") ? step["timeout"].NumberIn(0, LONGEST_SECONDS) : 30;
+    return std::make_unique<WaitUntil>(ParseCondition(value, context), timeout);
+}
+
+std::unique_ptr<Step> ParseExpect(const Field& step, const Field& value,
+                                  const ScenarioContext& context) {
+    step.ExpectObject({"expect"});
+    auto condition = std::make_shared<ParsedCondition>(ParseCondition(value, context));
+    return Make([condition](Driver& driver) {
+        driver.Expectation(condition->Check->Holds(driver.View()), *condition);
+    });
+}
+
+// A point on the device's screen in pixels, origin bottom left.
+glm::vec2 ReadPixel(const Field& field, const ScenarioContext& context) {
+    field.ExpectArray(2, "[x, y] in screen pixels");
+    return {static_cast<float>(field[0].NumberIn(0, context.ScreenWidth)),
+            static_cast<float>(field[1].NumberIn(0, context.ScreenHeight))};
+}
+
+double ReadSeconds(const Field& step) {
+    return step.Has("seconds") ? step["seconds"].NumberIn(0, 60) : 0.5;
+}
+
+// Frames a gesture of that many seconds moves over (at least one).
+long long GestureFrames(Driver& driver, double seconds) {
+    return std::max(1LL, static_cast<long long>(std::ceil(seconds / driver.FrameSeconds() - 1e-9)));
+}
+
+// One finger down and up at a point, a frame each, as the player's finger does.
+void TapAt(Driver& driver, glm::vec2 at) {
+    driver.GameInput().FeedTouchDown(0, at);
+    driver.RunFrame();
+    driver.GameInput().FeedTouchUp(0, at);
+    driver.RunFrame();
+}
+
+engine::GameObject& Named(Driver& driver, const std::string& name) {
+    engine::GameObject* object = driver.FindObject(name);
+    if (!object) throw StepFailure("no object of the loaded scenes is named \"" + name + "\"");
+    return *object;
+}
+
+std::unique_ptr<Step> ParseTap(const Field& step, const Field& value, const ScenarioContext&) {
+    step.ExpectObject({"tap"});
+    std::string name = value.Name();
+    return Make([name](Driver& driver) {
+        engine::GameObject& control = Named(driver, name);
+        // Where the control shows: its rectangle, narrowed by the scroll views above it.
+        engine::UiBox shown =
+            engine::ScreenRectOf(control).Intersect(engine::ScreenClipOf(control));
+        TapAt(driver, shown.Center());
+    });
+}
+
+std::unique_ptr<Step> ParseTapAt(const Field& step, const Field& value,
+                                 const ScenarioContext& context) {
+    step.ExpectObject({"tap_at"});
+    glm::vec2 at = ReadPixel(value, context);
+    return Make([at](Driver& driver) { TapAt(driver, at); });
+}
+
+std::unique_ptr<Step> ParseType(const Field& step, const Field& value, const ScenarioContext&) {
+    step.ExpectObject({"type"});
+    value.ExpectObject({"into", "text"});
+    if (!value.Has("into") || !value.Has("text")) value.Refuse("needs \"into\" and \"text\"");
+    std::string name = value["into"].Name();
+    std::string text = value["text"].Text();
+    return Make([name, text](Driver& driver) {
+        auto* field = Named(driver, name).GetComponent<engine::InputField>();
+        if (!field) throw StepFailure(name + " is not an input field");
+        if (!field->EnterText(text)) throw StepFailure("a tap cannot reach " + name + " now");
+    });
+}
+
+std::unique_ptr<Step> ParseDrag(const Field& step, const Field& value,
+                                const ScenarioContext& context) {
+    step.ExpectObject({"drag"});
+    value.ExpectObject({"from", "to", "seconds"});
+    if (!value.Has("from") || !value.Has("to")) value.Refuse("needs \"from\" and \"to\"");
+    glm::vec2 from = ReadPixel(value["from"], context);
+    glm::vec2 to = ReadPixel(value["to"], context);
+    double seconds = ReadSeconds(value);
+    return Make([from, to, seconds](Driver& driver) {
+        long long frames = GestureFrames(driver, seconds);
+        driver.GameInput().FeedTouchDown(0, from);
+        driver.RunFrame();
+        for (long long i = 1; i <= frames; ++i) {
+            float part = static_cast<float>(i) / static_cast<float>(frames);
+            driver.GameInput().FeedTouchMove(0, from + (to - from) * part);
+            driver.RunFrame();
+        }
+        driver.GameInput().FeedTouchUp(0, to);
+        driver.RunFrame();
+    });
+}
+
+// Two fingers on opposite sides of a centre, each frame where place(part) puts them.
+void TwoFingers(Driver& driver, double seconds,
+                const std::function<std::pair<glm::vec2, glm::vec2>(float)>& place) {
+    long long frames = GestureFrames(driver, seconds);
+    auto [a, b] = place(0);
+    driver.GameInput().FeedTouchDown(0, a);
+    driver.GameInput().FeedTouchDown(1, b);
+    driver.RunFrame();
+    for (long long i = 1; i <= frames; ++i) {
+        std::tie(a, b) = place(static_cast<float>(i) / static_cast<float>(frames));
+        driver.GameInput().FeedTouchMove(0, a);
+        driver.GameInput().FeedTouchMove(1, b);
+        driver.RunFrame();
+    }
+    driver.GameInput().FeedTouchUp(0, a);
+    driver.GameInput().FeedTouchUp(1, b);
+    driver.RunFrame();
+}
+
+std::unique_ptr<Step> ParsePinch(const Field& step, const Field& value,
+                                 const ScenarioContext& context) {
+    step.ExpectObject({"pinch"});
+    value.ExpectObject({"centre", "from", "to", "seconds"});
+    if (!value.Has("centre") || !value.Has("from") || !value.Has("to"))
+        value.Refuse("needs \"centre\", \"from\" and \"to\"");
+    glm::vec2 centre = ReadPixel(value["centre"], context);
+    double largest = std::max(context.ScreenWidth, context.ScreenHeight);
+    float from = static_cast<float>(value["from"].NumberIn(1, largest));
+    float to = static_cast<float>(value["to"].NumberIn(1, largest));
+    double seconds = ReadSeconds(value);
+    return Make([centre, from, to, seconds](Driver& driver) {
+        TwoFingers(driver, seconds, [&](float part) {
+            glm::vec2 half(0.5f * (from + (to - from) * part), 0);
+            return std::pair{centre - half, centre + half};
+        });
+    });
+}
+
+// Fingers of a twist stand this far from its centre.
+constexpr float TWIST_RADIUS = 150;
+
+std::unique_ptr<Step> ParseTwist(const Field& step, const Field& value,
+                                 const ScenarioContext& context) {
+    step.ExpectObject({"twist"});
+    value.ExpectObject({"centre", "degrees", "seconds"});
+    if (!value.Has("centre") || !value.Has("degrees"))
+        value.Refuse("needs \"centre\" and \"degrees\"");
+    glm::vec2 centre = ReadPixel(value["centre"], context);
+    double degrees = value["degrees"].NumberIn(-360, 360);
+    double seconds = ReadSeconds(value);
+    return Make([centre, degrees, seconds](Driver& driver) {
+        TwoFingers(driver, seconds, [&](float part) {
+            double angle = degrees * part * std::numbers::pi / 180;
+            glm::vec2 arm(static_cast<float>(std::cos(angle)) * TWIST_RADIUS,
+                          static_cast<float>(std::sin(angle)) * TWIST_RADIUS);
+            return std::pair{centre - arm, centre + arm};
+        });
+    });
+}
+
+std::unique_ptr<Step> ParseScreenshot(const Field& step, const Field& value,
+                                      const ScenarioContext&) {
+    step.ExpectObject({"screenshot"});
+    std::string file = value.Name();
+    if (!file.ends_with(".png") || file.find('/') != std::string::npos || file.starts_with("."))
+        value.Refuse("expected a file name ending in .png, without folders");
+    return Make([file](Driver& driver) { driver.Screenshot(file); });
+}
+
+std::unique_ptr<Step> ParseKey(const Field& step, const Field& value, const ScenarioContext&) {
+    step.ExpectObject({"key"});
+    if (value.Name() != "back") value.Refuse("unknown key (known: back)");
+    return Make([](Driver& driver) {
+        driver.GameInput().FeedKeyDown(engine::KeyCode::ESCAPE);
+        driver.RunFrame();
+        driver.GameInput().FeedKeyUp(engine::KeyCode::ESCAPE);
+        driver.RunFrame();
+    });
+}
+
+// Starts the movement, then runs frames until its last fix is due.
+void Walk(Driver& driver, double seconds, const std::function<bool()>& start) {
+    if (!start()) throw StepFailure("the location service refused the walk");
+    // The simulator's own arrival time decides; the bound only guards against a walk that
+    // never ends.
+    double bound = seconds + 10;
+    for (double walked = 0; !driver.Location().HasArrived(); walked += driver.FrameSeconds()) {
+        if (walked > bound) throw StepFailure("the walk did not arrive");
+        driver.RunFrame();
+    }
+}
+
+std::unique_ptr<Step> ParseWalk(const Field& step, const Field& value, const ScenarioContext&) {
+    step.ExpectObject({"walk"});
+    value.ExpectObject({"to", "bearing", "metres", "speed"});
+    double speed = value.Has("speed") ? value["speed"].NumberIn(0.01, 100) : 1.4;
+    if (value.Has("to")) {
+        if (value.Has("bearing") || value.Has("metres"))
+            value.Refuse("give either \"to\" or \"bearing\" with \"metres\", not both");
+        engine::GeoPoint to = ReadPoint(value["to"]);
+        return Make([to, speed](Driver& driver) {
+            double metres = engine::GroundDistance(driver.Location().Position(), to);
+            Walk(driver, metres / speed, [&] { return driver.Location().WalkTo(to, speed); });
+        });
+    }
+    if (!value.Has("bearing") || !value.Has("metres"))
+        value.Refuse("needs \"to\", or \"bearing\" and \"metres\"");
+    double bearing = value["bearing"].NumberIn(-360, 360);
+    double metres = value["metres"].NumberIn(0, 1000000);
+    return Make([bearing, metres, speed](Driver& driver) {
+        Walk(driver, metres / speed,
+             [&] { return driver.Location().WalkBearing(bearing, metres, speed); });
+    });
+}
+
+std::unique_ptr<Step> ParseTeleport(const Field& step, const Field& value, const ScenarioContext&) {
+    step.ExpectObject({"teleport"});
+    engine::GeoPoint to = ReadPoint(value);
+    return Make([to](Driver& driver) {
+        if (!driver.Location().Teleport(to))
+            throw StepFailure("the location service refused the teleport");
+    });
+}
+
+std::unique_ptr<Step> ParseGps(const Field& step, const Field& value, const ScenarioContext&) {
+    step.ExpectObject({"gps"});
+    value.ExpectObject({"enabled", "status", "accuracy"});
+    if (value.Json().empty()) value.Refuse("needs \"enabled\", \"status\" or \"accuracy\"");
+    std::optional<bool> enabled;
+    bool fail = false;
+    std::optional<std::pair<float, float>> accuracy;
+    if (value.Has("enabled")) enabled = value["enabled"].Bool();
+    if (value.Has("status")) {
+        if (value["status"].Name() != "failed")
+            value["status"].Refuse("unknown status (known: failed)");
+        fail = true;
+    }
+    if (value.Has("accuracy")) {
+        Field pair = value["accuracy"];
+        pair.ExpectArray(2, "[horizontal, vertical] in metres");
+        accuracy = {static_cast<float>(pair[0].NumberIn(0, 100000)),
+                    static_cast<float>(pair[1].NumberIn(0, 100000))};
+    }
+    return Make([enabled, fail, accuracy](Driver& driver) {
+        engine::LocationSimulator& location = driver.Location();
+        if (accuracy) location.SetAccuracy(accuracy->first, accuracy->second);
+        if (enabled) location.SetEnabledByUser(*enabled);
+        if (fail) location.Fail();
+    });
+}
+
+std::unique_ptr<Step> ParseNetwork(const Field& step, const Field& value, const ScenarioContext&) {
+    step.ExpectObject({"network"});
+    bool reachable = value.Bool();
+    return Make([reachable](Driver& driver) { driver.SetNetwork(reachable); });
+}
+
+std::unique_ptr<Step> ParseWallClock(const Field& step, const Field& value,
+                                     const ScenarioContext&) {
+    step.ExpectObject({"wall_clock"});
+    std::optional<engine::LocalDateTime> now = engine::LocalDateTime::Parse(value.Text());
+    if (!now) value.Refuse("expected a local date and time such as \"2026-12-23T11:01:00\"");
+    return Make([now = *now](Driver& driver) { driver.SetWallClock(now); });
+}
+
+std::unique_ptr<Step> ParseRestart(const Field& step, const Field& value, const ScenarioContext&) {
+    step.ExpectObject({"restart"});
+    if (!value.Bool()) value.Refuse("expected true");
+    return Make([](Driver& driver) { driver.RestartGame(); });
+}
+
+const std::vector<StepKind>& Kinds() {
+    static const std::vector<StepKind> kinds = {
+        {"wait", ParseWait, {}},
+        {"wait_until", ParseWaitUntil, {}},
+        {"tap", ParseTap, {}},
+        {"tap_at", ParseTapAt, {}},
+        {"type", ParseType, {}},
+        {"key", ParseKey, {}},
+        {"walk", ParseWalk, {}},
+        {"teleport", ParseTeleport, {}},
+        {"gps", ParseGps, {}},
+        {"network", ParseNetwork, {}},
+        {"wall_clock", ParseWallClock, {}},
+        {"tap_villain", {}, "the villain hunt's map"},
+        {"shoot", {}, "the capture match"},
+        {"drag", ParseDrag, {}},
+        {"pinch", ParsePinch, {}},
+        {"twist", ParseTwist, {}},
+        {"trackable", {}, "the AR kit's image targets"},
+        {"facebook", {}, "the Facebook login"},
+        {"screenshot", ParseScreenshot, {}},
+        {"restart", ParseRestart, {}},
+        {"expect", ParseExpect, {}},
+    };
+    return kinds;
+}
+
+}  // namespace
+
+ParsedStep ParseStep(const Field& field, const ScenarioContext& context) {
+    if (!field.IsObject() || field.Json().empty())
+        field.Refuse("expected a step: an object such as {\"wait\": 3.5}");
+    const StepKind* found = nullptr;
+    for (auto& [key, member] : field.Json().items())
+        for (const StepKind& kind : Kinds())
+            if (kind.Name == key) {
+                if (found)
+                    field.Refuse("names two steps, \"" + std::string(found->Name) + "\" and \"" +
+                                 key + "\"");
+                found = &kind;
+            }
+    if (!found) {
+        std::string known;
+        for (const StepKind& kind : Kinds())
+            known += (known.empty() ? "" : ", ") + std::string(kind.Name);
+        field.Refuse("unknown step \"" + field.Json().begin().key() + "\" (known: " + known + ")");
+    }
+    Field value = field[found->Name];
+    if (!found->Parse)
+        value.Refuse("not available in this build (needs " + std::string(found->Missing) + ")");
+    return {found->Parse(field, value, context), std::string(found->Name)};
+}
+
+void RunSeconds(Driver& driver, double seconds) {
+    long long frames = static_cast<long long>(std::ceil(seconds / driver.FrameSeconds() - 1e-9));
+    if (frames < 1) frames = 1;
+    for (long long i = 0; i < frames; ++i) driver.RunFrame();
+}
+
+}  // namespace shell

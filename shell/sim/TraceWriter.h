@@ -1,0 +1,43 @@
+// The trace of a run: one JSON object a line, each with `t` (game seconds) and `event`, then
+// the event's own fields. Request URLs lose any user name and password they carry.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace shell {
+
+class TraceWriter {
+public:
+    // Writes to out; with nullptr the trace is dropped (a run without --trace).
+    explicit TraceWriter(std::ostream* out) : out(out) {}
+
+    bool Enabled() const { return out != nullptr; }
+
+    void State(double t, std::string_view from, std::string_view to);
+    void Scene(double t, std::string_view name);
+    void Setting(double t, std::string_view key, const nlohmann::json& value);
+    void Request(double t, std::string_view method, std::string_view url, long status,
+                 std::string_view error);
+    void Url(double t, std::string_view url);
+    // A screen starts to appear (show) or to go (hide); name is its state's name.
+    void Screen(double t, bool show, std::string_view name);
+    void Message(double t, std::string_view panel, std::string_view title, std::string_view body,
+                 double seconds);
+    void Log(double t, bool error, std::string_view text);
+    void Expect(double t, bool ok, size_t step, std::string_view what);
+
+    // Writes any event; fields come after `t` and `event` in their own order.
+    void Write(double t, std::string_view event, const nlohmann::ordered_json& fields);
+    void Flush();
+
+private:
+    std::ostream* out;
+};
+
+// The URL without the user name and password of its authority part.
+std::string WithoutCredentials(std::string_view url);
+
+}  // namespace shell

@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+
+#include "engine/core/Engine.h"
+#include "engine/core/WallClock.h"
+#include "engine/net/Network.h"
+#include "engine/platform/LocationSimulator.h"
+#include "engine/storage/SettingsStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiEventSystem.h"
+#include "engine/ui/UiRect.h"
+#include "game/server/ServerConfig.h"
+#include "shell/sim/Player.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
+
+namespace shell {
+namespace {
+
+// A step of the test's own that looks at the world while the game runs.
+class Look : public Step {
+public:
+    explicit Look(std::function<void()> look) : look(std::move(look)) {}
+    void Run(Driver&) const override { look(); }
+
+private:
+    std::function<void()> look;
+};
+
+struct Played {
+    int Code = -1;
+    std::string Report;
+    std::string Trace;
+};
+
+class PlayerTest : public ::testing::Test {
+protected:
+    // Plays the scenario with the look step put before the step at lookAt (at the end when
+    // past the last).
+    Played Play(const std::string& text, std::function<void()> look = {},
+                std::optional<uint32_t> seed = {}, size_t lookAt = SIZE_MAX) {
+        Scenario scenario = ParseScenario(text);
+        if (look)
+            scenario.Steps.insert(
+                scenario.Steps.begin() + static_cast<long>(std::min(lookAt, scenario.Steps.size())),
+                {std::make_unique<Look>(std::move(look)), "look"});
+        std::ostringstream report;
+        std::ostringstream traced;
+        TraceWriter trace(&traced);
+        PlayerSetup setup;
+        setup.DataDir = folder / "data";
+        setup.Seed = seed;
+        setup.Report = &report;
+        setup.ScreensDir = folder / "screens";
+        setup.ServerUrl = serverUrl;
+        setup.ScenarioName = "test.json";
+        Played run;
+        {
+            Player player(scenario, setup, trace);
+            run.Code = player.Run();
+        }
+        run.Report = report.str();
+        run.Trace = traced.str();
+        return run;
+    }
+
+    std::optional<std::string> serverUrl;  // as --server gives it
+    testing_support::LogCapture log;
+    testing_support::TempFolder folder;
+};
+
+TEST_F(PlayerTest, TheWorldsServicesFollowTheStepsAndTheClockRunsOnAcrossARestart) {
+    double clockSeconds = 0;
+    bool reachable = true;
+    bool locationAllowed = true;
+    std::string stored;
+    Played run = Play(R"({
+        "clock": {"start": "2026-12-23T10:00:00", "step": 0.02},
+        "network": true,
+        "settings": {"UserName": "Ana"},
+        "steps": [
+            {"wait": 1},
+            {"wall_clock": "2026-12-23T11:01:00"},
+            {"network": false},
+            {"gps": {"enabled": false}},
+            {"wait": 2},
+            {"restart": true},
+            {"expect": {"setting": {"key": "UserName", "value": "Ana"}}}
+        ]})",
+                      [&] {
+                          clockSeconds = engine::Clock().Now().ToSeconds();
+                          reachable = engine::NetworkService().IsReachable();
+                          locationAllowed = engine::Location().IsEnabledByUser();
+                          stored = engine::Settings().GetString("UserName");
+                      });
+    EXPECT_EQ(run.Code, Player::ALL_PASSED) << run.Report;
+    EXPECT_EQ(run.Report, "1 passed, 0 failed\n");
+    // Set, then one frame each for the network and GPS steps, two seconds, one frame for the
+    // restart and one for the expectation.
+    double expected = engine::LocalDateTime::Parse("2026-12-23T11:01:00")->ToSeconds() + 0.02 +
+                      0.02 + 0.02 + 2 + 0.02 + 0.02;
+    EXPECT_NEAR(clockSeconds, expected, 1e-6);
+    EXPECT_FALSE(reachable);
+    EXPECT_FALSE(locationAllowed);
+    EXPECT_EQ(stored, "Ana");
+    // The second start loads the start-up scene again and copies the dataset again.
+    size_t second = run.Trace.find("\"name\":\"StartUp\"", run.Trace.find("\"name\":\"Main\""));
+    ASSERT_NE(second, std::string::npos) << run.Trace;
+    EXPECT_NE(run.Trace.find("RavokDatabase.xml", second), std::string::npos) << run.Trace;
+}
+
+// A screen of the test's own, put into the running main scene: a button counting its clicks,
+// an input field and a label.
+struct TestScreen {
+    int Clicks = 0;
+    void Build() {
+        engine::Engine& game = engine::Engine::Current();
+        game.CreateObject("EventSystem").AddComponent<engine::UiEventSystem>();
+        engine::GameObject& canvas = game.CreateObject("TestCanvas");
+        canvas.AddComponent<engine::Canvas>();
+        engine::GameObject& button = canvas.AddChild("TestButton");
+        button.AddComponent<engine::UiRect>(100, 100, 400, 200);
+        button.AddComponent<engine::Image>();
+        button.AddComponent<engine::Button>().OnClick().Subscribe([this] { ++Clicks; });
+        engine::GameObject& field = canvas.AddChild("TestField");
+        field.AddComponent<engine::UiRect>(100, 1000, 800, 120);
+        field.AddComponent<engine::Image>();
+        field.AddComponent<engine::InputField>();
+        engine::GameObject& label = canvas.AddChild("TestLabel");
+        label.AddComponent<engine::UiRect>(100, 1700, 800, 100);
+        label.AddComponent<engine::Text>("Olá");
+    }
+};
+
+TEST_F(PlayerTest, TapsAndTypingGoThroughTheScreenAsAFingerDoes) {
+    TestScreen screen;
+    Played run = Play(R"({
+        "device": {"screen": [720, 1280]},
+        "steps": [
+            {"wait_until": {"scene": "Main"}, "timeout": 2},
+            {"tap": "TestButton"},
+            {"tap_at": [10, 10]},
+            {"drag": {"from": [100, 100], "to": [700, 1200], "seconds": 0.1}},
+            {"tap": "TestButton"},
+            {"type": {"into": "TestField", "text": "Ana Lima"}},
+            {"expect": {"text": {"of": "TestField", "is": "Ana Lima"}}},
+            {"expect": {"text": {"of": "TestLabel", "is": "Olá"}}},
+            {"pinch": {"centre": [360, 640], "from": 300, "to": 150, "seconds": 0.1}},
+            {"twist": {"centre": [360, 640], "degrees": 30, "seconds": 0.1}},
+            {"screenshot": "test.png"}
+        ]})",
+                      [&] { screen.Build(); }, std::nullopt, 1);
+    EXPECT_EQ(run.Code, Player::ALL_PASSED) << run.Report;
+    // Two taps on the button; the tap beside it and the drag off it click nothing.
+    EXPECT_EQ(screen.Clicks, 2);
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "screens/test.png"));
+}
+
+TEST_F(PlayerTest, ATapOnANameNoObjectHasMakesTheScenarioUnusable) {
+    Played run = Play(R"({"steps": [{"wait": 1}, {"tap": "RegisterButon"}, {"wait": 1}]})");
+    EXPECT_EQ(run.Code, Player::UNUSABLE);
+    EXPECT_EQ(run.Report, "0 passed, 0 failed\n");
+}
+
+TEST_F(PlayerTest, TheCommandLinesServerUrlGoesOverTheScenariosFields) {
+    std::optional<game::ServerConfig> installed;
+    auto look = [&] {
+        if (const game::ServerConfig* config = game::ServerConfig::Installed()) installed = *config;
+    };
+    const char* text = R"({"server": {"url": "http://127.0.0.1:8089/wp-json/wp/v2",
+                                      "user": "ravokgame", "app_password": "abcd efgh"},
+                           "steps": [{"wait": 0.1}]})";
+    Play(text, look);
+    ASSERT_TRUE(installed);
+    EXPECT_EQ(installed->BaseUrl, "http://127.0.0.1:8089/wp-json/wp/v2");
+    EXPECT_EQ(installed->User, "ravokgame");
+    EXPECT_EQ(installed->AppPassword, "abcd efgh");
+
+    serverUrl = "http://127.0.0.1:9000/wp-json/wp/v2";
+    Played run = Play(text, look);
+    EXPECT_EQ(installed->BaseUrl, "http://127.0.0.1:9000/wp-json/wp/v2");
+    EXPECT_EQ(installed->User, "ravokgame");
+    EXPECT_EQ(run.Trace.find("abcd"), std::string::npos) << "the password never reaches the trace";
+}
+
+TEST_F(PlayerTest, ATimedOutWaitFailsAndTheRunGoesOn) {
+    Played run = Play(R"({"steps": [
+        {"wait_until": {"state": "MENU"}, "timeout": 1},
+        {"wait_until": {"state": "REGISTER"}, "timeout": 10},
+        {"expect": {"scene": "Main"}}
+    ]})");
+    EXPECT_EQ(run.Code, Player::SOME_FAILED);
+    EXPECT_NE(run.Report.find("test.json: steps[0]: failed {\"state\":\"MENU\"} (state is "),
+              std::string::npos)
+        << run.Report;
+    EXPECT_NE(run.Report.find("2 passed, 1 failed\n"), std::string::npos) << run.Report;
+}
+
+TEST_F(PlayerTest, TheSameSeedPlaysTheSameTrace) {
+    const char* text = R"({"clock": {"start": "2026-12-23T10:00:00"}, "steps": [
+        {"wait_until": {"state": "REGISTER"}, "timeout": 10}, {"key": "back"}, {"wait": 2},
+        {"restart": true}, {"wait": 4}]})";
+    Played first = Play(text, {}, 99);
+    std::filesystem::remove_all(folder / "data");
+    Played second = Play(text, {}, 99);
+    EXPECT_EQ(first.Code, Player::ALL_PASSED);
+    EXPECT_EQ(first.Trace, second.Trace);
+    EXPECT_NE(first.Trace.find("\"to\":\"CHARACTER\""), std::string::npos) << first.Trace;
+}
+
+}  // namespace
+}  // namespace shell
