@@ -1,5 +1,6 @@
 #include <string>
 
+#include "content/AccountControllers.h"
 #include "content/MainScreens.h"
 #include "content/Roster.h"
 #include "content/Scenes.h"
@@ -150,6 +151,7 @@ void BuildMainScene(engine::Scene& scene) {
 
     BuildScreens(scene, live ? live->Owner() : root);
     scene.CreateObject("DestinationController").AddComponent<DestinationController>();
+    BuildAccountControllers(scene);
 
     engine::GameObject& sounds = scene.CreateObject("Sounds");
     sounds.AddChild("MenuMusic").AddComponent<SoundIdentifier>();

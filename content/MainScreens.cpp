@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "content/PasswordScreen.h"
+#include "content/RegisterScreen.h"
 #include "content/Roster.h"
 #include "content/RouteScreen.h"
 #include "content/UiBuild.h"
@@ -182,8 +184,8 @@ void BuildScreens(engine::Scene& scene, engine::GameObject& controllerRoot) {
     menu.Animator.AddActivation("StartShowing", menu.Panel, true);
     menu.Animator.AddTransition(engine::Animator::ANY_STATE, "StartShow", "StartShowing");
 
-    screens.RegisterAnimator = &BuildScreen(canvas, "RegisterScreen", false).Animator;
-    screens.PasswordAnimator = &BuildScreen(canvas, "PasswordScreen", false).Animator;
+    screens.RegisterAnimator = &BuildRegisterScreen(BuildScreen(canvas, "RegisterScreen", false));
+    screens.PasswordAnimator = &BuildPasswordScreen(BuildScreen(canvas, "PasswordScreen", false));
     screens.TakeARouteAnimator = &BuildRouteScreen(BuildScreen(canvas, "TakeARouteScreen", false));
     screens.BannerAnimator = &BuildScreen(canvas, "BannerScreen", false).Animator;
     screens.SafetyWarningAnimator = &BuildScreen(canvas, "SafetyWarningScreen", false).Animator;
