@@ -1,5 +1,6 @@
 #include <string>
 
+#include "content/AccountControllers.h"
 #include "content/MainScreens.h"
 #include "content/Roster.h"
 #include "content/Scenes.h"
@@ -151,6 +152,7 @@ void BuildMainScene(engine::Scene& scene) {
 
     BuildScreens(scene, live ? live->Owner() : root);
     scene.CreateObject("DestinationController").AddComponent<DestinationController>();
+    BuildAccountControllers(scene);
 
     // The menu's background sound; the menu's entry starts it when it has stopped.
     auto& ambience = AddSound(scene.CreateObject(MenuState::AMBIENCE_OBJECT), "ambience", 48.0f);

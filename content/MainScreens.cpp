@@ -3,6 +3,8 @@
 #include <string>
 
 #include "content/MenuScreens.h"
+#include "content/PasswordScreen.h"
+#include "content/RegisterScreen.h"
 #include "content/Roster.h"
 #include "content/RouteScreen.h"
 #include "content/UiBuild.h"
@@ -182,9 +184,10 @@ void BuildScreens(engine::Scene& scene, engine::GameObject& controllerRoot) {
     menu.Animator.AddState({.Name = "StartShowing", .Length = SCREEN_SECONDS, .Next = "Shown"});
     menu.Animator.AddActivation("StartShowing", menu.Panel, true);
     menu.Animator.AddTransition(engine::Animator::ANY_STATE, "StartShow", "StartShowing");
+    BuildMenuScreen(menu);
 
-    screens.RegisterAnimator = &BuildScreen(canvas, "RegisterScreen", false).Animator;
-    screens.PasswordAnimator = &BuildScreen(canvas, "PasswordScreen", false).Animator;
+    screens.RegisterAnimator = &BuildRegisterScreen(BuildScreen(canvas, "RegisterScreen", false));
+    screens.PasswordAnimator = &BuildPasswordScreen(BuildScreen(canvas, "PasswordScreen", false));
     screens.TakeARouteAnimator = &BuildRouteScreen(BuildScreen(canvas, "TakeARouteScreen", false));
     Screen banner = BuildScreen(canvas, "BannerScreen", false);
     BuildBannerScreen(banner);

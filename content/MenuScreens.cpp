@@ -2,11 +2,54 @@
 
 #include "content/SafetyWarning.h"
 #include "content/UiBuild.h"
+#include "engine/anim/AudioSource.h"
 #include "engine/ui/RawImage.h"
 #include "game/app/BannerManager.h"
+#include "game/app/ButtonClickSound.h"
 #include "game/app/GameController.h"
+#include "game/app/MenuScreenController.h"
 
 namespace game {
+
+void BuildMenuScreen(const Screen& screen) {
+    auto& menu = screen.Root.AddComponent<MenuScreenController>();
+    engine::GameObject& panel = screen.Panel;
+
+    auto& title = AddText(panel, "Title", "RAVOK", 110, engine::TextAnchor::MIDDLE_CENTER, GOLD);
+    title.SetStyle(engine::FontStyle::BOLD);
+    Place(title.Owner(), 60, 1700, 960, 160);
+
+    engine::GameObject& hero = Place(panel.AddChild("ChosenCharacter"), 340, 1240, 400, 400);
+    menu.ChosenCharacter = &AddImage(hero, "Portraits/portrait_ravok");
+    auto& name =
+        AddText(hero, "ChosenCharacterName", "", 56, engine::TextAnchor::MIDDLE_CENTER, GOLD);
+    name.SetStyle(engine::FontStyle::BOLD);
+    Place(name.Owner(), -160, -130, 720, 110);
+
+    // Every button clicks as it is tapped.
+    auto& click = panel.AddChild("ClickSound").AddComponent<engine::AudioSource>();
+    click.SetClip({"click", 0.1f});
+    struct Entry {
+        const char* Name;
+        const char* Label;
+        void (MenuScreenController::*Handler)();
+    };
+    const Entry buttons[] = {
+        {"HuntButton", "Caçar vilões", &MenuScreenController::HuntClick},
+        {"CaveButton", "Caverna", &MenuScreenController::CaveClick},
+        {"TakePictureButton", "Tirar foto", &MenuScreenController::TakePictureClick},
+        {"InventoryButton", "Asilo", &MenuScreenController::InventoryClick},
+        {"ExchangeHeroButton", "Trocar herói", &MenuScreenController::ExchangeHeroClick},
+    };
+    float y = 900;
+    for (const Entry& entry : buttons) {
+        engine::Button& button =
+            AddButton(panel, entry.Name, entry.Label, Call(menu, entry.Handler));
+        Place(button.Owner(), 190, y, 700, 150);
+        button.Owner().AddComponent<ButtonClickSound>().ClickSound = &click;
+        y -= 190;
+    }
+}
 
 void BuildBannerScreen(const Screen& screen) {
     auto& banner = screen.Root.AddComponent<BannerManager>();

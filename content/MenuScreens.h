@@ -5,6 +5,9 @@
 
 namespace game {
 
+// The menu's controller on the root; in the panel the chosen hero's picture with its name below
+// it and the five buttons, each with its click.
+void BuildMenuScreen(const Screen& screen);
 // The banner picture with its close and back controls, and the banner's manager on the root.
 void BuildBannerScreen(const Screen& screen);
 // The warning notice and its agreement control, which leads back to the menu.

@@ -2,9 +2,30 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/platform/DeviceInfo.h"
+#include "engine/storage/SettingsStore.h"
 #include "game/device/QualityHooks.h"
+#include "game/geo/DestinationController.h"
+#include "game/server/Authorization.h"
+#include "game/server/PasswordsController.h"
 
 namespace game {
+
+namespace {
+
+// Seconds of game time between two checks of the accepted event code.
+constexpr float REVERIFY_SECONDS = 600;
+
+// Resumes once the destination controller has chosen a near destination.
+engine::WaitUntil NearDestinationKnown() {
+    return engine::WaitUntil([] {
+        DestinationController* destinations = DestinationController::Instance.Get();
+        return destinations && destinations->NearDestiny;
+    });
+}
+
+}  // namespace
 
 void GameController::Start() {
     engine::Debug::SetOutputEnabled(false);
@@ -153,6 +174,53 @@ engine::Task GameController::FadeIn() {
     if (!self) co_return;
     for (auto& marker : soundIdentifier)
         if (SoundIdentifier* alive = marker.Get()) alive->Owner().SetActive(false);
+}
+
+void GameController::Update() { ReverifyEventCode(); }
+
+void GameController::ReverifyEventCode() {
+    DestinationController* destinations = DestinationController::Instance.Get();
+    PasswordsController* passwords = PasswordsController::Instance.Get();
+    if (!destinations || !destinations->NearDestiny || !destinations->NearDestiny->UsePassword ||
+        !passwords || !passwords->CurrentPassword)
+        return;
+    if (engine::Time::GameTime() - lastTimeVerified <= REVERIFY_SECONDS) return;
+    lastTimeVerified = engine::Time::GameTime();
+    StartTask(passwords->VerifyPassword(passwords->CurrentPassword->PasswordRavokPassword,
+                                        destinations->NearDestiny->ID));
+}
+
+engine::Task GameController::RegisterPlayer() {
+    engine::Ref<GameController> self(this);
+    co_await NearDestinationKnown();
+    if (!self) co_return;
+    DestinationController& destinations = *DestinationController::Instance;
+    engine::SettingsStore& settings = engine::Settings();
+    if (settings.GetString(RegisterState::ALREADY_MADE_REGISTER) != "Wait" ||
+        !destinations.AllowedHunting)
+        co_return;
+
+    std::string name = settings.GetString(RegisterState::USER_NAME);
+    std::string email = settings.GetString(RegisterState::USER_EMAIL);
+    std::string phone = settings.GetString(RegisterState::USER_PHONE);
+    std::string shopping = settings.GetString(RegisterState::SHOPPING_CENTER);
+    std::string destinationID = destinations.NearDestiny->ID;
+    engine::Debug::Log("ID Shopping = " + destinationID);
+
+    if (name.empty()) {
+        settings.SetString(RegisterState::ALREADY_MADE_REGISTER, "");
+        co_return;
+    }
+    Authorization* auth = Authorization::Instance.Get();
+    if (!auth) {
+        engine::Debug::LogError(
+            "[GameController] No Authorization in the scene; the registration stays on the "
+            "device.");
+        co_return;
+    }
+    if (!shopping.empty()) name += " | " + shopping;
+    StartTask(auth->SendInformationClientes(name, email, phone, destinationID,
+                                            engine::Device().UniqueIdentifier));
 }
 
 }  // namespace game

@@ -81,10 +81,19 @@ public:
     // Hides the loading picture and lightens the screen (about one second), then silences the
     // sound objects kept by the last fade-out.
     engine::Task FadeIn();
+    // Waits until a destination is near, then sends the registration this device keeps to the
+    // event server (one without a name is dropped, so the form returns at the next start). The
+    // caller owns it: it ends without sending when the caller goes first.
+    engine::Task RegisterPlayer();
 
     void Start() override;
+    void Update() override;
 
 private:
+    // Every 600 seconds while a destination that asks for an event code is near and a code was
+    // accepted, checks that code again with the server.
+    void ReverifyEventCode();
+
     void CollectCharacters();
     void HideLoading();
 

@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Screen.h"
 #include "game/app/GameController.h"
+#include "game/app/MenuScreenController.h"
 #include "game/app/ScreenManager.h"
 #include "game/app/states/IntroductionState.h"
 
@@ -44,6 +45,10 @@ engine::Task MenuState::Enter(GameStateEnum oldState) {
         case GameStateEnum::CAVE:
             engine::Debug::Log("Loaded Scene ");
             co_await engine::SceneManager::LoadSceneAsync(SCENE_NAME);
+            if (MenuScreenController* menu = MenuScreenController::Instance.Get())
+                menu->Enter();
+            else
+                engine::Debug::LogError("[MenuState] The main scene has no menu controller.");
             // The fresh main scene opens on the introduction; the menu takes its place without
             // the usual show-then-hide.
             if (ScreenManager* screens = ScreenManager::Instance.Get())
@@ -55,6 +60,7 @@ engine::Task MenuState::Enter(GameStateEnum oldState) {
         case GameStateEnum::MENU:
             break;
         default:
+            if (MenuScreenController* menu = MenuScreenController::Instance.Get()) menu->Enter();
             if (ScreenManager* screens = ScreenManager::Instance.Get()) screens->Show(State);
             break;
     }

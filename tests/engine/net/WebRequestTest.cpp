@@ -19,6 +19,7 @@
 #include "engine/net/WebRequest.h"
 #include "engine/net/WebTransport.h"
 #include "engine/storage/Folders.h"
+#include "support/LocalPort.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 #include "tests/engine/net/WaitDone.h"
@@ -146,15 +147,7 @@ protected:
 
     // A port on 127.0.0.1 that nothing listens on.
     static std::string RefusedUrl() {
-        int fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        socklen_t length = sizeof address;
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-        close(fd);
-        return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/nothing";
+        return "http://127.0.0.1:" + std::to_string(testing_support::RefusedPort()) + "/nothing";
     }
 
     void Record(const std::string& path, const httplib::Request& req) {

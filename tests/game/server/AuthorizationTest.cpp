@@ -15,6 +15,7 @@
 #include <tuple>
 #include <vector>
 
+#include "support/LocalPort.h"
 #include "engine/core/Log.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/app/states/RegisterState.h"
@@ -52,18 +53,7 @@ struct Seen {
     }
 };
 
-// A port on 127.0.0.1 that nothing listens on.
-int RefusedPort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
-}
+using testing_support::RefusedPort;
 
 // How the test server answers one route: well, or with one of the faults of a real network.
 enum class Fault {

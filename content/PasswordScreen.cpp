@@ -1,0 +1,47 @@
+#include "content/PasswordScreen.h"
+
+#include "content/UiBuild.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "game/app/MenuScreenController.h"
+#include "game/server/PasswordScreenController.h"
+
+namespace game {
+
+engine::Animator& BuildPasswordScreen(const Screen& screen) {
+    auto& codes = screen.Root.AddComponent<PasswordScreenController>();
+    engine::GameObject& panel = screen.Panel;
+
+    auto& title = AddText(panel, "TitleText", "Código do evento", 80,
+                          engine::TextAnchor::MIDDLE_CENTER, GOLD);
+    title.SetStyle(engine::FontStyle::BOLD);
+    Place(title.Owner(), 60, 1600, 960, 160);
+    Place(AddText(panel, "HintText",
+                  "Este evento pede um código. Digite o código que você recebeu no evento.", 42)
+              .Owner(),
+          60, 1300, 960, 220);
+
+    engine::GameObject& field = Place(panel.AddChild("PasswordInputField"), 100, 1000, 880, 150);
+    AddImage(field, "UI/panel_popup");
+    auto& input = field.AddComponent<engine::InputField>();
+    input.SetPlaceholder("Código");
+    input.SetFontSize(56);
+    input.SetAlignment(engine::TextAnchor::MIDDLE_CENTER);
+    codes.PasswordTextbox = &input;
+    // An accepted code goes on as the menu's hunt button does.
+    codes.Hunt = [] {
+        if (MenuScreenController* menu = MenuScreenController::Instance.Get()) menu->Hunt();
+    };
+
+    Place(AddButton(panel, "SendPasswordButton", "Enviar",
+                    Call(codes, &PasswordScreenController::SendPasswordClick))
+              .Owner(),
+          190, 640, 700, 160);
+    Place(AddButton(panel, "PasswordBackButton", "Voltar",
+                    Call(codes, &PasswordScreenController::BackClick))
+              .Owner(),
+          190, 440, 700, 160);
+    return screen.Animator;
+}
+
+}  // namespace game

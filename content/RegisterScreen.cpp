@@ -1,0 +1,69 @@
+#include "content/RegisterScreen.h"
+
+#include <string>
+
+#include "content/UiBuild.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "game/server/HideFacebookLoginOption.h"
+#include "game/server/RegisterScreenController.h"
+
+namespace game {
+
+namespace {
+
+constexpr float FIELD_X = 100;
+constexpr float FIELD_WIDTH = 880;
+constexpr float FIELD_HEIGHT = 140;
+constexpr float BUTTON_X = 190;
+constexpr float BUTTON_WIDTH = 700;
+constexpr float BUTTON_HEIGHT = 150;
+
+engine::InputField& AddField(engine::GameObject& panel, const std::string& name,
+                             const std::string& placeholder, float y) {
+    engine::GameObject& object = Place(panel.AddChild(name), FIELD_X, y, FIELD_WIDTH, FIELD_HEIGHT);
+    AddImage(object, "UI/panel_popup");
+    auto& field = object.AddComponent<engine::InputField>();
+    field.SetPlaceholder(placeholder);
+    field.SetFontSize(48);
+    return field;
+}
+
+}  // namespace
+
+engine::Animator& BuildRegisterScreen(const Screen& screen) {
+    auto& form = screen.Root.AddComponent<RegisterScreenController>();
+    engine::GameObject& panel = screen.Panel;
+
+    auto& title =
+        AddText(panel, "TitleText", "Cadastro", 84, engine::TextAnchor::MIDDLE_CENTER, GOLD);
+    title.SetStyle(engine::FontStyle::BOLD);
+    Place(title.Owner(), 60, 1660, 960, 160);
+    Place(AddText(panel, "HintText", "Cadastre-se para caçar os vilões no evento.", 40).Owner(), 60,
+          1520, 960, 120);
+
+    form.NameInputField = &AddField(panel, "NameInputField", "Nome", 1340);
+    form.EmailInputField = &AddField(panel, "EmailInputField", "E-mail", 1170);
+    form.PhoneInputField = &AddField(panel, "PhoneInputField", "Telefone", 1000);
+    form.ShoppingInputField = &AddField(panel, "ShoppingInputField", "Shopping", 830);
+
+    Place(AddButton(panel, "RegisterButton", "Cadastrar",
+                    Call(form, &RegisterScreenController::RegisterClick))
+              .Owner(),
+          BUTTON_X, 590, BUTTON_WIDTH, BUTTON_HEIGHT);
+    engine::GameObject& facebook =
+        Place(AddButton(panel, "FacebookButton", "Entrar com Facebook",
+                        Call(form, &RegisterScreenController::LoginWithFacebookClick))
+                  .Owner(),
+              BUTTON_X, 400, BUTTON_WIDTH, BUTTON_HEIGHT);
+    facebook.AddComponent<HideFacebookLoginOption>();
+    engine::GameObject& continueButton =
+        Place(AddButton(panel, "ContinueButton", "Continuar",
+                        Call(form, &RegisterScreenController::ContinueClick))
+                  .Owner(),
+              BUTTON_X, 210, BUTTON_WIDTH, BUTTON_HEIGHT);
+    form.ContinueButton = &continueButton;
+    return screen.Animator;
+}
+
+}  // namespace game

@@ -1,0 +1,66 @@
+#include "game/server/AllowedDevicesController.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/platform/DeviceInfo.h"
+#include "engine/storage/SettingsStore.h"
+#include "game/server/Authorization.h"
+#include "game/server/TextCase.h"
+#include "game/server/WebConnection.h"
+
+namespace game {
+namespace {
+
+engine::WaitUntil AnswerHeld(engine::Ref<Authorization> auth) {
+    return engine::WaitUntil([auth] { return !auth || !auth->AllowedDevicesJson.empty(); });
+}
+
+}  // namespace
+
+bool AllowedDevicesController::IsAllowed() {
+    return engine::Settings().GetInt(ALLOWED_DEVICES) == 1;
+}
+
+engine::Task AllowedDevicesController::VerifyIsDeviceAllowed() {
+    engine::Ref<AllowedDevicesController> self(this);
+    engine::Debug::Log("VerifyIsDeviceAllowed");
+    int answer = 0;
+    engine::Ref<Authorization> auth = Authorization::Instance;
+
+    if (!WebConnection::HasInternetConnection()) {
+        answer = engine::Settings().GetInt(ALLOWED_DEVICES);
+    } else if (!auth) {
+        engine::Debug::LogError(
+            "[AllowedDevices] No Authorization in the scene; the stored answer is used.");
+        answer = engine::Settings().GetInt(ALLOWED_DEVICES);
+    } else {
+        StartTask(auth->RequestAllowedDevices());
+        co_await AnswerHeld(auth);
+        if (!self || !auth) co_return;
+
+        std::string error;
+        if (auto list = TryParseAllowedDevicesCollection(auth->AllowedDevicesJson, error)) {
+            allowedDevices = std::move(*list);
+            const std::string& identifier = engine::Device().UniqueIdentifier;
+            engine::Debug::Log(identifier);
+            std::string device = ToUpperText(identifier);
+            for (const AllowedDevicesRavok& record : allowedDevices.Info) {
+                std::string listed = ToUpperText(record.AlloweddevicesRavokId);
+                engine::Debug::Log("allowedDevices.info[i] = " + listed);
+                if (listed == device) {
+                    engine::Debug::Log("The same");
+                    answer = 1;
+                    break;
+                }
+            }
+            engine::Settings().SetInt(ALLOWED_DEVICES, answer);
+        } else {
+            engine::Debug::LogError("[AllowedDevices] The held answer is no list: " + error);
+        }
+    }
+    OnAllowedDevicesFound.Raise(answer == 1);
+}
+
+}  // namespace game

@@ -1,0 +1,79 @@
+#include "game/server/PasswordScreenController.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "game/app/GameController.h"
+#include "game/app/MessageManager.h"
+#include "game/geo/DestinationController.h"
+#include "game/server/PasswordsController.h"
+
+namespace game {
+namespace {
+
+constexpr float ERROR_SECONDS = 5;
+
+void ShowError(const char* title, const char* message) {
+    if (MessageManager* messages = MessageManager::Instance.Get())
+        messages->ShowMessageError(title, message, ERROR_SECONDS, 0);
+}
+
+}  // namespace
+
+void PasswordScreenController::SendPasswordClick() { StartTask(CheckPassword()); }
+
+engine::Task PasswordScreenController::CheckPassword() {
+    engine::Ref<PasswordScreenController> self(this);
+    PasswordsController* passwords = PasswordsController::Instance.Get();
+    DestinationController* destinations = DestinationController::Instance.Get();
+    if (!passwords || !PasswordTextbox) {
+        engine::Debug::LogError(
+            "[Password] The code screen needs a PasswordsController in the scene and its "
+            "PasswordTextbox set.");
+        co_return;
+    }
+    // The player may have walked away from the destination while on this screen.
+    if (!destinations || !destinations->NearDestiny) {
+        engine::Debug::LogError("[Password] No destination is near; the code is not checked.");
+        co_return;
+    }
+    co_await passwords->VerifyPassword(PasswordTextbox->GetText(), destinations->NearDestiny->ID);
+    if (!self || !PasswordsController::Instance) co_return;
+
+    using State = PasswordsController::PasswordState;
+    switch (PasswordsController::Instance->State) {
+        case State::SUCCESS:
+            if (PasswordTextbox) PasswordTextbox->SetText("");
+            if (Hunt)
+                Hunt();
+            else
+                engine::Debug::LogError(
+                    "[Password] The code was accepted but no hunt routine is set on the screen.");
+            break;
+        case State::IN_USE:
+            ShowError("O código está em uso!",
+                      "O código informado já está em uso, por favor, verifique se você digitou "
+                      "corretamente.");
+            break;
+        case State::FAIL:
+            ShowError("Código incorreto!",
+                      "O código informado não está correto, verifique se você digitou "
+                      "corretamente.");
+            break;
+        case State::RENEW:
+            ShowError("Renovação de código.",
+                      "O tempo do código utilizado anteriormente expirou. Você pode solicitar um "
+                      "novo código com os responsáveis pelo evento.");
+            break;
+        case State::NONE:
+            break;
+    }
+}
+
+void PasswordScreenController::BackClick() {
+    if (PasswordTextbox) PasswordTextbox->SetText("");
+    if (GameController* controller = GameController::Instance.Get())
+        controller->ChangeState(GameStateEnum::MENU);
+}
+
+}  // namespace game

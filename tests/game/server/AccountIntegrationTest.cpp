@@ -1,0 +1,163 @@
+// The account against the local WordPress event server (eventserver/start.sh --reset), through
+// the whole game: a player registered on the form reaches the server once a destination is
+// near, and an accepted code is marked used there. Codes are created as the operator, so the
+// demo data is not consumed.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "engine/net/WebRequest.h"
+#include "engine/storage/FileSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "game/server/PasswordsController.h"
+#include "game/server/ServerRecords.h"
+#include "tests/game/server/AccountGame.h"
+
+using game::RegisterState;
+
+namespace account_test {
+namespace {
+
+// The settings start.sh writes: $RAVOK_EVENTSERVER_ENV, else $RAVOK_EVENTSERVER_DIR/env, else
+// build/eventserver/env in the source tree; KEY="value" lines.
+std::map<std::string, std::string> ReadServerEnv(std::filesystem::path& file) {
+    if (const char* named = std::getenv("RAVOK_EVENTSERVER_ENV"); named && *named)
+        file = named;
+    else if (const char* dir = std::getenv("RAVOK_EVENTSERVER_DIR"); dir && *dir)
+        file = std::filesystem::path(dir) / "env";
+    else
+        file = (std::filesystem::path(__FILE__).parent_path() / ".." / ".." / ".." / "build" /
+                "eventserver" / "env")
+                   .lexically_normal();
+    std::map<std::string, std::string> values;
+    std::optional<std::string> text = engine::FileSystem::ReadAllText(file);
+    if (!text) return values;
+    size_t start = 0;
+    while (start < text->size()) {
+        size_t end = text->find('\n', start);
+        std::string line = text->substr(start, end == std::string::npos ? end : end - start);
+        start = end == std::string::npos ? text->size() : end + 1;
+        size_t equals = line.find('=');
+        if (equals == std::string::npos) continue;
+        std::string value = line.substr(equals + 1);
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+            value = value.substr(1, value.size() - 2);
+        values[line.substr(0, equals)] = value;
+    }
+    return values;
+}
+
+std::string Marker() {
+    auto now = std::chrono::system_clock::now().time_since_epoch();
+    return "ACC-" + std::to_string(getpid()) + "-" +
+           std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
+}
+
+class ServerIntegrationAccount : public AccountGame {
+protected:
+    void SetUp() override {
+        std::filesystem::path file;
+        env = ReadServerEnv(file);
+        ASSERT_FALSE(env["RAVOK_OPERATOR_PASSWORD"].empty())
+            << "no event server settings at " << file
+            << ": start the local server with eventserver/start.sh --reset";
+        game::ServerConfigLoad load =
+            game::ServerConfig::Load({}, [this](const char* name) -> std::optional<std::string> {
+                if (std::string(name).starts_with("RAVOK_SERVER_")) return env[name];
+                return std::nullopt;
+            });
+        ASSERT_TRUE(load) << load.Error;
+        ServerSettings = *load.Config;
+        operatorAccount = game::ServerConfig{ServerSettings.BaseUrl, env["RAVOK_OPERATOR_USER"],
+                                             env["RAVOK_OPERATOR_PASSWORD"]};
+    }
+
+    std::shared_ptr<engine::WebRequest> AsOperator(std::shared_ptr<engine::WebRequest> request) {
+        request->SetRequestHeader("Authorization", operatorAccount.AuthorizationHeader());
+        request->Send();
+        EXPECT_TRUE(StepUntil([&] { return request->IsDone(); }));
+        return request;
+    }
+
+    void Tap(engine::GameObject& screen, const std::string& name) {
+        ASSERT_TRUE(screen.FindDescendant(name)->GetComponent<engine::Button>()->Click()) << name;
+    }
+    void Type(engine::GameObject& screen, const std::string& name, const std::string& text) {
+        ASSERT_TRUE(
+            screen.FindDescendant(name)->GetComponent<engine::InputField>()->EnterText(text))
+            << name;
+    }
+
+    std::map<std::string, std::string> env;
+    game::ServerConfig operatorAccount;
+};
+
+TEST_F(ServerIntegrationAccount, RegisteredPlayerReachesTheServerOnceADestinationIsNear) {
+    std::string marker = Marker();
+    Boot("", "");
+    engine::GameObject* screen = engine::FindObject("RegisterScreen");
+    ASSERT_TRUE(screen);
+    Type(*screen, "NameInputField", "Ana " + marker);
+    Type(*screen, "EmailInputField", "ana.integracao@example.com");
+    Type(*screen, "PhoneInputField", "+55 11 91234-5678");
+    Type(*screen, "ShoppingInputField", "Shopping Centro");
+    Tap(*screen, "RegisterButton");
+    ASSERT_EQ(Setting(RegisterState::ALREADY_MADE_REGISTER), "Wait");
+    StepUntilIdle();
+
+    game::DestinationController& destinations = WaitForDestinations();
+    ASSERT_TRUE(StepUntil([&] { return Setting(RegisterState::ALREADY_MADE_REGISTER) == "Ok"; }))
+        << testing::PrintToString(Log.Errors());
+
+    auto found =
+        AsOperator(engine::WebRequest::Get(ServerSettings.UrlClientes() + "?search=" + marker));
+    ASSERT_EQ(found->ResponseCode(), 200) << found->Text();
+    nlohmann::json players = nlohmann::json::parse(found->Text());
+    ASSERT_EQ(players.size(), 1u) << found->Text();
+    game::Client client = players[0].get<game::Client>();
+    EXPECT_EQ(client.ClientesRavokName, "Ana " + marker + " | Shopping Centro");
+    EXPECT_EQ(client.ClientesRavokEmail, "ana.integracao@example.com");
+    EXPECT_EQ(client.ClientesRavokPhone, "+55 11 91234-5678");
+    EXPECT_EQ(client.ClientesRavokShopping, destinations.NearDestiny->ID);
+    EXPECT_EQ(players[0]["clientes_ravok_uniqueID"], "TEST-DEVICE-0001");
+}
+
+TEST_F(ServerIntegrationAccount, AcceptedCodeIsUsedOnTheServerAfterwards) {
+    Boot("Ok", "ravok");
+    std::string code = Marker();
+    engine::WebForm form;
+    form.AddField("status", "publish");
+    form.AddField("password_ravok_password", code);
+    form.AddField("password_ravok_passwords_shopping", "101");
+    auto made = AsOperator(engine::WebRequest::Post(ServerSettings.UrlPasswords(), form));
+    ASSERT_EQ(made->ResponseCode(), 201) << made->Text();
+    std::string id = nlohmann::json::parse(made->Text())["id"].dump();
+
+    game::PasswordsController& passwords = *game::PasswordsController::Instance;
+    engine::TaskHandle check = passwords.StartTask(passwords.VerifyPassword(code, "101"));
+    ASSERT_TRUE(StepUntil([&] { return check.Done(); }));
+    ASSERT_EQ(passwords.State, game::PasswordsController::PasswordState::SUCCESS)
+        << testing::PrintToString(Log.Errors());
+    ASSERT_TRUE(StepUntil([&] { return Log.Contains("UPDATE Result: \n"); }))
+        << testing::PrintToString(Log.Errors());
+
+    auto listed = AsOperator(engine::WebRequest::Get(ServerSettings.UrlPasswords() + "/" + id));
+    ASSERT_EQ(listed->ResponseCode(), 200) << listed->Text();
+    EXPECT_EQ(nlohmann::json::parse(listed->Text())["password_ravok_used_password"], "on");
+
+    // A device that never had it accepted finds it in use.
+    engine::Settings().SetString(game::PasswordsController::PASSWORD_SAVE, "");
+    engine::TaskHandle other = passwords.StartTask(passwords.VerifyPassword(code, "101"));
+    ASSERT_TRUE(StepUntil([&] { return other.Done(); }));
+    EXPECT_EQ(passwords.State, game::PasswordsController::PasswordState::IN_USE);
+}
+
+}  // namespace
+}  // namespace account_test

@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/server/EmailPattern.h"
+
+namespace {
+
+TEST(EmailPattern, AcceptsOnlyTextsMadeOfAddresses) {
+    struct Case {
+        std::string Text;
+        bool Expected;
+    };
+    const Case cases[] = {
+        {"ana@example.com", true},
+        {"ana.lima+evento@mail.example.com.br", true},
+        {"o'neil@example.com", true},
+        {"joão.conceição@exemplo.com.br", true},  // \w takes accented letters
+        {"zoë_ü@dömäin.de", true},
+        {"ana_lima@exemplo-shop.com", true},
+        {"ana@examplecom", false},       // no dot after the at sign
+        {"ana@example.com foo", false},  // a trailing word is left over
+        {" ana@example.com ", false},    // the form trims before it asks
+        {"ana@example.com,bia@example.com", false},
+        {"ana@@example.com", false},
+        {"@example.com", false},
+        {"ana@.com", false},
+        {"ana..lima@example.com", false},
+        {"", false},
+        {"\xC3\x28@example.com", false},  // not UTF-8
+        {"ana@example.com\n", false},
+        {"ana@example.com'; DROP TABLE clientes; --", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(game::EmailPattern::IsEmail(c.Text), c.Expected) << '"' << c.Text << '"';
+}
+
+TEST(EmailPattern, LongTextEndsQuickly) {
+    std::string text(20000, 'a');
+    for (size_t i = 1; i < text.size(); i += 2) text[i] = '.';
+    EXPECT_FALSE(game::EmailPattern::IsEmail("a@" + text + "!"));
+}
+
+}  // namespace

@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "game/server/RegisterScreenController.h"
+#include "tests/game/server/AccountGame.h"
+
+using game::GameStateEnum;
+using game::RegisterScreenController;
+using game::RegisterState;
+
+namespace account_test {
+namespace {
+
+const char* const TITLE = "Erro ao efetuar cadastro!";
+
+class RegisterScreen : public AccountGame {
+protected:
+    // The game on its first run: the introduction routes to the registration screen.
+    void Open(const std::string& hero = "") {
+        Boot("", hero);
+        ASSERT_EQ(CurrentState(), static_cast<int>(GameStateEnum::REGISTER));
+        screen = engine::FindObject("RegisterScreen");
+        ASSERT_TRUE(screen);
+        form = screen->GetComponent<RegisterScreenController>();
+        ASSERT_TRUE(form);
+    }
+
+    engine::InputField& Field(const std::string& name) {
+        return *screen->FindDescendant(name)->GetComponent<engine::InputField>();
+    }
+    void Type(const std::string& name, const std::string& text) {
+        ASSERT_TRUE(Field(name).EnterText(text)) << name;
+    }
+    void Tap(const std::string& name) {
+        engine::GameObject* object = screen->FindDescendant(name);
+        ASSERT_TRUE(object) << name;
+        ASSERT_TRUE(object->GetComponent<engine::Button>()->Click()) << name;
+    }
+    // The newest pop-up queued.
+    const game::MessageManager::Message* Last() {
+        return Messages().Messages.empty() ? nullptr : &Messages().Messages.back();
+    }
+
+    engine::GameObject* screen = nullptr;
+    RegisterScreenController* form = nullptr;
+};
+
+TEST_F(RegisterScreen, ContentNamesItsControlsAndHidesContinueOnTheFirstFrame) {
+    Open();
+    for (const char* name :
+         {"NameInputField", "EmailInputField", "ShoppingInputField", "PhoneInputField",
+          "RegisterButton", "FacebookButton", "ContinueButton"})
+        EXPECT_TRUE(screen->FindDescendant(name)) << name;
+    EXPECT_EQ(form->EmailInputField.Get(), &Field("EmailInputField"));
+    EXPECT_FALSE(screen->FindDescendant("ContinueButton")->ActiveSelf());
+    EXPECT_TRUE(screen->FindDescendant("FacebookButton")->ActiveSelf());
+    EXPECT_EQ(Facebook->ActivationCount(), 1) << "initialised when the screen was made";
+}
+
+// Name first, then the e-mail's presence, then its form; nothing is stored on an error.
+TEST_F(RegisterScreen, FormErrorsComeInOrderAndKeepWhatWasTyped) {
+    Open();
+    struct Case {
+        const char* Name;
+        const char* Email;
+        const char* Body;
+    };
+    const Case cases[] = {
+        {"", "", "Insira o seu nome antes de continuar"},
+        {"", "ana@example.com", "Insira o seu nome antes de continuar"},
+        {"Ana", "", "Insira o seu e-mail antes de continuar"},
+        {"Ana", "ana@examplecom", "Confira o seu e-mail antes de continuar"},
+        {"Ana", "ana@example.com foo", "Confira o seu e-mail antes de continuar"},
+        {"Ana", "   ", "Confira o seu e-mail antes de continuar"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Name) + " / " + c.Email);
+        ClearMessages();
+        Type("NameInputField", c.Name);
+        Type("EmailInputField", c.Email);
+        Tap("RegisterButton");
+        ASSERT_TRUE(Last());
+        EXPECT_EQ(Last()->MessageItem, Messages().ErrorMessage);
+        EXPECT_EQ(Last()->Title, TITLE);
+        EXPECT_EQ(Last()->Description, c.Body);
+        EXPECT_EQ(Last()->TotalTime, 4);
+        EXPECT_EQ(Last()->TimeToWait, 0);
+        EXPECT_EQ(Field("EmailInputField").GetText(), c.Email);
+        EXPECT_EQ(Setting(RegisterState::ALREADY_MADE_REGISTER), "");
+        StepUntilIdle();
+        EXPECT_EQ(CurrentState(), static_cast<int>(GameStateEnum::REGISTER));
+    }
+}
+
+TEST_F(RegisterScreen, RegistrationStoresTheFormAsTypedAndGoesToTheHeroChoiceOrTheMenu) {
+    struct Case {
+        const char* Hero;
+        GameStateEnum Expected;
+    };
+    for (const Case& c : {Case{"", GameStateEnum::CHARACTER}, Case{"ravok", GameStateEnum::MENU}}) {
+        SCOPED_TRACE(c.Hero);
+        RestartGame();
+        engine::Settings().DeleteAll();
+        Open(c.Hero);
+        ClearMessages();
+        Type("NameInputField", "Joana D'Ávila");
+        Type("EmailInputField", "  joana.dávila@exemplo.com.br ");
+        Type("PhoneInputField", "+55 11 98765-4321");
+        Type("ShoppingInputField", "Shopping Leste");
+        Tap("RegisterButton");
+
+        EXPECT_EQ(Setting(RegisterState::USER_NAME), "Joana D'Ávila");
+        EXPECT_EQ(Setting(RegisterState::USER_EMAIL), "  joana.dávila@exemplo.com.br ")
+            << "stored with its spaces";
+        EXPECT_EQ(Setting(RegisterState::USER_PHONE), "+55 11 98765-4321");
+        EXPECT_EQ(Setting(RegisterState::SHOPPING_CENTER), "Shopping Leste");
+        EXPECT_EQ(Setting(RegisterState::ALREADY_MADE_REGISTER), "Wait");
+        ASSERT_TRUE(Last());
+        EXPECT_EQ(Last()->MessageItem, Messages().SuccessMessage);
+        EXPECT_EQ(Last()->Title, "Cadastro efetuado com sucesso!");
+        EXPECT_EQ(Last()->Description, "Seu cadastro foi efetuado com sucesso");
+        EXPECT_EQ(Last()->TotalTime, 2);
+        ASSERT_TRUE(Last()->SpriteImage);
+        EXPECT_EQ(Last()->SpriteImage->Name(), Messages().CheckSprite->Name());
+        StepUntilIdle();
+        EXPECT_EQ(CurrentState(), static_cast<int>(c.Expected));
+        // A destination is near, so the player goes to the server at once.
+        EXPECT_TRUE(
+            StepUntil([&] { return Setting(RegisterState::ALREADY_MADE_REGISTER) == "Ok"; }));
+        ASSERT_FALSE(Server.Seen("POST").empty());
+        EXPECT_EQ(Server.Seen("POST").back().Params.find("clientes_ravok_name")->second,
+                  "Joana D'Ávila | Shopping Leste");
+    }
+}
+
+TEST_F(RegisterScreen, FacebookAnswersWithAndWithoutEmailAndACancelledLogin) {
+    struct Case {
+        const char* Name;
+        const char* Profile;
+        bool Registers;
+        const char* NameField;  // what the name field holds afterwards
+        const char* Log;
+    };
+    const Case cases[] = {
+        {"WithEmail",
+         R"({"login":"ok","first_name":"Ana","last_name":"Lima","email":"ana@example.com"})", true,
+         "", "FetchFBProfile"},
+        {"WithoutEmail", R"({"login":"ok","first_name":"Ana","last_name":"Lima"})", false,
+         "Ana Lima", "FetchFBProfile"},
+        {"EmptyEmail", R"({"login":"ok","first_name":"Ana","last_name":"Lima","email":""})", false,
+         "Ana Lima", "FetchFBProfile"},
+        {"NoNames", R"({"login":"ok","email":"ana@example.com"})", true, "", "FetchFBProfile"},
+        {"Cancelled", R"({"login":"cancel"})", false, "", "User cancelled login"},
+        {"InitialisationFailed", R"({"login":"init_fail"})", false, "", "User cancelled login"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        RestartGame();
+        engine::Settings().DeleteAll();
+        Facebook =
+            &static_cast<engine::FacebookSimulator&>(engine::Services::Set<engine::FacebookLogin>(
+                std::make_unique<engine::FacebookSimulator>(
+                    *engine::FacebookProfile::FromJson(nlohmann::json::parse(c.Profile)).Profile)));
+        Log.Clear();
+        Open();
+        ClearMessages();
+        Tap("FacebookButton");
+        EXPECT_TRUE(Log.Contains("LoginWithFacebookClick"));
+        EXPECT_TRUE(Log.Contains(c.Log));
+        if (std::string(c.Name) == "InitialisationFailed") {
+            EXPECT_TRUE(Log.Contains("Failed to Initialize the Facebook SDK"));
+        }
+        EXPECT_EQ(Field("NameInputField").GetText(), c.NameField);
+        EXPECT_EQ(engine::Time::TimeScale(), 1) << "the game runs again after Facebook's screens";
+        StepUntilIdle();
+        if (c.Registers) {
+            EXPECT_EQ(Setting(RegisterState::USER_NAME),
+                      std::string(c.Name) == "NoNames" ? "" : "Ana Lima");
+            EXPECT_EQ(Setting(RegisterState::USER_EMAIL), "ana@example.com");
+            EXPECT_EQ(Setting(RegisterState::USER_PHONE), "");
+            EXPECT_EQ(Setting(RegisterState::SHOPPING_CENTER), "");
+            // A destination is near: the player is sent at once, and a registration without a
+            // name is dropped so that the form returns at the next start.
+            const std::string after = std::string(c.Name) == "NoNames" ? "" : "Ok";
+            EXPECT_TRUE(
+                StepUntil([&] { return Setting(RegisterState::ALREADY_MADE_REGISTER) == after; }));
+            EXPECT_EQ(CurrentState(), static_cast<int>(GameStateEnum::CHARACTER));
+            continue;
+        }
+        EXPECT_EQ(Setting(RegisterState::ALREADY_MADE_REGISTER), "");
+        EXPECT_EQ(CurrentState(), static_cast<int>(GameStateEnum::REGISTER));
+        if (std::string(c.NameField).empty()) {
+            EXPECT_TRUE(Messages().Messages.empty()) << "only the debug line";
+        } else {
+            ASSERT_TRUE(Last());
+            EXPECT_EQ(Last()->Title, TITLE);
+            EXPECT_EQ(Last()->Description,
+                      "Erro ao efetuar o cadastro pelo Facebook, e-mail ausente.");
+            EXPECT_EQ(Last()->TotalTime, 2);
+        }
+    }
+}
+
+// A cancelled attempt does nothing even while an earlier login is still current.
+TEST_F(RegisterScreen, CancelledSecondLoginDoesNotRegister) {
+    engine::FacebookProfile accepted;
+    accepted.Login = engine::FacebookProfile::LoginAnswer::OK;
+    Facebook->SetProfile(accepted);
+    Open();
+    Facebook->LogInWithReadPermissions({"public_profile"}, nullptr);
+    Facebook->SetProfile({});
+    Tap("FacebookButton");
+    EXPECT_TRUE(Log.Contains("User cancelled login"));
+    EXPECT_FALSE(Log.Contains("FetchFBProfile"));
+    EXPECT_EQ(Setting(RegisterState::ALREADY_MADE_REGISTER), "");
+}
+
+TEST_F(RegisterScreen, FacebookScreensPauseTheGame) {
+    Open();
+    form->OnHideGame(false);
+    EXPECT_EQ(engine::Time::TimeScale(), 0);
+    form->OnHideGame(true);
+    EXPECT_EQ(engine::Time::TimeScale(), 1);
+}
+
+TEST_F(RegisterScreen, ContinueGoesToTheHeroChoiceOnlyWhileRegisteringWithoutAHero) {
+    Open();
+    form->ContinueClick();
+    StepUntilIdle();
+    EXPECT_EQ(CurrentState(), static_cast<int>(GameStateEnum::CHARACTER));
+    form->ContinueClick();
+    StepUntilIdle();
+    EXPECT_EQ(CurrentState(), static_cast<int>(GameStateEnum::MENU)) << "not while in CHARACTER";
+    EXPECT_TRUE(Log.Contains("BACK TO MENU"));
+
+    ChangeStateAndWait(GameStateEnum::REGISTER);
+    SetSetting(game::CharacterState::CHOOSEN_CHARACTER, "ravok");
+    Log.Clear();
+    form->ContinueClick();
+    StepUntilIdle();
+    EXPECT_EQ(CurrentState(), static_cast<int>(GameStateEnum::MENU));
+    EXPECT_TRUE(Log.Contains("BACK TO MENU"));
+}
+
+TEST_F(RegisterScreen, FacebookButtonIsHiddenOnIPhone) {
+    Device().Platform = engine::RuntimePlatform::IPHONE;
+    Open();
+    EXPECT_FALSE(screen->FindDescendant("FacebookButton")->ActiveSelf());
+    EXPECT_TRUE(screen->FindDescendant("RegisterButton")->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace account_test
