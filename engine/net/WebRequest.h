@@ -95,6 +95,7 @@ private:
     const bool texture;
     std::vector<std::pair<std::string, std::string>> headers;
     bool sent = false;
+    uint64_t sendOrder = 0;                           // set by the transport when queued
     bool http = false;                                // decided by Send
     std::vector<std::filesystem::path> allowedRoots;  // folders a file URL may be read from
 

@@ -156,6 +156,8 @@ void WebTransport::Update() {
         batch.swap(finished);
         snapshot = observers;
     }
+    std::stable_sort(batch.begin(), batch.end(),
+                     [](const auto& a, const auto& b) { return a->sendOrder < b->sendOrder; });
     for (const auto& request : batch)
         for (const auto& [id, observer] : snapshot) {
             bool registered;
@@ -173,6 +175,7 @@ void WebTransport::Enqueue(std::shared_ptr<WebRequest> request) {
     {
         std::lock_guard lock(mutex);
         if (!stopping) {
+            request->sendOrder = nextSendOrder++;
             queue.push_back(std::move(request));
             wake.notify_one();
             return;
