@@ -51,8 +51,8 @@ const char* DesktopUsage() {
            "  1 to 4          the cave's image targets (they arrive with the cave scene)\n"
            "  N               network on or off\n"
            "  F12             screenshot into the data folder's Screenshots/\n"
-           "exit status: 0 closed, 1 a file or folder cannot be used, 2 bad arguments or no "
-           "display\n";
+           "exit status: 0 closed, 1 a file or folder cannot be used (or --frames ended before\n"
+           "the game's first state), 2 bad arguments or no display\n";
 }
 
 std::optional<DesktopOptions> ParseDesktopCommandLine(const std::vector<std::string>& args,
@@ -101,8 +101,10 @@ std::optional<DesktopOptions> ParseDesktopCommandLine(const std::vector<std::str
         } else if (name == "--at") {
             std::optional<engine::GeoPoint> at = Position(*value);
             if (!at) {
-                error = "--at wants LAT,LON in degrees (latitude -90 to 90, longitude -180 to "
-                        "180), not '" + *value + "'";
+                error =
+                    "--at wants LAT,LON in degrees (latitude -90 to 90, longitude -180 to "
+                    "180), not '" +
+                    *value + "'";
                 return std::nullopt;
             }
             options.At = *at;

@@ -15,8 +15,8 @@
 namespace shell {
 
 struct DesktopOptions {
-    // Where the simulated player stands when no --at is given: the centre of São Paulo, where
-    // the demo scenario plays too.
+    // Where the simulated player stands when no --at is given: the centre of São Paulo, the
+    // first destination of the local event server's demo data and the demo scenario's place.
     static constexpr engine::GeoPoint DEFAULT_AT{-23.5505, -46.6333, 0};
     static constexpr float MAX_SCALE = 4.0f;
     static constexpr int64_t MAX_FRAMES = 1'000'000'000;
@@ -25,7 +25,7 @@ struct DesktopOptions {
     std::optional<std::filesystem::path> Device;   // $RAVOK_DEVICE_PROFILE or the default
     std::optional<std::filesystem::path> Config;   // the default server config file
     engine::GeoPoint At = DEFAULT_AT;
-    std::optional<float> Scale;    // window pixels per screen pixel; fitted to the desktop
+    std::optional<float> Scale;     // window pixels per screen pixel; fitted to the desktop
     std::optional<int64_t> Frames;  // run that many frames and quit (smoke tests)
     bool Help = false;
 };

@@ -176,10 +176,9 @@ struct DesktopWindow::Session {
         SDL_SetRenderDrawColor(sdl.Renderer, 0, 0, 0, 255);
         SDL_RenderClear(sdl.Renderer);
         const WindowRect area = Letterbox(window.setup.Screen, sdl.OutputPixels());
-        const SDL_Rect to{static_cast<int>(std::lround(area.X)),
-                          static_cast<int>(std::lround(area.Y)),
-                          static_cast<int>(std::lround(area.Width)),
-                          static_cast<int>(std::lround(area.Height))};
+        const SDL_Rect to{
+            static_cast<int>(std::lround(area.X)), static_cast<int>(std::lround(area.Y)),
+            static_cast<int>(std::lround(area.Width)), static_cast<int>(std::lround(area.Height))};
         SDL_RenderCopy(sdl.Renderer, sdl.Screen, nullptr, &to);
         SDL_RenderPresent(sdl.Renderer);
     }

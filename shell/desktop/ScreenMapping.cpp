@@ -13,7 +13,8 @@ PixelSize PortraitScreen(int width, int height) {
 
 float FitScale(PixelSize screen, PixelSize desktop) {
     float scale = std::min(1.0f, static_cast<float>(MAX_WINDOW_HEIGHT) / screen.Height);
-    if (desktop.Width > 0) scale = std::min(scale, static_cast<float>(desktop.Width) / screen.Width);
+    if (desktop.Width > 0)
+        scale = std::min(scale, static_cast<float>(desktop.Width) / screen.Width);
     if (desktop.Height > 0)
         scale = std::min(scale, static_cast<float>(desktop.Height) / screen.Height);
     return scale;
@@ -63,8 +64,9 @@ std::optional<glm::vec2> ScreenMapping::ToScreen(int x, int y) const {
 glm::vec2 ScreenMapping::ToScreenClamped(int x, int y) const { return Clamp(Unclamped(x, y)); }
 
 glm::vec2 ScreenMapping::Clamp(glm::vec2 point) const {
-    return glm::clamp(point, glm::vec2(0.0f),
-                      glm::vec2(static_cast<float>(screen.Width), static_cast<float>(screen.Height)));
+    return glm::clamp(
+        point, glm::vec2(0.0f),
+        glm::vec2(static_cast<float>(screen.Width), static_cast<float>(screen.Height)));
 }
 
 }  // namespace shell

@@ -66,9 +66,9 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    engine::DeviceProfileResult profile =
-        options->Device ? engine::DeviceProfile::LoadFile(*options->Device)
-                        : engine::DeviceProfile::FromCommandLine(1, argv);
+    engine::DeviceProfileResult profile = options->Device
+                                              ? engine::DeviceProfile::LoadFile(*options->Device)
+                                              : engine::DeviceProfile::FromCommandLine(1, argv);
     if (!profile) {
         std::cerr << "ravok-desktop: " << profile.Error << '\n';
         return CANNOT_USE;
@@ -108,8 +108,8 @@ int main(int argc, char** argv) {
     engine::Random::Seed(std::random_device{}());
     auto location = std::make_unique<engine::LocationSimulator>(options->At);
     engine::Services::Set(std::unique_ptr<engine::LocationService>(std::move(location)));
-    engine::Services::Set(std::unique_ptr<engine::UrlOpener>(
-        std::make_unique<engine::DesktopUrlOpener>()));
+    engine::Services::Set(
+        std::unique_ptr<engine::UrlOpener>(std::make_unique<engine::DesktopUrlOpener>()));
     if (server)
         game::ServerConfig::Install(std::move(*server));
     else

@@ -52,15 +52,15 @@ TEST(ScreenMappingTest, WindowPixelsBecomeScreenPointsFromTheBottomLeft) {
         std::optional<glm::vec2> Screen;
     };
     const Case cases[] = {
-        {{540, 960}, 0, 0, glm::vec2(1, 1919)},        // top-left corner
-        {{540, 960}, 539, 959, glm::vec2(1079, 1)},    // bottom-right corner
-        {{540, 960}, 270, 480, glm::vec2(541, 959)},   // the middle
-        {{1000, 960}, 230, 0, glm::vec2(1, 1919)},     // beside a bar
-        {{1000, 960}, 229, 0, std::nullopt},           // on the left bar
-        {{1000, 960}, 770, 0, std::nullopt},           // on the right bar
-        {{540, 1200}, 0, 119, std::nullopt},           // on the top bar
-        {{540, 1200}, 0, 120, glm::vec2(1, 1919)},
-        {{540, 960}, -1, 10, std::nullopt},            // off the window
+        {{540, 960}, 0, 0, glm::vec2(1, 1919)},       // top-left corner
+        {{540, 960}, 539, 959, glm::vec2(1079, 1)},   // bottom-right corner
+        {{540, 960}, 270, 480, glm::vec2(541, 959)},  // the middle
+        {{1000, 960}, 230, 0, glm::vec2(1, 1919)},    // beside a bar
+        {{1000, 960}, 229, 0, std::nullopt},          // on the left bar
+        {{1000, 960}, 770, 0, std::nullopt},          // on the right bar
+        {{540, 1200}, 0, 119, std::nullopt},          // on the top bar
+        {{540, 1200}, 0, 120, glm::vec2(1, 1919)},    // just below it
+        {{540, 960}, -1, 10, std::nullopt},           // off the window
     };
     for (const Case& c : cases) {
         ScreenMapping mapping(PHONE, c.Window);
