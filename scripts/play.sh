@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Sets the machine up, starts the local event server, builds the release configuration and
-# runs the game: headless, a demo scenario with its trace and screenshots.
+# runs the game: in a window when there is a display, otherwise a headless demo scenario with
+# its trace and screenshots.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/build.sh release
 eventserver/start.sh
+if [ -n "${DISPLAY:-}" ]; then
+  exec build/release/bin/ravok-desktop "$@"
+fi
 out=build/demo
 mkdir -p "$out/screens"
 status=0

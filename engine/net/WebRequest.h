@@ -95,6 +95,7 @@ private:
     const bool texture;
     std::vector<std::pair<std::string, std::string>> headers;
     bool sent = false;
+    uint64_t sendOrder = 0;                           // set by the transport when queued
     bool http = false;                                // decided by Send
     std::vector<std::filesystem::path> allowedRoots;  // folders a file URL may be read from
 
@@ -110,9 +111,19 @@ private:
 };
 
 // Lets a frame task wait for a sent request: `co_await request;` resumes after Update of the
-// first frame in which it is done.
-inline WaitUntil operator co_await(const std::shared_ptr<WebRequest>& request) {
-    return WaitUntil([request] { return request->IsDone(); });
+// first later frame in which it is done. It never resumes in the frame it was awaited in, so a
+// request that fails fast takes the same number of frames every time.
+struct WaitForRequest : detail::WaitNode {
+    explicit WaitForRequest(std::shared_ptr<WebRequest> request) : Request(std::move(request)) {}
+    std::shared_ptr<WebRequest> Request;
+    bool Ready() const override { return Request->IsDone(); }
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Task::Handle h) { TaskScheduler::Current().WaitPolled(*this, h); }
+    void await_resume() const noexcept {}
+};
+
+inline WaitForRequest operator co_await(const std::shared_ptr<WebRequest>& request) {
+    return WaitForRequest(request);
 }
 
 }  // namespace engine

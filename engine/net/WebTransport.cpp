@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <mutex>
+#include <regex>
+#include <string>
 #include <string_view>
 
 #include "engine/net/FileUrl.h"
@@ -12,6 +14,14 @@
 namespace engine {
 
 namespace {
+
+// curl's error texts carry elapsed times ("... after 3 ms: ..."); without them the same failure
+// reads the same every time, so traces of a run can be compared.
+std::string Untimed(std::string text) {
+    static const std::regex elapsed(R"( after [0-9]+ ms)");
+    return std::regex_replace(text, elapsed, "");
+}
+
 
 // Longest a worker sleeps in one wait; an abort wakes it sooner.
 constexpr int POLL_MS = 1000;
@@ -146,6 +156,8 @@ void WebTransport::Update() {
         batch.swap(finished);
         snapshot = observers;
     }
+    std::stable_sort(batch.begin(), batch.end(),
+                     [](const auto& a, const auto& b) { return a->sendOrder < b->sendOrder; });
     for (const auto& request : batch)
         for (const auto& [id, observer] : snapshot) {
             bool registered;
@@ -163,6 +175,7 @@ void WebTransport::Enqueue(std::shared_ptr<WebRequest> request) {
     {
         std::lock_guard lock(mutex);
         if (!stopping) {
+            request->sendOrder = nextSendOrder++;
             queue.push_back(std::move(request));
             wake.notify_one();
             return;
@@ -303,7 +316,8 @@ void WebTransport::PerformHttp(Worker& worker, WebRequest& request) {
             code, true,
             "the answer is larger than " + std::to_string(settings.MaxBodyBytes) + " bytes", "");
     } else if (result != CURLE_OK) {
-        request.Finish(code, true, errorText[0] ? errorText : curl_easy_strerror(result), "");
+        request.Finish(code, true, errorText[0] ? Untimed(errorText) : curl_easy_strerror(result),
+                       "");
     } else {
         request.Finish(code, false, code >= 400 ? "HTTP " + std::to_string(code) : "",
                        std::move(sink.body));

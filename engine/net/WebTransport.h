@@ -57,7 +57,8 @@ public:
     bool IsIdle();
 
     // Main thread, once per frame before frame tasks waiting for requests resume: tells the
-    // completion observers of the requests that finished since the last call, in finish order.
+    // completion observers of the requests that finished since the last call, in the order they
+    // were sent (so a run reports the same order however the workers raced).
     void Update();
 
 private:
@@ -80,6 +81,7 @@ private:
     std::vector<std::shared_ptr<WebRequest>> finished;
     std::vector<std::pair<int, CompletionObserver>> observers;
     int nextObserverId = 1;
+    uint64_t nextSendOrder = 1;
 };
 
 }  // namespace engine

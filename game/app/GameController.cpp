@@ -62,6 +62,12 @@ void GameController::Start() {
     InstallQualityHooks();
 
     lastTimeVerified = 0;
+
+    // A registration stored on the device in an earlier run that never reached the server
+    // (the player left the main scene before a destination was near) is sent from here: the
+    // registration screen that would send it is not shown again.
+    if (engine::Settings().GetString(RegisterState::ALREADY_MADE_REGISTER) == "Wait")
+        StartTask(RegisterPlayer());
 }
 
 void GameController::CollectCharacters() {

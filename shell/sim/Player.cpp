@@ -8,6 +8,7 @@
 #include "engine/math/Random.h"
 #include "engine/net/Network.h"
 #include "engine/net/WebTransport.h"
+#include "engine/platform/FacebookSimulator.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/InputField.h"
@@ -126,6 +127,9 @@ void Player::BuildWorld() {
             openedUrls.push_back(url);
             trace.Url(SessionTime(), url);
         })));
+
+    engine::Services::Set(std::unique_ptr<engine::FacebookLogin>(
+        std::make_unique<engine::FacebookSimulator>(world.Facebook)));
 
     engine::NetworkService().SetReachable(world.Network);
     InstallServer();
@@ -287,6 +291,10 @@ engine::Input& Player::GameInput() { return game->GetInput(); }
 void Player::SetNetwork(bool reachable) { engine::NetworkService().SetReachable(reachable); }
 
 void Player::SetWallClock(const engine::LocalDateTime& now) { engine::Clock().Set(now); }
+
+void Player::SetFacebook(const engine::FacebookProfile& profile) {
+    static_cast<engine::FacebookSimulator&>(engine::Facebook()).SetProfile(profile);
+}
 
 void Player::RestartGame() {
     engine::LocalDateTime now = engine::Clock().Now();

@@ -65,6 +65,7 @@ private:
     engine::LocationSimulator& Location() override { return *location; }
     void SetNetwork(bool reachable) override;
     void SetWallClock(const engine::LocalDateTime& now) override;
+    void SetFacebook(const engine::FacebookProfile& profile) override;
     void RestartGame() override;
     void Expectation(bool ok, const ParsedCondition& condition) override;
     GameView& View() override { return *this; }

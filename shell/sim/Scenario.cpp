@@ -94,6 +94,12 @@ nlohmann::json DefaultDeviceProfile() {
             {"locale", "pt-BR"},      {"fusion_provider", 2}};
 }
 
+engine::FacebookProfile ReadFacebook(const Field& field) {
+    engine::FacebookProfileResult read = engine::FacebookProfile::FromJson(field.Json());
+    if (!read) field.Refuse(read.Error);
+    return *read.Profile;
+}
+
 Scenario ParseScenario(std::string_view text) {
     Json document;
     try {
@@ -126,8 +132,7 @@ Scenario ParseScenario(std::string_view text) {
     if (root.Has("server")) world.Server = ReadServer(root["server"]);
     if (root.Has("location")) ReadLocation(root["location"], world.Location);
     if (root.Has("settings")) ReadSettings(root["settings"], world.Settings);
-    if (root.Has("facebook"))
-        root["facebook"].Refuse("not available in this build (needs the Facebook login)");
+    if (root.Has("facebook")) world.Facebook = ReadFacebook(root["facebook"]);
     if (root.Has("debug_log")) world.DebugLog = root["debug_log"].Bool();
 
     if (root.Has("steps")) {

@@ -11,7 +11,9 @@
 
 #include "engine/core/WallClock.h"
 #include "engine/platform/DeviceInfo.h"
+#include "engine/platform/FacebookSimulator.h"
 #include "engine/platform/LocationMovement.h"
+#include "shell/sim/Field.h"
 #include "shell/sim/Step.h"
 
 namespace shell {
@@ -46,6 +48,7 @@ struct World {
     LocationWorld Location;
     std::optional<ServerWorld> Server;
     std::vector<SettingEntry> Settings;  // written in file order
+    engine::FacebookProfile Facebook;    // a login the player cancels unless the scenario says
     bool DebugLog = false;
 };
 
@@ -56,6 +59,10 @@ struct Scenario {
 
 // The device a scenario gets for keys it leaves out: a mid-range Android phone.
 nlohmann::json DefaultDeviceProfile();
+
+// Reads a Facebook profile ({"login": "ok" | "cancel" | "error" | "init_fail", "first_name",
+// "last_name", "email"}); refuses a malformed one naming the field.
+engine::FacebookProfile ReadFacebook(const Field& field);
 
 // Reads scenario text; throws ScenarioError.
 Scenario ParseScenario(std::string_view text);

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/WallClock.h"
 #include "engine/input/Input.h"
+#include "engine/platform/FacebookSimulator.h"
 #include "engine/platform/LocationSimulator.h"
 #include "shell/sim/Condition.h"
 #include "shell/sim/Field.h"
@@ -34,6 +35,8 @@ public:
     virtual engine::LocationSimulator& Location() = 0;
     virtual void SetNetwork(bool reachable) = 0;
     virtual void SetWallClock(const engine::LocalDateTime& now) = 0;
+    // What the next Facebook login answers.
+    virtual void SetFacebook(const engine::FacebookProfile& profile) = 0;
     // Quits the game and starts it again on the same data folder.
     virtual void RestartGame() = 0;
     // An object of the loaded scenes with that name, an active one when there is one; nullptr

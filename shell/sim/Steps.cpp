@@ -9,6 +9,7 @@
 
 #include "engine/ui/InputField.h"
 #include "engine/ui/UiRect.h"
+#include "shell/sim/Scenario.h"
 #include "shell/sim/Step.h"
 
 namespace shell {
@@ -338,6 +339,13 @@ std::unique_ptr<Step> ParseWallClock(const Field& step, const Field& value,
     return Make([now = *now](Driver& driver) { driver.SetWallClock(now); });
 }
 
+std::unique_ptr<Step> ParseFacebook(const Field& step, const Field& value,
+                                    const ScenarioContext&) {
+    step.ExpectObject({"facebook"});
+    engine::FacebookProfile profile = ReadFacebook(value);
+    return Make([profile](Driver& driver) { driver.SetFacebook(profile); });
+}
+
 std::unique_ptr<Step> ParseRestart(const Field& step, const Field& value, const ScenarioContext&) {
     step.ExpectObject({"restart"});
     if (!value.Bool()) value.Refuse("expected true");
@@ -363,7 +371,7 @@ const std::vector<StepKind>& Kinds() {
         {"pinch", ParsePinch, {}},
         {"twist", ParseTwist, {}},
         {"trackable", {}, "the AR kit's image targets"},
-        {"facebook", {}, "the Facebook login"},
+        {"facebook", ParseFacebook, {}},
         {"screenshot", ParseScreenshot, {}},
         {"restart", ParseRestart, {}},
         {"expect", ParseExpect, {}},

@@ -85,7 +85,9 @@ TEST_F(AccountDuties, RegistrationIsSentOnceADestinationIsNear) {
         RestartGame();
         engine::Settings().DeleteAll();
         size_t before = Server.Seen("POST").size();
-        Boot(c.Registered, "ravok");
+        // Registered in this run, as the registration screen does after the start.
+        Boot("", "ravok");
+        SetSetting(RegisterState::ALREADY_MADE_REGISTER, c.Registered);
         SetSetting(RegisterState::USER_NAME, c.UserName);
         SetSetting(RegisterState::USER_EMAIL, "ana@example.com");
         SetSetting(RegisterState::USER_PHONE, "11 5555-0101");
@@ -125,7 +127,8 @@ TEST_F(AccountDuties, RegistrationIsSentOnceADestinationIsNear) {
 }
 
 TEST_F(AccountDuties, RegistrationWhoseScreenWentEndsWithoutSending) {
-    Boot("Wait", "ravok");
+    Boot("", "ravok");
+    SetSetting(RegisterState::ALREADY_MADE_REGISTER, "Wait");
     SetSetting(RegisterState::USER_NAME, "Ana Lima");
     game::DestinationController& destinations = WaitForDestinations();
     destinations.SetKeepTracking(false);
@@ -139,6 +142,20 @@ TEST_F(AccountDuties, RegistrationWhoseScreenWentEndsWithoutSending) {
     StepFrames(30);
     EXPECT_TRUE(Server.Seen("POST").empty());
     EXPECT_EQ(Setting(RegisterState::ALREADY_MADE_REGISTER), "Wait");
+}
+
+// A registration stored in an earlier run that never reached the server is sent by the game
+// controller at the next start, once a destination is near: no registration screen comes back
+// to send it.
+TEST_F(AccountDuties, RegistrationLeftFromAnEarlierRunIsSentAtTheNextStart) {
+    SetSetting(RegisterState::USER_NAME, "Ana Lima");
+    SetSetting(RegisterState::USER_EMAIL, "ana@example.com");
+    SetSetting(RegisterState::SHOPPING_CENTER, "");
+    Boot("Wait", "ravok");
+    WaitForDestinations();
+    ASSERT_TRUE(StepUntil([&] { return Setting(RegisterState::ALREADY_MADE_REGISTER) == "Ok"; }));
+    ASSERT_EQ(Server.Seen("POST").size(), 1u);
+    EXPECT_EQ(Server.Seen("POST").back().Params.find("clientes_ravok_name")->second, "Ana Lima");
 }
 
 }  // namespace

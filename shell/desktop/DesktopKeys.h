@@ -1,0 +1,63 @@
+// What the desktop's keys do: the phone's keys the game reads, walking the simulated player,
+// and the window's own keys (network, screenshot, the cave's image targets). While an input
+// field has the keyboard, keys that type text only type.
+#pragma once
+
+#include <optional>
+
+#include "engine/input/Input.h"
+
+namespace shell {
+
+// The keys the window uses, named apart from SDL's codes.
+enum class DesktopKey {
+    ESCAPE,
+    RETURN,
+    BACKSPACE,
+    UP,
+    DOWN,
+    LEFT,
+    RIGHT,
+    DIGIT1,
+    DIGIT2,
+    DIGIT3,
+    DIGIT4,
+    N,
+    F12,
+};
+
+struct KeyAction {
+    enum class Kind { NONE, GAME_KEY, WALK, CAVE_TARGET, TOGGLE_NETWORK, SCREENSHOT };
+    Kind Type = Kind::NONE;
+    engine::KeyCode Key = engine::KeyCode::ESCAPE;  // GAME_KEY: the key fed to the game
+    int Target = 0;                                 // CAVE_TARGET: 1 to 4
+    // A held key's repeats count as more presses (Backspace deletes on while held).
+    bool Repeats = false;
+};
+
+// What a key does; typing is true while an input field has the keyboard.
+KeyAction ActionFor(DesktopKey key, bool typing);
+
+// The arrow keys held, as the walk of the simulated player: each arrow pulls north, south,
+// west or east; two neighbours walk the diagonal and opposite ones cancel out.
+class ArrowWalk {
+public:
+    static constexpr double METRES_PER_SECOND = 1.4;
+
+    // An arrow went down or up; true when the walk changed (a new bearing, or standing).
+    bool Press(DesktopKey arrow);
+    bool Release(DesktopKey arrow);
+    // Every arrow lets go (the window lost the keyboard); true when the player was walking.
+    bool ReleaseAll();
+    // Degrees clockwise from north, or nothing to stand still.
+    std::optional<double> Bearing() const;
+
+private:
+    bool Set(DesktopKey arrow, bool held);
+    bool up = false;
+    bool down = false;
+    bool left = false;
+    bool right = false;
+};
+
+}  // namespace shell

@@ -1,0 +1,347 @@
+#include "shell/desktop/DesktopWindow.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <limits>
+#include <set>
+#include <vector>
+
+#include "engine/core/WallClock.h"
+#include "engine/net/Network.h"
+#include "engine/platform/LocationSimulator.h"
+#include "engine/render/Texture.h"
+#include "engine/render/UiRenderer.h"
+#include "engine/storage/FileSystem.h"
+#include "engine/ui/UiEventSystem.h"
+#include "shell/desktop/DesktopKeys.h"
+#include "shell/desktop/MouseFingers.h"
+
+namespace shell {
+
+namespace {
+
+// Room the desktop keeps around a window for its title bar and borders.
+constexpr int DECORATION_MARGIN = 48;
+
+std::optional<DesktopKey> KeyOf(SDL_Keycode code) {
+    switch (code) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return DesktopKey::ESCAPE;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return DesktopKey::RETURN;
+        case SDLK_BACKSPACE:
+            return DesktopKey::BACKSPACE;
+        case SDLK_UP:
+            return DesktopKey::UP;
+        case SDLK_DOWN:
+            return DesktopKey::DOWN;
+        case SDLK_LEFT:
+            return DesktopKey::LEFT;
+        case SDLK_RIGHT:
+            return DesktopKey::RIGHT;
+        case SDLK_1:
+            return DesktopKey::DIGIT1;
+        case SDLK_2:
+            return DesktopKey::DIGIT2;
+        case SDLK_3:
+            return DesktopKey::DIGIT3;
+        case SDLK_4:
+            return DesktopKey::DIGIT4;
+        case SDLK_n:
+            return DesktopKey::N;
+        case SDLK_F12:
+            return DesktopKey::F12;
+        default:
+            return std::nullopt;
+    }
+}
+
+bool Typing() {
+    engine::UiEventSystem* events = engine::UiEventSystem::Current();
+    return events && events->FocusedField();
+}
+
+std::string Title(bool networkOn, const engine::GeoPoint& at) {
+    char text[128];
+    std::snprintf(text, sizeof text, "Ravok | network %s | GPS %.5f, %.5f",
+                  networkOn ? "on" : "off", at.Latitude, at.Longitude);
+    return text;
+}
+
+// A file name for a screenshot taken now that no file in the folder has yet.
+std::filesystem::path ScreenshotPath(const std::filesystem::path& folder) {
+    std::string stamp = engine::Clock().Now().ToIso();
+    for (char& c : stamp)
+        if (c == ':') c = '-';
+    std::filesystem::path path = folder / ("ravok-" + stamp + ".png");
+    for (int n = 2; engine::FileSystem::FileExists(path); ++n)
+        path = folder / ("ravok-" + stamp + "-" + std::to_string(n) + ".png");
+    return path;
+}
+
+}  // namespace
+
+struct DesktopWindow::Sdl {
+    SDL_Window* Window = nullptr;
+    SDL_Renderer* Renderer = nullptr;
+    SDL_Texture* Screen = nullptr;
+    ~Sdl() {
+        if (Screen) SDL_DestroyTexture(Screen);
+        if (Renderer) SDL_DestroyRenderer(Renderer);
+        if (Window) SDL_DestroyWindow(Window);
+    }
+    PixelSize WindowPixels() const {
+        PixelSize size;
+        SDL_GetWindowSize(Window, &size.Width, &size.Height);
+        return size;
+    }
+    PixelSize OutputPixels() const {
+        PixelSize size;
+        SDL_GetRendererOutputSize(Renderer, &size.Width, &size.Height);
+        return size;
+    }
+};
+
+DesktopWindow::DesktopWindow(WindowSetup setup) : setup(std::move(setup)) {}
+
+DesktopWindow::~DesktopWindow() = default;
+
+bool DesktopWindow::Open() {
+    const PixelSize screen = setup.Screen;
+    float scale = 1;
+    if (setup.Scale) {
+        scale = *setup.Scale;
+    } else {
+        SDL_Rect usable{};
+        PixelSize desktop;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+            desktop = {usable.w, std::max(1, usable.h - DECORATION_MARGIN)};
+        scale = FitScale(screen, desktop);
+    }
+    const PixelSize size = WindowSize(screen, scale);
+
+    sdl = std::make_unique<Sdl>();
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
+    sdl->Window = SDL_CreateWindow("Ravok", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   size.Width, size.Height, SDL_WINDOW_RESIZABLE);
+    if (!sdl->Window) {
+        error = std::string("cannot open the window: ") + SDL_GetError();
+        return false;
+    }
+    sdl->Renderer = SDL_CreateRenderer(sdl->Window, -1, 0);
+    if (!sdl->Renderer) {
+        error = std::string("cannot draw into the window: ") + SDL_GetError();
+        return false;
+    }
+    sdl->Screen = SDL_CreateTexture(sdl->Renderer, SDL_PIXELFORMAT_RGBA32,
+                                    SDL_TEXTUREACCESS_STREAMING, screen.Width, screen.Height);
+    if (!sdl->Screen) {
+        error = "cannot hold a " + std::to_string(screen.Width) + "x" +
+                std::to_string(screen.Height) + " screen: " + SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+// What one run of the window keeps: the mapping of the mouse, the fingers, the keys held, the
+// walk, the picture of the screen and the title shown.
+struct DesktopWindow::Session {
+    Session(DesktopWindow& window, engine::Engine& game)
+        : window(window),
+          game(game),
+          mapping(window.setup.Screen, window.sdl->WindowPixels()),
+          fingers(game.GetInput(), mapping),
+          picture("Screen", window.setup.Screen.Width, window.setup.Screen.Height),
+          blank(picture.Pixels().size(), 0) {
+        for (size_t i = 3; i < blank.size(); i += 4) blank[i] = 255;
+        game.SetRenderer([this] { Render(); });
+    }
+    ~Session() { game.SetRenderer({}); }
+
+    // Step 7 of the game's frame: the UI over an opaque black screen.
+    void Render() {
+        picture.Pixels() = blank;
+        ui.DrawOver(picture);
+    }
+
+    void Show() {
+        Sdl& sdl = *window.sdl;
+        SDL_UpdateTexture(sdl.Screen, nullptr, picture.Pixels().data(), picture.Width() * 4);
+        SDL_SetRenderDrawColor(sdl.Renderer, 0, 0, 0, 255);
+        SDL_RenderClear(sdl.Renderer);
+        const WindowRect area = Letterbox(window.setup.Screen, sdl.OutputPixels());
+        const SDL_Rect to{
+            static_cast<int>(std::lround(area.X)), static_cast<int>(std::lround(area.Y)),
+            static_cast<int>(std::lround(area.Width)), static_cast<int>(std::lround(area.Height))};
+        SDL_RenderCopy(sdl.Renderer, sdl.Screen, nullptr, &to);
+        SDL_RenderPresent(sdl.Renderer);
+    }
+
+    void ShowTitle() {
+        engine::LocationSimulator* location = engine::SimulatedLocation();
+        std::string now = Title(engine::NetworkService().IsReachable(),
+                                location ? location->Position() : engine::GeoPoint{});
+        if (now == title) return;
+        title = std::move(now);
+        SDL_SetWindowTitle(window.sdl->Window, title.c_str());
+    }
+
+    // Handles the events waiting; false once the window is closed.
+    bool TakeEvents() {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            switch (event.type) {
+                case SDL_QUIT:
+                    return false;
+                case SDL_WINDOWEVENT:
+                    OnWindowEvent(event.window);
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (event.button.button == SDL_BUTTON_LEFT) {
+                        const SDL_Keymod mods = SDL_GetModState();
+                        fingers.Press(event.button.x, event.button.y,
+                                      FingerModeFor(mods & KMOD_CTRL, mods & KMOD_SHIFT));
+                    }
+                    break;
+                case SDL_MOUSEMOTION:
+                    fingers.Move(event.motion.x, event.motion.y);
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (event.button.button == SDL_BUTTON_LEFT)
+                        fingers.Release(event.button.x, event.button.y);
+                    break;
+                case SDL_KEYDOWN:
+                case SDL_KEYUP:
+                    OnKey(event.key);
+                    break;
+                case SDL_TEXTINPUT:
+                    game.GetInput().FeedText(event.text.text);
+                    break;
+                default:
+                    break;
+            }
+        }
+        return true;
+    }
+
+    void OnWindowEvent(const SDL_WindowEvent& event) {
+        switch (event.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                mapping.Resize(window.sdl->WindowPixels());
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                // The key and button releases go to another window now: let go of everything.
+                fingers.Cancel();
+                for (engine::KeyCode key : heldKeys) game.GetInput().FeedKeyUp(key);
+                heldKeys.clear();
+                if (walk.ReleaseAll()) Walk();
+                break;
+            default:
+                break;
+        }
+    }
+
+    void OnKey(const SDL_KeyboardEvent& event) {
+        const std::optional<DesktopKey> key = KeyOf(event.keysym.sym);
+        if (!key) return;
+        const bool down = event.type == SDL_KEYDOWN;
+        const KeyAction action = ActionFor(*key, Typing());
+        if (down && event.repeat && !action.Repeats) return;
+        switch (action.Type) {
+            case KeyAction::Kind::GAME_KEY:
+                if (down) {
+                    heldKeys.insert(action.Key);
+                    game.GetInput().FeedKeyDown(action.Key);
+                } else if (heldKeys.erase(action.Key)) {
+                    game.GetInput().FeedKeyUp(action.Key);
+                }
+                break;
+            case KeyAction::Kind::WALK:
+                if (down ? walk.Press(*key) : walk.Release(*key)) Walk();
+                break;
+            case KeyAction::Kind::CAVE_TARGET:
+                if (down)
+                    std::cout << "ravok-desktop: key " << action.Target
+                              << " shows and hides the cave's image target " << action.Target
+                              << "; the image targets arrive with the cave scene" << std::endl;
+                break;
+            case KeyAction::Kind::TOGGLE_NETWORK:
+                if (down) {
+                    engine::Network& network = engine::NetworkService();
+                    network.SetReachable(!network.IsReachable());
+                    std::cout << "ravok-desktop: network " << (network.IsReachable() ? "on" : "off")
+                              << std::endl;
+                }
+                break;
+            case KeyAction::Kind::SCREENSHOT:
+                if (down) Screenshot();
+                break;
+            case KeyAction::Kind::NONE:
+                break;
+        }
+    }
+
+    void Walk() {
+        engine::LocationSimulator* location = engine::SimulatedLocation();
+        if (!location) return;
+        if (std::optional<double> bearing = walk.Bearing())
+            location->WalkBearing(*bearing, std::numeric_limits<double>::infinity(),
+                                  ArrowWalk::METRES_PER_SECOND);
+        else
+            location->Halt();
+    }
+
+    void Screenshot() {
+        const std::filesystem::path& folder = window.setup.ScreenshotFolder;
+        if (!engine::FileSystem::CreateDirectory(folder)) {
+            std::cerr << "ravok-desktop: cannot make the folder " << folder.string() << '\n';
+            return;
+        }
+        const std::filesystem::path path = ScreenshotPath(folder);
+        if (engine::FileSystem::WriteAllBytes(path, picture.EncodeToPNG()))
+            std::cout << "ravok-desktop: screenshot " << path.string() << std::endl;
+        else
+            std::cerr << "ravok-desktop: cannot write the screenshot " << path.string() << '\n';
+    }
+
+    DesktopWindow& window;
+    engine::Engine& game;
+    ScreenMapping mapping;
+    MouseFingers fingers;
+    ArrowWalk walk;
+    std::set<engine::KeyCode> heldKeys;
+    engine::UiRenderer ui;
+    engine::Texture picture;
+    std::vector<uint8_t> blank;  // an opaque black screen
+    std::string title;
+};
+
+void DesktopWindow::Run(engine::Engine& game, std::optional<int64_t> frames) {
+    Session session(*this, game);
+    SDL_StartTextInput();
+    const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+    const double pace = 1.0 / FRAMES_PER_SECOND;
+    uint64_t last = SDL_GetPerformanceCounter();
+    double dt = pace;
+    for (int64_t frame = 0; !frames || frame < *frames; ++frame) {
+        if (!session.TakeEvents()) break;
+        game.Step(dt);
+        session.Show();
+        session.ShowTitle();
+
+        const double busy = static_cast<double>(SDL_GetPerformanceCounter() - last) / ticks;
+        if (busy < pace) SDL_Delay(static_cast<Uint32>((pace - busy) * 1000));
+        const uint64_t now = SDL_GetPerformanceCounter();
+        dt = std::min(static_cast<double>(now - last) / ticks, MAX_FRAME_SECONDS);
+        last = now;
+    }
+    SDL_StopTextInput();
+}
+
+}  // namespace shell

@@ -1,0 +1,55 @@
+// The desktop window of the game: an SDL2 window shaped like the phone's portrait screen. Each
+// frame it turns the mouse and keys into the phone's fingers and keys, the simulated player's
+// walk and the network switch, steps the game on the real clock and shows the screen the UI
+// renderer drew. SDL stays inside this file pair.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "shell/desktop/ScreenMapping.h"
+
+namespace shell {
+
+struct WindowSetup {
+    PixelSize Screen;            // the phone's screen in portrait
+    std::optional<float> Scale;  // window pixels per screen pixel; fitted to the desktop
+    std::filesystem::path ScreenshotFolder;
+};
+
+class DesktopWindow {
+public:
+    // Longest frame the game is stepped by; a stall (a dragged window, a debugger) does not
+    // become one huge step.
+    static constexpr double MAX_FRAME_SECONDS = 0.1;
+    // Frames are paced to at most this many a second when the display gives no vertical sync.
+    static constexpr int FRAMES_PER_SECOND = 60;
+
+    // SDL's video must be initialised.
+    explicit DesktopWindow(WindowSetup setup);
+    ~DesktopWindow();
+    DesktopWindow(const DesktopWindow&) = delete;
+    DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+    // Opens the window; false with Error() saying why.
+    bool Open();
+    const std::string& Error() const { return error; }
+
+    // Runs the game until the window is closed, or for that many frames. The game's engine
+    // has to be started and the simulated location service installed.
+    void Run(engine::Engine& game, std::optional<int64_t> frames);
+
+private:
+    struct Sdl;
+    struct Session;
+
+    WindowSetup setup;
+    std::string error;
+    std::unique_ptr<Sdl> sdl;
+};
+
+}  // namespace shell

@@ -1,0 +1,158 @@
+// ravok-desktop: the game in a desktop window shaped like the phone, on the real clock, with
+// the mouse as the finger and the keyboard walking the simulated player. See DesktopOptions.h
+// for the arguments and DesktopWindow.h for the window.
+#include <SDL.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Services.h"
+#include "engine/math/Random.h"
+#include "engine/platform/DeviceProfile.h"
+#include "engine/platform/LocationSimulator.h"
+#include "engine/platform/UrlOpener.h"
+#include "engine/storage/FileSystem.h"
+#include "game/app/GameController.h"
+#include "game/server/ServerConfig.h"
+#include "shell/common/GameHost.h"
+#include "shell/desktop/DesktopOptions.h"
+#include "shell/desktop/DesktopWindow.h"
+
+namespace {
+
+constexpr int CANNOT_USE = 1;
+constexpr int BAD_ARGUMENTS = 2;
+constexpr int NO_DISPLAY = 2;
+constexpr std::string_view STATE_CHANGE = "[FSM] Changing";
+
+// The event server to install, nothing to play without one, or an error. Without --config, a
+// missing default file and no server variables mean no server was set up (the game then
+// finds no destinations); anything configured that cannot be read is an error.
+std::optional<game::ServerConfig> LoadServer(const shell::DesktopOptions& options,
+                                             std::string& error) {
+    game::ServerConfigLoad loaded = game::ServerConfig::Load(options.Config.value_or(""));
+    if (loaded) return std::move(*loaded.Config);
+    const std::optional<std::string> url =
+        game::ServerConfig::ProcessEnvironment(game::ServerConfig::URL_VARIABLE);
+    const std::filesystem::path file = game::ServerConfig::DefaultFile();
+    const bool configured = options.Config || (url && !url->empty()) ||
+                            (!file.empty() && engine::FileSystem::FileExists(file));
+    if (configured) error = loaded.Error;
+    return std::nullopt;
+}
+
+// Ends SDL once everything made with it is gone.
+struct SdlVideo {
+    ~SdlVideo() { SDL_Quit(); }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    std::optional<shell::DesktopOptions> options =
+        shell::ParseDesktopCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!options) {
+        std::cerr << "ravok-desktop: " << error << '\n' << shell::DesktopUsage();
+        return BAD_ARGUMENTS;
+    }
+    if (options->Help) {
+        std::cout << shell::DesktopUsage();
+        return 0;
+    }
+
+    engine::DeviceProfileResult profile = options->Device
+                                              ? engine::DeviceProfile::LoadFile(*options->Device)
+                                              : engine::DeviceProfile::FromCommandLine(1, argv);
+    if (!profile) {
+        std::cerr << "ravok-desktop: " << profile.Error << '\n';
+        return CANNOT_USE;
+    }
+    engine::DeviceInfo device = *profile.Device;
+    // The game is played upright; a profile that gives the screen lying down means the same
+    // phone held the other way.
+    const shell::PixelSize screen = shell::PortraitScreen(device.ScreenWidth, device.ScreenHeight);
+    device.ScreenWidth = screen.Width;
+    device.ScreenHeight = screen.Height;
+
+    std::optional<game::ServerConfig> server = LoadServer(*options, error);
+    if (!error.empty()) {
+        std::cerr << "ravok-desktop: event server config: " << error << '\n';
+        return CANNOT_USE;
+    }
+
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::cerr << "ravok-desktop: no display: use scripts/play.sh without DISPLAY for the "
+                     "headless demo\n  (SDL: "
+                  << SDL_GetError() << ")\n";
+        SDL_Quit();
+        return NO_DISPLAY;
+    }
+    SdlVideo video;
+
+    shell::HostSetup setup;
+    setup.DataDir = options->DataDir;
+    setup.Device = device;
+    shell::GameHost host(setup);
+    if (!host.Error().empty()) {
+        std::cerr << "ravok-desktop: " << host.Error() << '\n';
+        return CANNOT_USE;
+    }
+
+    // A phone's game differs from run to run.
+    engine::Random::Seed(std::random_device{}());
+    auto location = std::make_unique<engine::LocationSimulator>(options->At);
+    engine::Services::Set(std::unique_ptr<engine::LocationService>(std::move(location)));
+    engine::Services::Set(
+        std::unique_ptr<engine::UrlOpener>(std::make_unique<engine::DesktopUrlOpener>()));
+    if (server)
+        game::ServerConfig::Install(std::move(*server));
+    else
+        std::cout << "ravok-desktop: no event server configured (see --config); the game "
+                     "will find no destinations\n";
+
+    shell::WindowSetup windowSetup;
+    windowSetup.Screen = screen;
+    windowSetup.Scale = options->Scale;
+    windowSetup.ScreenshotFolder = host.DataFolder() / "Screenshots";
+    shell::DesktopWindow window(windowSetup);
+    if (!window.Open()) {
+        std::cerr << "ravok-desktop: " << window.Error() << '\n';
+        return CANNOT_USE;
+    }
+
+    // The game switches the console log off at start; state changes and errors still come
+    // through here.
+    int sink = engine::Debug::AddSink([](engine::LogLevel level, std::string_view text) {
+        if (level == engine::LogLevel::ERROR)
+            std::cerr << "error: " << text << '\n';
+        else if (text.starts_with(STATE_CHANGE))
+            std::cout << text << '\n';
+    });
+    engine::Engine& game = host.StartGame();
+    window.Run(game, options->Frames);
+
+    int code = 0;
+    if (options->Frames) {
+        game::GameController* controller = game::GameController::Instance.Get();
+        game::GameState* state = controller && controller->StateMachine
+                                     ? controller->StateMachine->GetCurrentState()
+                                     : nullptr;
+        if (state) {
+            std::cout << "ravok-desktop: after " << *options->Frames << " frames the state is '"
+                      << game::ToString(state->State) << "'\n";
+        } else {
+            std::cerr << "ravok-desktop: the game did not reach its first state in "
+                      << *options->Frames << " frames\n";
+            code = CANNOT_USE;
+        }
+    }
+    host.QuitGame();
+    engine::Debug::RemoveSink(sink);
+    return code;
+}
