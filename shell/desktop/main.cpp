@@ -20,6 +20,7 @@
 #include "game/app/GameController.h"
 #include "game/server/ServerConfig.h"
 #include "shell/common/GameHost.h"
+#include "shell/common/ServerSetup.h"
 #include "shell/desktop/DesktopOptions.h"
 #include "shell/desktop/DesktopWindow.h"
 
@@ -29,22 +30,6 @@ constexpr int CANNOT_USE = 1;
 constexpr int BAD_ARGUMENTS = 2;
 constexpr int NO_DISPLAY = 2;
 constexpr std::string_view STATE_CHANGE = "[FSM] Changing";
-
-// The event server to install, nothing to play without one, or an error. Without --config, a
-// missing default file and no server variables mean no server was set up (the game then
-// finds no destinations); anything configured that cannot be read is an error.
-std::optional<game::ServerConfig> LoadServer(const shell::DesktopOptions& options,
-                                             std::string& error) {
-    game::ServerConfigLoad loaded = game::ServerConfig::Load(options.Config.value_or(""));
-    if (loaded) return std::move(*loaded.Config);
-    const std::optional<std::string> url =
-        game::ServerConfig::ProcessEnvironment(game::ServerConfig::URL_VARIABLE);
-    const std::filesystem::path file = game::ServerConfig::DefaultFile();
-    const bool configured = options.Config || (url && !url->empty()) ||
-                            (!file.empty() && engine::FileSystem::FileExists(file));
-    if (configured) error = loaded.Error;
-    return std::nullopt;
-}
 
 // Ends SDL once everything made with it is gone.
 struct SdlVideo {
@@ -80,7 +65,7 @@ int main(int argc, char** argv) {
     device.ScreenWidth = screen.Width;
     device.ScreenHeight = screen.Height;
 
-    std::optional<game::ServerConfig> server = LoadServer(*options, error);
+    std::optional<game::ServerConfig> server = shell::LoadConfiguredServer(options->Config, error);
     if (!error.empty()) {
         std::cerr << "ravok-desktop: event server config: " << error << '\n';
         return CANNOT_USE;

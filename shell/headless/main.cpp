@@ -1,5 +1,5 @@
 // ravok-play: runs the game headless on a fixed 0.02 s clock for some seconds of game time and
-// prints every state change it went through.
+// prints every state change it went through, and each distinct error line once.
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -7,6 +7,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -15,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "game/app/GameController.h"
 #include "shell/common/GameHost.h"
+#include "shell/common/ServerSetup.h"
 
 namespace {
 
@@ -26,12 +28,14 @@ constexpr std::string_view STATE_CHANGE = "[FSM] Changing";
 struct Options {
     double Seconds = DEFAULT_SECONDS;
     std::optional<std::filesystem::path> DataDir;
+    std::optional<std::filesystem::path> Config;
 };
 
 void PrintUsage(std::ostream& out) {
-    out << "usage: ravok-play [--seconds N] [--data-dir DIR]\n"
+    out << "usage: ravok-play [--seconds N] [--data-dir DIR] [--config FILE]\n"
            "  --seconds N     seconds of game time to run (default 5, at most 86400)\n"
-           "  --data-dir DIR  persistent data folder (default: the game's data folder)\n";
+           "  --data-dir DIR  persistent data folder (default: the game's data folder)\n"
+           "  --config FILE   event server config (default: ~/.config/ravok/server.json)\n";
 }
 
 // Parses the arguments; on a mistake writes why to stderr and returns nothing.
@@ -43,7 +47,7 @@ std::optional<Options> Parse(int argc, char** argv, bool& help) {
             help = true;
             return options;
         }
-        if (arg != "--seconds" && arg != "--data-dir") {
+        if (arg != "--seconds" && arg != "--data-dir" && arg != "--config") {
             std::cerr << "ravok-play: unknown argument '" << arg << "'\n";
             return std::nullopt;
         }
@@ -62,6 +66,8 @@ std::optional<Options> Parse(int argc, char** argv, bool& help) {
                 return std::nullopt;
             }
             options.Seconds = seconds;
+        } else if (arg == "--config") {
+            options.Config = std::filesystem::path(value);
         } else {
             if (value.empty()) {
                 std::cerr << "ravok-play: --data-dir wants a folder\n";
@@ -93,6 +99,14 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    std::string serverError;
+    std::optional<game::ServerConfig> server =
+        shell::LoadConfiguredServer(options->Config, serverError);
+    if (!serverError.empty()) {
+        std::cerr << "ravok-play: event server config: " << serverError << "\n";
+        return 1;
+    }
+
     shell::HostSetup setup;
     setup.DataDir = options->DataDir;
     shell::GameHost host(setup);
@@ -100,16 +114,25 @@ int main(int argc, char** argv) {
         std::cerr << "ravok-play: " << host.Error() << "\n";
         return 1;
     }
+    if (server)
+        game::ServerConfig::Install(std::move(*server));
+    else
+        std::cout << "ravok-play: no event server configured (see --config); the game finds no "
+                     "destinations\n";
 
     int exitCode = 0;
     engine::Engine& engine = host.StartGame();
     // The game switches the console log off at start; state changes and errors still reach
     // this sink, which prints them with the game time they happened at.
-    int sink = engine::Debug::AddSink([&engine](engine::LogLevel level, std::string_view text) {
+    // The catalogue retries every frame while the server is away: its error is printed once.
+    std::set<std::string, std::less<>> errorsShown;
+    int sink = engine::Debug::AddSink([&](engine::LogLevel level, std::string_view text) {
         char time[32];
         std::snprintf(time, sizeof time, "%7.2f s  ", engine.GameTime());
-        if (level == engine::LogLevel::ERROR)
-            std::cerr << time << "error: " << text << '\n';
+        if (level == engine::LogLevel::ERROR) {
+            if (errorsShown.insert(std::string(text)).second)
+                std::cerr << time << "error: " << text << '\n';
+        }
         else if (text.starts_with(STATE_CHANGE))
             std::cout << time << text << '\n';
     });

@@ -1,0 +1,20 @@
+#include "shell/common/ServerSetup.h"
+
+#include "engine/storage/FileSystem.h"
+
+namespace shell {
+
+std::optional<game::ServerConfig> LoadConfiguredServer(
+    const std::optional<std::filesystem::path>& config, std::string& error) {
+    game::ServerConfigLoad loaded = game::ServerConfig::Load(config.value_or(""));
+    if (loaded) return std::move(*loaded.Config);
+    const std::optional<std::string> url =
+        game::ServerConfig::ProcessEnvironment(game::ServerConfig::URL_VARIABLE);
+    const std::filesystem::path file = game::ServerConfig::DefaultFile();
+    const bool configured = config || (url && !url->empty()) ||
+                            (!file.empty() && engine::FileSystem::FileExists(file));
+    if (configured) error = loaded.Error;
+    return std::nullopt;
+}
+
+}  // namespace shell
