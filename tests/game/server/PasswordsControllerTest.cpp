@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -117,6 +119,9 @@ TEST_F(PasswordsControllerTest, OneVerificationByCodeDestinationAndDeviceMemory)
             marked.push_back(Server.Seen("PUT")[i].Path);
         std::vector<std::string> expected;
         for (int id : c.Marked) expected.push_back(Mark(id));
+        // The marks are sent together, so they may reach the server in either order.
+        std::sort(marked.begin(), marked.end());
+        std::sort(expected.begin(), expected.end());
         EXPECT_EQ(marked, expected);
         if (c.Expected == State::SUCCESS) {
             ASSERT_TRUE(fresh.CurrentPassword);
