@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "tests/game/server/EventServerEnv.h"
 #include "engine/net/WebRequest.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/ui/Button.h"
@@ -25,46 +26,13 @@ using game::RegisterState;
 namespace account_test {
 namespace {
 
-// The settings start.sh writes: $RAVOK_EVENTSERVER_ENV, else $RAVOK_EVENTSERVER_DIR/env, else
-// build/eventserver/env in the source tree; KEY="value" lines.
-std::map<std::string, std::string> ReadServerEnv(std::filesystem::path& file) {
-    if (const char* named = std::getenv("RAVOK_EVENTSERVER_ENV"); named && *named)
-        file = named;
-    else if (const char* dir = std::getenv("RAVOK_EVENTSERVER_DIR"); dir && *dir)
-        file = std::filesystem::path(dir) / "env";
-    else
-        file = (std::filesystem::path(__FILE__).parent_path() / ".." / ".." / ".." / "build" /
-                "eventserver" / "env")
-                   .lexically_normal();
-    std::map<std::string, std::string> values;
-    std::optional<std::string> text = engine::FileSystem::ReadAllText(file);
-    if (!text) return values;
-    size_t start = 0;
-    while (start < text->size()) {
-        size_t end = text->find('\n', start);
-        std::string line = text->substr(start, end == std::string::npos ? end : end - start);
-        start = end == std::string::npos ? text->size() : end + 1;
-        size_t equals = line.find('=');
-        if (equals == std::string::npos) continue;
-        std::string value = line.substr(equals + 1);
-        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
-            value = value.substr(1, value.size() - 2);
-        values[line.substr(0, equals)] = value;
-    }
-    return values;
-}
-
-std::string Marker() {
-    auto now = std::chrono::system_clock::now().time_since_epoch();
-    return "ACC-" + std::to_string(getpid()) + "-" +
-           std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
-}
+std::string Marker() { return server_test::UniqueMarker("ACC"); }
 
 class ServerIntegrationAccount : public AccountGame {
 protected:
     void SetUp() override {
-        std::filesystem::path file;
-        env = ReadServerEnv(file);
+        std::filesystem::path file = server_test::EventServerEnvFile();
+        env = server_test::ReadEventServerEnv(file);
         ASSERT_FALSE(env["RAVOK_OPERATOR_PASSWORD"].empty())
             << "no event server settings at " << file
             << ": start the local server with eventserver/start.sh --reset";

@@ -12,6 +12,7 @@
 #include <ostream>
 #include <string>
 
+#include "tests/game/server/EventServerEnv.h"
 #include "engine/net/WebRequest.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/SettingsStore.h"
@@ -23,48 +24,17 @@
 namespace game {
 namespace {
 
-std::filesystem::path EnvFile() {
-    if (const char* file = std::getenv("RAVOK_EVENTSERVER_ENV"); file && *file) return file;
-    if (const char* dir = std::getenv("RAVOK_EVENTSERVER_DIR"); dir && *dir)
-        return std::filesystem::path(dir) / "env";
-    // This file is tests/game/server/ServerIntegrationTest.cpp in the source tree.
-    std::filesystem::path repo = std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "..";
-    return (repo / "build" / "eventserver" / "env").lexically_normal();
-}
 
-// KEY="value" lines, as start.sh writes them.
-std::map<std::string, std::string> ReadEnvFile(const std::string& text) {
-    std::map<std::string, std::string> values;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        std::string line =
-            text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        start = end == std::string::npos ? text.size() : end + 1;
-        std::size_t equals = line.find('=');
-        if (equals == std::string::npos) continue;
-        std::string value = line.substr(equals + 1);
-        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
-            value = value.substr(1, value.size() - 2);
-        values[line.substr(0, equals)] = value;
-    }
-    return values;
-}
-
-std::string Marker() {
-    auto now = std::chrono::system_clock::now().time_since_epoch();
-    return "INT-" + std::to_string(getpid()) + "-" +
-           std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
-}
+std::string Marker() { return server_test::UniqueMarker("INT"); }
 
 class ServerIntegration : public ServerWorld {
 protected:
     void SetUp() override {
-        std::filesystem::path file = EnvFile();
+        std::filesystem::path file = server_test::EventServerEnvFile();
         std::optional<std::string> text = engine::FileSystem::ReadAllText(file);
         ASSERT_TRUE(text) << "no event server settings at " << file
                           << ": start the local server with eventserver/start.sh --reset";
-        env = ReadEnvFile(*text);
+        env = server_test::ReadEventServerEnv(file);
         ASSERT_FALSE(env["RAVOK_OPERATOR_PASSWORD"].empty())
             << file << " has no operator account: restart the server with eventserver/start.sh";
         // The game's own loader, fed the env file instead of the process environment, so the
