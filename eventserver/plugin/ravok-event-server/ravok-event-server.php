@@ -80,18 +80,18 @@ function ravok_separate_create( string $plural ): array {
 }
 
 function ravok_register_types(): void {
-	foreach ( ravok_record_types() as $type => $spec ) {
+	foreach ( ravok_record_types() as $type => $definition ) {
 		register_post_type(
 			$type,
 			array(
-				'label'           => $spec['label'],
+				'label'           => $definition['label'],
 				'public'          => false,
 				'show_ui'         => true,
 				'show_in_rest'    => true,
 				'rest_base'       => $type,
-				'supports'        => $spec['supports'],
-				'capability_type' => $spec['caps'],
-				'capabilities'    => ravok_separate_create( $spec['caps'][1] ),
+				'supports'        => $definition['supports'],
+				'capability_type' => $definition['caps'],
+				'capabilities'    => ravok_separate_create( $definition['caps'][1] ),
 				'map_meta_cap'    => true,
 			)
 		);
@@ -118,8 +118,8 @@ function ravok_read_field( int $post_id, string $field, string $kind ) {
 }
 
 function ravok_register_fields(): void {
-	foreach ( ravok_record_types() as $type => $spec ) {
-		foreach ( $spec['fields'] as $field => $kind ) {
+	foreach ( ravok_record_types() as $type => $definition ) {
+		foreach ( $definition['fields'] as $field => $kind ) {
 			register_rest_field(
 				$type,
 				$field,
@@ -242,7 +242,7 @@ add_filter( 'map_meta_cap', 'ravok_players_are_the_operators', 10, 4 );
 // and makes the game's role: create players, change published event codes.
 function ravok_install_roles(): void {
 	$caps = array( 'read' => true, 'upload_files' => true );
-	$plurals = array_unique( array_map( static fn( array $spec ) => $spec['caps'][1], ravok_record_types() ) );
+	$plurals = array_unique( array_map( static fn( array $definition ) => $definition['caps'][1], ravok_record_types() ) );
 	foreach ( $plurals as $plural ) {
 		foreach ( array( 'edit', 'edit_others', 'edit_published', 'edit_private', 'publish', 'read_private', 'delete', 'delete_others', 'delete_published', 'delete_private' ) as $verb ) {
 			$caps[ "{$verb}_{$plural}" ] = true;
