@@ -1,7 +1,8 @@
 // A ten-minute scripted session of the whole game, headless on the fixed clock without a trace
-// or screenshots, as ravok-sim plays it: first start, introduction, registration screen, hero
-// choice by taps, the menu, a walk, a network cut, a restart on the same phone, the back key
-// from the registration to the menu and long waits.
+// or screenshots, as ravok-sim plays it: first start, introduction, registration by the form,
+// hero choice by taps, the menu, the route screen, a walk to the shopping centre that opens the
+// hunt, back to the menu and a restart on the same phone. The phone is offline with the
+// destinations of an earlier run kept, so no server is needed.
 // Reports how many times faster than real time it runs and the process's peak resident memory.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -23,28 +24,35 @@ const char* SESSION = R"({
   "name": "ten minutes of play",
   "seed": 5,
   "clock": { "start": "2026-12-23T10:00:00", "step": 0.02 },
-  "location": { "at": [-23.5505, -46.6333] },
+  "network": false,
+  "location": { "at": [-23.5614, -46.6630] },
+  "settings": { "DestinyJsonRavokTrevalon": "{ \"info\":[{\"id\":102,\"title\":{\"rendered\":\"Shopping Paulista\"},\"destinos_ravok_initial_date\":\"01/03/2024\",\"destinos_ravok_final_date\":\"31/12/2099\",\"destinos_ravok_latitude\":-23.5614,\"destinos_ravok_longitude\":-46.6559,\"destinos_ravok_google_maps\":\"https://maps.google.com/?q=-23.5614,-46.6559\",\"destinos_ravok_banner\":\"\",\"destinos_ravok_use_passwords\":\"0\",\"destinos_ravok_minimum_distance\":\"500\",\"better_featured_image\":{\"source_url\":\"\"}}]}" },
   "steps": [
     { "wait_until": { "state": "REGISTER" }, "timeout": 10 },
     { "wait": 1 },
-    { "key": "back" },
+    { "type": { "into": "NameInputField", "text": "Ana Lima" } },
+    { "type": { "into": "EmailInputField", "text": "ana@exemplo.com.br" } },
+    { "type": { "into": "ShoppingInputField", "text": "Shopping Paulista" } },
+    { "type": { "into": "PhoneInputField", "text": "11 99999-0000" } },
+    { "tap": "RegisterButton" },
     { "wait_until": { "state": "CHARACTER" }, "timeout": 5 },
     { "wait": 1 },
     { "tap": "NextCharacterButton" },
     { "wait": 0.6 },
     { "tap": "SelectCharacterButton" },
     { "wait_until": { "state": "MENU" }, "timeout": 5 },
-    { "walk": { "bearing": 90, "metres": 140, "speed": 1.4 } },
-    { "network": false },
-    { "wait": 100 },
-    { "network": true },
-    { "teleport": [-23.5501, -46.6330] },
-    { "wait": 90 },
+    { "wait": 2 },
+    { "tap": "HuntButton" },
+    { "wait_until": { "state": "TAKE_A_ROUTE" }, "timeout": 5 },
+    { "walk": { "to": [-23.5614, -46.6559], "speed": 1.4 } },
+    { "wait_until": { "state": "HUNT" }, "timeout": 30 },
+    { "wait_until": { "in_transition": false }, "timeout": 10 },
+    { "wait": 60 },
+    { "tap": "HuntBackButton" },
+    { "wait_until": { "state": "MENU" }, "timeout": 10 },
+    { "wait_until": { "in_transition": false }, "timeout": 10 },
     { "restart": true },
-    { "wait_until": { "state": "REGISTER" }, "timeout": 10 },
-    { "walk": { "to": [-23.5511, -46.6330], "speed": 1.4 } },
-    { "key": "back" },
-    { "wait_until": { "state": "MENU" }, "timeout": 5 },
+    { "wait_until": { "state": "MENU" }, "timeout": 10 },
     { "expect": { "setting": { "key": "ChoosenCharacter", "value": "kesso" } } }
   ]
 })";
