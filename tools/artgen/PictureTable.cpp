@@ -6,6 +6,11 @@
 #include "Palette.h"
 
 namespace artgen {
+namespace {
+// Full-screen pictures at 1x; the 4x set is then exactly the 1080x1920 screen, no larger.
+constexpr int FULL_SCREEN_WIDTH = 270;
+constexpr int FULL_SCREEN_HEIGHT = 480;
+}  // namespace
 
 std::vector<Picture> AllPictures() {
     std::vector<Picture> list;
@@ -60,7 +65,7 @@ std::vector<Picture> AllPictures() {
     list.push_back({"UI/panel_popup", 320, 240,
                     "pop-up panel: dark night-blue body, gold-to-orange frame, soft shadow",
                     DrawPopupPanel});
-    list.push_back({"UI/panel_background", 360, 640,
+    list.push_back({"UI/panel_background", FULL_SCREEN_WIDTH, FULL_SCREEN_HEIGHT,
                     "screen background: night sky, light fan from the top, halftone dots",
                     DrawScreenBackground});
     list.push_back({"UI/fade", 16, 16, "fade: plain opaque black square", DrawFade});
@@ -87,7 +92,7 @@ std::vector<Picture> AllPictures() {
         {"loading_villains", LoadingTheme::VILLAINS, "loading: the six villains' medallions"},
     };
     for (const Loading& loading : loadings) {
-        list.push_back({std::string("Loading/") + loading.Name, 360, 640,
+        list.push_back({std::string("Loading/") + loading.Name, FULL_SCREEN_WIDTH, FULL_SCREEN_HEIGHT,
                         std::string(loading.Shows) + ", \"RAVOK\" and \"Carregando…\"",
                         [theme = loading.Theme](Canvas& c) { DrawLoading(c, theme); }});
     }
