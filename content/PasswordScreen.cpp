@@ -12,10 +12,7 @@ engine::Animator& BuildPasswordScreen(const Screen& screen) {
     auto& codes = screen.Root.AddComponent<PasswordScreenController>();
     engine::GameObject& panel = screen.Panel;
 
-    auto& title = AddText(panel, "TitleText", "Código do evento", 80,
-                          engine::TextAnchor::MIDDLE_CENTER, GOLD);
-    title.SetStyle(engine::FontStyle::BOLD);
-    Place(title.Owner(), 60, 1600, 960, 160);
+    AddScreenTitle(panel, "Código do evento", 80, 1600, 160);
     Place(AddText(panel, "HintText",
                   "Este evento pede um código. Digite o código que você recebeu no evento.", 42)
               .Owner(),

@@ -35,10 +35,7 @@ engine::Animator& BuildRegisterScreen(const Screen& screen) {
     auto& form = screen.Root.AddComponent<RegisterScreenController>();
     engine::GameObject& panel = screen.Panel;
 
-    auto& title =
-        AddText(panel, "TitleText", "Cadastro", 84, engine::TextAnchor::MIDDLE_CENTER, GOLD);
-    title.SetStyle(engine::FontStyle::BOLD);
-    Place(title.Owner(), 60, 1660, 960, 160);
+    AddScreenTitle(panel, "Cadastro", 84, 1660, 160);
     Place(AddText(panel, "HintText", "Cadastre-se para caçar os vilões no evento.", 40).Owner(), 60,
           1520, 960, 120);
 

@@ -11,10 +11,7 @@ engine::Animator& BuildRouteScreen(const Screen& screen) {
     auto& route = screen.Root.AddComponent<TakeARouteScreenController>();
     engine::GameObject& panel = screen.Panel;
 
-    auto& title =
-        AddText(panel, "TitleText", "Vá até o evento", 64, engine::TextAnchor::MIDDLE_CENTER, GOLD);
-    title.SetStyle(engine::FontStyle::BOLD);
-    Place(title.Owner(), 60, 1600, 960, 140);
+    AddScreenTitle(panel, "Vá até o evento", 64, 1600, 140);
 
     engine::GameObject& thumb = Place(panel.AddChild("ThumbImage"), 190, 1020, 700, 500);
     route.ThumbImage = &thumb.AddComponent<engine::RawImage>();

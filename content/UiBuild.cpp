@@ -32,6 +32,15 @@ engine::Text& AddText(engine::GameObject& parent, const std::string& name, const
     return label;
 }
 
+engine::Text& AddScreenTitle(engine::GameObject& panel, const std::string& text, int fontSize,
+                             float y, float height) {
+    auto& title =
+        AddText(panel, "TitleText", text, fontSize, engine::TextAnchor::MIDDLE_CENTER, GOLD);
+    title.SetStyle(engine::FontStyle::BOLD);
+    Place(title.Owner(), 60, y, 960, height);
+    return title;
+}
+
 engine::Button& AddButton(engine::GameObject& parent, const std::string& name,
                           const std::string& label, std::function<void()> onClick) {
     engine::GameObject& object = parent.AddChild(name);

@@ -29,6 +29,9 @@ engine::Text& AddText(engine::GameObject& parent, const std::string& name, const
                       int fontSize,
                       engine::TextAnchor alignment = engine::TextAnchor::MIDDLE_CENTER,
                       engine::Color color = LABEL_WHITE);
+// A screen's bold gold title ("TitleText") across the panel, its bottom at y.
+engine::Text& AddScreenTitle(engine::GameObject& panel, const std::string& text, int fontSize,
+                             float y, float height);
 // A button with the game's button pictures and a centred label.
 engine::Button& AddButton(engine::GameObject& parent, const std::string& name,
                           const std::string& label, std::function<void()> onClick);
