@@ -1,7 +1,7 @@
 // The scenes of the modes that leave the main scene: hunt, capture (3D and AR), photo (screen,
 // free AR and ground plane) and cave. Each has its camera and a canvas with the controls that
 // lead back (the event system below the game controller serves them); the modes' own
-// controllers add to them.
+// controllers add to them. The cave is built in CaveScene.cpp.
 #include <functional>
 #include <string>
 
@@ -76,14 +76,6 @@ void BuildTakePictureScene(engine::Scene& scene, bool screenMode) {
     canvas.AddComponent<SceneFadeIn>();
     AddBackButton(canvas, "PhotoBackButton");
     if (screenMode) AddSafetyWarning(canvas);
-}
-
-// The cave watches the event's printed pictures through the camera from its start.
-void BuildCaveScene(engine::Scene& scene) {
-    BuildCamera(scene, true, true);
-    engine::GameObject& canvas = BuildCanvas(scene, "CaveCanvas");
-    canvas.AddComponent<SceneFadeIn>();
-    AddBackButton(canvas, "CaveBackButton");
 }
 
 }  // namespace

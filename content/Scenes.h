@@ -20,6 +20,10 @@ void BuildStartUpScene(engine::Scene& scene);
 // picture and the roster; the screens with their controllers; the menu's sound objects.
 void BuildMainScene(engine::Scene& scene);
 
+// The cave (CaveScene.cpp): the AR camera, the four image targets with their scenes and
+// controllers, their hints and the cave's controls.
+void BuildCaveScene(engine::Scene& scene);
+
 // Adds the modes' scenes in build order: "Hunt", "Capture", "CaptureAR", "TakePicture",
 // "TakePictureAR", "TakePictureARGroundPlane", "Cave".
 void RegisterModeScenes(engine::SceneRegistry& registry);

@@ -4,9 +4,12 @@
 #include <functional>
 #include <glm/glm.hpp>
 #include <numbers>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/platform/TrackableBehaviour.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/UiRect.h"
 #include "shell/sim/Scenario.h"
@@ -346,6 +349,28 @@ std::unique_ptr<Step> ParseFacebook(const Field& step, const Field& value,
     return Make([profile](Driver& driver) { driver.SetFacebook(profile); });
 }
 
+// The AR kit reports a status for a target of the loaded scenes, then one frame runs. A name
+// that no loaded trackable has cannot be carried out, as a tap on a missing control.
+std::unique_ptr<Step> ParseTrackable(const Field& step, const Field& value,
+                                     const ScenarioContext&) {
+    step.ExpectObject({"trackable"});
+    value.ExpectObject({"name", "status"});
+    if (!value.Has("name") || !value.Has("status")) value.Refuse("needs \"name\" and \"status\"");
+    std::string name = value["name"].Name();
+    std::optional<engine::TrackableBehaviour::Status> status =
+        engine::ParseStatus(value["status"].Text());
+    if (!status)
+        value["status"].Refuse(
+            "unknown status (known: NO_POSE, LIMITED, DETECTED, TRACKED, EXTENDED_TRACKED)");
+    return Make([name, status = *status](Driver& driver) {
+        engine::TrackableBehaviour* trackable = engine::TrackableBehaviour::Find(name);
+        if (!trackable)
+            throw StepFailure("no trackable of the loaded scenes is named \"" + name + "\"");
+        trackable->ReportStatus(status);
+        driver.RunFrame();
+    });
+}
+
 std::unique_ptr<Step> ParseRestart(const Field& step, const Field& value, const ScenarioContext&) {
     step.ExpectObject({"restart"});
     if (!value.Bool()) value.Refuse("expected true");
@@ -370,7 +395,7 @@ const std::vector<StepKind>& Kinds() {
         {"drag", ParseDrag, {}},
         {"pinch", ParsePinch, {}},
         {"twist", ParseTwist, {}},
-        {"trackable", {}, "the AR kit's image targets"},
+        {"trackable", ParseTrackable, {}},
         {"facebook", ParseFacebook, {}},
         {"screenshot", ParseScreenshot, {}},
         {"restart", ParseRestart, {}},

@@ -1,0 +1,225 @@
+// The cave: the AR camera watches the event's four printed image targets, each carrying one
+// scene of the hero's cave (the hero, the computer, the garage, the uniform capsules) with the
+// controller that makes it react when the target comes into view or leaves it, and a hint on
+// the canvas shown while that target is out of view.
+#include <string>
+
+#include "content/Scenes.h"
+#include "content/UiBuild.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AudioSource.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/platform/ArCamera.h"
+#include "engine/platform/TrackableBehaviour.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "game/app/AudioPlayer.h"
+#include "game/app/SoundController.h"
+#include "game/app/SoundPlayer.h"
+#include "game/cave/CaveManager.h"
+#include "game/cave/ComputerController.h"
+#include "game/cave/GarageController.h"
+#include "game/cave/ParticleComputerController.h"
+#include "game/cave/ParticleGarageController.h"
+#include "game/cave/RavokController.h"
+#include "game/cave/TrackableEventHandler.h"
+#include "game/cave/UniformAnimationController.h"
+#include "game/cave/UniformController.h"
+
+namespace game {
+
+namespace {
+
+using Uniform = UniformAnimationController::UniformType;
+
+engine::AudioSource& AddSound(engine::GameObject& parent, const std::string& name, float length,
+                              bool loop = false) {
+    auto& source = parent.AddChild(name).AddComponent<engine::AudioSource>();
+    source.SetClip({name, length});
+    source.Loop = loop;
+    return source;
+}
+
+// A sound that an animation event starts (its "PlayAudio").
+game::AudioPlayer& AddEventSound(engine::GameObject& parent, const std::string& name,
+                                 float length) {
+    engine::AudioSource& source = AddSound(parent, name, length);
+    auto& player = source.Owner().AddComponent<game::AudioPlayer>();
+    player.Audio = &source;
+    return player;
+}
+
+engine::ParticleSystem& AddParticles(engine::GameObject& parent, const std::string& name,
+                                     float duration, bool looping, float lifetime) {
+    auto& system = parent.AddChild(name).AddComponent<engine::ParticleSystem>();
+    system.Duration = duration;
+    system.Looping = looping;
+    system.StartLifetime = lifetime;
+    return system;
+}
+
+// An image target of the dataset with its hint handler; the caller adds its scene.
+engine::GameObject& AddTarget(engine::Scene& scene, const std::string& name,
+                              engine::GameObject& hint) {
+    engine::GameObject& target = scene.CreateObject(name);
+    target.AddComponent<engine::TrackableBehaviour>().TrackableName = name;
+    target.AddComponent<TrackableEventHandler>().Tutorial = &hint;
+    return target;
+}
+
+// A hint on the canvas, shown from the start: nothing is in view yet.
+engine::GameObject& AddHint(engine::GameObject& hints, const std::string& name,
+                            const std::string& text, float y) {
+    engine::GameObject& hint = Place(hints.AddChild(name), 140, y, 800, 110);
+    AddImage(hint, "UI/fade").SetColor({0, 0, 0, 0.55f});
+    AddText(hint, "Text", text, 40);
+    return hint;
+}
+
+// The hero leaps in with his grapple and tells the cave's story; the sounds are started by the
+// animation and stopped by name when the target is lost.
+void BuildRavokScene(engine::GameObject& target) {
+    engine::GameObject& hero = target.AddChild("RavokScene");
+    auto& animator = hero.AddComponent<engine::Animator>();
+    hero.AddComponent<SoundPlayer>();
+    AudioPlayer& grapple = AddEventSound(hero, "GrappleSound", 1.5f);
+    AudioPlayer& impact = AddEventSound(hero, "ImpactSound", 0.8f);
+    AudioPlayer& narration = AddEventSound(hero, "RavokNarrationSound", 12.0f);
+    animator.AddState({.Name = "Waiting"});
+    animator.AddState({.Name = "Leap", .Length = 2.5f, .Next = "Story"});
+    animator.AddState({.Name = "Story", .Length = 12.0f, .Next = "Pose"});
+    animator.AddState({.Name = "Pose", .Length = 3.0f, .Loop = true});
+    animator.AddTransition(engine::Animator::ANY_STATE, "StartRavok", "Leap");
+    animator.AddTransition(engine::Animator::ANY_STATE, "StopRavok", "Waiting");
+    animator.AddEvent("Leap", 0.2f, grapple, "PlayAudio");
+    animator.AddEvent("Leap", 2.0f, impact, "PlayAudio");
+    animator.AddEvent("Story", 0, narration, "PlayAudio");
+    target.AddComponent<RavokController>().AnimatorController = &animator;
+}
+
+// The cave's computer hums and beeps while in view; now and then bats fly out of the dark.
+void BuildComputerScene(engine::GameObject& target) {
+    engine::GameObject& computer = target.AddChild("ComputerScene");
+    engine::GameObject& group = computer.AddChild("ComputerSounds");
+    AddSound(group, "ComputerHumSound", 4.0f, true);
+    AddSound(group, "ComputerBeepsSound", 6.0f, true);
+    auto& sounds = group.AddComponent<SoundController>();
+
+    engine::GameObject& bats = computer.AddChild("Bats");
+    auto& particles = bats.AddComponent<ParticleComputerController>();
+    particles.BatParticles = &AddParticles(bats, "BatParticles", 4.0f, false, 3.0f);
+    particles.BatsSound = &AddSound(bats, "BatsSound", 4.0f);
+
+    auto& controller = target.AddComponent<ComputerController>();
+    controller.SoundController = &sounds;
+    controller.ParticleComputerController = &particles;
+}
+
+// The garage platform rises and the vehicle drives out in smoke and fire; when the target is
+// lost both freeze where they are.
+void BuildGarageScene(engine::GameObject& target) {
+    engine::GameObject& garage = target.AddChild("GarageScene");
+    engine::GameObject& group = garage.AddChild("GarageSounds");
+    AudioPlayer& machinery = AddEventSound(group, "PlatformSound", 4.0f);
+    AudioPlayer& engineSound = AddEventSound(group, "DrevikEngineSound", 6.0f);
+    auto& sounds = group.AddComponent<SoundController>();
+
+    engine::GameObject& effects = garage.AddChild("GarageEffects");
+    auto& particles = effects.AddComponent<ParticleGarageController>();
+    particles.SmokesGarage01 = &AddParticles(effects, "SmokesGarage01", 3.0f, false, 2.5f);
+    particles.SmokesGarage02 = &AddParticles(effects, "SmokesGarage02", 3.0f, false, 2.5f);
+    particles.FireGarage = &AddParticles(effects, "FireGarage", 1.5f, false, 1.0f);
+
+    auto& platform = garage.AddChild("Platform").AddComponent<engine::Animator>();
+    platform.AddState({.Name = "Down"});
+    platform.AddState({.Name = "Rising", .Length = 4.0f, .Next = "Up"});
+    platform.AddState({.Name = "Up"});
+    platform.AddTransition("Down", "StartPlatform", "Rising");
+    platform.AddEvent("Rising", 0, machinery, "PlayAudio");
+    platform.AddEvent("Rising", 0.5f, particles, "PlaySmokesGarage");
+    platform.AddEvent("Rising", 3.5f, particles, "PlayFireGarage");
+
+    auto& vehicle = garage.AddChild("Drevik").AddComponent<engine::Animator>();
+    vehicle.AddState({.Name = "Parked"});
+    vehicle.AddState({.Name = "Waiting", .Length = 4.0f, .Next = "DrivingOut"});
+    vehicle.AddState({.Name = "DrivingOut", .Length = 6.0f, .Next = "Out"});
+    vehicle.AddState({.Name = "Out"});
+    vehicle.AddTransition("Parked", "StartCar", "Waiting");
+    vehicle.AddEvent("DrivingOut", 0, engineSound, "PlayAudio");
+
+    auto& controller = target.AddComponent<GarageController>();
+    controller.SoundController = &sounds;
+    controller.GarageAnimator = &platform;
+    controller.DrevikAnimator = &vehicle;
+    controller.ParticleGarageController = &particles;
+}
+
+// The three uniform capsules turn past one after the other; the animation pauses on each and
+// the next button plays on.
+void BuildUniformScene(engine::GameObject& target, engine::GameObject& canvas) {
+    engine::GameObject& uniforms = target.AddChild("UniformScene");
+    engine::GameObject& group = uniforms.AddChild("UniformSounds");
+    AudioPlayer& turn = AddEventSound(group, "CapsuleTurnSound", 1.0f);
+    auto& sounds = group.AddComponent<SoundController>();
+
+    engine::GameObject& capsules = uniforms.AddChild("Capsules");
+    engine::GameObject& ravok = capsules.AddChild("CapsulaRavok");
+    engine::GameObject& kesso = capsules.AddChild("CapsulaKesso");
+    engine::GameObject& ilvane = capsules.AddChild("CapsulaIlvane");
+    kesso.SetActive(false);
+    ilvane.SetActive(false);
+    auto& showcase = capsules.AddComponent<UniformAnimationController>();
+    auto& animator = capsules.AddComponent<engine::Animator>();
+    const struct {
+        const char* State;
+        const char* Next;
+        const char* Stop;
+    } turns[] = {{"TurnToRavok", "TurnToKesso", UniformAnimationController::STOP_RAVOK},
+                 {"TurnToKesso", "TurnToIlvane", UniformAnimationController::STOP_KESSO},
+                 {"TurnToIlvane", "TurnToRavok", UniformAnimationController::STOP_ILVANE}};
+    for (const auto& step : turns) {
+        animator.AddState({.Name = step.State, .Length = 2.0f, .Next = step.Next});
+        animator.AddEvent(step.State, 0, turn, "PlayAudio");
+        animator.AddEvent(step.State, 1.9f, showcase, step.Stop);
+    }
+
+    engine::Button& next = AddButton(canvas, "UniformNextButton", "Próximo",
+                                     Call(showcase, &UniformAnimationController::Continue));
+    Place(next.Owner(), 720, 40, 320, 140);
+    showcase.CapsulaRavok = &ravok;
+    showcase.CapsulaKesso = &kesso;
+    showcase.CapsulaIlvane = &ilvane;
+    showcase.NextButton = &next;
+    showcase.Animator = &animator;
+
+    target.AddComponent<UniformController>().SoundController = &sounds;
+}
+
+}  // namespace
+
+void BuildCaveScene(engine::Scene& scene) {
+    engine::GameObject& cameraObject = scene.CreateObject("ARCamera");
+    cameraObject.AddComponent<engine::Camera>();
+    // The cave watches the printed pictures from its start.
+    cameraObject.AddComponent<engine::ArCamera>();
+
+    auto& manager = scene.CreateObject("CaveManager").AddComponent<CaveManager>();
+    engine::GameObject& canvas = scene.CreateObject("CaveCanvas");
+    canvas.AddComponent<engine::Canvas>();
+    Place(AddButton(canvas, "CaveBackButton", "Voltar", Call(manager, &CaveManager::Back)).Owner(),
+          40, 1720, 320, 140);
+
+    engine::GameObject& hints = canvas.AddChild("CaveHints");
+    engine::GameObject& ravokHint = AddHint(hints, "RavokHint", "Encontre o Ravok", 1180);
+    engine::GameObject& computerHint =
+        AddHint(hints, "ComputerHint", "Encontre o computador da caverna", 1040);
+    engine::GameObject& garageHint = AddHint(hints, "GarageHint", "Encontre a garagem", 900);
+    engine::GameObject& uniformHint = AddHint(hints, "UniformHint", "Encontre os uniformes", 760);
+
+    BuildRavokScene(AddTarget(scene, "RavokTarget", ravokHint));
+    BuildComputerScene(AddTarget(scene, "ComputerTarget", computerHint));
+    BuildGarageScene(AddTarget(scene, "GarageTarget", garageHint));
+    BuildUniformScene(AddTarget(scene, "UniformTarget", uniformHint), canvas);
+}
+
+}  // namespace game

@@ -1,0 +1,45 @@
+// The showcase of the three uniform capsules: the capsule animation pauses on each uniform
+// (an animation event calls Stop), and the next button, usable only while it is paused, plays
+// on to the next capsule of the cycle Ravok, Kesso, Ilvane.
+#pragma once
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Button.h"
+
+namespace game {
+
+class UniformAnimationController : public engine::Behaviour {
+public:
+    enum class UniformType { RAVOK = 0, KESSO = 1, ILVANE = 2 };
+    // Names under which the animation's events reach Stop, one per uniform.
+    static constexpr const char* STOP_RAVOK = "Stop(RAVOK)";
+    static constexpr const char* STOP_KESSO = "Stop(KESSO)";
+    static constexpr const char* STOP_ILVANE = "Stop(ILVANE)";
+
+    // Editor-set.
+    engine::Ref<engine::GameObject> CapsulaRavok;
+    engine::Ref<engine::GameObject> CapsulaKesso;
+    engine::Ref<engine::GameObject> CapsulaIlvane;
+    engine::Ref<engine::Button> NextButton;
+    engine::Ref<engine::Animator> Animator;
+
+    // Makes Stop (for each uniform) and Continue callable by name.
+    UniformAnimationController();
+
+    // The next button is usable exactly while the animation is paused (speed not above 0).
+    void Update() override;
+    // Pauses the animation on this uniform and switches the other two capsules off.
+    void Stop(UniformType uniform);
+    // Plays on and switches on the capsule after the current one.
+    void Continue();
+
+    UniformType CurrentUniform() const { return currentUniform; }
+
+private:
+    UniformType currentUniform = UniformType::RAVOK;
+};
+
+}  // namespace game
