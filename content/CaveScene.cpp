@@ -82,7 +82,7 @@ void BuildRavokScene(engine::GameObject& target) {
     engine::GameObject& hero = target.AddChild("RavokScene");
     auto& animator = hero.AddComponent<engine::Animator>();
     hero.AddComponent<SoundPlayer>();
-    AudioPlayer& grapple = AddEventSound(hero, "GrappleSound", 1.5f);
+    AudioPlayer& grapple = AddEventSound(hero, "GrappleSound", 2.5f);
     AudioPlayer& impact = AddEventSound(hero, "ImpactSound", 0.8f);
     AudioPlayer& narration = AddEventSound(hero, "RavokNarrationSound", 12.0f);
     animator.AddState({.Name = "Waiting"});

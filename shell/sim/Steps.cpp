@@ -342,8 +342,7 @@ std::unique_ptr<Step> ParseWallClock(const Field& step, const Field& value,
     return Make([now = *now](Driver& driver) { driver.SetWallClock(now); });
 }
 
-std::unique_ptr<Step> ParseFacebook(const Field& step, const Field& value,
-                                    const ScenarioContext&) {
+std::unique_ptr<Step> ParseFacebook(const Field& step, const Field& value, const ScenarioContext&) {
     step.ExpectObject({"facebook"});
     engine::FacebookProfile profile = ReadFacebook(value);
     return Make([profile](Driver& driver) { driver.SetFacebook(profile); });
@@ -357,11 +356,11 @@ std::unique_ptr<Step> ParseTrackable(const Field& step, const Field& value,
     value.ExpectObject({"name", "status"});
     if (!value.Has("name") || !value.Has("status")) value.Refuse("needs \"name\" and \"status\"");
     std::string name = value["name"].Name();
-    std::optional<engine::TrackableBehaviour::Status> status =
-        engine::ParseStatus(value["status"].Text());
+    std::string statusName = value["status"].Text();
+    std::optional<engine::TrackableBehaviour::Status> status = engine::ParseStatus(statusName);
     if (!status)
-        value["status"].Refuse(
-            "unknown status (known: NO_POSE, LIMITED, DETECTED, TRACKED, EXTENDED_TRACKED)");
+        value["status"].Refuse("unknown status \"" + statusName +
+                               "\" (known: NO_POSE, LIMITED, DETECTED, TRACKED, EXTENDED_TRACKED)");
     return Make([name, status = *status](Driver& driver) {
         engine::TrackableBehaviour* trackable = engine::TrackableBehaviour::Find(name);
         if (!trackable)
