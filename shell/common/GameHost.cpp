@@ -6,6 +6,7 @@
 #include "engine/core/Services.h"
 #include "engine/net/Network.h"
 #include "engine/net/WebTransport.h"
+#include "engine/platform/ArKit.h"
 #include "engine/platform/DeviceProfile.h"
 #include "engine/storage/Folders.h"
 #include "engine/storage/SettingsStore.h"
@@ -57,6 +58,8 @@ void GameHost::QuitGame() {
     gameEngine.reset();
     engine::Services::Remove<engine::WebTransport>();
     engine::Services::Remove<engine::SettingsStore>();
+    // The AR kit initialises once per run of the game.
+    engine::Services::Remove<engine::ArKit>();
     game::K7QGames::Devices::Reset();
     game::ChangeQuality::Reset();
 }

@@ -7,11 +7,14 @@
 #include <iostream>
 #include <limits>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "engine/core/WallClock.h"
 #include "engine/net/Network.h"
+#include "engine/platform/ArKit.h"
 #include "engine/platform/LocationSimulator.h"
+#include "engine/platform/TrackableBehaviour.h"
 #include "engine/render/Texture.h"
 #include "engine/render/UiRenderer.h"
 #include "engine/storage/FileSystem.h"
@@ -266,10 +269,7 @@ struct DesktopWindow::Session {
                 if (down ? walk.Press(*key) : walk.Release(*key)) Walk();
                 break;
             case KeyAction::Kind::CAVE_TARGET:
-                if (down)
-                    std::cout << "ravok-desktop: key " << action.Target
-                              << " shows and hides the cave's image target " << action.Target
-                              << "; the image targets arrive with the cave scene" << std::endl;
+                if (down) ToggleCaveTarget(action.Target);
                 break;
             case KeyAction::Kind::TOGGLE_NETWORK:
                 if (down) {
@@ -285,6 +285,28 @@ struct DesktopWindow::Session {
             case KeyAction::Kind::NONE:
                 break;
         }
+    }
+
+    // Key n shows the dataset's n-th image target to the camera, or takes it away again.
+    static void ToggleCaveTarget(int number) {
+        const std::vector<std::string>& names = engine::Ar().DatasetTargets();
+        if (number < 1 || number > static_cast<int>(names.size())) {
+            std::cout << "ravok-desktop: the AR dataset has no image target " << number
+                      << std::endl;
+            return;
+        }
+        const std::string& name = names[static_cast<size_t>(number - 1)];
+        engine::TrackableBehaviour* target = engine::TrackableBehaviour::Find(name);
+        if (!target) {
+            std::cout << "ravok-desktop: no loaded scene has the image target " << name
+                      << std::endl;
+            return;
+        }
+        using Status = engine::TrackableBehaviour::Status;
+        bool inView = target->CurrentStatus() >= Status::DETECTED;
+        if (target->ReportStatus(inView ? Status::NO_POSE : Status::TRACKED))
+            std::cout << "ravok-desktop: " << name << (inView ? " out of view" : " in view")
+                      << std::endl;
     }
 
     void Walk() {
