@@ -1,5 +1,5 @@
 // Lightens the screen once its scene has loaded, for the scenes whose state darkens the screen
-// and leaves the fade-in to the scene: capture, photo and cave.
+// and leaves the fade-in to the scene: capture and photo (the cave manager runs its own).
 #pragma once
 
 #include "engine/core/Component.h"
