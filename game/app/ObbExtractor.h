@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Task.h"
+#include "engine/platform/ArKit.h"
 
 namespace engine {
 class WebRequest;
@@ -18,8 +19,9 @@ namespace game {
 
 class ObbExtractor : public engine::Behaviour {
 public:
-    // Sub-folder of the dataset under both the streaming assets and the persistent data folder.
-    static constexpr const char* DATASET_FOLDER = "ARDataset";
+    // Sub-folder of the dataset under both the streaming assets and the persistent data folder:
+    // where the AR kit reads it.
+    static constexpr const char* DATASET_FOLDER = engine::ArKit::DATASET_FOLDER;
     // The dataset files, copied in this order.
     static constexpr std::array<const char*, 2> DATASET_FILES = {"RavokDatabase.dat",
                                                                  "RavokDatabase.xml"};
