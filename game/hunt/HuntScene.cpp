@@ -109,8 +109,6 @@ LatLon HuntScene::StoredCreationPlace() {
     return {*lat, *lon};
 }
 
-void HuntScene::Awake() { IController<HuntScene>::Awake(); }
-
 void HuntScene::Start() { StartTask(FirstFrame()); }
 
 engine::Task HuntScene::FirstFrame() {

@@ -91,7 +91,6 @@ public:
     static std::optional<engine::LocalDateTime> StoredCreationTime();
     static LatLon StoredCreationPlace();
 
-    void Awake() override;
     void Start() override;
     void FixedUpdate() override;
     void OnDestroy() override;

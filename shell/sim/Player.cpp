@@ -322,8 +322,9 @@ void Player::RestartGame() {
     engine::LocalDateTime now = engine::Clock().Now();
     TakeOffThreadLines();
     timeBeforeRestarts += game->GameTime();
-    host->QuitGame();
+    // What the game does while it quits (a scene's last words) happens at the time it stopped.
     game = nullptr;
+    host->QuitGame();
     StartGame();
     // The phone's clock ran on while the game was away; the new engine's time starts at 0.
     engine::Clock().Set(now);
