@@ -56,9 +56,8 @@ void BuildGround(engine::Scene& scene) {
 
     engine::GameObject& grassRoot = scene.CreateObject("Grass");
     auto& grass = grassRoot.AddComponent<GrassController>();
-    grass.GrassPrefab = {"GrassTuft", [](engine::GameObject& tuft) {
-                             tuft.AddComponent<engine::SpriteRenderer>();
-                         }};
+    grass.GrassPrefab = {
+        "GrassTuft", [](engine::GameObject& tuft) { tuft.AddComponent<engine::SpriteRenderer>(); }};
     grass.PossibleGrass = {LoadSprite("Hunt/grass_a"), LoadSprite("Hunt/grass_b"),
                            LoadSprite("Hunt/grass_c")};
     grass.grassSpacing = GRASS_SPACING;
@@ -114,9 +113,9 @@ void BuildHuntScene(engine::Scene& scene) {
     // time a villain shows up.
     Place(AddButton(canvas, "HuntBackButton", "Voltar", Call(hunt, &HuntScene::Back)).Owner(), 40,
           BUTTON_Y, 320, 140);
-    Place(AddButton(canvas, "HuntCloseMenuButton", "Menu", Call(hunt, &HuntScene::CloseMenu))
-              .Owner(),
-          720, BUTTON_Y, 320, 140);
+    Place(
+        AddButton(canvas, "HuntCloseMenuButton", "Menu", Call(hunt, &HuntScene::CloseMenu)).Owner(),
+        720, BUTTON_Y, 320, 140);
     hunt.AllHeroesMessage = &BuildAllHeroesMessage(canvas);
     auto& success = canvas.AddComponent<engine::AudioSource>();
     success.SetClip({"all_captured", 2.5f});

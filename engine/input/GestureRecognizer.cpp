@@ -70,11 +70,20 @@ GestureRecognizer::Subscription GestureRecognizer::OnTwisting(
 
 void GestureRecognizer::Unsubscribe(int kind, int id) {
     switch (kind) {
-        case PAN: panning.Unsubscribe(id); break;
-        case PINCH: pinching.Unsubscribe(id); break;
-        case STRETCH: stretching.Unsubscribe(id); break;
-        case TWIST: twisting.Unsubscribe(id); break;
-        default: break;
+        case PAN:
+            panning.Unsubscribe(id);
+            break;
+        case PINCH:
+            pinching.Unsubscribe(id);
+            break;
+        case STRETCH:
+            stretching.Unsubscribe(id);
+            break;
+        case TWIST:
+            twisting.Unsubscribe(id);
+            break;
+        default:
+            break;
     }
 }
 

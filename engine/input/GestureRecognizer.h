@@ -90,8 +90,8 @@ private:
     TwoFingerKind twoFingerKind = TwoFingerKind::UNDECIDED;
     int firstFinger = -1;
     int secondFinger = -1;
-    float movedApart = 0;    // since the two fingers landed, pixels
-    float movedAround = 0;   // arc length along the fingers' circle, pixels
+    float movedApart = 0;   // since the two fingers landed, pixels
+    float movedAround = 0;  // arc length along the fingers' circle, pixels
 };
 
 }  // namespace engine

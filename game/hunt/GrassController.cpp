@@ -26,8 +26,8 @@ std::vector<glm::vec3> GrassController::GridPoints(glm::vec2 origin, float spaci
         for (int j = -n; j <= n; ++j)
             if (std::fmod(static_cast<float>(std::abs(i)), spacing) == 0 &&
                 std::fmod(static_cast<float>(std::abs(j)), spacing) == 0)
-                points.push_back({origin.x + static_cast<float>(i),
-                                  origin.y + static_cast<float>(j), 1.0f});
+                points.push_back(
+                    {origin.x + static_cast<float>(i), origin.y + static_cast<float>(j), 1.0f});
     return points;
 }
 

@@ -25,7 +25,9 @@ public:
     float randomGrassSpaces = 0;  // radius of each tuft's random offset, metres
 
     // The tufts placed so far.
-    const std::vector<engine::Ref<engine::GameObject>>& CurrentGrass() const { return currentGrass; }
+    const std::vector<engine::Ref<engine::GameObject>>& CurrentGrass() const {
+        return currentGrass;
+    }
 
     // The grid's origin for a camera at (x, y): each coordinate rounded to a whole number (halves
     // to even), less its remainder by the spacing, so the origin is the multiple of the spacing

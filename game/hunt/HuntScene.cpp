@@ -81,8 +81,7 @@ int HuntScene::ElapsedMinutes(const engine::LocalDateTime& since,
 
 float HuntScene::RadarScale(glm::vec2 accuracy) {
     float mean = (accuracy.x + accuracy.y) / 2.0f;
-    return engine::Mathf::Clamp(mean, RADAR_MIN_ACCURACY, RADAR_MAX_ACCURACY) /
-           RADAR_UNIT_ACCURACY;
+    return engine::Mathf::Clamp(mean, RADAR_MIN_ACCURACY, RADAR_MAX_ACCURACY) / RADAR_UNIT_ACCURACY;
 }
 
 std::optional<engine::LocalDateTime> HuntScene::StoredCreationTime() {
@@ -248,7 +247,8 @@ void HuntScene::ClearOldElementsToHunt() {
     std::vector<ElementToHunt> removed;
     std::erase_if(list, [&](const ElementToHunt& e) {
         bool old = e.IsActive && ElapsedMinutes(e.CreatedDate, now) > e.TimeToDelete;
-        bool far = destinations && destinations->GetDistance(e.Point) > MAX_DISTANCE_TO_DESTROY_ELEMENT;
+        bool far =
+            destinations && destinations->GetDistance(e.Point) > MAX_DISTANCE_TO_DESTROY_ELEMENT;
         bool ownHero = !heroId.empty() && e.elementToHuntCharacter &&
                        e.elementToHuntCharacter->Character &&
                        e.elementToHuntCharacter->Character->ID == heroId;
@@ -297,16 +297,17 @@ bool HuntScene::AddNewElementToHunt(const LatLon& userPos, float radius) {
     const std::string heroId = CurrentCharacterId();
     std::vector<CharacterScreenItem*> candidates;
     for (const auto& ref : icons->ElementsToHunt)
-        if (CharacterScreenItem* item = ref.Get(); item && item->Character &&
-                                                   item->Character->ID != heroId)
+        if (CharacterScreenItem* item = ref.Get();
+            item && item->Character && item->Character->ID != heroId)
             candidates.push_back(item);
     if (candidates.empty()) {
-        engine::Debug::LogError("[Hunt] No villain icon other than the chosen hero's is "
-                                "registered; no villain can show up.");
+        engine::Debug::LogError(
+            "[Hunt] No villain icon other than the chosen hero's is "
+            "registered; no villain can show up.");
         return false;
     }
-    CharacterScreenItem* drawn =
-        candidates[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())))];
+    CharacterScreenItem* drawn = candidates[static_cast<size_t>(
+        engine::Random::Range(0, static_cast<int>(candidates.size())))];
     engine::GameObject* iconObject = icons->GetByCharacter(*drawn->Character);
     if (!iconObject) iconObject = &drawn->Owner();
     iconObject->GetTransform().SetPosition(GetTransform().Position());
@@ -408,15 +409,15 @@ void HuntScene::CallbackTwisting(const engine::GestureInfoTwist& twist) {
 void HuntScene::CallbackPinching(const engine::GestureInfoZoom& zoom) {
     engine::Debug::Log("Pinching");
     if (CameraController* cameras = CameraController::Instance.Get())
-        cameras->targetSize =
-            std::min(cameras->maxZoom, cameras->targetSize + zoom.DeltaDistance * cameras->zoomCoeff);
+        cameras->targetSize = std::min(
+            cameras->maxZoom, cameras->targetSize + zoom.DeltaDistance * cameras->zoomCoeff);
 }
 
 void HuntScene::CallbackStretching(const engine::GestureInfoZoom& zoom) {
     engine::Debug::Log("Stretching");
     if (CameraController* cameras = CameraController::Instance.Get())
-        cameras->targetSize =
-            std::max(cameras->minZoom, cameras->targetSize - zoom.DeltaDistance * cameras->zoomCoeff);
+        cameras->targetSize = std::max(
+            cameras->minZoom, cameras->targetSize - zoom.DeltaDistance * cameras->zoomCoeff);
 }
 
 }  // namespace game

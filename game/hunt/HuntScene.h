@@ -65,8 +65,8 @@ public:
     static constexpr const char* CAPTURE_TAG = "HeroToCapture";
 
     // Editor-set values.
-    engine::Ref<engine::GameObject> UserIcon;  // the player at the centre; a sprite renderer
-    engine::Ref<engine::GameObject> PlayerRadar;  // the GPS accuracy circle
+    engine::Ref<engine::GameObject> UserIcon;        // the player at the centre; a sprite renderer
+    engine::Ref<engine::GameObject> PlayerRadar;     // the GPS accuracy circle
     engine::Ref<engine::Animator> AllHeroesMessage;  // triggers "Show" and "Hide"
     engine::Ref<engine::AudioSource> SuccessSound;
     engine::Ref<engine::GestureRecognizer> Gestures;

@@ -72,10 +72,11 @@ TEST_F(GestureRecognizerTest, OneFingerPansAndTwoFingersZoomOrTwistWhicheverThey
         glm::vec2 a0 = at(halfBefore, degreesBefore, -1), b0 = at(halfBefore, degreesBefore, 1);
         return std::vector<Touch>{Finger(0, a, a - a0), Finger(1, b, b - b0)};
     };
-    gestures.Process({Finger(0, {400, 500}, {0, 0}), Finger(1, {600, 500}, {0, 0}, TouchPhase::BEGAN)});
-    gestures.Process(pair(97, 0, 100, 0));  // 6 px closer: not yet known
-    gestures.Process(pair(92, 0, 97, 0));   // 10 more: a zoom, and a pinch
-    gestures.Process(pair(100, 0, 92, 0));  // opening again: a stretch of the same gesture
+    gestures.Process(
+        {Finger(0, {400, 500}, {0, 0}), Finger(1, {600, 500}, {0, 0}, TouchPhase::BEGAN)});
+    gestures.Process(pair(97, 0, 100, 0));    // 6 px closer: not yet known
+    gestures.Process(pair(92, 0, 97, 0));     // 10 more: a zoom, and a pinch
+    gestures.Process(pair(100, 0, 92, 0));    // opening again: a stretch of the same gesture
     gestures.Process(pair(100, 30, 100, 0));  // turning now: still a zoom, no twist
     EXPECT_EQ(heard.Lines, (std::vector<std::string>{"pinch 10", "stretch 16"}));
     heard.Lines.clear();

@@ -36,7 +36,7 @@ TEST_F(Physics2DTest, PointTestsFollowTheObjectsPoseAndSkipWhatIsSwitchedOff) {
         const engine::GameObject* Expected;
     };
     const Case cases[] = {
-        {{10, 0}, &box},     {{11.9f, 3.9f}, &box}, {{12.5f, 0}, nullptr}, {{10, 4.5f}, nullptr},
+        {{10, 0}, &box},     {{11.9f, 3.9f}, &box},  {{12.5f, 0}, nullptr},  {{10, 4.5f}, nullptr},
         {{-30, 1}, &circle}, {{-27.2f, 1}, &circle}, {{-30, 4.1f}, nullptr}, {{0, 0}, nullptr},
     };
     for (const Case& c : cases) {

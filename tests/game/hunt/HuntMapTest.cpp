@@ -82,14 +82,14 @@ TEST_F(HuntMapTest, ADragThatCirclesTheCentreClockwiseRaisesTheRoll) {
         float Change;
     };
     const Case cases[] = {
-        {{20, 0}, {540, 1500}, 20},   // rightwards in the upper half
-        {{20, 0}, {540, 400}, -20},   // rightwards in the lower half
-        {{-20, 0}, {540, 400}, 20},   // leftwards in the lower half
+        {{20, 0}, {540, 1500}, 20},  // rightwards in the upper half
+        {{20, 0}, {540, 400}, -20},  // rightwards in the lower half
+        {{-20, 0}, {540, 400}, 20},  // leftwards in the lower half
         {{-20, 0}, {540, 1500}, -20},
-        {{0, -30}, {900, 960}, 30},   // downwards in the right half
-        {{0, 30}, {200, 960}, 30},    // upwards in the left half
+        {{0, -30}, {900, 960}, 30},  // downwards in the right half
+        {{0, 30}, {200, 960}, 30},   // upwards in the left half
         {{0, 30}, {900, 960}, -30},
-        {{3, 4}, {900, 960}, -5},     // mostly vertical: the length counts
+        {{3, 4}, {900, 960}, -5},  // mostly vertical: the length counts
         {{0, 0}, {900, 960}, 0},
     };
     for (const Case& c : cases) {
@@ -132,7 +132,8 @@ TEST_F(HuntMapTest, GrassIsLaidOnceOnTheGridAroundTheCamera) {
     cameraObject->GetTransform().SetPosition({-12.5f, 0, -50});
     engine::GameObject& root = Engine().ActiveScene()->CreateObject("Grass");
     auto& grass = root.AddComponent<game::GrassController>();
-    grass.GrassPrefab = {"Tuft", [](engine::GameObject& t) { t.AddComponent<engine::SpriteRenderer>(); }};
+    grass.GrassPrefab = {"Tuft",
+                         [](engine::GameObject& t) { t.AddComponent<engine::SpriteRenderer>(); }};
     grass.PossibleGrass = {std::make_shared<engine::Sprite>("a", nullptr, engine::Rect{}),
                            std::make_shared<engine::Sprite>("b", nullptr, engine::Rect{})};
     grass.grassSpacing = 10;
@@ -161,7 +162,8 @@ TEST_F(HuntMapTest, IconsShakeOutOfStepAndABrokenOneDoesNot) {
     std::vector<engine::Animator*> animators;
     std::vector<game::ElementToHuntIcon*> icons;
     for (int i = 0; i < 3; ++i) {
-        engine::GameObject& icon = Engine().ActiveScene()->CreateObject("Villain_" + std::to_string(i));
+        engine::GameObject& icon =
+            Engine().ActiveScene()->CreateObject("Villain_" + std::to_string(i));
         icon.SetActive(false);
         auto& animator = icon.AddComponent<engine::Animator>();
         animator.AddState({.Name = "Still"});

@@ -55,7 +55,7 @@ TEST(HuntRulesTest, GrassGridStartsAtTheSpacingsMultipleBetweenCameraAndZero) {
     };
     const Case cases[] = {
         {{0, 0}, 50, {0, 0}, 9},
-        {{-12.5f, 0}, 10, {-10, 0}, 9},  // -12.5 rounds to the even -12
+        {{-12.5f, 0}, 10, {-10, 0}, 9},    // -12.5 rounds to the even -12
         {{13.5f, 127}, 10, {10, 120}, 9},  // 13.5 rounds to 14
         {{7, 7}, 0.5f, {7, 7}, 1},
         {{0, 0}, 2.5f, {0, 0}, 1},
@@ -67,10 +67,15 @@ TEST(HuntRulesTest, GrassGridStartsAtTheSpacingsMultipleBetweenCameraAndZero) {
         EXPECT_EQ(points.size(), c.Tufts) << c.Spacing;
         for (const glm::vec3& p : points) EXPECT_EQ(p.z, 1.0f);
     }
-    EXPECT_EQ(GrassController::GridPoints({0, 0}, 50),
-              (std::vector<glm::vec3>{{-50, -50, 1}, {-50, 0, 1}, {-50, 50, 1}, {0, -50, 1},
-                                      {0, 0, 1}, {0, 50, 1}, {50, -50, 1}, {50, 0, 1},
-                                      {50, 50, 1}}));
+    EXPECT_EQ(GrassController::GridPoints({0, 0}, 50), (std::vector<glm::vec3>{{-50, -50, 1},
+                                                                               {-50, 0, 1},
+                                                                               {-50, 50, 1},
+                                                                               {0, -50, 1},
+                                                                               {0, 0, 1},
+                                                                               {0, 50, 1},
+                                                                               {50, -50, 1},
+                                                                               {50, 0, 1},
+                                                                               {50, 50, 1}}));
     EXPECT_TRUE(GrassController::GridPoints({0, 0}, 0).empty());
 }
 

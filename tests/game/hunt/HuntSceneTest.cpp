@@ -64,8 +64,8 @@ protected:
         for (const char* id : VILLAINS)
             if (world.AllCaptured) SetSetting(std::string("CAPTURE_PREFIX") + id, "1");
         engine::Clock().Set(START);
-        auto simulator =
-            std::make_unique<engine::LocationSimulator>(engine::GeoPoint{EVENT_LATITUDE, EVENT_LONGITUDE});
+        auto simulator = std::make_unique<engine::LocationSimulator>(
+            engine::GeoPoint{EVENT_LATITUDE, EVENT_LONGITUDE});
         location = simulator.get();
         engine::Services::Set<engine::LocationService>(std::move(simulator));
         StartGame();
@@ -124,8 +124,8 @@ protected:
         villain.Item = villain.elementToHuntCharacter->Character->ElementToHunt;
         if (villain.Item) villain.Item->SetActive(true);
         villain.Point = Player() + glm::vec2(0, metresNorth);
-        villain.CreatedDate =
-            engine::LocalDateTime::FromSeconds(engine::Clock().Now().ToSeconds() - minutesAgo * 60.0);
+        villain.CreatedDate = engine::LocalDateTime::FromSeconds(engine::Clock().Now().ToSeconds() -
+                                                                 minutesAgo * 60.0);
         villain.TimeToDelete = timeToDelete;
         villain.IsActive = active;
         return villain;
@@ -198,8 +198,8 @@ TEST_F(HuntSceneTest, VillainsLeaveWhenTheyTimeOutAreFarOrAreTheChosenHero) {
         {"doutorferrugem", 10, 10, 2, false, true},  // inactive: never timed out
         {"madamenevoa", 80, 0, 5, true, false},      // beyond 75 m
         {"trovaorubro", 70, 0, 5, false, true},
-        {"rainhacinza", 10, 63, 2, true, true},      // 1 h 03 min reads 3, but TimeToDelete 5
-        {"ravok", 10, 0, 5, true, false},            // the chosen hero never stays
+        {"rainhacinza", 10, 63, 2, true, true},  // 1 h 03 min reads 3, but TimeToDelete 5
+        {"ravok", 10, 0, 5, true, false},        // the chosen hero never stays
     };
     Villains().clear();
     for (const Case& c : cases) {
@@ -251,8 +251,9 @@ TEST_F(HuntSceneTest, ANewVillainIsDueByElapsedMinutesAndTheDistanceFromTheLastO
             engine::LocalDateTime::FromSeconds(now.ToSeconds() - c.MinutesAgo * 60.0);
         SetSetting(HuntScene::LAST_ELEMENT_CREATED, c.Created.value_or(created.ToIso()));
         SetSetting(HuntScene::LAST_LATITUDE,
-                   c.MetresNorth ? std::to_string(player.Latitude + *c.MetresNorth * DEGREES_PER_METRE)
-                                 : "");
+                   c.MetresNorth
+                       ? std::to_string(player.Latitude + *c.MetresNorth * DEGREES_PER_METRE)
+                       : "");
         SetSetting(HuntScene::LAST_LONGITUDE, std::to_string(player.Longitude));
         EXPECT_EQ(Hunt().VerifyToCreateNewElementToHunt(), c.Due);
     }
@@ -319,7 +320,8 @@ TEST_F(HuntSceneTest, AfterAWonMatchTheHuntAnnouncesTheCaptureOrThatAllAreCaptur
         engine::Animator& banner = *Hunt().AllHeroesMessage;
         const auto& queue = game::MessageManager::Instance->Messages;
         bool heroMessage = std::ranges::any_of(queue, [](const auto& m) {
-            return m.Title == "Você prendeu!" && m.TotalTime == HuntScene::CAPTURE_MESSAGE_SECONDS &&
+            return m.Title == "Você prendeu!" &&
+                   m.TotalTime == HuntScene::CAPTURE_MESSAGE_SECONDS &&
                    m.MessageItem == game::MessageManager::Instance->CaptureHeroMessage;
         });
         EXPECT_EQ(heroMessage, !allCaptured);
