@@ -146,9 +146,8 @@ void Player::BuildWorld() {
     }
 
     villainWatch = game::HuntScene::VillainChanged().Subscribe(
-        [this](game::HuntScene::VillainChange change, const game::HuntScene::ElementToHunt& villain) {
-            NoteVillain(change, villain);
-        });
+        [this](game::HuntScene::VillainChange change,
+               const game::HuntScene::ElementToHunt& villain) { NoteVillain(change, villain); });
 
     if (world.DebugLog)
         logSink = engine::Debug::AddSink([this](engine::LogLevel level, std::string_view text) {
@@ -197,7 +196,9 @@ void Player::AttachObservers() {
 void Player::NoteVillain(game::HuntScene::VillainChange change,
                          const game::HuntScene::ElementToHunt& villain) {
     using Change = game::HuntScene::VillainChange;
-    const char* action = change == Change::SPAWN ? "spawn" : change == Change::TAP ? "tap" : "remove";
+    const char* action = change == Change::SPAWN ? "spawn"
+                         : change == Change::TAP ? "tap"
+                                                 : "remove";
     const game::CharacterScreenItem* item = villain.elementToHuntCharacter.Get();
     std::string id = item && item->Character ? item->Character->ID : "";
     // Where the villain is on the map: metres east and north of the player now.

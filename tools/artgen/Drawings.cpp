@@ -379,7 +379,8 @@ void DrawMapGround(Canvas& canvas) {
         const Point at{dice.Next(0, w), dice.Next(0, h)};
         const float r = dice.Next(0.06f, 0.16f) * w;
         const Color patch = Mix(GRASS_DARK, GRASS_LIGHT, dice.Next(0.2f, 0.7f));
-        canvas.Fill(Circle(at, r), RadialGradient(at, r, WithAlpha(patch, 150), WithAlpha(patch, 0)));
+        canvas.Fill(Circle(at, r),
+                    RadialGradient(at, r, WithAlpha(patch, 150), WithAlpha(patch, 0)));
     }
 }
 
