@@ -50,6 +50,14 @@ std::optional<float> ParseDegrees(const std::string& text, float limit) {
     return static_cast<float>(*value);
 }
 
+// The map logic reads the stored values on every physics step; a value that does not read is
+// reported once, not fifty times a second.
+void ReportOnce(std::string& reported, const std::string& value, const std::string& line) {
+    if (reported == value) return;
+    reported = value;
+    engine::Debug::LogError(line);
+}
+
 StateMachine* Machine() {
     GameController* controller = GameController::Instance.Get();
     return controller ? controller->StateMachine.Get() : nullptr;
@@ -88,9 +96,11 @@ std::optional<engine::LocalDateTime> HuntScene::StoredCreationTime() {
     std::string text = engine::Settings().GetString(LAST_ELEMENT_CREATED);
     if (text.empty()) return std::nullopt;
     std::optional<engine::LocalDateTime> parsed = engine::LocalDateTime::Parse(text);
+    static std::string reported;
     if (!parsed)
-        engine::Debug::LogError("[Hunt] The stored time of the last villain, \"" + text +
-                                "\", does not read as a date and time; counting as none.");
+        ReportOnce(reported, text,
+                   "[Hunt] The stored time of the last villain, \"" + text +
+                       "\", does not read as a date and time; counting as none.");
     return parsed;
 }
 
@@ -101,8 +111,10 @@ LatLon HuntScene::StoredCreationPlace() {
     std::optional<float> lat = ParseDegrees(latitude, 90);
     std::optional<float> lon = ParseDegrees(longitude, 180);
     if (!lat || !lon) {
-        engine::Debug::LogError("[Hunt] The stored place of the last villain, \"" + latitude +
-                                "\", \"" + longitude + "\", does not read as a position.");
+        static std::string reported;
+        ReportOnce(reported, latitude + ";" + longitude,
+                   "[Hunt] The stored place of the last villain, \"" + latitude + "\", \"" +
+                       longitude + "\", does not read as a position; counting as none.");
         return {0, 0, false};
     }
     return {*lat, *lon};
@@ -301,9 +313,10 @@ bool HuntScene::AddNewElementToHunt(const LatLon& userPos, float radius) {
             item && item->Character && item->Character->ID != heroId)
             candidates.push_back(item);
     if (candidates.empty()) {
-        engine::Debug::LogError(
-            "[Hunt] No villain icon other than the chosen hero's is "
-            "registered; no villain can show up.");
+        static std::string reported;
+        ReportOnce(reported, heroId + ";" + std::to_string(icons->ElementsToHunt.size()),
+                   "[Hunt] No villain icon other than the chosen hero's is registered; no "
+                   "villain can show up.");
         return false;
     }
     CharacterScreenItem* drawn = candidates[static_cast<size_t>(

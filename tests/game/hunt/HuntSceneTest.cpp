@@ -264,6 +264,8 @@ TEST_F(HuntSceneTest, ANewVillainIsDueByElapsedMinutesAndTheDistanceFromTheLastO
     SetSetting(HuntScene::LAST_LATITUDE, "-23,5");
     EXPECT_TRUE(Hunt().VerifyToCreateNewElementToHunt());
     EXPECT_FALSE(HuntScene::StoredCreationPlace().IsActive);
+    EXPECT_EQ(Log.Count("place of the last villain, \"-23,5\""), 1u);
+    EXPECT_EQ(Log.Count("\"23/12/2026 10:00:00\", does not read as a date and time"), 1u);
     // An active villain on the map: never due.
     SetSetting(HuntScene::LAST_ELEMENT_CREATED, "");
     Villains().push_back(Villain("krazzo", 10, 0, 5, true));
