@@ -147,6 +147,9 @@ private:
     std::string why;
 };
 
+// What tap_villain names instead of an ID: the villain listed first.
+constexpr std::string_view FIRST_VILLAIN = "first";
+
 // Taps a villain's icon where the map camera shows it. A villain that is not on the map (or
 // not on the screen) is what a rehearsal checks for, so it fails an expectation instead of
 // making the scenario unusable.
@@ -168,13 +171,14 @@ private:
         for (const auto& villain : game::HuntScene::ElementsToHunt()) {
             const game::CharacterScreenItem* item = villain.elementToHuntCharacter.Get();
             if (!villain.Item || !item || !item->Character) continue;
-            if (id == FIRST || item->Character->ID == id) {
+            if (id == FIRST_VILLAIN || item->Character->ID == id) {
                 found = &villain;
                 break;
             }
         }
         if (!found) {
-            why = id == FIRST ? "no villain is on the map" : "villain " + id + " is not on the map";
+            why = id == FIRST_VILLAIN ? "no villain is on the map"
+                                      : "villain " + id + " is not on the map";
             return std::nullopt;
         }
         engine::Camera* camera = engine::Camera::Main();
@@ -191,7 +195,6 @@ private:
         return glm::vec2(screen);
     }
 
-    static constexpr const char* FIRST = "first";
     std::string id;
     std::string what;
 };
@@ -201,7 +204,7 @@ std::unique_ptr<Step> ParseTapVillain(const Field& step, const Field& value,
     step.ExpectObject({"tap_villain"});
     std::string id = value.Name();
     std::span<const game::RosterEntry> roster = game::Roster();
-    if (id != "first" && std::none_of(roster.begin(), roster.end(), [&](const auto& entry) {
+    if (id != FIRST_VILLAIN && std::none_of(roster.begin(), roster.end(), [&](const auto& entry) {
             return entry.ID == id && entry.Type == game::Character::CharacterType::Villain;
         }))
         value.Refuse("expected \"first\" or the ID of a villain of the roster");
