@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "content/HuntScene.h"
 #include "content/SafetyWarning.h"
 #include "content/Scenes.h"
 #include "content/UiBuild.h"
@@ -54,12 +55,6 @@ void AddSafetyWarning(engine::GameObject& canvas) {
     AddImage(advise, "UI/fade").SetColor({0, 0, 0, 0.6f});
     BuildSafetyWarningPanel(advise, Call(warning, &SafetyWarningController::SendAgreedClick));
     warning.Advise = &advise;
-}
-
-void BuildHuntScene(engine::Scene& scene) {
-    BuildCamera(scene, false, false).Orthographic = true;
-    engine::GameObject& canvas = BuildCanvas(scene, "HuntCanvas");
-    AddBackButton(canvas, "HuntBackButton");
 }
 
 void BuildCaptureScene(engine::Scene& scene, bool ar) {

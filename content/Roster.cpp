@@ -5,6 +5,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AudioSource.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/render/Resources.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/app/CharacterScreenItem.h"
@@ -13,6 +14,8 @@
 #include "game/capture/CharacterArrestedController.h"
 #include "game/capture/EnemyWinsAnimEvent.h"
 #include "game/capture/RattleSoundManager.h"
+#include "game/hunt/ElementToHuntIcon.h"
+#include "game/hunt/ElementsToHuntController.h"
 
 namespace game {
 
@@ -36,6 +39,8 @@ constexpr std::array<RosterEntry, 9> ROSTER{{
 // Where the caged villain stands, in front of the arena camera, and where hero arms rest.
 constexpr glm::vec3 CAGE_POSITION{0.0f, 0.0f, 6.0f};
 constexpr glm::vec3 ARMS_REST_POSITION{0.35f, -0.45f, 0.8f};
+// Radius of a villain's map icon that a tap hits, metres of the map.
+constexpr float HUNT_ICON_TAP_RADIUS = 6.0f;
 
 // The villain's body: three idle poses it changes between, the hit reaction, the escape
 // (which tells the group to carry it out once played) and the defeat.
@@ -104,10 +109,13 @@ void BuildHeroArms(engine::GameObject& parent, Character& character,
     root.SetActive(false);
 }
 
-void BuildHuntIcon(engine::GameObject& parent, Character& character, const RosterEntry& entry) {
+CharacterScreenItem& BuildHuntIcon(engine::GameObject& parent, Character& character,
+                                   const RosterEntry& entry) {
     engine::GameObject& icon = parent.AddChild("Villain_" + character.ID);
     icon.Tag = "HeroToCapture";
-    icon.AddComponent<CharacterScreenItem>().Character = &character;
+    auto& item = icon.AddComponent<CharacterScreenItem>();
+    item.Character = &character;
+    icon.AddComponent<engine::CircleCollider2D>().Radius = HUNT_ICON_TAP_RADIUS;
     icon.AddComponent<engine::SpriteRenderer>().SetSprite(engine::Resources::Load<engine::Sprite>(
         std::string("Sprites/1x/HuntIcons/mapicon_") + entry.ID));
     // Shaking while the villain is free, broken once it has escaped the map.
@@ -117,6 +125,9 @@ void BuildHuntIcon(engine::GameObject& parent, Character& character, const Roste
     animator.AddState({.Name = "Broken"});
     animator.AddTransition(engine::Animator::ANY_STATE, "Shake", "Shake");
     animator.AddTransition(engine::Animator::ANY_STATE, "Broken", "Broken");
+    // Each shake asks for the next one as it ends, so a free villain keeps shaking.
+    auto& marker = icon.AddComponent<ElementToHuntIcon>();
+    animator.AddEvent("Shake", animator.StateLength("Shake"), marker, "Shake");
     character.ElementToHunt = &icon;
 
     engine::GameObject& rattles = icon.AddChild("Rattles");
@@ -126,6 +137,7 @@ void BuildHuntIcon(engine::GameObject& parent, Character& character, const Roste
         source.SetClip({"rattle_" + std::to_string(i), 0.35f + 0.03f * static_cast<float>(i)});
         manager.RattleSounds.emplace_back(&source);
     }
+    return item;
 }
 
 }  // namespace
@@ -139,6 +151,7 @@ std::string PortraitPath(const RosterEntry& entry) {
 void BuildRoster(engine::GameObject& controllerRoot) {
     engine::GameObject& characters = controllerRoot.AddChild("Characters");
     engine::GameObject& icons = controllerRoot.AddChild("HuntIcons");
+    auto& huntIcons = icons.AddComponent<ElementsToHuntController>();
     engine::GameObject& arrestedRoot = controllerRoot.AddChild("CharacterArrestedController");
     auto& arrested = arrestedRoot.AddComponent<CharacterArrestedController>();
     engine::GameObject& armsRoot = controllerRoot.AddChild("CharacterArmsController");
@@ -152,7 +165,7 @@ void BuildRoster(engine::GameObject& controllerRoot) {
         character.HeroGenre = entry.HeroGenre;
         character.SpriteRounded = engine::Resources::Load<engine::Sprite>(PortraitPath(entry));
         if (entry.Type == Type::Villain) {
-            BuildHuntIcon(icons, character, entry);
+            huntIcons.ElementsToHunt.emplace_back(&BuildHuntIcon(icons, character, entry));
             BuildVillainInCage(arrestedRoot, character, arrested);
         } else {
             BuildHeroArms(armsRoot, character, arms);

@@ -22,8 +22,9 @@ std::span<const RosterEntry> Roster();
 // The resources path of a character's round portrait in the 1x set.
 std::string PortraitPath(const RosterEntry& entry);
 
-// Builds, below the game controller's object, the characters, their hunt map icons (hidden),
-// the villains' cages and the heroes' arms for the arena, with their controllers.
+// Builds, below the game controller's object, the characters, their hunt map icons (hidden, in
+// the hunt's icon registry), the villains' cages and the heroes' arms for the arena, with their
+// controllers.
 void BuildRoster(engine::GameObject& controllerRoot);
 
 }  // namespace game

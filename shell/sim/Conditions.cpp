@@ -255,6 +255,14 @@ Parser ParseCaptured(bool captured) {
     };
 }
 
+std::unique_ptr<Condition> ParseVillains(const Field& field, const ScenarioContext&) {
+    long long count = field.Integer();
+    if (count < 0) field.Refuse("expected a number of villains, 0 or more");
+    int wanted = static_cast<int>(std::min(count, 1000000LL));
+    return Make([wanted](GameView& game) { return game.Villains() == wanted; },
+                [](GameView& game) { return std::to_string(game.Villains()) + " villains"; });
+}
+
 const std::vector<ConditionKind>& Kinds() {
     static const std::vector<ConditionKind> kinds = {
         {"state", ParseState, {}},
@@ -266,7 +274,7 @@ const std::vector<ConditionKind>& Kinds() {
         {"setting", ParseSetting, {}},
         {"log", ParseLog, {}},
         {"request", ParseRequest, {}},
-        {"villains", {}, "the villain hunt"},
+        {"villains", ParseVillains, {}},
         {"captured", ParseCaptured(true), {}},
         {"not_captured", ParseCaptured(false), {}},
         {"file", ParseFile, {}},

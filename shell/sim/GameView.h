@@ -60,6 +60,8 @@ public:
     // The content of the named text element or input field (an active one when several have
     // the name); nothing when no such element has the name.
     virtual std::optional<std::string> TextOf(const std::string& name) = 0;
+    // Villains in the hunt's list.
+    virtual int Villains() = 0;
 };
 
 }  // namespace shell

@@ -17,6 +17,9 @@
 #include "game/app/GameController.h"
 #include "game/app/MessageManager.h"
 #include "game/app/ScreenManager.h"
+#include "game/geo/DestinationController.h"
+#include "game/geo/LatLongConverter.h"
+#include "game/hunt/HuntScene.h"
 #include "game/server/ServerConfig.h"
 
 namespace shell {
@@ -61,6 +64,7 @@ Player::Player(const Scenario& scenario, PlayerSetup setup, TraceWriter& trace)
 
 Player::~Player() {
     if (logSink) engine::Debug::RemoveSink(logSink);
+    if (villainWatch) game::HuntScene::VillainChanged().Unsubscribe(villainWatch);
     host.reset();
 }
 
@@ -141,6 +145,10 @@ void Player::BuildWorld() {
             engine::Settings().SetInt(entry.Key, std::get<int>(entry.Value));
     }
 
+    villainWatch = game::HuntScene::VillainChanged().Subscribe(
+        [this](game::HuntScene::VillainChange change,
+               const game::HuntScene::ElementToHunt& villain) { NoteVillain(change, villain); });
+
     if (world.DebugLog)
         logSink = engine::Debug::AddSink([this](engine::LogLevel level, std::string_view text) {
             OnLog(level == engine::LogLevel::ERROR, text);
@@ -183,6 +191,21 @@ void Player::AttachObservers() {
             trace.Request(SessionTime(), record.Method, record.Url, record.Status, record.Error);
             requests.push_back(std::move(record));
         });
+}
+
+void Player::NoteVillain(game::HuntScene::VillainChange change,
+                         const game::HuntScene::ElementToHunt& villain) {
+    using Change = game::HuntScene::VillainChange;
+    const char* action = change == Change::SPAWN ? "spawn"
+                         : change == Change::TAP ? "tap"
+                                                 : "remove";
+    const game::CharacterScreenItem* item = villain.elementToHuntCharacter.Get();
+    std::string id = item && item->Character ? item->Character->ID : "";
+    // Where the villain is on the map: metres east and north of the player now.
+    glm::vec2 offset = villain.Point;
+    if (game::DestinationController* destinations = game::DestinationController::Instance.Get())
+        offset -= game::LatLongConverter::LatLonToXY(destinations->UserPosition);
+    trace.Villain(SessionTime(), action, id, offset.x, offset.y);
 }
 
 void Player::OnLog(bool error, std::string_view text) {
@@ -300,8 +323,9 @@ void Player::RestartGame() {
     engine::LocalDateTime now = engine::Clock().Now();
     TakeOffThreadLines();
     timeBeforeRestarts += game->GameTime();
-    host->QuitGame();
+    // What the game does while it quits (a scene's last words) happens at the time it stopped.
     game = nullptr;
+    host->QuitGame();
     StartGame();
     // The phone's clock ran on while the game was away; the new engine's time starts at 0.
     engine::Clock().Set(now);
@@ -397,6 +421,8 @@ std::optional<std::string> Player::TextOf(const std::string& name) {
     });
     return text;
 }
+
+int Player::Villains() { return static_cast<int>(game::HuntScene::ElementsToHunt().size()); }
 
 Presence Player::Object(const std::string& name) {
     Presence presence = Presence::NONE;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/render/UiRenderer.h"
+#include "game/hunt/HuntScene.h"
 #include "shell/common/GameHost.h"
 #include "shell/sim/GameView.h"
 #include "shell/sim/Scenario.h"
@@ -88,6 +89,7 @@ private:
     const std::filesystem::path& DataFolder() override { return setup.DataDir; }
     Presence Object(const std::string& name) override;
     std::optional<std::string> TextOf(const std::string& name) override;
+    int Villains() override;
 
     void BuildWorld();
     void InstallServer();
@@ -100,6 +102,8 @@ private:
     void NoteScreens();
     void NoteMessages();
     void OnLog(bool error, std::string_view text);
+    void NoteVillain(game::HuntScene::VillainChange change,
+                     const game::HuntScene::ElementToHunt& villain);
 
     const Scenario& scenario;
     PlayerSetup setup;
@@ -130,6 +134,7 @@ private:
     std::vector<RequestRecord> requests;
     std::vector<std::string> openedUrls;
     int logSink = 0;
+    int villainWatch = 0;
     std::thread::id mainThread = std::this_thread::get_id();
     std::mutex offThreadMutex;
     std::vector<std::pair<bool, std::string>> offThreadLines;

@@ -1,5 +1,6 @@
 // The table of step kinds. A kind whose game piece is not in this build has an entry that
 // names the missing piece, so a scenario using it is refused before the game starts.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <glm/glm.hpp>
@@ -9,9 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include "content/Roster.h"
 #include "engine/platform/TrackableBehaviour.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/UiRect.h"
+#include "game/hunt/HuntScene.h"
 #include "shell/sim/Scenario.h"
 #include "shell/sim/Step.h"
 
@@ -133,6 +137,81 @@ std::unique_ptr<Step> ParseTap(const Field& step, const Field& value, const Scen
             engine::ScreenRectOf(control).Intersect(engine::ScreenClipOf(control));
         TapAt(driver, shown.Center());
     });
+}
+
+// A check that the step itself has already decided: it failed, for the reason given.
+class Unmet : public Condition {
+public:
+    explicit Unmet(std::string why) : why(std::move(why)) {}
+    bool Holds(GameView&) const override { return false; }
+    std::string Observed(GameView&) const override { return why; }
+
+private:
+    std::string why;
+};
+
+// What tap_villain names instead of an ID: the villain listed first.
+constexpr std::string_view FIRST_VILLAIN = "first";
+
+// Taps a villain's icon where the map camera shows it. A villain that is not on the map (or
+// not on the screen) is what a rehearsal checks for, so it fails an expectation instead of
+// making the scenario unusable.
+class TapVillain : public Step {
+public:
+    TapVillain(std::string id, std::string what) : id(std::move(id)), what(std::move(what)) {}
+    void Run(Driver& driver) const override {
+        std::string why;
+        if (std::optional<glm::vec2> at = ScreenPoint(why)) {
+            TapAt(driver, *at);
+            return;
+        }
+        driver.Expectation(false, ParsedCondition{std::make_unique<Unmet>(why), what});
+    }
+
+private:
+    std::optional<glm::vec2> ScreenPoint(std::string& why) const {
+        const game::HuntScene::ElementToHunt* found = nullptr;
+        for (const auto& villain : game::HuntScene::ElementsToHunt()) {
+            const game::CharacterScreenItem* item = villain.elementToHuntCharacter.Get();
+            if (!villain.Item || !item || !item->Character) continue;
+            if (id == FIRST_VILLAIN || item->Character->ID == id) {
+                found = &villain;
+                break;
+            }
+        }
+        if (!found) {
+            why = id == FIRST_VILLAIN ? "no villain is on the map"
+                                      : "villain " + id + " is not on the map";
+            return std::nullopt;
+        }
+        engine::Camera* camera = engine::Camera::Main();
+        if (!camera) {
+            why = "no main camera shows the map";
+            return std::nullopt;
+        }
+        glm::vec3 screen = camera->WorldToScreenPoint(found->Item->GetTransform().Position());
+        if (screen.x < 0 || screen.y < 0 || screen.x > static_cast<float>(camera->PixelWidth()) ||
+            screen.y > static_cast<float>(camera->PixelHeight())) {
+            why = "the villain's icon is off the screen";
+            return std::nullopt;
+        }
+        return glm::vec2(screen);
+    }
+
+    std::string id;
+    std::string what;
+};
+
+std::unique_ptr<Step> ParseTapVillain(const Field& step, const Field& value,
+                                      const ScenarioContext&) {
+    step.ExpectObject({"tap_villain"});
+    std::string id = value.Name();
+    std::span<const game::RosterEntry> roster = game::Roster();
+    if (id != FIRST_VILLAIN && std::none_of(roster.begin(), roster.end(), [&](const auto& entry) {
+            return entry.ID == id && entry.Type == game::Character::CharacterType::Villain;
+        }))
+        value.Refuse("expected \"first\" or the ID of a villain of the roster");
+    return std::make_unique<TapVillain>(id, step.Json().dump());
 }
 
 std::unique_ptr<Step> ParseTapAt(const Field& step, const Field& value,
@@ -389,7 +468,7 @@ const std::vector<StepKind>& Kinds() {
         {"gps", ParseGps, {}},
         {"network", ParseNetwork, {}},
         {"wall_clock", ParseWallClock, {}},
-        {"tap_villain", {}, "the villain hunt's map"},
+        {"tap_villain", ParseTapVillain, {}},
         {"shoot", {}, "the capture match"},
         {"drag", ParseDrag, {}},
         {"pinch", ParsePinch, {}},

@@ -40,6 +40,11 @@ void TraceWriter::Request(double t, std::string_view method, std::string_view ur
 
 void TraceWriter::Url(double t, std::string_view url) { Write(t, "url", {{"url", url}}); }
 
+void TraceWriter::Villain(double t, std::string_view action, std::string_view id, double x,
+                          double y) {
+    Write(t, "villain", {{"action", action}, {"id", id}, {"x", x}, {"y", y}});
+}
+
 void TraceWriter::Screen(double t, bool show, std::string_view name) {
     Write(t, "screen", {{show ? "show" : "hide", name}});
 }

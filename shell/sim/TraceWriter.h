@@ -27,6 +27,9 @@ public:
     void Message(double t, std::string_view panel, std::string_view title, std::string_view body,
                  double seconds);
     void Log(double t, bool error, std::string_view text);
+    // A villain showed up on the hunt map, left it or was tapped; x and y are metres east and
+    // north of the player.
+    void Villain(double t, std::string_view action, std::string_view id, double x, double y);
     void Expect(double t, bool ok, size_t step, std::string_view what);
 
     // Writes any event; fields come after `t` and `event` in their own order.

@@ -371,4 +371,17 @@ void DrawRadar(Canvas& canvas) {
     canvas.Fill(Ring(c, r - 1.5f, 3), Solid(WithAlpha(HERO_ORANGE, 230)));
 }
 
+void DrawMapGround(Canvas& canvas) {
+    const float w = canvas.Width(), h = canvas.Height();
+    canvas.Fill(Rect(Whole(canvas)), Solid(Mix(GRASS_DARK, GRASS_LIGHT, 0.45f)));
+    Dice dice(4099u);
+    for (int i = 0; i < 14; ++i) {
+        const Point at{dice.Next(0, w), dice.Next(0, h)};
+        const float r = dice.Next(0.06f, 0.16f) * w;
+        const Color patch = Mix(GRASS_DARK, GRASS_LIGHT, dice.Next(0.2f, 0.7f));
+        canvas.Fill(Circle(at, r),
+                    RadialGradient(at, r, WithAlpha(patch, 150), WithAlpha(patch, 0)));
+    }
+}
+
 }  // namespace artgen

@@ -41,5 +41,7 @@ void DrawFade(Canvas& canvas);
 void DrawGrassTuft(Canvas& canvas, std::uint32_t seed, int blades);
 void DrawPlayerMarker(Canvas& canvas);
 void DrawRadar(Canvas& canvas);
+// The hunt map's ground: a meadow, light and dark green patches on a mid green.
+void DrawMapGround(Canvas& canvas);
 
 }  // namespace artgen

@@ -81,6 +81,11 @@ std::vector<Picture> AllPictures() {
                     DrawPlayerMarker});
     list.push_back({"Hunt/map_radar", 256, 256,
                     "radar circle: translucent orange disc, rings, cross and a sweep", DrawRadar});
+    list.push_back({"Hunt/map_ground", 128, 128,
+                    "hunt map ground: meadow patches of light and dark green", DrawMapGround});
+    list.push_back({"Hunt/banner_all_captured", 300, 134,
+                    "all-captured banner: the pop-up panel's frame and body, wide",
+                    DrawPopupPanel});
     struct Loading {
         const char* Name;
         LoadingTheme Theme;

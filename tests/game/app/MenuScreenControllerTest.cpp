@@ -131,7 +131,8 @@ TEST_F(MenuScreenControllerTest, HuntAndCaveLeadWhereTheCatalogueGpsCodeAndDista
          "HuntButton",
          S::TAKE_A_ROUTE,
          std::nullopt},
-        {"near", {.Near = true}, false, "HuntButton", S::HUNT, std::nullopt},
+        // The first hunt of an installation finds a villain at once.
+        {"near", {.Near = true}, false, "HuntButton", S::HUNT, "Você encontrou um vilão!"},
         {"cave near", {.Near = true}, false, "CaveButton", S::CAVE, std::nullopt},
         {"cave far", {}, false, "CaveButton", S::TAKE_A_ROUTE, std::nullopt},
         {"cave, code needed",

@@ -28,6 +28,7 @@ public:
     std::optional<std::string> Screen;
     std::vector<MessageRecord> Messages;
     std::map<std::string, bool> CapturedFlags;
+    int VillainCount = 0;
 
     std::optional<std::string> CurrentState() override { return State; }
     std::optional<std::string> CurrentScreen() override { return Screen; }
@@ -56,6 +57,7 @@ public:
         if (!Labels.contains(name)) return std::nullopt;
         return Labels[name];
     }
+    int Villains() override { return VillainCount; }
 };
 
 bool Holds(GameView& game, const char* text) {

@@ -168,6 +168,40 @@ TEST_F(PlayerTest, ATapOnANameNoObjectHasMakesTheScenarioUnusable) {
     EXPECT_EQ(run.Report, "0 passed, 0 failed\n");
 }
 
+TEST_F(PlayerTest, ATapOnAVillainThatIsNotOnTheMapFailsAnExpectation) {
+    Played run = Play(R"({"steps": [{"wait": 1}, {"tap_villain": "first"},
+                                     {"tap_villain": "krazzo"}, {"expect": {"villains": 0}}]})");
+    EXPECT_EQ(run.Code, Player::SOME_FAILED);
+    EXPECT_NE(run.Report.find("steps[1]: failed {\"tap_villain\":\"first\"} (no villain is on "
+                              "the map)"),
+              std::string::npos)
+        << run.Report;
+    EXPECT_NE(run.Report.find("(villain krazzo is not on the map)"), std::string::npos);
+    EXPECT_NE(run.Report.find("1 passed, 2 failed\n"), std::string::npos) << run.Report;
+}
+
+TEST_F(PlayerTest, TheTraceFollowsEachVillainFromItsAppearanceToTheTap) {
+    Played run = Play(R"({"seed": 4, "network": false, "location": {"at": [-23.5614, -46.6559]},
+        "settings": {"AlreadyMadeRegister": "Ok", "ChoosenCharacter": "ravok",
+          "DestinyJsonRavokTrevalon": "{\"info\":[{\"id\":1,\"title\":{\"rendered\":\"Paulista\"},\"destinos_ravok_initial_date\":\"01/01/2024\",\"destinos_ravok_final_date\":\"31/12/2099\",\"destinos_ravok_latitude\":-23.5614,\"destinos_ravok_longitude\":-46.6559,\"destinos_ravok_minimum_distance\":\"500\"}]}"},
+        "steps": [{"wait_until": {"state": "MENU"}}, {"wait_until": {"in_transition": false}},
+                  {"wait": 2}, {"tap": "HuntButton"}, {"wait_until": {"villains": 1}},
+                  {"wait_until": {"in_transition": false}}, {"tap_villain": "first"},
+                  {"wait_until": {"state": "CAPTURE"}}]})");
+    EXPECT_EQ(run.Code, Player::ALL_PASSED) << run.Report;
+    size_t spawn = run.Trace.find(R"("event":"villain","action":"spawn","id":")");
+    size_t tap = run.Trace.find(R"("event":"villain","action":"tap","id":")");
+    ASSERT_NE(spawn, std::string::npos) << run.Trace;
+    ASSERT_NE(tap, std::string::npos) << run.Trace;
+    EXPECT_LT(spawn, tap);
+    // The same villain, at the same place east and north of the player.
+    auto rest = [&](size_t at) {
+        std::string line = run.Trace.substr(at, run.Trace.find('\n', at) - at);
+        return line.substr(line.find("\"id\""));
+    };
+    EXPECT_EQ(rest(spawn), rest(tap));
+}
+
 TEST_F(PlayerTest, TheCommandLinesServerUrlGoesOverTheScenariosFields) {
     std::optional<game::ServerConfig> installed;
     auto look = [&] {

@@ -1,0 +1,125 @@
+#include "content/HuntScene.h"
+
+#include <string>
+
+#include "content/UiBuild.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AudioSource.h"
+#include "engine/input/GestureRecognizer.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "game/hunt/CameraController.h"
+#include "game/hunt/GrassController.h"
+#include "game/hunt/HuntScene.h"
+#include "game/hunt/HuntTutorial.h"
+
+namespace game {
+
+namespace {
+
+// The camera hangs this far in front of the map plane, looking along +z onto it.
+constexpr float CAMERA_DISTANCE = 50.0f;
+// Grass: a 3 x 3 grid 90 m apart covers the view at the widest zoom turned any way; each tuft
+// is scaled up to a patch a few tens of metres wide.
+constexpr float GRASS_SPACING = 90.0f;
+constexpr float GRASS_SCALING = 60.0f;
+constexpr float GRASS_JITTER = 12.0f;
+constexpr float BANNER_SECONDS = 0.4f;
+constexpr float BUTTON_Y = 60.0f;
+
+engine::SpriteRenderer& AddSprite(engine::GameObject& object, const std::string& path) {
+    auto& renderer = object.AddComponent<engine::SpriteRenderer>();
+    renderer.SetSprite(LoadSprite(path));
+    return renderer;
+}
+
+CameraController& BuildCameraRig(engine::Scene& scene) {
+    engine::GameObject& rig = scene.CreateObject("CameraRig");
+    engine::GameObject& object = rig.AddChild("Main Camera");
+    object.Tag = "MainCamera";
+    object.GetTransform().SetLocalPosition({0, 0, -CAMERA_DISTANCE});
+    auto& camera = object.AddComponent<engine::Camera>();
+    camera.Orthographic = true;
+    camera.OrthographicSize = 100;
+    camera.NearClipPlane = 0.1f;
+    camera.FarClipPlane = 2 * CAMERA_DISTANCE;
+    return object.AddComponent<CameraController>();
+}
+
+// The map's ground: a wide plane under the grass, and the tufts the grass controller lays.
+void BuildGround(engine::Scene& scene) {
+    engine::GameObject& ground = scene.CreateObject("MapGround");
+    ground.GetTransform().SetPosition({0, 0, 2});
+    ground.GetTransform().SetLocalScale({400, 400, 1});
+    AddSprite(ground, "Hunt/map_ground");
+
+    engine::GameObject& grassRoot = scene.CreateObject("Grass");
+    auto& grass = grassRoot.AddComponent<GrassController>();
+    grass.GrassPrefab = {
+        "GrassTuft", [](engine::GameObject& tuft) { tuft.AddComponent<engine::SpriteRenderer>(); }};
+    grass.PossibleGrass = {LoadSprite("Hunt/grass_a"), LoadSprite("Hunt/grass_b"),
+                           LoadSprite("Hunt/grass_c")};
+    grass.grassSpacing = GRASS_SPACING;
+    grass.grassScaling = GRASS_SCALING;
+    grass.randomGrassSpaces = GRASS_JITTER;
+}
+
+// The banner that every villain is captured: "Show" slides it in, "Hide" takes it away.
+engine::Animator& BuildAllHeroesMessage(engine::GameObject& canvas) {
+    engine::GameObject& slot = canvas.AddChild("AllHeroesMessage");
+    Place(slot, 90, 760, 900, 400);
+    engine::GameObject& panel = slot.AddChild("Banner");
+    AddImage(panel, "Hunt/banner_all_captured");
+    AddText(panel, "TitleText", "Parabéns! Você capturou todos os vilões!", 52);
+    panel.SetActive(false);
+
+    auto& animator = slot.AddComponent<engine::Animator>();
+    animator.AddState({.Name = "Hidden"});
+    animator.AddState({.Name = "Showing", .Length = BANNER_SECONDS, .Next = "Shown"});
+    animator.AddState({.Name = "Shown", .Length = 1, .Loop = true});
+    animator.AddState({.Name = "Hiding", .Length = BANNER_SECONDS, .Next = "Hidden"});
+    animator.AddTransition(engine::Animator::ANY_STATE, "Show", "Showing");
+    animator.AddTransition(engine::Animator::ANY_STATE, "Hide", "Hiding");
+    animator.AddActivation("Showing", panel, true);
+    animator.AddActivation("Hidden", panel, false);
+    return animator;
+}
+
+}  // namespace
+
+void BuildHuntScene(engine::Scene& scene) {
+    engine::GameObject& root = scene.CreateObject("Hunt");
+    auto& hunt = root.AddComponent<HuntScene>();
+    auto& tutorial = root.AddComponent<HuntTutorial>();
+    tutorial.WalkImage = LoadSprite("Icons/icon_walk");
+    hunt.Gestures = &root.AddComponent<engine::GestureRecognizer>();
+
+    BuildCameraRig(scene);
+    BuildGround(scene);
+
+    engine::GameObject& radar = scene.CreateObject("PlayerRadar");
+    radar.GetTransform().SetPosition({0, 0, 0.5f});
+    AddSprite(radar, "Hunt/map_radar");
+    hunt.PlayerRadar = &radar;
+    engine::GameObject& user = scene.CreateObject("UserIcon");
+    user.GetTransform().SetPosition({0, 0, -0.5f});
+    AddSprite(user, "Hunt/map_player");
+    hunt.UserIcon = &user;
+
+    engine::GameObject& canvas = scene.CreateObject("HuntCanvas");
+    canvas.AddComponent<engine::Canvas>();
+    // The map's controls sit at the bottom, clear of the pop-ups that drop in from the top each
+    // time a villain shows up.
+    Place(AddButton(canvas, "HuntBackButton", "Voltar", Call(hunt, &HuntScene::Back)).Owner(), 40,
+          BUTTON_Y, 320, 140);
+    Place(
+        AddButton(canvas, "HuntCloseMenuButton", "Menu", Call(hunt, &HuntScene::CloseMenu)).Owner(),
+        720, BUTTON_Y, 320, 140);
+    hunt.AllHeroesMessage = &BuildAllHeroesMessage(canvas);
+    auto& success = canvas.AddComponent<engine::AudioSource>();
+    success.SetClip({"all_captured", 2.5f});
+    hunt.SuccessSound = &success;
+}
+
+}  // namespace game

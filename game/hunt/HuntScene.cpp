@@ -1,0 +1,436 @@
+#include "game/hunt/HuntScene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Random.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/platform/Locale.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/storage/SettingsStore.h"
+#include "game/app/GameController.h"
+#include "game/app/MessageManager.h"
+#include "game/app/states/CaptureState.h"
+#include "game/app/states/CharacterState.h"
+#include "game/capture/CharacterArmsController.h"
+#include "game/device/ChangeQuality.h"
+#include "game/geo/DestinationController.h"
+#include "game/geo/LatLongConverter.h"
+#include "game/hunt/CameraController.h"
+#include "game/hunt/ElementToHuntIcon.h"
+#include "game/hunt/ElementsToHuntController.h"
+#include "game/hunt/HuntTutorial.h"
+
+namespace game {
+
+namespace {
+
+// Radar circle: the mean accuracy is held to this range, and 24 m draws it at scale 1.
+constexpr float RADAR_MIN_ACCURACY = 6.0f;
+constexpr float RADAR_MAX_ACCURACY = 30.0f;
+constexpr float RADAR_UNIT_ACCURACY = 24.0f;
+
+// A point drawn uniformly inside the unit disc.
+glm::vec2 InsideUnitCircle() {
+    float radius = std::sqrt(engine::Random::Value());
+    float angle = engine::Random::Range(0.0f, 2.0f * std::numbers::pi_v<float>);
+    return {radius * std::cos(angle), radius * std::sin(angle)};
+}
+
+// A stored coordinate: the machine form this scene writes, within the range of degrees.
+std::optional<float> ParseDegrees(const std::string& text, float limit) {
+    std::optional<double> value = engine::ParseInvariant(text);
+    if (!value || std::abs(*value) > limit) return std::nullopt;
+    return static_cast<float>(*value);
+}
+
+// The map logic reads the stored values on every physics step; a value that does not read is
+// reported once, not fifty times a second.
+void ReportOnce(std::string& reported, const std::string& value, const std::string& line) {
+    if (reported == value) return;
+    reported = value;
+    engine::Debug::LogError(line);
+}
+
+StateMachine* Machine() {
+    GameController* controller = GameController::Instance.Get();
+    return controller ? controller->StateMachine.Get() : nullptr;
+}
+
+void RequestState(GameStateEnum state) {
+    if (GameController* controller = GameController::Instance.Get()) controller->ChangeState(state);
+}
+
+}  // namespace
+
+std::vector<HuntScene::ElementToHunt>& HuntScene::ElementsToHunt() {
+    static std::vector<ElementToHunt> elementsToHunt;
+    return elementsToHunt;
+}
+
+engine::Event<HuntScene::VillainChange, const HuntScene::ElementToHunt&>&
+HuntScene::VillainChanged() {
+    static engine::Event<VillainChange, const ElementToHunt&> changed;
+    return changed;
+}
+
+int HuntScene::ElapsedMinutes(const engine::LocalDateTime& since,
+                              const engine::LocalDateTime& now) {
+    double seconds = now.ToSeconds() - since.ToSeconds();
+    auto wholeMinutes = static_cast<long long>(std::trunc(seconds / 60.0));
+    return static_cast<int>(wholeMinutes % 60);
+}
+
+float HuntScene::RadarScale(glm::vec2 accuracy) {
+    float mean = (accuracy.x + accuracy.y) / 2.0f;
+    return engine::Mathf::Clamp(mean, RADAR_MIN_ACCURACY, RADAR_MAX_ACCURACY) / RADAR_UNIT_ACCURACY;
+}
+
+std::optional<engine::LocalDateTime> HuntScene::StoredCreationTime() {
+    std::string text = engine::Settings().GetString(LAST_ELEMENT_CREATED);
+    if (text.empty()) return std::nullopt;
+    std::optional<engine::LocalDateTime> parsed = engine::LocalDateTime::Parse(text);
+    static std::string reported;
+    if (!parsed)
+        ReportOnce(reported, text,
+                   "[Hunt] The stored time of the last villain, \"" + text +
+                       "\", does not read as a date and time; counting as none.");
+    return parsed;
+}
+
+LatLon HuntScene::StoredCreationPlace() {
+    std::string latitude = engine::Settings().GetString(LAST_LATITUDE);
+    std::string longitude = engine::Settings().GetString(LAST_LONGITUDE);
+    if (latitude.empty() || longitude.empty()) return {0, 0, false};
+    std::optional<float> lat = ParseDegrees(latitude, 90);
+    std::optional<float> lon = ParseDegrees(longitude, 180);
+    if (!lat || !lon) {
+        static std::string reported;
+        ReportOnce(reported, latitude + ";" + longitude,
+                   "[Hunt] The stored place of the last villain, \"" + latitude + "\", \"" +
+                       longitude + "\", does not read as a position; counting as none.");
+        return {0, 0, false};
+    }
+    return {*lat, *lon};
+}
+
+void HuntScene::Start() { StartTask(FirstFrame()); }
+
+engine::Task HuntScene::FirstFrame() {
+    // The destination controller lives for the whole run; the map needs its near destination.
+    auto nearKnown = [] {
+        DestinationController* destinations = DestinationController::Instance.Get();
+        return destinations && destinations->NearDestiny;
+    };
+    while (!nearKnown()) co_await engine::NextFrame{};
+
+    std::string heroId = engine::Settings().GetString(CharacterState::CHOOSEN_CHARACTER);
+    CharacterArmsController* arms = CharacterArmsController::Instance.Get();
+    currentCharacter = arms ? arms->GetCharacter(heroId) : nullptr;
+    if (!currentCharacter)
+        engine::Debug::LogError("[Hunt] No character has the chosen hero's ID \"" + heroId +
+                                "\"; the map runs without the hero's portrait.");
+    heroKnown = true;
+
+    if (currentCharacter && UserIcon)
+        if (auto* renderer = UserIcon->GetComponent<engine::SpriteRenderer>()) {
+            renderer->SetSprite(ChangeQuality::GetSprite(currentCharacter->SpriteRounded));
+            renderer->SetColor({1, 1, 1, 1});
+        }
+
+    VerifyExistElementsToHunt();
+
+    if (engine::GestureRecognizer* gestures = Gestures.Get()) {
+        engine::Ref<HuntScene> self(this);
+        gestureSubscriptions.push_back(gestures->OnPanning([self](const engine::GestureInfoPan& p) {
+            if (HuntScene* alive = self.Get()) alive->CallbackPanning(p);
+        }));
+        gestureSubscriptions.push_back(
+            gestures->OnTwisting([self](const engine::GestureInfoTwist& t) {
+                if (HuntScene* alive = self.Get()) alive->CallbackTwisting(t);
+            }));
+        gestureSubscriptions.push_back(
+            gestures->OnPinching([self](const engine::GestureInfoZoom& z) {
+                if (HuntScene* alive = self.Get()) alive->CallbackPinching(z);
+            }));
+        gestureSubscriptions.push_back(
+            gestures->OnStretching([self](const engine::GestureInfoZoom& z) {
+                if (HuntScene* alive = self.Get()) alive->CallbackStretching(z);
+            }));
+    }
+
+    ShowCaptureResult();
+}
+
+void HuntScene::ShowCaptureResult() {
+    GameController* controller = GameController::Instance.Get();
+    if (!controller || controller->CapturedMessageTitle.empty()) return;
+    for (Character* character : engine::FindObjectsOfType<Character>()) {
+        if (character->Type != Character::CharacterType::Villain || character->IsCaptured())
+            continue;
+        if (MessageManager* messages = MessageManager::Instance.Get())
+            messages->ShowMessageHero(controller->ImageMessage, controller->CapturedMessageTitle,
+                                      controller->CaptureMessage, CAPTURE_MESSAGE_SECONDS, 0);
+        controller->CapturedMessageTitle.clear();
+        return;
+    }
+    controller->CapturedMessageTitle.clear();
+    StartTask(ShowAllHeroesMessage());
+}
+
+engine::Task HuntScene::ShowAllHeroesMessage() {
+    if (AllHeroesMessage) AllHeroesMessage->SetTrigger("Show");
+    if (SuccessSound) SuccessSound->Play();
+    co_await engine::WaitSeconds{ALL_HEROES_MESSAGE_SECONDS};
+    if (AllHeroesMessage) AllHeroesMessage->SetTrigger("Hide");
+}
+
+void HuntScene::FixedUpdate() {
+    StateMachine* machine = Machine();
+    if (!heroKnown || !machine || !machine->GetCurrentState() ||
+        machine->GetCurrentState()->State != GameStateEnum::HUNT)
+        return;
+    ClearOldElementsToHunt();
+    if (VerifyToCreateNewElementToHunt()) {
+        CreateNewElementToHunt();
+        UpdateElementsToHuntPositions();
+    }
+    UpdatePlayerPosition();
+    TapToCapture();
+}
+
+void HuntScene::UpdatePlayerPosition() {
+    DestinationController* destinations = DestinationController::Instance.Get();
+    if (!destinations) return;
+    const LatLon& now = destinations->UserPosition;
+    if (now.Latitude == LastUserPosition.Latitude && now.Longitude == LastUserPosition.Longitude)
+        return;
+    LastUserPosition = now;
+    if (PlayerRadar) {
+        float s = RadarScale(destinations->Accuracy);
+        PlayerRadar->GetTransform().SetLocalScale({s, s, 1});
+    }
+    UpdateElementsToHuntPositions();
+}
+
+void HuntScene::TapToCapture() {
+    if (!engine::Input::GetButtonUp("Fire1")) return;
+    StateMachine* machine = Machine();
+    if (!machine || machine->IsInTransition()) return;
+    engine::Camera* camera = engine::Camera::Main();
+    if (!camera) return;
+    glm::vec3 world = camera->ScreenToWorldPoint({engine::Input::MousePosition(), 0.0f});
+    engine::Collider2D* hit = engine::Physics2D::OverlapPoint(glm::vec2(world));
+    if (!hit || hit->Owner().Tag != CAPTURE_TAG) return;
+    auto* item = hit->GetComponent<CharacterScreenItem>();
+    if (!item || !item->Character) return;
+    const std::string id = item->Character->ID;
+
+    auto& list = ElementsToHunt();
+    auto found = std::ranges::find_if(list, [&](const ElementToHunt& e) {
+        return e.elementToHuntCharacter && e.elementToHuntCharacter->Character &&
+               e.elementToHuntCharacter->Character->ID == id;
+    });
+    if (found == list.end()) return;
+    found->IsActive = false;
+    if (found->Item) found->Item->SetActive(false);
+    engine::Settings().SetString(CaptureState::CURRENT_CHARACTER_TO_SAVE, id);
+    ElementToHunt tapped = *found;
+    list.erase(found);
+    VillainChanged().Raise(VillainChange::TAP, tapped);
+    RequestState(GameStateEnum::CAPTURE);
+}
+
+std::string HuntScene::CurrentCharacterId() const {
+    return currentCharacter ? currentCharacter->ID : std::string();
+}
+
+void HuntScene::ClearOldElementsToHunt() {
+    DestinationController* destinations = DestinationController::Instance.Get();
+    const engine::LocalDateTime now = engine::Clock().Now();
+    const std::string heroId = CurrentCharacterId();
+    auto& list = ElementsToHunt();
+    std::vector<ElementToHunt> removed;
+    std::erase_if(list, [&](const ElementToHunt& e) {
+        bool old = e.IsActive && ElapsedMinutes(e.CreatedDate, now) > e.TimeToDelete;
+        bool far =
+            destinations && destinations->GetDistance(e.Point) > MAX_DISTANCE_TO_DESTROY_ELEMENT;
+        bool ownHero = !heroId.empty() && e.elementToHuntCharacter &&
+                       e.elementToHuntCharacter->Character &&
+                       e.elementToHuntCharacter->Character->ID == heroId;
+        if (!old && !far && !ownHero) return false;
+        removed.push_back(e);
+        return true;
+    });
+    for (ElementToHunt& e : removed) {
+        if (e.Item) e.Item->SetActive(false);
+        VillainChanged().Raise(VillainChange::REMOVE, e);
+    }
+}
+
+bool HuntScene::VerifyToCreateNewElementToHunt() const {
+    const auto& list = ElementsToHunt();
+    auto active = std::ranges::count_if(list, [](const ElementToHunt& e) { return e.IsActive; });
+    if (active >= MAX_ELEMENTS_PER_TIME) return false;
+    std::optional<engine::LocalDateTime> created = StoredCreationTime();
+    // The first villain of an installation comes at once; so does one after a stored time that
+    // no longer reads, which the next appearance then writes anew.
+    if (!created) return true;
+    LatLon place = StoredCreationPlace();
+    int minutes = ElapsedMinutes(*created, engine::Clock().Now());
+    if (static_cast<float>(minutes) <= MIN_TIME_ALWAYS) return false;
+    DestinationController* destinations = DestinationController::Instance.Get();
+    if (destinations && destinations->GetDistance(place) > MIN_DISTANCE) return true;
+    return static_cast<float>(minutes) > MIN_TIME;
+}
+
+void HuntScene::CreateNewElementToHunt() {
+    DestinationController* destinations = DestinationController::Instance.Get();
+    if (!destinations) return;
+    const LatLon userPos = destinations->UserPosition;
+    if (!AddNewElementToHunt(userPos, engine::Random::Range(MIN_SPAWN_RADIUS, MAX_SPAWN_RADIUS)))
+        return;
+    engine::Locale machine = engine::Locale::Invariant();
+    engine::Settings().SetString(LAST_ELEMENT_CREATED, engine::Clock().Now().ToIso());
+    engine::Settings().SetString(LAST_LATITUDE, engine::FormatGeneral(userPos.Latitude, machine));
+    engine::Settings().SetString(LAST_LONGITUDE, engine::FormatGeneral(userPos.Longitude, machine));
+}
+
+bool HuntScene::AddNewElementToHunt(const LatLon& userPos, float radius) {
+    ElementsToHuntController* icons = ElementsToHuntController::Instance.Get();
+    if (!icons) return false;
+    // Any villain but the chosen hero may come, captured ones included.
+    const std::string heroId = CurrentCharacterId();
+    std::vector<CharacterScreenItem*> candidates;
+    for (const auto& ref : icons->ElementsToHunt)
+        if (CharacterScreenItem* item = ref.Get();
+            item && item->Character && item->Character->ID != heroId)
+            candidates.push_back(item);
+    if (candidates.empty()) {
+        static std::string reported;
+        ReportOnce(reported, heroId + ";" + std::to_string(icons->ElementsToHunt.size()),
+                   "[Hunt] No villain icon other than the chosen hero's is registered; no "
+                   "villain can show up.");
+        return false;
+    }
+    CharacterScreenItem* drawn = candidates[static_cast<size_t>(
+        engine::Random::Range(0, static_cast<int>(candidates.size())))];
+    engine::GameObject* iconObject = icons->GetByCharacter(*drawn->Character);
+    if (!iconObject) iconObject = &drawn->Owner();
+    iconObject->GetTransform().SetPosition(GetTransform().Position());
+    iconObject->GetTransform().SetRotation(glm::quat(1, 0, 0, 0));
+    iconObject->SetActive(true);
+
+    ElementToHunt element;
+    element.CreatedDate = engine::Clock().Now();
+    element.elementToHuntCharacter = drawn;
+    element.Item = iconObject;
+    element.Point = LatLongConverter::LatLonToXY(userPos) + InsideUnitCircle() * radius;
+    element.TimeToDelete = engine::Random::Range(2, 6);
+    element.IsActive = true;
+
+    if (HuntTutorial* tutorial = HuntTutorial::Instance.Get())
+        tutorial->ShowMessageVillanFound(drawn->Character->SpriteRounded);
+    ElementsToHunt().push_back(element);
+    VillainChanged().Raise(VillainChange::SPAWN, element);
+    return true;
+}
+
+void HuntScene::UpdateElementsToHuntPositions() {
+    const glm::vec2 user = LatLongConverter::LatLonToXY(LastUserPosition);
+    for (ElementToHunt& e : ElementsToHunt())
+        if (e.Item) e.Item->GetTransform().SetPosition({e.Point - user, 0.0f});
+}
+
+void HuntScene::VerifyExistElementsToHunt() {
+    auto& list = ElementsToHunt();
+    std::erase_if(list, [](const ElementToHunt& e) { return !e.IsActive; });
+    ElementsToHuntController* icons = ElementsToHuntController::Instance.Get();
+    for (ElementToHunt& e : list) {
+        if (!e.elementToHuntCharacter || !e.elementToHuntCharacter->Character) continue;
+        engine::GameObject* icon =
+            icons ? icons->GetByCharacter(*e.elementToHuntCharacter->Character) : e.Item.Get();
+        if (!icon) continue;
+        if (e.Item) icon->GetTransform().SetPosition(e.Item->GetTransform().Position());
+        icon->GetTransform().SetRotation(glm::quat(1, 0, 0, 0));
+        icon->SetActive(true);
+        if (auto* marker = icon->GetComponent<ElementToHuntIcon>()) marker->IsActive = e.IsActive;
+    }
+    UpdateElementsToHuntPositions();
+}
+
+void HuntScene::OnDestroy() {
+    // Only the scene that holds the instance owns the map; a duplicate that removed itself
+    // leaves it alone.
+    if (Instance.Get() != this) return;
+    auto& list = ElementsToHunt();
+    std::vector<ElementToHunt> ending;
+    ending.swap(list);
+    for (ElementToHunt& e : ending) {
+        if (e.Item) e.Item->SetActive(false);
+        VillainChanged().Raise(VillainChange::REMOVE, e);
+    }
+}
+
+void HuntScene::Back() {
+    if (ElementsToHuntController* icons = ElementsToHuntController::Instance.Get())
+        icons->DisableAll();
+    RequestState(GameStateEnum::MENU);
+}
+
+void HuntScene::CloseMenu() { RequestState(GameStateEnum::MENU); }
+
+void HuntScene::SetElementsToHuntIconDeactive(ElementToHuntIcon& icon) {
+    for (ElementToHunt& e : ElementsToHunt())
+        if (e.Item.Get() == &icon.Owner()) e.IsActive = icon.IsActive;
+}
+
+void HuntScene::CallbackPanning(const engine::GestureInfoPan& pan) {
+    int touching = 0;
+    for (const engine::Touch& t : engine::Input::Touches())
+        if (t.Phase != engine::TouchPhase::ENDED && t.Phase != engine::TouchPhase::CANCELED)
+            ++touching;
+    if (touching > 1) return;
+    CameraController* cameras = CameraController::Instance.Get();
+    engine::Camera* camera = engine::Camera::Main();
+    if (!cameras || !camera) return;
+    const glm::vec2 d = pan.DeltaDirection;
+    const float m = glm::length(d) * cameras->rotCoeff;
+    const glm::vec2 p = pan.Position;
+    const float halfWidth = static_cast<float>(camera->PixelWidth()) / 2;
+    const float halfHeight = static_cast<float>(camera->PixelHeight()) / 2;
+    bool raise;
+    if (std::abs(d.x) > std::abs(d.y))
+        raise = !((d.x < 0 && p.y > halfHeight) || (d.x > 0 && p.y < halfHeight));
+    else
+        raise = (d.y < 0 && p.x > halfWidth) || (d.y > 0 && p.x < halfWidth);
+    cameras->targetZRotation += raise ? m : -m;
+}
+
+void HuntScene::CallbackTwisting(const engine::GestureInfoTwist& twist) {
+    if (CameraController* cameras = CameraController::Instance.Get())
+        cameras->targetZRotation +=
+            twist.DeltaDistance * cameras->rotCoeff * (twist.Clockwise ? 0.5f : -0.5f);
+}
+
+void HuntScene::CallbackPinching(const engine::GestureInfoZoom& zoom) {
+    engine::Debug::Log("Pinching");
+    if (CameraController* cameras = CameraController::Instance.Get())
+        cameras->targetSize = std::min(
+            cameras->maxZoom, cameras->targetSize + zoom.DeltaDistance * cameras->zoomCoeff);
+}
+
+void HuntScene::CallbackStretching(const engine::GestureInfoZoom& zoom) {
+    engine::Debug::Log("Stretching");
+    if (CameraController* cameras = CameraController::Instance.Get())
+        cameras->targetSize = std::max(
+            cameras->minZoom, cameras->targetSize - zoom.DeltaDistance * cameras->zoomCoeff);
+}
+
+}  // namespace game

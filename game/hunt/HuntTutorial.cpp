@@ -1,0 +1,40 @@
+#include "game/hunt/HuntTutorial.h"
+
+#include "engine/core/Time.h"
+#include "game/app/GameController.h"
+#include "game/app/MessageManager.h"
+#include "game/hunt/HuntScene.h"
+
+namespace game {
+
+void HuntTutorial::Start() {
+    timeEntered = engine::Time::GameTime();
+    alreadyShowedNoVillanMessage = false;
+}
+
+void HuntTutorial::Update() {
+    if (!HuntScene::ElementsToHunt().empty() || alreadyShowedNoVillanMessage) return;
+    GameController* controller = GameController::Instance.Get();
+    if (controller && controller->StateMachine && controller->StateMachine->IsInTransition())
+        return;
+    if (engine::Time::GameTime() - timeEntered <= MIN_TIME_TO_SHOW_NO_VILLAN) return;
+    ShowMessageNoVillanFound();
+    alreadyShowedNoVillanMessage = true;
+}
+
+void HuntTutorial::ShowMessageVillanFound(const std::shared_ptr<engine::Sprite>& villanImage) {
+    if (MessageManager* messages = MessageManager::Instance.Get())
+        messages->ShowMessageSuccess(villanImage, "Você encontrou um vilão!",
+                                     "Você encontrou um vilão e agora se prepare para capturá-lo!",
+                                     VILLAN_FOUND_SECONDS, 0);
+}
+
+void HuntTutorial::ShowMessageNoVillanFound() {
+    if (MessageManager* messages = MessageManager::Instance.Get())
+        messages->ShowMessageSuccess(
+            WalkImage, "Continue caminhando para encontrar mais vilões!",
+            "Você precisa caminhar para procurar os vilões escondidos e prendê-los!",
+            NO_VILLAN_SECONDS, 0);
+}
+
+}  // namespace game
