@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "content/PhotoScenes.h"
 #include "content/SafetyWarning.h"
 #include "content/Scenes.h"
 #include "content/UiBuild.h"
@@ -69,13 +70,10 @@ void BuildCaptureScene(engine::Scene& scene, bool ar) {
     if (!ar) AddSafetyWarning(canvas);
 }
 
-// The photo scenes run the AR kit's camera; the photo state switches it on.
-void BuildTakePictureScene(engine::Scene& scene, bool screenMode) {
-    BuildCamera(scene, true, false);
-    engine::GameObject& canvas = BuildCanvas(scene, "PhotoCanvas");
-    canvas.AddComponent<SceneFadeIn>();
-    AddBackButton(canvas, "PhotoBackButton");
-    if (screenMode) AddSafetyWarning(canvas);
+// The photo scenes fade themselves in; the screen mode asks for the warning before AR.
+void BuildTakePictureScene(engine::Scene& scene, PhotoVariant variant) {
+    engine::GameObject& canvas = BuildPhotoScene(scene, variant);
+    if (variant == PhotoVariant::SCREEN) AddSafetyWarning(canvas);
 }
 
 // The cave watches the event's printed pictures through the camera from its start.
@@ -93,11 +91,11 @@ void RegisterModeScenes(engine::SceneRegistry& registry) {
     registry.Add(CaptureState::SCENE_NAME, [](engine::Scene& s) { BuildCaptureScene(s, false); });
     registry.Add(CaptureState::AR_SCENE_NAME, [](engine::Scene& s) { BuildCaptureScene(s, true); });
     registry.Add(TakePhotoState::SCENE_NAME,
-                 [](engine::Scene& s) { BuildTakePictureScene(s, true); });
+                 [](engine::Scene& s) { BuildTakePictureScene(s, PhotoVariant::SCREEN); });
     registry.Add(TakePhotoState::AR_SCENE_NAME,
-                 [](engine::Scene& s) { BuildTakePictureScene(s, false); });
+                 [](engine::Scene& s) { BuildTakePictureScene(s, PhotoVariant::FREE_AR); });
     registry.Add(TakePhotoState::AR_GROUND_PLANE_SCENE_NAME,
-                 [](engine::Scene& s) { BuildTakePictureScene(s, false); });
+                 [](engine::Scene& s) { BuildTakePictureScene(s, PhotoVariant::GROUND_PLANE); });
     registry.Add(CaveState::SCENE_NAME, BuildCaveScene);
 }
 

@@ -100,6 +100,8 @@ private:
     void NoteScreens();
     void NoteMessages();
     void OnLog(bool error, std::string_view text);
+    // Traces a picture file the game wrote, by its path inside the data folder.
+    void OnPicture(std::string_view kind, const std::filesystem::path& file);
 
     const Scenario& scenario;
     PlayerSetup setup;
@@ -130,6 +132,7 @@ private:
     std::vector<RequestRecord> requests;
     std::vector<std::string> openedUrls;
     int logSink = 0;
+    int cacheObserver = 0;
     std::thread::id mainThread = std::this_thread::get_id();
     std::mutex offThreadMutex;
     std::vector<std::pair<bool, std::string>> offThreadLines;

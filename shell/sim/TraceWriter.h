@@ -27,6 +27,8 @@ public:
     void Message(double t, std::string_view panel, std::string_view title, std::string_view body,
                  double seconds);
     void Log(double t, bool error, std::string_view text);
+    // A picture the game wrote: kind "gallery", "share" or "cache"; path inside the data folder.
+    void Picture(double t, std::string_view kind, std::string_view path);
     void Expect(double t, bool ok, size_t step, std::string_view what);
 
     // Writes any event; fields come after `t` and `event` in their own order.
