@@ -1,6 +1,6 @@
 // The AR kit's camera on a scene's camera object: while it is enabled, the scene is seen over
-// the device camera's live picture and the AR kit tracks the device. The AR scenes' content
-// puts it on their camera, switched off until the game switches it on.
+// the device camera's live picture and the AR kit (ArKit.h) tracks the device. The AR scenes'
+// content puts it on their camera, switched off until the game switches it on.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -12,6 +12,7 @@ public:
     // True while the camera feeds the scene (enabled on an active object).
     bool IsRunning() const { return IsActiveAndEnabled(); }
 
+    // Starting and stopping tell the kit (ArKit::CameraStarted, CameraStopped).
     void OnEnable() override;
     void OnDisable() override;
 };

@@ -1,0 +1,125 @@
+// The AR kit as the game sees it: initialised and started callbacks, the motion-fusion
+// provider, the camera device and its focus modes, and the image-target dataset. It follows
+// the ArCamera components: the first camera that starts running in a run initialises the kit,
+// and every time a camera starts while none ran the kit starts. The desktop has no tracker, so
+// trackables change status when the shell or a test reports one (TrackableBehaviour).
+// Shells and tests may install one with Services::Set<ArKit>(...); the game reaches it
+// through Ar().
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class Component;
+
+// The phone camera the kit drives; it exists only while an ArCamera runs.
+class ArCameraDevice {
+public:
+    // INFINITE is the kit's "infinity" mode (the C library claims the plain word as a macro).
+    enum class FocusMode { NORMAL, TRIGGERAUTO, CONTINUOUSAUTO, INFINITE, MACRO };
+
+    // Switches the lens to the mode and returns true; false (mode unchanged) when the camera
+    // does not offer it. TRIGGERAUTO runs one autofocus pass and the mode stays TRIGGERAUTO.
+    bool SetFocusMode(FocusMode mode);
+    // The mode set last (NORMAL when the camera starts).
+    FocusMode CurrentFocusMode() const { return mode; }
+    // Simulation: whether the camera offers the mode (every mode is offered by default).
+    void SetFocusModeSupported(FocusMode mode, bool supported);
+    bool IsFocusModeSupported(FocusMode mode) const;
+
+private:
+    FocusMode mode = FocusMode::NORMAL;
+    unsigned unsupported = 0;  // bit per FocusMode
+};
+
+// The mode's name as the kit writes it ("CONTINUOUSAUTO").
+const char* FocusModeName(ArCameraDevice::FocusMode mode);
+
+class ArKit {
+public:
+    // Values of ActiveFusionProvider().
+    static constexpr int FUSION_INVALID = -1;
+    static constexpr int FUSION_VISION_ONLY = 1;
+    static constexpr int FUSION_SENSOR = 2;           // the kit's own sensor fusion
+    static constexpr int FUSION_PLATFORM_SENSOR = 4;  // the platform's fusion (ARCore)
+    // Sub-folder of the dataset, the same under the streaming assets and the persistent data.
+    static constexpr const char* DATASET_FOLDER = "ARDataset";
+
+    ArKit();
+    ~ArKit();
+    ArKit(const ArKit&) = delete;
+    ArKit& operator=(const ArKit&) = delete;
+
+    // True once a camera has started in this run (stays true).
+    bool IsInitialized() const { return initialized; }
+    // True while at least one ArCamera runs.
+    bool IsStarted() const { return runningCameras > 0; }
+
+    // Calls callback once, when the kit initialises; if it already has, at once (inside this
+    // call). The registration ends with owner: a destroyed owner is never called. Returns an
+    // id for UnregisterCallback.
+    int RegisterInitializedCallback(const Component& owner, std::function<void()> callback);
+    // Calls callback every time the kit starts; if it is running now, also once at once
+    // (inside this call). The registration ends with owner. Returns an id for
+    // UnregisterCallback.
+    int RegisterStartedCallback(const Component& owner, std::function<void()> callback);
+    // Ends a registration early; unknown or ended ids are ignored.
+    void UnregisterCallback(int id);
+
+    // The motion-fusion provider of the device (its profile's fusion_provider) when that is
+    // one the kit knows (1, 2 or 4), else FUSION_INVALID.
+    int ActiveFusionProvider() const;
+
+    // The camera device while an ArCamera runs, else nullptr. Do not keep the pointer.
+    ArCameraDevice* CameraDevice() { return device.get(); }
+
+    // Reads the target names of a dataset description (<ImageTargetDataset> of <ImageTarget
+    // name=...>) and adds them; false plus an error line when the file is missing or malformed.
+    bool LoadDataset(const std::filesystem::path& xmlFile);
+    // True once a dataset was loaded; until then every target name counts as known.
+    bool HasDataset() const { return datasetLoaded; }
+    bool IsKnownTarget(std::string_view name) const;
+    const std::vector<std::string>& DatasetTargets() const { return targets; }
+
+    // Called by ArCamera when it starts and stops running.
+    void CameraStarted();
+    void CameraStopped();
+
+private:
+    struct Registration {
+        int Id;
+        Ref<const Component> Owner;
+        std::function<void()> Callback;
+        bool Removed = false;
+    };
+    int Add(std::vector<Registration>& list, const Component& owner,
+            std::function<void()> callback);
+    // Calls every live registration of the list made before this call, oldest first.
+    void Raise(std::vector<Registration>& list);
+    static bool Alive(const Registration& r);
+    void Initialize();
+    // The dataset copy the kit reads: the persistent one when present, else the packaged one.
+    void LoadInstalledDataset();
+
+    std::vector<Registration> initializedCallbacks;
+    std::vector<Registration> startedCallbacks;
+    std::unique_ptr<ArCameraDevice> device;
+    std::vector<std::string> targets;
+    int nextId = 1;
+    int runningCameras = 0;
+    bool initialized = false;
+    bool datasetLoaded = false;
+};
+
+// The installed AR kit; when none is installed, a new one is installed and returned.
+ArKit& Ar();
+
+}  // namespace engine
