@@ -8,6 +8,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/platform/AnchorBehaviour.h"
 #include "engine/platform/ArCamera.h"
+#include "engine/platform/ArKit.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/GallerySaver.h"
 #include "engine/platform/ShareSheet.h"
@@ -82,21 +83,44 @@ void TakePhotoManager::Start() {
         camera->SetEnabled(true);
     SetActive(ARCoreRequest, false);
 
+    engine::Ar().RegisterInitializedCallback(*this, [this] { OnTrackerInitialized(); });
+    engine::Ar().RegisterStartedCallback(*this, [this] { OnTrackerStarted(); });
+
     if (GameController* controller = GameController::Instance.Get())
         StartTask(controller->FadeIn());
 }
 
 void TakePhotoManager::Update() {
     if (engine::Input::GetKeyUp(engine::KeyCode::ESCAPE)) Back();
+    if (engine::Input::TouchCount() == 1 &&
+        engine::Input::GetTouch(0).Phase == engine::TouchPhase::BEGAN)
+        Autofocus();
 }
 
 bool TakePhotoManager::IsGroundPlaneMode() const {
     return IsAR && isGroundedPlaneSupported && PlaneFinder;
 }
 
-void TakePhotoManager::OnTrackerInitialized() {}
+void TakePhotoManager::OnTrackerInitialized() {
+    const int provider = engine::Ar().ActiveFusionProvider();
+    engine::Debug::Log("[Photo] Active fusion provider: " + std::to_string(provider));
+    if (provider == engine::ArKit::FUSION_SENSOR ||
+        provider == engine::ArKit::FUSION_PLATFORM_SENSOR)
+        return;
+    if (!HasAlreadyCanceledARCoreRequestBefore && ARCoreRequest) {
+        CharactersSelector_Close();
+        ARCoreRequest->SetActive(true);
+        HasAlreadyCanceledARCoreRequestBefore = true;
+    }
+    isGroundedPlaneSupported = false;
+}
 
-void TakePhotoManager::OnTrackerStarted() {}
+void TakePhotoManager::OnTrackerStarted() { Autofocus(); }
+
+void TakePhotoManager::Autofocus() {
+    if (engine::ArCameraDevice* device = engine::Ar().CameraDevice())
+        device->SetFocusMode(engine::ArCameraDevice::FocusMode::TRIGGERAUTO);
+}
 
 void TakePhotoManager::CharactersSelector_Toggle() {
     engine::Debug::Log("CharactersSelector_Toggle");
@@ -323,6 +347,9 @@ void TakePhotoManager::LaunchARCoreStore() { engine::Urls().Open(ARCORE_STORE_UR
 
 void TakePhotoManager::ClosesARCoreRequest() {
     SetActive(ARCoreRequest, false);
+
+    engine::Ar().RegisterInitializedCallback(*this, [this] { OnTrackerInitialized(); });
+    engine::Ar().RegisterStartedCallback(*this, [this] { OnTrackerStarted(); });
     CharactersSelector_Toggle();
 }
 

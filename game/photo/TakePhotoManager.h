@@ -26,9 +26,6 @@ public:
     // The store page of the platform's AR services package.
     static constexpr const char* ARCORE_STORE_URL =
         "https://play.google.com/store/apps/details?id=com.google.ar.core";
-    // Motion-fusion providers of the AR kit under which the floor can be found.
-    static constexpr int SENSOR_FUSION = 2;
-    static constexpr int PLATFORM_SENSOR_FUSION = 4;
 
     // The ARCore request panel was offered once in this run (never stored).
     static inline bool HasAlreadyCanceledARCoreRequestBefore = false;
@@ -77,8 +74,10 @@ public:
     void TutorialsRAToggle(bool active);
     // The plane finder's content-placed event.
     void OnContentPlaced(engine::GameObject& planeFinder);
-    // The AR kit's initialised and started callbacks.
+    // The AR kit's initialised callback: without a sensor-fusion provider the floor cannot be
+    // found, and the ARCore request is offered (once per run).
     void OnTrackerInitialized();
+    // The AR kit's started callback: one autofocus pass.
     void OnTrackerStarted();
 
     // ArViewSwitch: fades out and loads the other photo scene; the game state stays.
@@ -92,6 +91,7 @@ public:
 
 private:
     bool IsGroundPlaneMode() const;
+    void Autofocus();
     void ShowCharacter(PhotoCharacter& photoCharacter);
     void PlaceOnScreen(PhotoCharacter& photoCharacter);
     void PlaceInFrontOfRig(PhotoCharacter& photoCharacter);
