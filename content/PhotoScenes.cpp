@@ -117,6 +117,9 @@ void BuildPlaneFinder(engine::Scene& scene, TakePhotoManager& manager) {
 // it in from and out to the left.
 void BuildSelector(engine::GameObject& canvas, TakePhotoManager& manager) {
     engine::GameObject& selector = canvas.AddChild("CharactersSelector");
+    // The animator lives beside the canvas: the canvas refresh after a picture switches the
+    // canvas off, which would send an animator below it back to its first state mid-slide.
+    engine::GameObject& driver = manager.Owner().AddChild("CharactersSelectorAnimator");
     engine::GameObject& panel = Place(selector.AddChild("SelectorPanel"), 40, 380, 1000, 1040);
     AddImage(panel, "UI/panel_popup");
     int index = 0;
@@ -134,7 +137,7 @@ void BuildSelector(engine::GameObject& canvas, TakePhotoManager& manager) {
                  PortraitPath(entry).substr(std::string("Sprites/1x/").size()));
         ++index;
     }
-    auto& animator = selector.AddComponent<engine::Animator>();
+    auto& animator = driver.AddComponent<engine::Animator>();
     animator.AddState({.Name = "Opened"});
     animator.AddState({.Name = "Closing", .Length = SELECTOR_SECONDS, .Next = "Closed"});
     animator.AddState({.Name = "Closed"});
@@ -208,18 +211,19 @@ void BuildARCoreRequest(engine::GameObject& canvas, TakePhotoManager& manager) {
 void BuildPinchDragHint(engine::GameObject& canvas) {
     engine::GameObject& holder = canvas.AddChild("PinchDragTutorials");
     auto& tutorials = holder.AddComponent<PinchDragTutorials>();
-    engine::GameObject& panel = Place(holder.AddChild("PinchDragPanel"), 90, 700, 900, 640);
+    // Above the selector, so that the next choice stays in reach.
+    engine::GameObject& panel = Place(holder.AddChild("PinchDragPanel"), 40, 1430, 1000, 280);
     AddImage(panel, "UI/panel_popup");
     Place(AddText(panel, "PinchDragText",
                   "Arraste com um dedo para mover o personagem. Use dois dedos para girar e "
                   "mudar o tamanho.",
-                  44, engine::TextAnchor::UPPER_CENTER)
+                  38, engine::TextAnchor::MIDDLE_LEFT)
               .Owner(),
-          50, 240, 800, 340);
+          40, 30, 680, 220);
     Place(AddButton(panel, "PinchDragCloseButton", "Entendi",
                     Call(tutorials, &PinchDragTutorials::Hide))
               .Owner(),
-          250, 50, 400, 160);
+          740, 60, 230, 160);
     auto& help = AddButton(holder, "PinchDragHelpButton", "?", [ref = engine::Ref(tutorials)] {
         if (ref) ref->Show(true);
     });
@@ -231,9 +235,9 @@ void BuildPinchDragHint(engine::GameObject& canvas) {
 void BuildArHints(engine::GameObject& canvas, TakePhotoManager& manager) {
     auto& hint =
         AddText(canvas, "ARHintFloor",
-                "Aponte a câmera para o chão e toque na tela para posicionar o personagem.", 46,
+                "Aponte a câmera para o chão e toque na tela para posicionar o personagem.", 40,
                 engine::TextAnchor::MIDDLE_CENTER, GOLD);
-    Place(hint.Owner(), 60, 1450, 960, 200);
+    Place(hint.Owner(), 40, 250, 1000, 120);
     manager.TutorialsRA.emplace_back(&hint.Owner());
 }
 

@@ -30,7 +30,11 @@ void PlaneFinder::Update() {
 void PlaneFinder::OnInputReceived(glm::vec2) {
     // A plane finder that is switched off is not looking for the floor.
     if (!IsActiveAndEnabled()) return;
-    if (!currentHit || !AnchorStage) {
+    if (!AnchorStage) {
+        Debug::Log("[AR] The plane finder has no anchor stage; nothing placed");
+        return;
+    }
+    if (!currentHit) {
         Debug::Log("[AR] No floor found where the content would go; nothing placed");
         return;
     }
