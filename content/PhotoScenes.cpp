@@ -14,6 +14,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
 #include "game/app/CharacterScreenItem.h"
 #include "game/app/GameController.h"
 #include "game/photo/ARInputListener.h"
@@ -155,11 +156,17 @@ void BuildSelector(engine::GameObject& canvas, TakePhotoManager& manager) {
 }
 
 void BuildButtons(engine::GameObject& canvas, TakePhotoManager& manager) {
+    // The longest label, a size smaller so that it stays on one line.
+    const auto shrinkLabel = [](engine::GameObject& button) {
+        if (engine::GameObject* label = button.FindDescendant("Label"))
+            label->GetComponent<engine::Text>()->SetFontSize(38);
+    };
     manager.CharactersButton =
         &Place(AddButton(canvas, "CharactersButton", "Personagens",
                          Call(manager, &TakePhotoManager::CharactersSelector_Toggle))
                    .Owner(),
                30, 70, 320, 160);
+    shrinkLabel(*manager.CharactersButton);
     manager.PhotoButton = &Place(
         AddButton(canvas, "PhotoButton", "Foto", Call(manager, &TakePhotoManager::TakePicture))
             .Owner(),

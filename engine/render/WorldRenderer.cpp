@@ -138,31 +138,67 @@ void DrawQuad(const Quad& quad, Texture& picture) {
     const int y1 = std::min(height - 1, static_cast<int>(std::ceil(maxY)));
     std::vector<uint8_t>& out = picture.Pixels();
     const std::vector<uint8_t>& in = texture.Pixels();
+    // u and v (the place on the sprite, 0 to 1) are linear in the pixel: per pixel to the
+    // right they grow by a fixed step, so each row is scanned only where both lie inside.
+    const float inverse = 1.0f / det;
+    const float uStep = quad.Up.y * inverse;
+    const float vStep = -quad.Right.y * inverse;
+    const bool opaqueTint = tint.R >= 1 && tint.G >= 1 && tint.B >= 1 && tint.A >= 1;
+    const int alphaScale = static_cast<int>(std::lround(std::clamp(tint.A, 0.0f, 1.0f) * 255));
+    const int tints[3] = {static_cast<int>(std::lround(std::clamp(tint.R, 0.0f, 1.0f) * 255)),
+                          static_cast<int>(std::lround(std::clamp(tint.G, 0.0f, 1.0f) * 255)),
+                          static_cast<int>(std::lround(std::clamp(tint.B, 0.0f, 1.0f) * 255))};
+    const int textureWidth = texture.Width();
+    const int textureHeight = texture.Height();
+    // The columns of a row where a linear value start + step * i lies in [0, 1).
+    auto inside = [](float start, float step, float& from, float& to) {
+        if (std::abs(step) < 1e-12f) {
+            if (start < 0 || start >= 1) to = from - 1;
+            return;
+        }
+        float a = (0 - start) / step;
+        float b = (1 - start) / step;
+        if (a > b) std::swap(a, b);
+        from = std::max(from, a);
+        to = std::min(to, b);
+    };
     for (int y = y0; y <= y1; ++y) {
-        for (int x = x0; x <= x1; ++x) {
-            const glm::vec2 d =
-                glm::vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) - quad.Origin;
-            float u = (d.x * quad.Up.y - d.y * quad.Up.x) / det;
-            const float v = (quad.Right.x * d.y - quad.Right.y * d.x) / det;
-            if (u < 0 || u >= 1 || v < 0 || v >= 1) continue;
+        const glm::vec2 d =
+            glm::vec2(static_cast<float>(x0) + 0.5f, static_cast<float>(y) + 0.5f) - quad.Origin;
+        const float uStart = (d.x * quad.Up.y - d.y * quad.Up.x) * inverse;
+        const float vStart = (quad.Right.x * d.y - quad.Right.y * d.x) * inverse;
+        float from = 0;
+        float to = static_cast<float>(x1 - x0);
+        inside(uStart, uStep, from, to);
+        inside(vStart, vStep, from, to);
+        if (to < from) continue;
+        const int first = x0 + std::max(0, static_cast<int>(std::ceil(from - 1e-4f)));
+        const int last = std::min(x1, x0 + static_cast<int>(std::floor(to + 1e-4f)));
+        uint8_t* row = out.data() + static_cast<size_t>(height - 1 - y) * width * 4;
+        for (int x = first; x <= last; ++x) {
+            const float i = static_cast<float>(x - x0);
+            float u = std::clamp(uStart + uStep * i, 0.0f, 0.99999f);
+            const float v = std::clamp(vStart + vStep * i, 0.0f, 0.99999f);
             // A sprite has no back: seen from behind it shows its front.
             if (det < 0) u = 1 - u;
             const int tx =
-                std::clamp(static_cast<int>(rect.X + u * rect.Width), 0, texture.Width() - 1);
-            const int ty = std::clamp(static_cast<int>(rect.Y + (1 - v) * rect.Height), 0,
-                                      texture.Height() - 1);
-            const uint8_t* s = in.data() + (static_cast<size_t>(ty) * texture.Width() + tx) * 4;
-            const float alpha = static_cast<float>(s[3]) / 255.0f * tint.A;
-            if (alpha <= 0) continue;
-            uint8_t* p = out.data() + (static_cast<size_t>(height - 1 - y) * width + x) * 4;
-            const float tints[3] = {tint.R, tint.G, tint.B};
-            for (int ch = 0; ch < 3; ++ch) {
-                const float source = static_cast<float>(s[ch]) * tints[ch];
-                p[ch] = static_cast<uint8_t>(
-                    std::lround(source * alpha + static_cast<float>(p[ch]) * (1 - alpha)));
+                std::clamp(static_cast<int>(rect.X + u * rect.Width), 0, textureWidth - 1);
+            const int ty =
+                std::clamp(static_cast<int>(rect.Y + (1 - v) * rect.Height), 0, textureHeight - 1);
+            const uint8_t* source = in.data() + (static_cast<size_t>(ty) * textureWidth + tx) * 4;
+            uint8_t* target = row + static_cast<size_t>(x) * 4;
+            if (opaqueTint && source[3] == 255) {
+                std::copy(source, source + 4, target);
+                continue;
             }
-            p[3] = static_cast<uint8_t>(
-                std::lround(255.0f * alpha + static_cast<float>(p[3]) * (1 - alpha)));
+            const int alpha = source[3] * alphaScale / 255;
+            if (alpha == 0) continue;
+            for (int ch = 0; ch < 3; ++ch) {
+                const int tinted = source[ch] * tints[ch] / 255;
+                target[ch] =
+                    static_cast<uint8_t>((tinted * alpha + target[ch] * (255 - alpha) + 127) / 255);
+            }
+            target[3] = static_cast<uint8_t>((255 * alpha + target[3] * (255 - alpha) + 127) / 255);
         }
     }
 }
