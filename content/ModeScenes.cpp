@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/HuntScene.h"
+#include "content/PhotoScenes.h"
 #include "content/SafetyWarning.h"
 #include "content/Scenes.h"
 #include "content/UiBuild.h"
@@ -21,14 +22,6 @@ namespace game {
 
 namespace {
 
-// Asks the game controller for a state when clicked.
-std::function<void()> Request(GameStateEnum state) {
-    return [state] {
-        if (GameController* controller = GameController::Instance.Get())
-            controller->ChangeState(state);
-    };
-}
-
 engine::Camera& BuildCamera(engine::Scene& scene, bool ar, bool arRunning) {
     engine::GameObject& object = scene.CreateObject(ar ? "ARCamera" : "Main Camera");
     auto& camera = object.AddComponent<engine::Camera>();
@@ -40,11 +33,6 @@ engine::GameObject& BuildCanvas(engine::Scene& scene, const std::string& name) {
     engine::GameObject& canvas = scene.CreateObject(name);
     canvas.AddComponent<engine::Canvas>();
     return canvas;
-}
-
-void AddBackButton(engine::GameObject& canvas, const std::string& name) {
-    Place(AddButton(canvas, name, "Voltar", Request(GameStateEnum::MENU)).Owner(), 40, 1720, 320,
-          140);
 }
 
 // The warning panel "Advise" of a scene that switches from its 3D view to AR.
@@ -64,13 +52,10 @@ void BuildCaptureScene(engine::Scene& scene, bool ar) {
     if (!ar) AddSafetyWarning(canvas);
 }
 
-// The photo scenes run the AR kit's camera; the photo state switches it on.
-void BuildTakePictureScene(engine::Scene& scene, bool screenMode) {
-    BuildCamera(scene, true, false);
-    engine::GameObject& canvas = BuildCanvas(scene, "PhotoCanvas");
-    canvas.AddComponent<SceneFadeIn>();
-    AddBackButton(canvas, "PhotoBackButton");
-    if (screenMode) AddSafetyWarning(canvas);
+// The photo scenes fade themselves in; the screen mode asks for the warning before AR.
+void BuildTakePictureScene(engine::Scene& scene, PhotoVariant variant) {
+    engine::GameObject& canvas = BuildPhotoScene(scene, variant);
+    if (variant == PhotoVariant::SCREEN) AddSafetyWarning(canvas);
 }
 
 }  // namespace
@@ -80,11 +65,11 @@ void RegisterModeScenes(engine::SceneRegistry& registry) {
     registry.Add(CaptureState::SCENE_NAME, [](engine::Scene& s) { BuildCaptureScene(s, false); });
     registry.Add(CaptureState::AR_SCENE_NAME, [](engine::Scene& s) { BuildCaptureScene(s, true); });
     registry.Add(TakePhotoState::SCENE_NAME,
-                 [](engine::Scene& s) { BuildTakePictureScene(s, true); });
+                 [](engine::Scene& s) { BuildTakePictureScene(s, PhotoVariant::SCREEN); });
     registry.Add(TakePhotoState::AR_SCENE_NAME,
-                 [](engine::Scene& s) { BuildTakePictureScene(s, false); });
+                 [](engine::Scene& s) { BuildTakePictureScene(s, PhotoVariant::FREE_AR); });
     registry.Add(TakePhotoState::AR_GROUND_PLANE_SCENE_NAME,
-                 [](engine::Scene& s) { BuildTakePictureScene(s, false); });
+                 [](engine::Scene& s) { BuildTakePictureScene(s, PhotoVariant::GROUND_PLANE); });
     registry.Add(CaveState::SCENE_NAME, BuildCaveScene);
 }
 

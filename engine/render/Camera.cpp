@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
 #include "engine/platform/DeviceInfo.h"
+#include "engine/render/WorldRenderer.h"
 
 namespace engine {
 
@@ -59,6 +60,11 @@ Ray Camera::ScreenPointToRay(const glm::vec2& screen) const {
     if (Orthographic) return {origin, GetTransform().Forward()};
     const glm::vec3 throughUnit = ScreenToWorldPoint({screen, 1.0f});
     return {origin, glm::normalize(throughUnit - GetTransform().Position())};
+}
+
+void Camera::Render() const {
+    if (TargetTexture && TargetTexture->IsCreated())
+        WorldRenderer::Draw(*this, TargetTexture->Surface());
 }
 
 Camera* Camera::Main() {

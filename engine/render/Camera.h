@@ -4,8 +4,11 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/render/Color.h"
+#include "engine/render/RenderTexture.h"
 
 namespace engine {
 
@@ -28,6 +31,13 @@ public:
     float FarClipPlane = 1000.0f;
     // Layers the camera shows, one bit per layer.
     int CullingMask = ~0;
+    // What shows where no sprite is drawn, when no AR camera picture is behind the world.
+    Color ClearColor{0.19f, 0.30f, 0.47f, 1.0f};
+    // Where Render draws; without one the camera draws on the screen.
+    std::shared_ptr<RenderTexture> TargetTexture;
+
+    // Draws the camera's view into its target's surface now; does nothing without a target.
+    void Render() const;
 
     // The picture's size: the device's screen.
     int PixelWidth() const;

@@ -22,3 +22,15 @@ void QualitySettings::SetMasterTextureLimit(int limit) {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+namespace {
+float shadowDistance = 150.0f;
+}
+
+float QualitySettings::ShadowDistance() { return shadowDistance; }
+
+void QualitySettings::SetShadowDistance(float distance) { shadowDistance = distance; }
+
+}  // namespace engine

@@ -12,6 +12,10 @@ public:
     // Applies to textures loaded from now on; a value outside 0..2 is refused with an error
     // line and the limit stays as it was.
     static void SetMasterTextureLimit(int limit);
+
+    // How far from the camera shadows are drawn, in world units (150 at first).
+    static float ShadowDistance();
+    static void SetShadowDistance(float distance);
 };
 
 }  // namespace engine

@@ -304,7 +304,7 @@ engine::Task DestinationController::DownloadImages(std::string url,
     std::string folder = GetImagesPath();
     if (!engine::FileSystem::DirectoryExists(folder)) engine::FileSystem::CreateDirectory(folder);
     std::string file = GetFileName(url);
-    if (!file.empty()) engine::FileSystem::WriteAllBytes(file, jpeg);
+    if (!file.empty() && engine::FileSystem::WriteAllBytes(file, jpeg)) PictureCached.Raise(file);
 }
 
 engine::Task DestinationController::GetAndSetTexture(std::string url,

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Task.h"
 #include "engine/core/WallClock.h"
 #include "game/app/IController.h"
@@ -63,6 +64,8 @@ public:
     // The local copy's path for a picture URL ("" when the URL names no picture file). The
     // name is always one plain file inside the images folder.
     static std::string GetFileName(std::string_view url);
+    // Raised with the file of every picture copy written to the images folder (for traces).
+    static inline engine::Event<const std::string&> PictureCached;
     // Downloads the picture into the destination and keeps a JPEG copy of it.
     engine::Task DownloadImages(std::string url, std::shared_ptr<Destination> destination);
     // Loads the picture from the web or from its local copy into the destination's thumbnail;

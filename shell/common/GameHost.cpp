@@ -12,6 +12,8 @@
 #include "engine/storage/SettingsStore.h"
 #include "game/device/ChangeQuality.h"
 #include "game/device/Devices.h"
+#include "game/photo/PinchDragTutorials.h"
+#include "game/photo/TakePhotoManager.h"
 
 namespace shell {
 
@@ -62,6 +64,8 @@ void GameHost::QuitGame() {
     engine::Services::Remove<engine::ArKit>();
     game::K7QGames::Devices::Reset();
     game::ChangeQuality::Reset();
+    game::TakePhotoManager::ResetRun();
+    game::PinchDragTutorials::ResetRun();
 }
 
 }  // namespace shell

@@ -17,6 +17,7 @@
 #include "engine/platform/TrackableBehaviour.h"
 #include "engine/render/Texture.h"
 #include "engine/render/UiRenderer.h"
+#include "engine/render/WorldRenderer.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/ui/UiEventSystem.h"
 #include "shell/desktop/DesktopKeys.h"
@@ -167,9 +168,10 @@ struct DesktopWindow::Session {
     }
     ~Session() { game.SetRenderer({}); }
 
-    // Step 7 of the game's frame: the UI over an opaque black screen.
+    // Step 7 of the game's frame: what the scene's camera sees, the UI over it.
     void Render() {
         picture.Pixels() = blank;
+        engine::WorldRenderer::DrawScreen(picture);
         ui.DrawOver(picture);
     }
 

@@ -9,7 +9,11 @@
 #include "engine/net/Network.h"
 #include "engine/net/WebTransport.h"
 #include "engine/platform/FacebookSimulator.h"
+#include "engine/platform/GallerySaver.h"
+#include "engine/platform/ShareSheet.h"
 #include "engine/platform/UrlOpener.h"
+#include "engine/render/WorldRenderer.h"
+#include "engine/storage/FileSystem.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
@@ -65,6 +69,7 @@ Player::Player(const Scenario& scenario, PlayerSetup setup, TraceWriter& trace)
 Player::~Player() {
     if (logSink) engine::Debug::RemoveSink(logSink);
     if (villainWatch) game::HuntScene::VillainChanged().Unsubscribe(villainWatch);
+    if (cacheObserver) game::DestinationController::PictureCached.Unsubscribe(cacheObserver);
     host.reset();
 }
 
@@ -134,6 +139,13 @@ void Player::BuildWorld() {
 
     engine::Services::Set(std::unique_ptr<engine::FacebookLogin>(
         std::make_unique<engine::FacebookSimulator>(world.Facebook)));
+
+    engine::Gallery().Saved().Subscribe(
+        [this](const std::filesystem::path& file) { OnPicture("gallery", file); });
+    engine::Shares().SharedEvent().Subscribe(
+        [this](const std::filesystem::path& file) { OnPicture("share", file); });
+    cacheObserver = game::DestinationController::PictureCached.Subscribe(
+        [this](const std::string& file) { OnPicture("cache", file); });
 
     engine::NetworkService().SetReachable(world.Network);
     InstallServer();
@@ -218,6 +230,15 @@ void Player::OnLog(bool error, std::string_view text) {
     }
     logLines.emplace_back(text);
     trace.Log(SessionTime(), error, text);
+}
+
+void Player::OnPicture(std::string_view kind, const std::filesystem::path& file) {
+    std::error_code error;
+    std::filesystem::path inside =
+        std::filesystem::weakly_canonical(file, error)
+            .lexically_relative(std::filesystem::weakly_canonical(setup.DataDir, error));
+    if (inside.empty() || *inside.begin() == "..") inside = file;
+    trace.Picture(SessionTime(), kind, inside.lexically_normal().generic_string());
 }
 
 void Player::TakeOffThreadLines() {
@@ -400,7 +421,15 @@ void Player::Screenshot(const std::string& file) {
     std::filesystem::create_directories(*setup.ScreensDir, error);
     if (!renderer) renderer = std::make_unique<engine::UiRenderer>();
     std::filesystem::path path = *setup.ScreensDir / file;
-    if (!renderer->DrawToPng(path))
+    // The scenes' own view first, the canvases over it, as the window shows them.
+    const engine::DeviceInfo& device = engine::Device();
+    engine::Texture picture("Screen", std::max(1, device.ScreenWidth),
+                            std::max(1, device.ScreenHeight));
+    std::vector<uint8_t>& pixels = picture.Pixels();
+    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+    engine::WorldRenderer::DrawScreen(picture);
+    renderer->DrawOver(picture);
+    if (!engine::FileSystem::WriteAllBytes(path, picture.EncodeToPNG()))
         throw StepFailure("cannot write the screenshot " + path.string());
 }
 

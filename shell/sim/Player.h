@@ -104,6 +104,8 @@ private:
     void OnLog(bool error, std::string_view text);
     void NoteVillain(game::HuntScene::VillainChange change,
                      const game::HuntScene::ElementToHunt& villain);
+    // Traces a picture file the game wrote, by its path inside the data folder.
+    void OnPicture(std::string_view kind, const std::filesystem::path& file);
 
     const Scenario& scenario;
     PlayerSetup setup;
@@ -135,6 +137,7 @@ private:
     std::vector<std::string> openedUrls;
     int logSink = 0;
     int villainWatch = 0;
+    int cacheObserver = 0;
     std::thread::id mainThread = std::this_thread::get_id();
     std::mutex offThreadMutex;
     std::vector<std::pair<bool, std::string>> offThreadLines;

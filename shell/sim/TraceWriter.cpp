@@ -58,6 +58,10 @@ void TraceWriter::Log(double t, bool error, std::string_view text) {
     Write(t, "log", {{"level", error ? "error" : "info"}, {"text", text}});
 }
 
+void TraceWriter::Picture(double t, std::string_view kind, std::string_view path) {
+    Write(t, "picture", {{"kind", kind}, {"path", path}});
+}
+
 void TraceWriter::Expect(double t, bool ok, size_t step, std::string_view what) {
     Write(t, "expect", {{"ok", ok}, {"step", step}, {"what", what}});
 }

@@ -30,6 +30,8 @@ public:
     // A villain showed up on the hunt map, left it or was tapped; x and y are metres east and
     // north of the player.
     void Villain(double t, std::string_view action, std::string_view id, double x, double y);
+    // A picture the game wrote: kind "gallery", "share" or "cache"; path inside the data folder.
+    void Picture(double t, std::string_view kind, std::string_view path);
     void Expect(double t, bool ok, size_t step, std::string_view what);
 
     // Writes any event; fields come after `t` and `event` in their own order.

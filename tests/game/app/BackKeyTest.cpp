@@ -53,7 +53,8 @@ TEST_F(BackKeyTest, LeadsBackToTheMenuExceptWhereTheTableSaysOtherwise) {
         {S::CAPTURE, none, none},
         {S::REGISTER, S::CHARACTER, S::MENU},
         {S::BANNER, S::MENU, S::MENU},
-        {S::TAKE_PHOTO, none, none},
+        // The state's rule leaves the photo mode alone; the photo mode's own back goes to the menu.
+        {S::TAKE_PHOTO, S::MENU, S::MENU},
         {S::CHARACTER, none, none},
         {S::CAVE, S::MENU, S::MENU},
         {S::SAFETY_WARNING, S::MENU, S::MENU},
@@ -76,7 +77,8 @@ TEST_F(BackKeyTest, LeadsBackToTheMenuExceptWhereTheTableSaysOtherwise) {
             std::optional<std::string> request = PressBack();
             if (expected) {
                 EXPECT_EQ(request, Change(c.State, *expected));
-                EXPECT_EQ(Log.Contains("BACK TO MENU"), *expected == S::MENU);
+                EXPECT_EQ(Log.Contains("BACK TO MENU"),
+                          *expected == S::MENU && c.State != S::TAKE_PHOTO);
             } else {
                 EXPECT_EQ(request, std::nullopt);
             }

@@ -6,7 +6,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/WallClock.h"
 #include "engine/net/Network.h"
+#include "engine/platform/GallerySaver.h"
 #include "engine/platform/LocationSimulator.h"
+#include "engine/platform/ShareSheet.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -15,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiEventSystem.h"
 #include "engine/ui/UiRect.h"
+#include "game/geo/DestinationController.h"
 #include "game/server/ServerConfig.h"
 #include "shell/sim/Player.h"
 #include "support/LogCapture.h"
@@ -246,6 +249,24 @@ TEST_F(PlayerTest, TheSameSeedPlaysTheSameTrace) {
     EXPECT_EQ(first.Code, Player::ALL_PASSED);
     EXPECT_EQ(first.Trace, second.Trace);
     EXPECT_NE(first.Trace.find("\"to\":\"CHARACTER\""), std::string::npos) << first.Trace;
+}
+
+TEST_F(PlayerTest, PicturesTheGameWritesAreTracedByKindAndPlaceInTheDataFolder) {
+    Played run = Play(R"({"steps": [{"wait_until": {"scene": "Main"}, "timeout": 2}]})", [] {
+        const engine::Texture picture("Photo", 4, 4);
+        engine::Gallery().SaveImageToGallery(picture);
+        engine::Shares().Share(picture);
+        game::DestinationController::PictureCached.Raise(
+            game::DestinationController::GetImagesPath() + "shopping.jpg");
+    });
+    EXPECT_EQ(run.Code, Player::ALL_PASSED) << run.Report;
+    for (const char* line : {R"("event":"picture","kind":"gallery","path":"Gallery/IMG_)",
+                             R"("event":"picture","kind":"share","path":"Shared/SHARE_)",
+                             R"("event":"picture","kind":"cache","path":")"})
+        EXPECT_NE(run.Trace.find(line), std::string::npos) << line << '\n' << run.Trace;
+    EXPECT_NE(run.Trace.find("shopping.jpg\""), std::string::npos);
+    EXPECT_EQ(run.Trace.find(folder.Path().string() + "/data/Gallery"), std::string::npos)
+        << "paths are inside the data folder";
 }
 
 }  // namespace

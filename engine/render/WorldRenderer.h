@@ -1,0 +1,30 @@
+// Draws what a camera sees into a picture: the AR camera's live picture (simulated) behind
+// everything while the camera's ArCamera runs, otherwise the camera's clear colour; then the
+// active, enabled sprite renderers of the loaded scenes whose layer the camera shows, through
+// its projection, farthest first (a sprite seen from behind shows its front). UI is not the
+// world's: canvases are drawn over it apart.
+#pragma once
+
+#include "engine/render/Camera.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+class WorldRenderer {
+public:
+    // A sprite stands one world unit tall (its width by its picture's proportions) at scale
+    // 1, centred on its object, whichever resolution set its picture comes from.
+    static constexpr float SPRITE_HEIGHT = 1.0f;
+
+    // Draws the camera's view over the whole picture; the picture stands for the camera's
+    // screen, scaled when their sizes differ.
+    static void Draw(const Camera& camera, Texture& picture);
+    // Draws the main camera (or, without one, the first active, enabled camera that has no
+    // render target) into the picture; leaves the picture as it is when no camera is on.
+    static void DrawScreen(Texture& picture);
+    // The simulated device camera's picture at that size: a lit shopping-centre hall, the
+    // same pixels for the same size.
+    static const Texture& CameraImage(int width, int height);
+};
+
+}  // namespace engine

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Services.h"
+#include "engine/platform/ArCamera.h"
+#include "engine/platform/DeviceInfo.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/WorldRenderer.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+using engine::Color;
+using engine::Texture;
+
+std::shared_ptr<engine::Sprite> Plain(uint8_t r, uint8_t g, uint8_t b) {
+    std::vector<uint8_t> pixels(4 * 4 * 4);
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        pixels[i] = r;
+        pixels[i + 1] = g;
+        pixels[i + 2] = b;
+        pixels[i + 3] = 255;
+    }
+    return engine::Sprite::Covering(std::make_shared<Texture>("plain", 4, 4, std::move(pixels)));
+}
+
+// Red at x, y of a picture whose rows run from the top; y counts from the bottom here.
+uint8_t RedAt(const Texture& picture, int x, int y) {
+    return picture
+        .Pixels()[(static_cast<size_t>(picture.Height() - 1 - y) * picture.Width() + x) * 4];
+}
+
+class WorldRendererTest : public testing_support::TestWorld {
+protected:
+    WorldRendererTest() {
+        auto& device = engine::Services::Set(std::make_unique<engine::DeviceInfo>());
+        device.ScreenWidth = 90;
+        device.ScreenHeight = 160;
+        StartEmptyScene();
+        engine::GameObject& object = Engine().CreateObject("Camera");
+        object.Tag = "MainCamera";
+        camera = &object.AddComponent<engine::Camera>();
+        camera->ClearColor = {0, 0, 0, 1};
+    }
+
+    engine::SpriteRenderer& AddSprite(const char* name, glm::vec3 at, uint8_t red, int layer = 0) {
+        engine::GameObject& object = Engine().CreateObject(name);
+        object.Layer = layer;
+        object.GetTransform().SetPosition(at);
+        auto& renderer = object.AddComponent<engine::SpriteRenderer>();
+        renderer.SetSprite(Plain(red, 0, 0));
+        return renderer;
+    }
+
+    engine::Camera* camera = nullptr;
+};
+
+TEST_F(WorldRendererTest, DrawsTheCamerasLayersFarthestFirstOverItsBackground) {
+    AddSprite("Far", {0, 0, 5}, 100);
+    AddSprite("Near", {0, 0, 2}, 200);
+    AddSprite("Hidden", {0, 0, 1}, 50, 8);
+    camera->CullingMask = ~(1 << 8);
+    Texture picture("Screen", 90, 160);
+    engine::WorldRenderer::Draw(*camera, picture);
+    EXPECT_EQ(RedAt(picture, 45, 80), 200);  // the near one covers the far one
+    EXPECT_EQ(RedAt(picture, 1, 1), 0);      // clear colour around them
+
+    // The layer left out shows as soon as the mask has it; a disabled renderer never does.
+    camera->CullingMask = ~0;
+    engine::WorldRenderer::Draw(*camera, picture);
+    EXPECT_EQ(RedAt(picture, 45, 80), 50);
+    Engine().Find("Hidden")->GetComponent<engine::SpriteRenderer>()->SetEnabled(false);
+    engine::WorldRenderer::Draw(*camera, picture);
+    EXPECT_EQ(RedAt(picture, 45, 80), 200);
+
+    // Behind the camera nothing is drawn.
+    Engine().Find("Near")->GetTransform().SetPosition({0, 0, -2});
+    Engine().Find("Far")->GetTransform().SetPosition({0, 0, -5});
+    engine::WorldRenderer::Draw(*camera, picture);
+    EXPECT_EQ(RedAt(picture, 45, 80), 0);
+}
+
+TEST_F(WorldRendererTest, ARunningArCameraShowsTheCameraPictureBehindTheWorld) {
+    auto& ar = camera->Owner().AddComponent<engine::ArCamera>();
+    Texture picture("Screen", 90, 160);
+    engine::WorldRenderer::Draw(*camera, picture);
+    EXPECT_EQ(picture.Pixels(), engine::WorldRenderer::CameraImage(90, 160).Pixels());
+    ar.SetEnabled(false);
+    engine::WorldRenderer::Draw(*camera, picture);
+    EXPECT_EQ(RedAt(picture, 10, 10), 0);
+}
+
+TEST_F(WorldRendererTest, ARenderTargetDrawsAtTheScreensProportionsAndResolvesItsSamples) {
+    AddSprite("Sprite", {0, 0, 3}, 255);
+    camera->TargetTexture = std::make_shared<engine::RenderTexture>(45, 80, 24, 4);
+    ASSERT_EQ(camera->TargetTexture->Surface().Width(), 90);
+    camera->Render();
+    camera->TargetTexture->Resolve();
+    Texture read("Read", 45, 80);
+    camera->TargetTexture->ReadPixels(read, 0, 0, 45, 80);
+    Texture screen("Screen", 45, 80);
+    engine::WorldRenderer::Draw(*camera, screen);
+    EXPECT_EQ(RedAt(read, 22, 40), 255);
+    EXPECT_EQ(RedAt(read, 1, 1), 0);
+    // Inside and outside the sprite the samples agree with a plain drawing at that size.
+    EXPECT_EQ(RedAt(read, 22, 40), RedAt(screen, 22, 40));
+    EXPECT_EQ(RedAt(read, 2, 78), RedAt(screen, 2, 78));
+}
+
+TEST(RenderTextureTest, ResolveAveragesEachPixelsSamples) {
+    engine::RenderTexture target(1, 1, 24, 4);
+    std::vector<uint8_t>& samples = target.Surface().Pixels();
+    ASSERT_EQ(samples.size(), 16u);
+    const uint8_t reds[4] = {0, 100, 200, 100};
+    for (int i = 0; i < 4; ++i) samples[static_cast<size_t>(i) * 4] = reds[i];
+    target.Resolve();
+    EXPECT_EQ(target.Resolved().Pixels()[0], 100);
+
+    // Reading past the target's edge copies what lies inside and leaves the rest.
+    Texture into("Into", 3, 3);
+    target.ReadPixels(into, 0, 0, 5, 5);
+    EXPECT_EQ(into.Pixels()[0], 100);
+    EXPECT_EQ(into.Pixels()[4], 0);
+    target.Release();
+    EXPECT_FALSE(target.IsCreated());
+}
+
+}  // namespace

@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/net/Network.h"
+#include "engine/platform/GallerySaver.h"
+#include "engine/platform/UrlOpener.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/WorldRenderer.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/UiRect.h"
+#include "game/app/GameController.h"
+#include "game/app/MessageManager.h"
+#include "game/photo/PinchDragTutorials.h"
+#include "game/photo/ScreenPlacement.h"
+#include "game/photo/TakePhotoManager.h"
+#include "support/GameWorld.h"
+
+using game::GameStateEnum;
+using game::TakePhotoManager;
+
+namespace {
+
+// The whole game on a phone of the wanted screen, gyroscope and AR fusion provider, offline,
+// with a registered player and a hero, from the start into the photo mode.
+class PhotoModeTest : public testing_support::GameWorld {
+protected:
+    PhotoModeTest() {
+        TakePhotoManager::ResetRun();
+        game::PinchDragTutorials::ResetRun();
+    }
+
+    void EnterPhotoMode(int width, int height, bool gyroscope, int fusion) {
+        Device().ScreenWidth = width;
+        Device().ScreenHeight = height;
+        Device().SupportsGyroscope = gyroscope;
+        Device().FusionProvider = fusion;
+        engine::NetworkService().SetReachable(false);
+        SetSetting("AlreadyMadeRegister", "Ok");
+        SetSetting("ChoosenCharacter", "ravok");
+        StartGame();
+        StepSeconds(3.5);
+        StepUntilIdle();
+        ASSERT_EQ(CurrentState(), static_cast<int>(GameStateEnum::MENU));
+        EnterAgain();
+    }
+
+    void EnterAgain() {
+        ChangeStateAndWait(GameStateEnum::TAKE_PHOTO);
+        StepSeconds(1.2);  // the scene's fade-in
+        ASSERT_TRUE(TakePhotoManager::Instance);
+    }
+
+    TakePhotoManager& Manager() { return *TakePhotoManager::Instance; }
+    std::string SceneName() { return Engine().ActiveScene()->Name(); }
+    bool Active(const std::string& name) {
+        engine::GameObject* object = Engine().Find(name);
+        return object && object->ActiveInHierarchy();
+    }
+    // Waits for a scene switch of the photo mode (fade, load, fade-in).
+    void StepThroughSwitch() { StepSeconds(2.5); }
+
+    // Red, green and blue of a picture at a screen pixel (origin bottom-left).
+    static glm::ivec3 At(const engine::Texture& picture, glm::vec2 screen) {
+        const size_t x = static_cast<size_t>(screen.x);
+        const size_t row = static_cast<size_t>(picture.Height() - 1 - static_cast<int>(screen.y));
+        const uint8_t* p = picture.Pixels().data() + (row * picture.Width() + x) * 4;
+        return {p[0], p[1], p[2]};
+    }
+};
+
+TEST_F(PhotoModeTest, APictureHasTheScreensSizeHoldsOnlyTheWorldAndGoesToTheGallery) {
+    EnterPhotoMode(720, 1280, false, 2);
+    ASSERT_TRUE(Tap("Character_kesso"));
+    ASSERT_TRUE(Tap("PinchDragCloseButton"));
+    engine::Camera* camera = engine::Camera::Main();
+    ASSERT_TRUE(camera);
+    // The indicator's layer is added back even when the camera did not show it before.
+    camera->CullingMask = ~Manager().PlaneIndicatorLayer;
+    const glm::vec2 button = engine::ScreenRectOf(*Engine().Find("PhotoBackButton")).Center();
+
+    ASSERT_TRUE(Tap("PhotoButton"));
+    const auto& picture = Manager().CurrentPhoto();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->Width(), 720);
+    EXPECT_EQ(picture->Height(), 1280);
+    EXPECT_TRUE(camera->CullingMask & Manager().PlaneIndicatorLayer);
+    EXPECT_FALSE(camera->TargetTexture);
+    // Where the back button is on screen the picture shows the camera's own picture.
+    EXPECT_EQ(At(*picture, button), At(engine::WorldRenderer::CameraImage(720, 1280), button));
+
+    const auto files = std::filesystem::directory_iterator(DataFolder() / "Gallery");
+    ASSERT_NE(files, std::filesystem::directory_iterator());
+    auto stored = engine::Texture::LoadFile(files->path());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->Width(), 720);
+    EXPECT_EQ(stored->Height(), 1280);
+
+    // Picture view: the picture and the share and back buttons only.
+    EXPECT_TRUE(Manager().PhotoTaken());
+    EXPECT_EQ(Engine().Find("RawImage")->GetComponent<engine::RawImage>()->GetTexture(), picture);
+    for (const char* name : {"RawImage", "ShareButton", "PhotoBackButton"})
+        EXPECT_TRUE(Active(name)) << name;
+    for (const char* name : {"PhotoButton", "PhotoRAButton", "CharactersButton"})
+        EXPECT_FALSE(Active(name)) << name;
+
+    // The back key: first back to the live view, then out to the menu.
+    PressBack();
+    StepFrames(1);
+    EXPECT_FALSE(Manager().PhotoTaken());
+    EXPECT_FALSE(Active("RawImage"));
+    EXPECT_TRUE(Active("PhotoButton"));
+    EXPECT_EQ(CurrentState(), static_cast<int>(GameStateEnum::TAKE_PHOTO));
+    PressBack();
+    StepUntilIdle();
+    EXPECT_EQ(CurrentState(), static_cast<int>(GameStateEnum::MENU));
+    EXPECT_EQ(SceneName(), "Main");
+}
+
+TEST_F(PhotoModeTest, ScreenModeLaysTheCharacterOutByTheScreensProportions) {
+    struct Case {
+        float Ratio;
+        float Scale;
+        float Offset;
+    };
+    const Case cases[] = {
+        {1920.0f / 1080.0f, 2.725f, 0.225f},
+        {1.2f, 3.0f, 0.5f},
+        {1.3f, 3.0f, 0.5f},
+        {2.17f, 2.5f, 0.0f},
+        {2.4f, 2.5f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        const game::ScreenPlacement placement = game::PlacementForAspect(c.Ratio);
+        EXPECT_NEAR(placement.Scale, c.Scale, 1e-3f) << c.Ratio;
+        EXPECT_NEAR(placement.Offset, c.Offset, 1e-3f) << c.Ratio;
+    }
+
+    EnterPhotoMode(1080, 1920, false, 2);
+    ASSERT_TRUE(Tap("Character_kesso"));
+    engine::GameObject* character = Engine().Find("Photo_kesso");
+    ASSERT_TRUE(character && character->ActiveInHierarchy());
+    engine::Camera* camera = engine::Camera::Main();
+    const glm::vec3 corner =
+        camera->GetTransform().InverseTransformPoint(camera->ScreenToWorldPoint({0, 0, -5}));
+    const float side = character->GetComponent<game::PhotoCharacter>()->Side;
+    const engine::Transform& placed = character->GetTransform();
+    EXPECT_NEAR(placed.LocalScale().x, 2.725f, 1e-3f);
+    EXPECT_NEAR(placed.LocalPosition().x, (corner.x - 0.2253f) * side, 1e-3f);
+    EXPECT_NEAR(placed.LocalPosition().y, -corner.y, 1e-4f);
+    EXPECT_FLOAT_EQ(placed.LocalPosition().z, -6);
+
+    // Another choice hides the first; an ID nobody has shows nothing and keeps the last one.
+    ASSERT_TRUE(Tap("CharactersButton"));
+    StepSeconds(0.4);
+    ASSERT_TRUE(Tap("Character_ilvane"));
+    EXPECT_FALSE(character->ActiveSelf());
+    EXPECT_TRUE(Active("Photo_ilvane"));
+    Manager().CharacterClick("nobody");
+    EXPECT_FALSE(Active("Photo_ilvane"));
+    EXPECT_EQ(Manager().CurrentID(), "ilvane");
+}
+
+TEST_F(PhotoModeTest, WithoutAGyroscopeTheARButtonOnlyExplains) {
+    EnterPhotoMode(1080, 1920, false, 2);
+    ASSERT_TRUE(Tap("Character_kesso"));
+    ASSERT_TRUE(Tap("PinchDragCloseButton"));
+    ASSERT_TRUE(Tap("PhotoRAButton"));
+    game::MessageManager& messages = *game::MessageManager::Instance;
+    ASSERT_FALSE(messages.Messages.empty());
+    const auto& message = messages.Messages.back();
+    EXPECT_EQ(message.MessageItem.Get(), messages.ErrorMessage.Get());
+    EXPECT_EQ(message.Title, "Suporte à Realidade Aumentada");
+    EXPECT_EQ(message.Description,
+              "Seu aparelho não tem suporte à Realidade Aumentada. Mas não se preocupe, você "
+              "pode continuar tirando foto neste modo!");
+    EXPECT_FLOAT_EQ(message.TotalTime, 10);
+    EXPECT_FLOAT_EQ(message.TimeToWait, 0);
+    StepSeconds(3);
+    EXPECT_EQ(SceneName(), "TakePicture");
+    EXPECT_FALSE(Active("Advise"));
+}
+
+TEST_F(PhotoModeTest, WithoutSensorFusionARCoreIsOfferedOnceAndFreeARFollows) {
+    EnterPhotoMode(1080, 1920, true, 1);
+    EXPECT_TRUE(Active("ARCoreRequest"));
+    EXPECT_FALSE(Manager().CharacterSelectorOpened());
+    EXPECT_FALSE(Manager().IsGroundedPlaneSupported());
+    EXPECT_EQ(Manager().TargetSceneName(), "TakePictureAR");
+
+    ASSERT_TRUE(Tap("ARCoreInstallButton"));
+    auto& opener = static_cast<engine::RecordingUrlOpener&>(engine::Urls());
+    ASSERT_EQ(opener.Opened().size(), 1u);
+    EXPECT_NE(opener.Opened()[0].find("com.google.ar.core"), std::string::npos);
+    ASSERT_TRUE(Tap("ARCoreCloseButton"));
+    EXPECT_FALSE(Active("ARCoreRequest"));
+    EXPECT_TRUE(Manager().CharacterSelectorOpened());
+
+    // Through the warning into free AR: no second offer there, nor on a later visit.
+    ASSERT_TRUE(Tap("PhotoRAButton"));
+    ASSERT_TRUE(Active("Advise"));
+    ASSERT_TRUE(Tap("SafetyAgreeButton"));
+    StepThroughSwitch();
+    ASSERT_EQ(SceneName(), "TakePictureAR");
+    EXPECT_EQ(CurrentState(), static_cast<int>(GameStateEnum::TAKE_PHOTO));
+    EXPECT_FALSE(Active("ARCoreRequest"));
+
+    // Each choice in free AR stands the character before the rig and turns the rig to it.
+    ASSERT_TRUE(Tap("Character_kesso"));
+    engine::GameObject* kesso = Engine().Find("Item_kesso");
+    ASSERT_TRUE(kesso && kesso->ActiveInHierarchy());
+    EXPECT_EQ(kesso->GetTransform().Parent(), nullptr);
+    EXPECT_LT(glm::distance(kesso->GetTransform().Position(), glm::vec3(0, -1, 3)), 1e-4f);
+    engine::Camera* camera = engine::Camera::Main();
+    for (const char* id : {"ilvane", "krazzo"}) {
+        camera->GetTransform().SetLocalEulerAngles({10, 50, 0});
+        ASSERT_TRUE(Tap("CharactersButton"));
+        StepSeconds(0.4);
+        ASSERT_TRUE(Tap(std::string("Character_") + id));
+        const glm::quat rig = camera->GetTransform().Parent()->LocalRotation();
+        EXPECT_GT(std::abs(glm::dot(rig, glm::inverse(camera->GetTransform().LocalRotation()))),
+                  0.9999f)
+            << id;
+    }
+    EXPECT_FALSE(kesso->ActiveSelf());
+
+    ASSERT_TRUE(Tap("PhotoRAButton"));  // straight back to the screen mode
+    StepThroughSwitch();
+    EXPECT_EQ(SceneName(), "TakePicture");
+    PressBack();
+    StepUntilIdle();
+    EnterAgain();
+    EXPECT_FALSE(Active("ARCoreRequest"));
+}
+
+TEST_F(PhotoModeTest, OnTheFloorTheCharacterWaitsForThePlacementTapAndFacesTheCamera) {
+    EnterPhotoMode(1080, 1920, true, 2);
+    EXPECT_FALSE(Active("ARCoreRequest"));
+    EXPECT_EQ(Manager().TargetSceneName(), "TakePictureARGroundPlane");
+    ASSERT_TRUE(Tap("PhotoRAButton"));
+    ASSERT_TRUE(Tap("SafetyAgreeButton"));
+    StepThroughSwitch();
+    ASSERT_EQ(SceneName(), "TakePictureARGroundPlane");
+    EXPECT_FALSE(Active("PlaneFinder"));
+
+    // The first choice switches the floor search on; the hint waits for the placement.
+    ASSERT_TRUE(Tap("Character_ladysombra"));
+    StepSeconds(0.4);  // the selector slides away
+    EXPECT_TRUE(Active("PlaneFinder"));
+    EXPECT_TRUE(Active("PlacementArrow"));
+    EXPECT_TRUE(Active("ARHintFloor"));
+    EXPECT_FALSE(Active("PinchDragPanel"));
+    auto* figure =
+        Engine().Find("Item_ladysombra")->GetComponentInChildren<engine::SpriteRenderer>(true);
+    EXPECT_FALSE(figure->Enabled());
+
+    // The plane indicator shows live, and a picture leaves it out.
+    engine::Camera* camera = engine::Camera::Main();
+    const glm::vec3 indicator = Engine().Find("PlaneIndicator")->GetTransform().Position();
+    const glm::vec2 onScreen(camera->WorldToScreenPoint(indicator));
+    engine::Texture live("Live", 1080, 1920);
+    engine::WorldRenderer::DrawScreen(live);
+    EXPECT_NE(At(live, onScreen), At(engine::WorldRenderer::CameraImage(1080, 1920), onScreen));
+    Manager().TakePicture();
+    const glm::ivec3 taken = At(*Manager().CurrentPhoto(), onScreen);
+    const glm::ivec3 camerasOwn = At(engine::WorldRenderer::CameraImage(1080, 1920), onScreen);
+    for (int channel = 0; channel < 3; ++channel)  // anti-aliasing may round differently
+        EXPECT_NEAR(taken[channel], camerasOwn[channel], 3);
+    StepFrames(1);
+    Manager().Back();  // to the live view
+    StepFrames(1);
+
+    // The placement tap: the character stands on the floor, upright, facing the camera.
+    Engine().GetInput().FeedTouchDown(0, {540, 1000});
+    StepFrames(1);
+    Engine().GetInput().FeedTouchUp(0, {540, 1000});
+    StepFrames(2);
+    EXPECT_TRUE(figure->Enabled());
+    EXPECT_FALSE(Active("PlacementArrow"));
+    EXPECT_FALSE(Active("ARHintFloor"));
+    EXPECT_TRUE(Active("PinchDragPanel"));
+    engine::GameObject* item = Engine().Find("Item_ladysombra");
+    const glm::vec3 euler = item->GetTransform().EulerAngles();
+    EXPECT_NEAR(euler.x, 0, 1e-3f);
+    EXPECT_NEAR(euler.z, 0, 1e-3f);
+    const glm::vec3 towards = camera->GetTransform().Position() - item->GetTransform().Position();
+    EXPECT_GT(
+        glm::dot(glm::normalize(glm::vec2(towards.x, towards.z)),
+                 glm::vec2(item->GetTransform().Forward().x, item->GetTransform().Forward().z)),
+        0.999f);
+}
+
+}  // namespace
