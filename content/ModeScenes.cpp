@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "content/CaptureScenes.h"
 #include "content/SafetyWarning.h"
 #include "content/Scenes.h"
 #include "content/UiBuild.h"
@@ -63,9 +64,7 @@ void BuildHuntScene(engine::Scene& scene) {
 }
 
 void BuildCaptureScene(engine::Scene& scene, bool ar) {
-    BuildCamera(scene, ar, true);
-    engine::GameObject& canvas = BuildCanvas(scene, "CaptureCanvas");
-    canvas.AddComponent<SceneFadeIn>();
+    engine::GameObject& canvas = BuildCaptureArena(scene, ar);
     if (!ar) AddSafetyWarning(canvas);
 }
 
