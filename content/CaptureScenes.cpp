@@ -155,22 +155,22 @@ void BuildTargets(engine::Scene& scene, bool ar) {
 // Ravok's shield: a spinning disc in the hand and in flight, a burst where it strikes.
 void BuildShield(engine::GameObject& shield) {
     auto& effect = shield.AddComponent<ShootingEffectRavok>();
-    effect.InstanciateShootingEffect = {"ShieldBody", [](engine::GameObject& body) {
-                                            body.AddComponent<engine::MeshRenderer>().SetMaterial(
-                                                {"Shield", GOLD, nullptr});
-                                            body.GetTransform().SetLocalScale({0.25f, 0.25f, 0.05f});
-                                            auto& spin = body.AddComponent<engine::Animator>();
-                                            spin.AddState({.Name = "Still"});
-                                            spin.AddState({.Name = "Spin", .Length = 0.3f, .Loop = true});
-                                            spin.AddTransition(engine::Animator::ANY_STATE, "Rotate",
-                                                               "Spin");
-                                        }};
-    effect.HitShootingEffect = {"ShieldImpact", [](engine::GameObject& impact) {
-                                    auto& burst = impact.AddComponent<engine::MeshRenderer>();
-                                    burst.Mesh = engine::PrimitiveMesh::SPHERE;
-                                    burst.SetMaterial({"Impact", {1.0f, 0.9f, 0.5f, 0.8f}, nullptr});
-                                    impact.GetTransform().SetLocalScale(glm::vec3(0.4f));
-                                }};
+    effect.InstanciateShootingEffect = {
+        "ShieldBody", [](engine::GameObject& body) {
+            body.AddComponent<engine::MeshRenderer>().SetMaterial({"Shield", GOLD, nullptr});
+            body.GetTransform().SetLocalScale({0.25f, 0.25f, 0.05f});
+            auto& spin = body.AddComponent<engine::Animator>();
+            spin.AddState({.Name = "Still"});
+            spin.AddState({.Name = "Spin", .Length = 0.3f, .Loop = true});
+            spin.AddTransition(engine::Animator::ANY_STATE, "Rotate", "Spin");
+        }};
+    effect.HitShootingEffect = {
+        "ShieldImpact", [](engine::GameObject& impact) {
+            auto& burst = impact.AddComponent<engine::MeshRenderer>();
+            burst.Mesh = engine::PrimitiveMesh::SPHERE;
+            burst.SetMaterial({"Impact", {1.0f, 0.9f, 0.5f, 0.8f}, nullptr});
+            impact.GetTransform().SetLocalScale(glm::vec3(0.4f));
+        }};
     effect.MovementShootingEffectSound = &AddSound(shield, "shield_throw", 0.4f);
     effect.HitShootingEffectSound = &AddSound(shield, "shield_hit", 0.5f);
     effect.TimeToWaitForHitEffect = 0.4f;
@@ -232,8 +232,8 @@ engine::GameObject& BuildHud(engine::Scene& scene, ShootingController& match, bo
     AddImage(fill, "UI/fade").SetColor({0.84f, 0.19f, 0.19f, 1.0f});
     match.ProgressBarImage = fill.GetComponent<engine::Image>();
 
-    auto& shot = AddButton(canvas, "ShotButton", "Atacar",
-                           OnCaptureScene(&CaptureScene::ShotButtonClick));
+    auto& shot =
+        AddButton(canvas, "ShotButton", "Atacar", OnCaptureScene(&CaptureScene::ShotButtonClick));
     Place(shot.Owner(), 690, 80, 340, 200);
     match.ShootButton = &shot.Owner();
     auto& back = AddButton(canvas, "CaptureBackButton", "Voltar",
@@ -271,8 +271,8 @@ engine::GameObject& BuildCaptureArena(engine::Scene& scene, bool ar) {
     auto& controller = scene.CreateObject("CaptureScene").AddComponent<CaptureScene>();
     controller.IsAR = ar;
     if (ar)
-        controller.TutorialAR =
-            &AddNotice(canvas, "TutorialAR", "Mova o aparelho para mirar nos alvos do vilão!", 1100);
+        controller.TutorialAR = &AddNotice(canvas, "TutorialAR",
+                                           "Mova o aparelho para mirar nos alvos do vilão!", 1100);
     return canvas;
 }
 

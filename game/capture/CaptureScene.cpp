@@ -38,6 +38,11 @@ bool CaptureScene::InAR() {
     return scene && scene->IsAR;
 }
 
+bool CaptureScene::LeavingArena() {
+    CaptureScene* scene = Instance.Get();
+    return scene && scene->leaving;
+}
+
 void CaptureScene::UnloadArenaCharacters() {
     if (CaptureScene* scene = Instance.Get())
         scene->UnloadCharacters();
@@ -72,8 +77,7 @@ engine::Task CaptureScene::StartRoutine() {
         arms->ShowOrHideByID(HeroId(), true, IsAR);
     charactersShown = true;
 
-    if (GameController* controller = GameController::Instance.Get())
-        co_await controller->FadeIn();
+    if (GameController* controller = GameController::Instance.Get()) co_await controller->FadeIn();
     if (TutorialAR) {
         co_await engine::WaitSeconds{TUTORIAL_AR_SECONDS};
         if (engine::GameObject* hint = TutorialAR.Get()) engine::Destroy(*hint);
@@ -106,8 +110,7 @@ void CaptureScene::BackButtonClick() {
 }
 
 engine::Task CaptureScene::BackTask() {
-    if (GameController* controller = GameController::Instance.Get())
-        co_await controller->FadeOut();
+    if (GameController* controller = GameController::Instance.Get()) co_await controller->FadeOut();
     ShootingController::ClearStaticItems();
     UnloadCharacters();
     if (GameController* controller = GameController::Instance.Get())
@@ -124,7 +127,8 @@ void CaptureScene::RAButtonClick() {
         StartTask(ChangeScene());
         return;
     }
-    if (auto* warning = engine::FindObjectOfType<SafetyWarningController>()) warning->ShowOnCapture();
+    if (auto* warning = engine::FindObjectOfType<SafetyWarningController>())
+        warning->ShowOnCapture();
 }
 
 engine::Task CaptureScene::ChangeScene() {
@@ -132,8 +136,7 @@ engine::Task CaptureScene::ChangeScene() {
     leaving = true;
     engine::Ref<CaptureScene> self(this);
     const char* target = IsAR ? CaptureState::SCENE_NAME : CaptureState::AR_SCENE_NAME;
-    if (GameController* controller = GameController::Instance.Get())
-        co_await controller->FadeOut();
+    if (GameController* controller = GameController::Instance.Get()) co_await controller->FadeOut();
     if (self) self->UnloadCharacters();
     co_await engine::SceneManager::LoadSceneAsync(target);
 }

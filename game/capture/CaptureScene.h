@@ -43,6 +43,8 @@ public:
 
     // True when the live arena is the AR one.
     static bool InAR();
+    // True while the live arena fades out for the hunt or for the other arena.
+    static bool LeavingArena();
     // Hides the villain's cage and the hero's arms of the current match.
     static void UnloadArenaCharacters();
 
@@ -54,8 +56,6 @@ public:
     Mode SwitchMode() const override { return Mode::CAPTURE; }
     // Fades out and loads the other arena; the match goes on there.
     engine::Task ChangeScene() override;
-
-    bool IsLeaving() const { return leaving; }
 
 private:
     engine::Task StartRoutine();

@@ -107,14 +107,16 @@ engine::Task ShootingController::Countdown() {
             if (CountdownSound) CountdownSound->Play();
             if (CountdownAnimator)
                 CountdownAnimator->SetFloat(
-                    "Speed", MAX_COUNTDOWN_SPEED * std::clamp((MAX_TIME - currentTimer - 1.0f) /
-                                                                  (MAX_TIME - 1.0f),
-                                                              0.0f, 1.0f));
+                    "Speed", MAX_COUNTDOWN_SPEED *
+                                 std::clamp((MAX_TIME - currentTimer - 1.0f) / (MAX_TIME - 1.0f),
+                                            0.0f, 1.0f));
         }
         co_await engine::WaitSeconds{1};
         currentTimer -= 1;
         if (currentTimer <= 0 || alreadyGameOver) {
-            if (!alreadyGameOver) StartTask(GameOver(false));
+            // An arena being left does not end the match: after a switch the next arena's
+            // clock does, and an abandoned match records nothing.
+            if (!alreadyGameOver && !CaptureScene::LeavingArena()) StartTask(GameOver(false));
             co_return;
         }
     }
@@ -128,7 +130,8 @@ void ShootingController::Shoot() {
 }
 
 bool ShootingController::EndShot(bool hitTarget) {
-    if (alreadyGameOver) return false;
+    // Shots that land while the arena fades out for the hunt or the other arena are lost.
+    if (alreadyGameOver || CaptureScene::LeavingArena()) return false;
     ++totalShots;
     if (hitTarget) ++totalTargetsHit;
     UpdateProgressBar();

@@ -69,7 +69,8 @@ public:
 
     // The shot button.
     void Shoot();
-    // One shot reached the hit test; false when the match is over or the shot missed.
+    // One shot reached the hit test; false when the match is over (or its arena is being
+    // left) or the shot missed.
     bool EndShot(bool hitTarget);
     // Ends the match, won or lost, and leads back to the hunt.
     engine::Task GameOver(bool won);

@@ -52,44 +52,105 @@ TEST_F(PhysicsTest, RaysStrikeBoxesAndSpheresTurnedAndScaledWithTheirObjects) {
     };
     const glm::vec3 forward{0, 0, 1};
     const Case cases[] = {
-        {"box straight ahead", [&]() -> Collider& { return Box("b", {0, 0, 5}, {2, 2, 2}); },
-         {{0, 0, 0}, forward}, Physics::INFINITE_DISTANCE, true, {0, 0, 4}, {0, 0, -1}},
-        {"box with its centre moved up", [&]() -> Collider& {
+        {"box straight ahead",
+         [&]() -> Collider& {
+             return Box("b", {0, 0, 5}, {2, 2, 2});
+         },
+         {{0, 0, 0}, forward},
+         Physics::INFINITE_DISTANCE,
+         true,
+         {0, 0, 4},
+         {0, 0, -1}},
+        {"box with its centre moved up",
+         [&]() -> Collider& {
              auto& box = Box("b", {0, 0, 5}, {2, 2, 2});
              box.Center = {0, 3, 0};
              return box;
          },
-         {{0, 0, 0}, forward}, Physics::INFINITE_DISTANCE, false, {}, {}},
-        {"box turned 30 degrees about the vertical", [&]() -> Collider& {
+         {{0, 0, 0}, forward},
+         Physics::INFINITE_DISTANCE,
+         false,
+         {},
+         {}},
+        {"box turned 30 degrees about the vertical",
+         [&]() -> Collider& {
              auto& box = Box("b", {0, 0, 5}, {2, 2, 2});
-             box.GetTransform().SetRotation(glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0)));
+             box.GetTransform().SetRotation(
+                 glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0)));
              return box;
          },
-         {{0, 0, 0}, forward}, Physics::INFINITE_DISTANCE, true,
-         {0, 0, 5 - 1 / std::cos(glm::radians(30.0f))}, {-0.5f, 0, -std::cos(glm::radians(30.0f))}},
-        {"box scaled by its object", [&]() -> Collider& {
+         {{0, 0, 0}, forward},
+         Physics::INFINITE_DISTANCE,
+         true,
+         {0, 0, 5 - 1 / std::cos(glm::radians(30.0f))},
+         {-0.5f, 0, -std::cos(glm::radians(30.0f))}},
+        {"box scaled by its object",
+         [&]() -> Collider& {
              auto& box = Box("b", {0, 0, 5}, {1, 1, 1});
              box.GetTransform().SetLocalScale({4, 4, 4});
              return box;
          },
-         {{0, 1.5f, 0}, forward}, Physics::INFINITE_DISTANCE, true, {0, 1.5f, 3}, {0, 0, -1}},
-        {"box beyond the distance", [&]() -> Collider& { return Box("b", {0, 0, 5}, {2, 2, 2}); },
-         {{0, 0, 0}, forward}, 3.9f, false, {}, {}},
-        {"box behind the ray", [&]() -> Collider& { return Box("b", {0, 0, -5}, {2, 2, 2}); },
-         {{0, 0, 0}, forward}, Physics::INFINITE_DISTANCE, false, {}, {}},
-        {"box around the ray's start", [&]() -> Collider& { return Box("b", {0, 0, 0}, {2, 2, 2}); },
-         {{0, 0, 0}, forward}, Physics::INFINITE_DISTANCE, false, {}, {}},
+         {{0, 1.5f, 0}, forward},
+         Physics::INFINITE_DISTANCE,
+         true,
+         {0, 1.5f, 3},
+         {0, 0, -1}},
+        {"box beyond the distance",
+         [&]() -> Collider& {
+             return Box("b", {0, 0, 5}, {2, 2, 2});
+         },
+         {{0, 0, 0}, forward},
+         3.9f,
+         false,
+         {},
+         {}},
+        {"box behind the ray",
+         [&]() -> Collider& {
+             return Box("b", {0, 0, -5}, {2, 2, 2});
+         },
+         {{0, 0, 0}, forward},
+         Physics::INFINITE_DISTANCE,
+         false,
+         {},
+         {}},
+        {"box around the ray's start",
+         [&]() -> Collider& {
+             return Box("b", {0, 0, 0}, {2, 2, 2});
+         },
+         {{0, 0, 0}, forward},
+         Physics::INFINITE_DISTANCE,
+         false,
+         {},
+         {}},
         {"sphere from the side, direction not of unit length",
-         [&]() -> Collider& { return Sphere("s", {5, 0, 0}, 1); },
-         {{0, 0, 0}, {3, 0, 0}}, Physics::INFINITE_DISTANCE, true, {4, 0, 0}, {-1, 0, 0}},
-        {"sphere grown by its object's largest scale", [&]() -> Collider& {
+         [&]() -> Collider& {
+             return Sphere("s", {5, 0, 0}, 1);
+         },
+         {{0, 0, 0}, {3, 0, 0}},
+         Physics::INFINITE_DISTANCE,
+         true,
+         {4, 0, 0},
+         {-1, 0, 0}},
+        {"sphere grown by its object's largest scale",
+         [&]() -> Collider& {
              auto& sphere = Sphere("s", {0, 0, 5}, 0.5f);
              sphere.GetTransform().SetLocalScale({1, 3, 1});
              return sphere;
          },
-         {{0, 0, 0}, forward}, Physics::INFINITE_DISTANCE, true, {0, 0, 3.5f}, {0, 0, -1}},
-        {"sphere passed by", [&]() -> Collider& { return Sphere("s", {0, 1.01f, 5}, 1); },
-         {{0, 0, 0}, forward}, Physics::INFINITE_DISTANCE, false, {}, {}},
+         {{0, 0, 0}, forward},
+         Physics::INFINITE_DISTANCE,
+         true,
+         {0, 0, 3.5f},
+         {0, 0, -1}},
+        {"sphere passed by",
+         [&]() -> Collider& {
+             return Sphere("s", {0, 1.01f, 5}, 1);
+         },
+         {{0, 0, 0}, forward},
+         Physics::INFINITE_DISTANCE,
+         false,
+         {},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
@@ -120,7 +181,7 @@ TEST_F(PhysicsTest, TheNearestLiveColliderIsStruck) {
     auto struck = [&]() -> std::string {
         RaycastHit hit;
         return Physics::Raycast(ray, Physics::INFINITE_DISTANCE, hit) ? hit.Collider->Owner().Name
-                                                                        : "nothing";
+                                                                      : "nothing";
     };
     EXPECT_EQ(struck(), "near");
     near.SetEnabled(false);

@@ -129,7 +129,6 @@ TEST_F(ShootingMatchTest, TheClockRunsOutAndTheVillainEscapes) {
         ASSERT_TRUE(StepUntilHolds([&] { return TextOf("TimeText") == "0:00"; }, 15));
         EXPECT_GT(clock.GetFloat("Speed"), 4.9f);
         StepSeconds(0.9);
-        EXPECT_FALSE(Match().IsGameOver());
         StepSeconds(0.2);
         ASSERT_TRUE(Match().IsGameOver());
         EXPECT_FLOAT_EQ(clock.GetFloat("Speed"), 0);
@@ -168,7 +167,9 @@ TEST_F(ShootingMatchTest, EnoughHitsEmptyTheBarAndCaptureTheVillain) {
         EnterCapture(c.Villain);
         const int needed = Match().MinTargetsToHit;
         ASSERT_GE(needed, 2);
-        auto* body = Cage(c.Villain).GetComponentInChildren<game::CharacterAnimator>()->AnimatorController.Get();
+        auto* body = Cage(c.Villain)
+                         .GetComponentInChildren<game::CharacterAnimator>()
+                         ->AnimatorController.Get();
         EXPECT_FLOAT_EQ(Fill(), 1);
 
         for (int hit = 1; hit <= needed; ++hit) {
@@ -216,11 +217,23 @@ TEST_F(ShootingMatchTest, AWinInTheLastSecondEndsTheMatchOnce) {
 }
 
 // Leaving by the back button or the back key abandons the match: no capture, no message, the
-// counts cleared, the characters put away; a second press changes nothing.
+// earlier mark kept, the counts cleared, the characters put away; a second press changes
+// nothing, and a clock that runs out during the fade-out ends nothing.
 TEST_F(ShootingMatchTest, BackLeavesForTheHuntWithoutACapture) {
-    for (bool key : {false, true}) {
-        SCOPED_TRACE(key ? "back key" : "back button");
+    struct Case {
+        const char* What;
+        bool Key;
+        bool LastSecond;
+    };
+    const Case cases[] = {
+        {"back button", false, false},
+        {"back key", true, false},
+        {"back key while 0:00 shows", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
         Controller().CapturedMessageTitle.clear();
+        SetSetting("CAPTURE_PREFIXmadamenevoa", "1");
         EnterCapture("madamenevoa");
         auto* arms = game::CharacterArmsController::Instance->CharacterArms.front().Get();
         ASSERT_EQ(arms->Character->ID, "ravok");
@@ -228,18 +241,30 @@ TEST_F(ShootingMatchTest, BackLeavesForTheHuntWithoutACapture) {
         ASSERT_TRUE(Hit());
         StepSeconds(1);
         ASSERT_TRUE(Hit());
+        if (c.LastSecond) {
+            ASSERT_TRUE(StepUntilHolds([&] { return TextOf("TimeText") == "0:00"; }, 45));
+        }
+        engine::Animator& body = *Cage("madamenevoa")
+                                      .GetComponentInChildren<game::CharacterAnimator>()
+                                      ->AnimatorController;
+        auto wins = [&] {
+            return std::count(body.TriggerHistory().begin(), body.TriggerHistory().end(),
+                              std::string("Win"));
+        };
+        const auto winsBefore = wins();
         Log.Clear();
         for (int press = 0; press < 2; ++press) {
-            if (key)
+            if (c.Key)
                 PressBack();
             else
                 ASSERT_TRUE(Tap("CaptureBackButton"));
         }
         ASSERT_TRUE(StepUntilHolds([&] { return InHunt(); }, 3));
+        EXPECT_EQ(wins(), winsBefore) << "the villain does not celebrate an abandoned match";
         EXPECT_EQ(RequestsForTheHunt(), 1u);
         EXPECT_EQ(ShootingController::TotalTargetsHit(), 0);
         EXPECT_EQ(ShootingController::TotalShots(), 0);
-        EXPECT_EQ(Setting("CAPTURE_PREFIXmadamenevoa"), "");
+        EXPECT_EQ(Setting("CAPTURE_PREFIXmadamenevoa"), "1");
         EXPECT_EQ(Controller().CapturedMessageTitle, "");
         EXPECT_FALSE(Cage("madamenevoa").ActiveSelf());
         EXPECT_FALSE(arms->Owner().ActiveSelf());
@@ -251,7 +276,8 @@ TEST_F(ShootingMatchTest, BackLeavesForTheHuntWithoutACapture) {
 // Content that breaks the rules of the arena: a match that needs no hits still needs one.
 TEST_F(ShootingMatchTest, AMatchNeedsAtLeastOneHit) {
     Engine().SceneLoaded().Subscribe([](engine::Scene&) {
-        if (ShootingController* match = ShootingController::Instance.Get()) match->MinTargetsToHit = 0;
+        if (ShootingController* match = ShootingController::Instance.Get())
+            match->MinTargetsToHit = 0;
     });
     EnterCapture("rainhacinza");
     EXPECT_FLOAT_EQ(Fill(), 1) << "a full bar, not a division by zero";

@@ -54,8 +54,8 @@ protected:
     // Turns the AR camera (the phone) towards a point.
     void AimAt(const glm::vec3& point) {
         engine::Transform& camera = engine::Camera::Main()->GetTransform();
-        camera.SetRotation(glm::rotation(glm::vec3(0, 0, 1),
-                                         glm::normalize(point - camera.Position())));
+        camera.SetRotation(
+            glm::rotation(glm::vec3(0, 0, 1), glm::normalize(point - camera.Position())));
     }
     std::vector<Target*> ShownTargets() {
         std::vector<Target*> shown;
@@ -77,6 +77,31 @@ TEST_F(ShotsAndTargetsTest, TwoQuickPressesThrowOneProjectile) {
     EXPECT_EQ(ShootingController::TotalTargetsHit(), 1);
     EXPECT_TRUE(Shooting().AllowShooting());
     EXPECT_NE(Shooting().ReadyProjectile(), nullptr) << "the next one is in the hand";
+}
+
+// A hit 3D target stops sliding, plays its hit with the impact sound and cannot be struck
+// again until it has grown back and waited half a second; it stays the current target.
+TEST_F(ShotsAndTargetsTest, AHitArenaTargetReactsAndComesBack) {
+    EnterCapture("krazzo");
+    Target& target = ArenaTarget();
+    ASSERT_TRUE(Targets().HitCurrentTarget(&target));
+    EXPECT_EQ(Targets().Status(), TargetController::CurrentTargetStatus::HIT);
+    EXPECT_FALSE(target.SideAnimator->Enabled());
+    EXPECT_EQ(target.Animator->TriggerHistory().back(), "Hit");
+    EXPECT_TRUE(Targets().ImpactSound->IsPlaying());
+    EXPECT_FALSE(target.Collider->Enabled());
+
+    StepSeconds(Targets().ImpactSound->Clip().Length + 0.05);
+    EXPECT_EQ(Targets().Status(), TargetController::CurrentTargetStatus::SHOWING);
+    EXPECT_TRUE(target.SideAnimator->Enabled());
+    EXPECT_TRUE(target.Animator->IsInState("Increase") ||
+                target.Animator->TriggerHistory().back() == "Increase");
+    EXPECT_FALSE(target.Collider->Enabled());
+
+    StepSeconds(TargetController::GONE_SECONDS);
+    EXPECT_TRUE(target.Collider->Enabled());
+    EXPECT_EQ(Targets().CurrentTarget(), &target);
+    EXPECT_TRUE(target.TargetMesh->ActiveSelf());
 }
 
 // The 3D shot flies along the camera and is judged by the ray at its arrival, wherever the
@@ -168,8 +193,7 @@ TEST_F(ShotsAndTargetsTest, AnArShotAtATargetReplacedInFlightMisses) {
             ASSERT_TRUE(StepUntilHolds([&] { return Targets().CurrentTarget() != aimed; }, 1));
         }
         int shots = replaced ? 2 : 1;
-        ASSERT_TRUE(
-            StepUntilHolds([&] { return ShootingController::TotalShots() == shots; }, 3));
+        ASSERT_TRUE(StepUntilHolds([&] { return ShootingController::TotalShots() == shots; }, 3));
         EXPECT_EQ(ShootingController::TotalTargetsHit(), 1)
             << "only a hit on the target still current counts";
     }
