@@ -227,10 +227,14 @@ engine::GameObject& BuildHud(engine::Scene& scene, ShootingController& match, bo
     match.CountdownAnimator = &pulse;
 
     engine::GameObject& bar = Place(canvas.AddChild("ProgressBar"), 60, 1680, 960, 50);
-    AddImage(bar, "UI/fade").SetColor({0.15f, 0.1f, 0.2f, 0.8f});
+    bar.AddComponent<engine::Image>().SetColor({0.15f, 0.1f, 0.2f, 0.8f});
     engine::GameObject& fill = Place(bar.AddChild("ProgressBarImage"), 0, 0, 960, 50);
-    AddImage(fill, "UI/fade").SetColor({0.84f, 0.19f, 0.19f, 1.0f});
-    match.ProgressBarImage = fill.GetComponent<engine::Image>();
+    auto& resistance = fill.AddComponent<engine::Image>();
+    resistance.SetColor({0.84f, 0.19f, 0.19f, 1.0f});
+    match.ProgressBarImage = &resistance;
+
+    // Shots follow the camera's view, through the middle of the screen.
+    AddImage(Place(canvas.AddChild("Crosshair"), 476, 896, 128, 128), "Capture/crosshair");
 
     auto& shot =
         AddButton(canvas, "ShotButton", "Atacar", OnCaptureScene(&CaptureScene::ShotButtonClick));

@@ -41,5 +41,7 @@ void DrawFade(Canvas& canvas);
 void DrawGrassTuft(Canvas& canvas, std::uint32_t seed, int blades);
 void DrawPlayerMarker(Canvas& canvas);
 void DrawRadar(Canvas& canvas);
+// The arena's aim mark, centred, readable over any camera picture.
+void DrawCrosshair(Canvas& canvas);
 
 }  // namespace artgen

@@ -81,6 +81,9 @@ std::vector<Picture> AllPictures() {
                     DrawPlayerMarker});
     list.push_back({"Hunt/map_radar", 256, 256,
                     "radar circle: translucent orange disc, rings, cross and a sweep", DrawRadar});
+    list.push_back({"Capture/crosshair", 64, 64,
+                    "aim mark: white ring, four ticks and a centre dot on a dark halo",
+                    DrawCrosshair});
     struct Loading {
         const char* Name;
         LoadingTheme Theme;
