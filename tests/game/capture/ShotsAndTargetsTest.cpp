@@ -104,6 +104,45 @@ TEST_F(ShotsAndTargetsTest, AHitArenaTargetReactsAndComesBack) {
     EXPECT_TRUE(target.TargetMesh->ActiveSelf());
 }
 
+// Heroes the content may give the arena besides the thrower: one who strikes without a
+// projectile, judged when the attack lands; and a projectile template that carries no effect,
+// which leaves the hand empty so that presses are lost.
+TEST_F(ShotsAndTargetsTest, AMeleeHeroStrikesAndAnEmptyTemplateLosesThePresses) {
+    struct Case {
+        const char* What;
+        bool Melee;
+        int Shots;
+        const char* Line;
+    };
+    const Case cases[] = {
+        {"melee hero", true, 1, nullptr},
+        {"template without an effect", false, 0, "has no ShootingEffect"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        int hook = Engine().SceneLoaded().Subscribe([&](engine::Scene&) {
+            auto* shooting = engine::FindObjectOfType<game::Shooting>();
+            if (c.Melee)
+                shooting->NotShooting = true;
+            else
+                shooting->ShootingEffectPrefab = {"Stone", [](engine::GameObject&) {}};
+        });
+        Log.Clear();
+        EnterCapture("krazzo");
+        Engine().SceneLoaded().Unsubscribe(hook);
+        PlaceArenaTarget(0);
+        EXPECT_EQ(Shooting().ReadyProjectile(), nullptr);
+        ASSERT_TRUE(Tap("ShotButton"));
+        StepSeconds(Shooting().TimeToWaitAttackAnimation + 0.05);
+        EXPECT_EQ(ShootingController::TotalShots(), c.Shots);
+        EXPECT_EQ(ShootingController::TotalTargetsHit(), c.Shots);
+        EXPECT_TRUE(Shooting().AllowShooting());
+        if (c.Line) {
+            EXPECT_TRUE(Log.Contains(c.Line));
+        }
+    }
+}
+
 // The 3D shot flies along the camera and is judged by the ray at its arrival, wherever the
 // target was when the button was pressed.
 TEST_F(ShotsAndTargetsTest, TheArenaJudgesAShotWhereTheTargetIsOnArrival) {
