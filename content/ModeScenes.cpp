@@ -1,39 +1,21 @@
 // The scenes of the modes that leave the main scene: hunt, capture (3D and AR), photo (screen,
-// free AR and ground plane) and cave. Each has its camera and a canvas with the controls that
-// lead back (the event system below the game controller serves them); the modes' own
-// controllers add to them. The cave is built in CaveScene.cpp.
-#include <functional>
-#include <string>
-
+// free AR and ground plane) and cave, each built in its own file; here they are registered by
+// name, and the modes that switch to AR get the safety warning.
+#include "content/CaptureScenes.h"
 #include "content/HuntScene.h"
 #include "content/PhotoScenes.h"
 #include "content/SafetyWarning.h"
 #include "content/Scenes.h"
 #include "content/UiBuild.h"
-#include "engine/core/Object.h"
-#include "engine/platform/ArCamera.h"
-#include "engine/render/Camera.h"
-#include "engine/ui/Canvas.h"
-#include "game/app/GameController.h"
 #include "game/app/SafetyWarningController.h"
-#include "game/app/SceneFadeIn.h"
+#include "game/app/states/CaptureState.h"
+#include "game/app/states/CaveState.h"
+#include "game/app/states/HuntState.h"
+#include "game/app/states/TakePhotoState.h"
 
 namespace game {
 
 namespace {
-
-engine::Camera& BuildCamera(engine::Scene& scene, bool ar, bool arRunning) {
-    engine::GameObject& object = scene.CreateObject(ar ? "ARCamera" : "Main Camera");
-    auto& camera = object.AddComponent<engine::Camera>();
-    if (ar) object.AddComponent<engine::ArCamera>().SetEnabled(arRunning);
-    return camera;
-}
-
-engine::GameObject& BuildCanvas(engine::Scene& scene, const std::string& name) {
-    engine::GameObject& canvas = scene.CreateObject(name);
-    canvas.AddComponent<engine::Canvas>();
-    return canvas;
-}
 
 // The warning panel "Advise" of a scene that switches from its 3D view to AR.
 void AddSafetyWarning(engine::GameObject& canvas) {
@@ -46,9 +28,7 @@ void AddSafetyWarning(engine::GameObject& canvas) {
 }
 
 void BuildCaptureScene(engine::Scene& scene, bool ar) {
-    BuildCamera(scene, ar, true);
-    engine::GameObject& canvas = BuildCanvas(scene, "CaptureCanvas");
-    canvas.AddComponent<SceneFadeIn>();
+    engine::GameObject& canvas = BuildCaptureArena(scene, ar);
     if (!ar) AddSafetyWarning(canvas);
 }
 

@@ -19,6 +19,7 @@
 #include "game/app/states/CaptureState.h"
 #include "game/app/states/CharacterState.h"
 #include "game/capture/CharacterArmsController.h"
+#include "game/capture/ShootingController.h"
 #include "game/device/ChangeQuality.h"
 #include "game/geo/DestinationController.h"
 #include "game/geo/LatLongConverter.h"
@@ -244,6 +245,7 @@ void HuntScene::TapToCapture() {
     ElementToHunt tapped = *found;
     list.erase(found);
     VillainChanged().Raise(VillainChange::TAP, tapped);
+    ShootingController::RestartCounter();
     RequestState(GameStateEnum::CAPTURE);
 }
 

@@ -19,8 +19,7 @@ using Parser = std::function<std::unique_ptr<Condition>(const Field&, const Scen
 
 struct ConditionKind {
     std::string_view Name;
-    Parser Parse;              // empty when the piece is missing
-    std::string_view Missing;  // what this build lacks for it
+    Parser Parse;
 };
 
 // A condition made of two functions, for the kinds that need no more.
@@ -265,23 +264,23 @@ std::unique_ptr<Condition> ParseVillains(const Field& field, const ScenarioConte
 
 const std::vector<ConditionKind>& Kinds() {
     static const std::vector<ConditionKind> kinds = {
-        {"state", ParseState, {}},
-        {"in_transition", ParseInTransition, {}},
-        {"scene", ParseScene, {}},
-        {"screen", ParseScreen, {}},
-        {"message", ParseMessage, {}},
-        {"no_message", ParseNoMessage, {}},
-        {"setting", ParseSetting, {}},
-        {"log", ParseLog, {}},
-        {"request", ParseRequest, {}},
-        {"villains", ParseVillains, {}},
-        {"captured", ParseCaptured(true), {}},
-        {"not_captured", ParseCaptured(false), {}},
-        {"file", ParseFile, {}},
-        {"url_opened", ParseUrlOpened, {}},
-        {"active", ParsePresence(true), {}},
-        {"inactive", ParsePresence(false), {}},
-        {"text", ParseText, {}},
+        {"state", ParseState},
+        {"in_transition", ParseInTransition},
+        {"scene", ParseScene},
+        {"screen", ParseScreen},
+        {"message", ParseMessage},
+        {"no_message", ParseNoMessage},
+        {"setting", ParseSetting},
+        {"log", ParseLog},
+        {"request", ParseRequest},
+        {"villains", ParseVillains},
+        {"captured", ParseCaptured(true)},
+        {"not_captured", ParseCaptured(false)},
+        {"file", ParseFile},
+        {"url_opened", ParseUrlOpened},
+        {"active", ParsePresence(true)},
+        {"inactive", ParsePresence(false)},
+        {"text", ParseText},
     };
     return kinds;
 }
@@ -295,8 +294,6 @@ ParsedCondition ParseCondition(const Field& field, const ScenarioContext& contex
     for (const ConditionKind& kind : Kinds()) {
         if (kind.Name != name) continue;
         Field value = field[name];
-        if (!kind.Parse)
-            value.Refuse("not available in this build (needs " + std::string(kind.Missing) + ")");
         return {kind.Parse(value, context), field.Json().dump()};
     }
     std::string known;

@@ -28,8 +28,7 @@ using Parser = std::function<std::unique_ptr<Step>(const Field& step, const Fiel
 
 struct StepKind {
     std::string_view Name;
-    Parser Parse;              // empty when the piece is missing
-    std::string_view Missing;  // what this build lacks for it
+    Parser Parse;
 };
 
 // A step made of one function, for the kinds that need no more.
@@ -127,15 +126,34 @@ engine::GameObject& Named(Driver& driver, const std::string& name) {
     return *object;
 }
 
+// A tap on the centre of the named control where it shows: its rectangle, narrowed by the
+// scroll views above it.
+void TapControl(Driver& driver, const std::string& name) {
+    engine::GameObject& control = Named(driver, name);
+    engine::UiBox shown = engine::ScreenRectOf(control).Intersect(engine::ScreenClipOf(control));
+    TapAt(driver, shown.Center());
+}
+
 std::unique_ptr<Step> ParseTap(const Field& step, const Field& value, const ScenarioContext&) {
     step.ExpectObject({"tap"});
     std::string name = value.Name();
-    return Make([name](Driver& driver) {
-        engine::GameObject& control = Named(driver, name);
-        // Where the control shows: its rectangle, narrowed by the scroll views above it.
-        engine::UiBox shown =
-            engine::ScreenRectOf(control).Intersect(engine::ScreenClipOf(control));
-        TapAt(driver, shown.Center());
+    return Make([name](Driver& driver) { TapControl(driver, name); });
+}
+
+// Presses of the capture arena's shot button, each tap starting `interval` game seconds after
+// the one before (a tap itself takes two frames).
+std::unique_ptr<Step> ParseShoot(const Field& step, const Field& value, const ScenarioContext&) {
+    step.ExpectObject({"shoot"});
+    value.ExpectObject({"times", "interval"});
+    long long times = value.Has("times") ? value["times"].Integer() : 1;
+    if (times < 1 || times > 1000) value["times"].Refuse("expected a whole number from 1 to 1000");
+    double interval = value.Has("interval") ? value["interval"].NumberIn(0, 60) : 1.0;
+    return Make([times, interval](Driver& driver) {
+        for (long long i = 0; i < times; ++i) {
+            TapControl(driver, "ShotButton");
+            double rest = interval - 2 * driver.FrameSeconds();
+            if (i + 1 < times && rest > 1e-9) RunSeconds(driver, rest);
+        }
     });
 }
 
@@ -457,27 +475,27 @@ std::unique_ptr<Step> ParseRestart(const Field& step, const Field& value, const 
 
 const std::vector<StepKind>& Kinds() {
     static const std::vector<StepKind> kinds = {
-        {"wait", ParseWait, {}},
-        {"wait_until", ParseWaitUntil, {}},
-        {"tap", ParseTap, {}},
-        {"tap_at", ParseTapAt, {}},
-        {"type", ParseType, {}},
-        {"key", ParseKey, {}},
-        {"walk", ParseWalk, {}},
-        {"teleport", ParseTeleport, {}},
-        {"gps", ParseGps, {}},
-        {"network", ParseNetwork, {}},
-        {"wall_clock", ParseWallClock, {}},
-        {"tap_villain", ParseTapVillain, {}},
-        {"shoot", {}, "the capture match"},
-        {"drag", ParseDrag, {}},
-        {"pinch", ParsePinch, {}},
-        {"twist", ParseTwist, {}},
-        {"trackable", ParseTrackable, {}},
-        {"facebook", ParseFacebook, {}},
-        {"screenshot", ParseScreenshot, {}},
-        {"restart", ParseRestart, {}},
-        {"expect", ParseExpect, {}},
+        {"wait", ParseWait},
+        {"wait_until", ParseWaitUntil},
+        {"tap", ParseTap},
+        {"tap_at", ParseTapAt},
+        {"type", ParseType},
+        {"key", ParseKey},
+        {"walk", ParseWalk},
+        {"teleport", ParseTeleport},
+        {"gps", ParseGps},
+        {"network", ParseNetwork},
+        {"wall_clock", ParseWallClock},
+        {"tap_villain", ParseTapVillain},
+        {"shoot", ParseShoot},
+        {"drag", ParseDrag},
+        {"pinch", ParsePinch},
+        {"twist", ParseTwist},
+        {"trackable", ParseTrackable},
+        {"facebook", ParseFacebook},
+        {"screenshot", ParseScreenshot},
+        {"restart", ParseRestart},
+        {"expect", ParseExpect},
     };
     return kinds;
 }
@@ -503,8 +521,6 @@ ParsedStep ParseStep(const Field& field, const ScenarioContext& context) {
         field.Refuse("unknown step \"" + field.Json().begin().key() + "\" (known: " + known + ")");
     }
     Field value = field[found->Name];
-    if (!found->Parse)
-        value.Refuse("not available in this build (needs " + std::string(found->Missing) + ")");
     return {found->Parse(field, value, context), std::string(found->Name)};
 }
 

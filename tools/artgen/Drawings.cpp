@@ -384,4 +384,13 @@ void DrawMapGround(Canvas& canvas) {
     }
 }
 
+void DrawCrosshair(Canvas& canvas) {
+    const float k = canvas.Width() / 64;
+    Shape ticks = Union(Union(Capsule({32, 5}, {32, 17}, 3), Capsule({32, 47}, {32, 59}, 3)),
+                        Union(Capsule({5, 32}, {17, 32}, 3), Capsule({47, 32}, {59, 32}, 3)));
+    Shape mark = Union(Union(Ring({32, 32}, 19, 3), ticks), Circle({32, 32}, 2.5f));
+    canvas.Fill(Scale(Grow(mark, 2), k), Solid(WithAlpha(BLACK, 110)), 2 * k);
+    canvas.Fill(Scale(mark, k), Solid(WHITE));
+}
+
 }  // namespace artgen

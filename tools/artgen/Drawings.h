@@ -43,5 +43,7 @@ void DrawPlayerMarker(Canvas& canvas);
 void DrawRadar(Canvas& canvas);
 // The hunt map's ground: a meadow, light and dark green patches on a mid green.
 void DrawMapGround(Canvas& canvas);
+// The arena's aim mark, centred, readable over any camera picture.
+void DrawCrosshair(Canvas& canvas);
 
 }  // namespace artgen

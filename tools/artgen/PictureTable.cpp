@@ -86,6 +86,9 @@ std::vector<Picture> AllPictures() {
     list.push_back({"Hunt/banner_all_captured", 300, 134,
                     "all-captured banner: the pop-up panel's frame and body, wide",
                     DrawPopupPanel});
+    list.push_back({"Capture/crosshair", 64, 64,
+                    "aim mark: white ring, four ticks and a centre dot on a dark halo",
+                    DrawCrosshair});
     struct Loading {
         const char* Name;
         LoadingTheme Theme;

@@ -83,6 +83,12 @@ TEST_F(BackKeyTest, LeadsBackToTheMenuExceptWhereTheTableSaysOtherwise) {
                 EXPECT_EQ(request, std::nullopt);
             }
             StepUntilIdle();
+            // The arena's own back action fades out and then leads to the hunt.
+            if (c.State == S::CAPTURE) {
+                StepSeconds(1.2);
+                StepUntilIdle();
+                EXPECT_EQ(CurrentState(), static_cast<int>(S::HUNT));
+            }
         }
         // The introduction's own entry goes on after the machine left it and routes at 3 s.
         if (c.State == S::INTRODUCTION) {

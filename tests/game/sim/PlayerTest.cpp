@@ -18,6 +18,8 @@
 #include "engine/ui/UiEventSystem.h"
 #include "engine/ui/UiRect.h"
 #include "game/geo/DestinationController.h"
+#include "game/app/GameController.h"
+#include "game/capture/ShootingController.h"
 #include "game/server/ServerConfig.h"
 #include "shell/sim/Player.h"
 #include "support/LogCapture.h"
@@ -267,6 +269,40 @@ TEST_F(PlayerTest, PicturesTheGameWritesAreTracedByKindAndPlaceInTheDataFolder) 
     EXPECT_NE(run.Trace.find("shopping.jpg\""), std::string::npos);
     EXPECT_EQ(run.Trace.find(folder.Path().string() + "/data/Gallery"), std::string::npos)
         << "paths are inside the data folder";
+}
+
+}  // namespace
+}  // namespace shell
+
+namespace shell {
+namespace {
+
+// The shot button pressed through the touch input, that many times, the given game seconds
+// apart; the arena is entered as the hunt enters it.
+TEST_F(PlayerTest, ShootPressesTheArenasShotButtonAtItsPace) {
+    game::ShootingController::ClearStaticItems();
+    game::ShootingController::RestartCounter();
+    Played run = Play(R"({
+        "settings": {"AlreadyMadeRegister": "Ok", "ChoosenCharacter": "ravok",
+                     "CurrentCharacterToSave": "krazzo"},
+        "steps": [
+            {"wait_until": {"state": "MENU"}, "timeout": 10},
+            {"wait_until": {"in_transition": false}, "timeout": 5},
+            {"wait_until": {"scene": "Capture"}, "timeout": 5},
+            {"wait": 1.2},
+            {"shoot": {"times": 3, "interval": 1.5}},
+            {"wait": 1.5},
+            {"expect": {"text": {"of": "CharacterName", "is": "KRAZZO"}}},
+            {"expect": {"state": "CAPTURE"}}
+        ]})",
+                      [] {
+                          game::GameController::Instance->ChangeState(
+                              game::GameStateEnum::CAPTURE);
+                      },
+                      std::nullopt, 2);
+    EXPECT_EQ(run.Code, Player::ALL_PASSED) << run.Report;
+    EXPECT_EQ(game::ShootingController::TotalShots(), 3);
+    game::ShootingController::ClearStaticItems();
 }
 
 }  // namespace

@@ -1,0 +1,283 @@
+#include "content/CaptureScenes.h"
+
+#include <array>
+#include <string>
+
+#include "content/UiBuild.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AudioSource.h"
+#include "engine/core/Object.h"
+#include "engine/physics/Collider.h"
+#include "engine/platform/ArCamera.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "game/capture/CaptureScene.h"
+#include "game/capture/CharacterArmsController.h"
+#include "game/capture/Shooting.h"
+#include "game/capture/ShootingController.h"
+#include "game/capture/ShootingEffect.h"
+#include "game/capture/Target.h"
+#include "game/capture/TargetController.h"
+
+namespace game {
+
+namespace {
+
+// Hits that win a match.
+constexpr int MIN_TARGETS_TO_HIT = 6;
+// The targets hang just in front of the cage (which stands 6 units ahead of the camera).
+constexpr float TARGETS_DEPTH = 5.6f;
+constexpr float TARGET_RADIUS = 0.3f;
+// The 3D target slides this far to each side of the line of fire, one way per SLIDE_SECONDS.
+constexpr float SLIDE_HALF_WIDTH = 1.2f;
+constexpr float SLIDE_SECONDS = 1.6f;
+// Where the AR targets take turns on the villain's body: head, chest, left and right arm.
+constexpr std::array<glm::vec3, 4> AR_TARGET_PLACES{{
+    {0.0f, 1.1f, TARGETS_DEPTH},
+    {0.0f, 0.4f, TARGETS_DEPTH},
+    {-0.55f, 0.3f, TARGETS_DEPTH},
+    {0.55f, 0.3f, TARGETS_DEPTH},
+}};
+// The hero's hand and the point shots start from, on the camera.
+constexpr glm::vec3 HAND_POSITION{0.3f, -0.3f, 0.8f};
+constexpr glm::vec3 SHOT_START_POSITION{0.0f, 0.0f, 0.5f};
+
+// The targets' colour for each villain: its colour in the franchise palette.
+struct VillainColour {
+    const char* ID;
+    engine::Color Colour;
+};
+constexpr std::array<VillainColour, 6> VILLAIN_COLOURS{{
+    {"krazzo", {112 / 255.0f, 48 / 255.0f, 160 / 255.0f, 1}},
+    {"ladysombra", {150 / 255.0f, 40 / 255.0f, 122 / 255.0f, 1}},
+    {"doutorferrugem", {72 / 255.0f, 150 / 255.0f, 58 / 255.0f, 1}},
+    {"madamenevoa", {46 / 255.0f, 128 / 255.0f, 118 / 255.0f, 1}},
+    {"trovaorubro", {128 / 255.0f, 28 / 255.0f, 84 / 255.0f, 1}},
+    {"rainhacinza", {96 / 255.0f, 86 / 255.0f, 124 / 255.0f, 1}},
+}};
+
+engine::AudioSource& AddSound(engine::GameObject& object, const std::string& clip, float length) {
+    auto& source = object.AddComponent<engine::AudioSource>();
+    source.SetClip({clip, length});
+    return source;
+}
+
+// The arena's camera, tagged as the main one: the arms ride on it and shots follow its view.
+engine::GameObject& BuildArenaCamera(engine::Scene& scene, bool ar) {
+    engine::GameObject& object = scene.CreateObject(ar ? "ARCamera" : "Main Camera");
+    object.Tag = CharacterArmsController::MAIN_CAMERA_TAG;
+    object.AddComponent<engine::Camera>();
+    // The capture scene switches the AR kit on in the AR arena.
+    if (ar) object.AddComponent<engine::ArCamera>().SetEnabled(false);
+    return object;
+}
+
+// One target: a small sphere the ray can strike, shrinking when hit and growing back with
+// "Increase"; its "Idle" makes it live again through the enabler below it.
+Target& BuildTarget(engine::GameObject& parent, const std::string& name, bool ar) {
+    engine::GameObject& object = parent.AddChild(name);
+    auto& target = object.AddComponent<Target>();
+    target.TargetMesh = &object;
+    auto& collider = object.AddComponent<engine::SphereCollider>();
+    collider.Radius = TARGET_RADIUS;
+    target.Collider = &collider;
+    auto& mesh = object.AddComponent<engine::MeshRenderer>();
+    mesh.Mesh = engine::PrimitiveMesh::SPHERE;
+    mesh.SetMaterial({"Target", {1.0f, 0.2f, 0.2f, 1.0f}, nullptr});
+    object.GetTransform().SetLocalScale(glm::vec3(2 * TARGET_RADIUS));
+
+    auto& enabler = object.AddChild("TargetEnabler").AddComponent<TargetEnabler>();
+    auto& animator = object.AddComponent<engine::Animator>();
+    animator.AddState({.Name = "Idle", .Length = 1.0f, .Loop = true});
+    animator.AddState({.Name = "Hit", .Length = 0.3f});
+    animator.AddState({.Name = "Increase", .Length = 0.4f, .Next = "Idle"});
+    animator.AddTransition(engine::Animator::ANY_STATE, "Idle", "Idle");
+    animator.AddTransition(engine::Animator::ANY_STATE, "Hit", "Hit");
+    animator.AddTransition(engine::Animator::ANY_STATE, "Increase", "Increase");
+    animator.AddEvent("Idle", 0, enabler, "EnableCollider");
+    animator.AddEvent("Hit", 0, enabler, "DisableCollider");
+    auto scale = [ref = engine::Ref<engine::GameObject>(object)](float size) {
+        if (ref) ref->GetTransform().SetLocalScale(glm::vec3(size * 2 * TARGET_RADIUS));
+    };
+    animator.AddCurve("Idle", 1, 1, scale);
+    animator.AddCurve("Hit", 1, 0.2f, scale);
+    animator.AddCurve("Increase", 0.2f, 1, scale);
+    // In AR the target animates only while it reacts to a hit.
+    if (ar) animator.SetEnabled(false);
+    target.Animator = &animator;
+    return target;
+}
+
+// The 3D arena's one target, sliding from side to side across the line of fire.
+void BuildArenaTarget(engine::GameObject& targets, TargetController& controller) {
+    engine::GameObject& slide = targets.AddChild("TargetSlide");
+    slide.GetTransform().SetLocalPosition({0, 0, TARGETS_DEPTH});
+    auto& side = slide.AddComponent<engine::Animator>();
+    side.AddState({.Name = "ToRight", .Length = SLIDE_SECONDS, .Next = "ToLeft"});
+    side.AddState({.Name = "ToLeft", .Length = SLIDE_SECONDS, .Next = "ToRight"});
+    auto place = [ref = engine::Ref<engine::GameObject>(slide)](float x) {
+        if (ref) ref->GetTransform().SetLocalPosition({x, 0, TARGETS_DEPTH});
+    };
+    side.AddCurve("ToRight", -SLIDE_HALF_WIDTH, SLIDE_HALF_WIDTH, place);
+    side.AddCurve("ToLeft", SLIDE_HALF_WIDTH, -SLIDE_HALF_WIDTH, place);
+    Target& target = BuildTarget(slide, "Target", false);
+    target.SideAnimator = &side;
+    controller.Targets.emplace_back(&target);
+}
+
+void BuildArTargets(engine::GameObject& targets, TargetController& controller) {
+    for (size_t i = 0; i < AR_TARGET_PLACES.size(); ++i) {
+        Target& target = BuildTarget(targets, "Target" + std::to_string(i + 1), true);
+        target.GetTransform().SetLocalPosition(AR_TARGET_PLACES[i]);
+        controller.Targets.emplace_back(&target);
+    }
+}
+
+void BuildTargets(engine::Scene& scene, bool ar) {
+    engine::GameObject& targets = scene.CreateObject("Targets");
+    auto& controller = targets.AddComponent<TargetController>();
+    controller.ImpactSound = &AddSound(targets, "target_impact", 0.4f);
+    if (ar)
+        BuildArTargets(targets, controller);
+    else
+        BuildArenaTarget(targets, controller);
+    engine::GameObject& materials = targets.AddChild("TargetMaterials");
+    for (const VillainColour& villain : VILLAIN_COLOURS) {
+        auto& dress = materials.AddChild(std::string("TargetMaterial_") + villain.ID)
+                          .AddComponent<TargetMaterial>();
+        dress.CharacterID = villain.ID;
+        dress.Material = {std::string("Target_") + villain.ID, villain.Colour, nullptr};
+        controller.TargetMaterials.emplace_back(&dress);
+    }
+}
+
+// Ravok's shield: a spinning disc in the hand and in flight, a burst where it strikes.
+void BuildShield(engine::GameObject& shield) {
+    auto& effect = shield.AddComponent<ShootingEffectRavok>();
+    effect.InstanciateShootingEffect = {
+        "ShieldBody", [](engine::GameObject& body) {
+            body.AddComponent<engine::MeshRenderer>().SetMaterial({"Shield", GOLD, nullptr});
+            body.GetTransform().SetLocalScale({0.25f, 0.25f, 0.05f});
+            auto& spin = body.AddComponent<engine::Animator>();
+            spin.AddState({.Name = "Still"});
+            spin.AddState({.Name = "Spin", .Length = 0.3f, .Loop = true});
+            spin.AddTransition(engine::Animator::ANY_STATE, "Rotate", "Spin");
+        }};
+    effect.HitShootingEffect = {
+        "ShieldImpact", [](engine::GameObject& impact) {
+            auto& burst = impact.AddComponent<engine::MeshRenderer>();
+            burst.Mesh = engine::PrimitiveMesh::SPHERE;
+            burst.SetMaterial({"Impact", {1.0f, 0.9f, 0.5f, 0.8f}, nullptr});
+            impact.GetTransform().SetLocalScale(glm::vec3(0.4f));
+        }};
+    effect.MovementShootingEffectSound = &AddSound(shield, "shield_throw", 0.4f);
+    effect.HitShootingEffectSound = &AddSound(shield, "shield_hit", 0.5f);
+    effect.TimeToWaitForHitEffect = 0.4f;
+}
+
+Shooting& BuildShooting(engine::GameObject& camera, bool ar) {
+    engine::GameObject& hand = camera.AddChild("Hand");
+    hand.GetTransform().SetLocalPosition(HAND_POSITION);
+    engine::GameObject& start = camera.AddChild("ShotStart");
+    start.GetTransform().SetLocalPosition(SHOT_START_POSITION);
+    auto& shooting = camera.AddChild("Shooting").AddComponent<Shooting>();
+    shooting.ShootingEffectPrefab = {"Shield", BuildShield};
+    shooting.ShootingEffectParent = &hand;
+    shooting.ShootingEffectStartPoint = &start;
+    shooting.TimeToWaitAttackAnimation = 0.3f;
+    shooting.TimeToWaitBeforeShowingEffect = 0.5f;
+    // In AR the ray that misses runs past the villain.
+    if (ar) shooting.RayLength = 10.0f;
+    return shooting;
+}
+
+// A hint or notice panel: a dark plate with a line of text ("Text").
+engine::GameObject& AddNotice(engine::GameObject& canvas, const std::string& name,
+                              const std::string& text, float y) {
+    engine::GameObject& panel = Place(canvas.AddChild(name), 90, y, 900, 220);
+    AddImage(panel, "UI/panel_popup");
+    Place(AddText(panel, "Text", text, 46).Owner(), 40, 20, 820, 180);
+    return panel;
+}
+
+// Asks the live capture scene to act when clicked.
+std::function<void()> OnCaptureScene(void (CaptureScene::*action)()) {
+    return [action] {
+        if (CaptureScene* scene = CaptureScene::Instance.Get()) (scene->*action)();
+    };
+}
+
+engine::GameObject& BuildHud(engine::Scene& scene, ShootingController& match, bool ar) {
+    engine::GameObject& canvas = scene.CreateObject("CaptureCanvas");
+    canvas.AddComponent<engine::Canvas>();
+
+    auto& name = AddText(canvas, "CharacterName", "", 56);
+    name.SetStyle(engine::FontStyle::BOLD);
+    name.SetColor(GOLD);
+    Place(name.Owner(), 60, 1760, 660, 110);
+    match.CharacterName = &name;
+
+    auto& time = AddText(canvas, "TimeText", "", 64, engine::TextAnchor::MIDDLE_RIGHT);
+    time.SetStyle(engine::FontStyle::BOLD);
+    Place(time.Owner(), 740, 1760, 280, 110);
+    match.TimeText = &time;
+    auto& pulse = time.Owner().AddComponent<engine::Animator>();
+    pulse.AddState({.Name = "Pulse", .Length = 1.0f, .Loop = true});
+    match.CountdownAnimator = &pulse;
+
+    engine::GameObject& bar = Place(canvas.AddChild("ProgressBar"), 60, 1680, 960, 50);
+    bar.AddComponent<engine::Image>().SetColor({0.15f, 0.1f, 0.2f, 0.8f});
+    engine::GameObject& fill = Place(bar.AddChild("ProgressBarImage"), 0, 0, 960, 50);
+    auto& resistance = fill.AddComponent<engine::Image>();
+    resistance.SetColor({0.84f, 0.19f, 0.19f, 1.0f});
+    match.ProgressBarImage = &resistance;
+
+    // Shots follow the camera's view, through the middle of the screen.
+    AddImage(Place(canvas.AddChild("Crosshair"), 476, 896, 128, 128), "Capture/crosshair");
+
+    auto& shot =
+        AddButton(canvas, "ShotButton", "Atacar", OnCaptureScene(&CaptureScene::ShotButtonClick));
+    Place(shot.Owner(), 690, 80, 340, 200);
+    match.ShootButton = &shot.Owner();
+    auto& back = AddButton(canvas, "CaptureBackButton", "Voltar",
+                           OnCaptureScene(&CaptureScene::BackButtonClick));
+    Place(back.Owner(), 40, 1560, 280, 100);
+    auto& switcher = AddButton(canvas, "RAButton", ar ? "3D" : "RA",
+                               OnCaptureScene(&CaptureScene::RAButtonClick));
+    Place(switcher.Owner(), 760, 1560, 280, 100);
+    match.RAButton = &switcher.Owner();
+
+    match.TutorialAtacar =
+        &AddNotice(canvas, "TutorialAtacar", "Toque em Atacar quando o alvo passar na mira!", 320);
+    match.TutorialLoose =
+        &AddNotice(canvas, "TutorialLoose", "{0} escapou! Tente de novo na próxima vez.", 860);
+    return canvas;
+}
+
+}  // namespace
+
+engine::GameObject& BuildCaptureArena(engine::Scene& scene, bool ar) {
+    engine::GameObject& camera = BuildArenaCamera(scene, ar);
+    BuildShooting(camera, ar);
+    BuildTargets(scene, ar);
+
+    engine::GameObject& sounds = scene.CreateObject("ShootingController");
+    auto& match = sounds.AddComponent<ShootingController>();
+    match.MinTargetsToHit = MIN_TARGETS_TO_HIT;
+    match.SuccesSound = &AddSound(sounds.AddChild("SuccesSound"), "capture_success", 2.0f);
+    match.FailedSound = &AddSound(sounds.AddChild("FailedSound"), "capture_failed", 2.5f);
+    match.CountdownSound = &AddSound(sounds.AddChild("CountdownSound"), "countdown_tick", 0.5f);
+    engine::GameObject& canvas = BuildHud(scene, match, ar);
+
+    // Last of the roots, so that it goes first when the arena is unloaded and takes the arms
+    // off the camera before the camera goes.
+    auto& controller = scene.CreateObject("CaptureScene").AddComponent<CaptureScene>();
+    controller.IsAR = ar;
+    if (ar)
+        controller.TutorialAR = &AddNotice(canvas, "TutorialAR",
+                                           "Mova o aparelho para mirar nos alvos do vilão!", 1100);
+    return canvas;
+}
+
+}  // namespace game

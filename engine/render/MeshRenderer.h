@@ -1,0 +1,26 @@
+// The look of a simple solid shape at its object's transform in the 3D world: which shape and
+// its material. The world's renderer draws it while it is enabled on an active object.
+#pragma once
+
+#include <utility>
+
+#include "engine/core/Component.h"
+#include "engine/render/Material.h"
+
+namespace engine {
+
+// The shapes a mesh renderer can draw, each one unit across around the object's origin.
+enum class PrimitiveMesh { CUBE, SPHERE, QUAD };
+
+class MeshRenderer : public Behaviour {
+public:
+    PrimitiveMesh Mesh = PrimitiveMesh::CUBE;
+
+    const engine::Material& GetMaterial() const { return material; }
+    void SetMaterial(engine::Material value) { material = std::move(value); }
+
+private:
+    engine::Material material;
+};
+
+}  // namespace engine

@@ -1,0 +1,219 @@
+#include "game/capture/ShootingController.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/math/Random.h"
+#include "engine/storage/SettingsStore.h"
+#include "game/app/GameController.h"
+#include "game/app/states/CaptureState.h"
+#include "game/capture/CaptureScene.h"
+#include "game/capture/CharacterArrestedController.h"
+#include "game/capture/TargetController.h"
+#include "game/server/TextCase.h"
+
+namespace game {
+
+namespace {
+
+void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+// The villain being captured, as the arena's cages know it; nullptr when it has no cage.
+CharacterScreenItem* VillainItem() {
+    CharacterArrestedController* arrested = CharacterArrestedController::Instance.Get();
+    if (!arrested) return nullptr;
+    CharacterScreenItem* item = arrested->GetCharacterScreenItem(
+        engine::Settings().GetString(CaptureState::CURRENT_CHARACTER_TO_SAVE));
+    return item && item->Character ? item : nullptr;
+}
+
+bool IsMale(const Character& villain) { return villain.HeroGenre == Character::Genre::M; }
+
+std::string ReplacePlaceholder(std::string text, const std::string& value) {
+    const std::string placeholder = "{0}";
+    for (size_t at = text.find(placeholder); at != std::string::npos;
+         at = text.find(placeholder, at + value.size()))
+        text.replace(at, placeholder.size(), value);
+    return text;
+}
+
+}  // namespace
+
+ShootingController::ShootingController() {
+    RegisterNamed("TutorialAtacarRoutine", [this] { TutorialAtacarRoutine(); });
+}
+
+void ShootingController::RestartCounter() { currentTimer = MAX_TIME; }
+
+void ShootingController::ChangeTimer() {
+    currentTimer *= CaptureScene::InAR() ? AR_TIME_FACTOR : ARENA_TIME_FACTOR;
+}
+
+void ShootingController::ClearStaticItems() {
+    totalTargetsHit = 0;
+    totalShots = 0;
+}
+
+std::string ShootingController::FormatTime(float seconds) {
+    int whole = static_cast<int>(seconds);
+    char text[32];
+    std::snprintf(text, sizeof text, "%d:%02d", whole / 60, whole % 60);
+    return text;
+}
+
+int ShootingController::TargetsNeeded() const { return std::max(1, MinTargetsToHit); }
+
+void ShootingController::Start() {
+    if (MinTargetsToHit < 1)
+        engine::Debug::LogError("[Shooting] MinTargetsToHit is " + std::to_string(MinTargetsToHit) +
+                                "; the match needs one hit to be won.");
+    UpdateProgressBar();
+    if (CharacterScreenItem* villain = VillainItem(); villain && CharacterName)
+        CharacterName->SetText(ToUpperText(villain->Character->Name));
+    alreadyShoot = false;
+    SetShown(TutorialAtacar, false);
+    Invoke("TutorialAtacarRoutine", TUTORIAL_SECONDS);
+    SetShown(TutorialLoose, false);
+    ChangeTimer();
+    StartTask(Countdown());
+}
+
+void ShootingController::UpdateProgressBar() {
+    if (!ProgressBarImage) return;
+    ProgressBarImage->SetFillAmount(1.0f - static_cast<float>(totalTargetsHit) /
+                                               static_cast<float>(TargetsNeeded()));
+}
+
+game::CharacterAnimator* ShootingController::CharacterAnimator() {
+    if (!characterAnimator) {
+        characterAnimator = engine::FindObjectOfType<game::CharacterAnimator>();
+        if (characterAnimator) characterAnimator->RestartValues();
+    }
+    return characterAnimator.Get();
+}
+
+void ShootingController::TutorialAtacarRoutine() {
+    if (!alreadyShoot) SetShown(TutorialAtacar, true);
+}
+
+engine::Task ShootingController::Countdown() {
+    for (;;) {
+        if (TimeText) TimeText->SetText(FormatTime(currentTimer));
+        if (currentTimer < COUNTDOWN_SECONDS) {
+            if (CountdownSound) CountdownSound->Play();
+            if (CountdownAnimator)
+                CountdownAnimator->SetFloat(
+                    "Speed", MAX_COUNTDOWN_SPEED *
+                                 std::clamp((MAX_TIME - currentTimer - 1.0f) / (MAX_TIME - 1.0f),
+                                            0.0f, 1.0f));
+        }
+        co_await engine::WaitSeconds{1};
+        currentTimer -= 1;
+        if (currentTimer <= 0 || alreadyGameOver) {
+            // An arena being left does not end the match: after a switch the next arena's
+            // clock does, and an abandoned match records nothing.
+            if (!alreadyGameOver && !CaptureScene::LeavingArena()) StartTask(GameOver(false));
+            co_return;
+        }
+    }
+}
+
+void ShootingController::Shoot() {
+    if (!shooting) shooting = engine::FindObjectOfType<Shooting>();
+    if (shooting) shooting->Shot();
+    alreadyShoot = true;
+    SetShown(TutorialAtacar, false);
+}
+
+bool ShootingController::EndShot(bool hitTarget) {
+    // Shots that land while the arena fades out for the hunt or the other arena are lost.
+    if (alreadyGameOver || CaptureScene::LeavingArena()) return false;
+    ++totalShots;
+    if (hitTarget) ++totalTargetsHit;
+    UpdateProgressBar();
+    if (totalTargetsHit >= TargetsNeeded()) {
+        StartTask(GameOver(true));
+        return hitTarget;
+    }
+    if (hitTarget) {
+        if (game::CharacterAnimator* villain = CharacterAnimator()) villain->React();
+        return true;
+    }
+    if (engine::Random::Value() < CHANGE_IDLE_CHANCE)
+        if (game::CharacterAnimator* villain = CharacterAnimator()) villain->ChangeIdle();
+    return false;
+}
+
+engine::Task ShootingController::GameOver(bool won) {
+    alreadyGameOver = true;
+    SetShown(ShootButton, false);
+    SetShown(RAButton, false);
+
+    CharacterScreenItem* found = VillainItem();
+    engine::Ref<Character> villain = found ? found->Character.Get() : nullptr;
+    if (villain) {
+        if (CountdownAnimator) CountdownAnimator->SetFloat("Speed", 0);
+        if (game::CharacterAnimator* animator = CharacterAnimator()) {
+            if (won)
+                animator->Lose();
+            else
+                animator->Victory();
+        }
+    }
+    if (TargetController* targets = TargetController::Instance.Get()) {
+        targets->HideAllTargets();
+        targets->ShowTargets = false;
+    }
+    if (!shooting) shooting = engine::FindObjectOfType<Shooting>();
+    if (shooting) shooting->Hide();
+    SetShown(TutorialAtacar, false);
+
+    if (won) {
+        float jingle = 0;
+        if (SuccesSound) {
+            SuccesSound->Play();
+            jingle = SuccesSound->Clip().Length;
+        }
+        co_await engine::WaitSeconds{jingle + AFTER_SUCCESS_SECONDS};
+    } else {
+        if (FailedSound) FailedSound->Play();
+        co_await engine::WaitSeconds{AFTER_FAILURE_SECONDS};
+        if (TutorialLoose && villain)
+            if (auto* label = TutorialLoose->GetComponentInChildren<engine::Text>(true))
+                label->SetText(
+                    ReplacePlaceholder(label->GetText(), IsMale(*villain) ? "O vilão" : "A vilã"));
+        SetShown(TutorialLoose, true);
+        co_await engine::WaitSeconds{LOSS_PANEL_SECONDS};
+    }
+
+    GameController* controller = GameController::Instance.Get();
+    if (controller) co_await controller->FadeOut();
+    if (game::CharacterAnimator* animator = CharacterAnimator()) {
+        animator->RestartCage();
+        co_await engine::NextFrame{};
+    }
+    if (villain) villain->SetAsCapture(won);
+    CaptureScene::UnloadArenaCharacters();
+
+    controller = GameController::Instance.Get();
+    if (controller && villain) {
+        if (won) {
+            const std::string& name = villain->Name;
+            bool male = IsMale(*villain);
+            controller->CapturedMessageTitle =
+                (male ? "Parabéns! Você capturou o " : "Parabéns! Você capturou a ") + name + ".";
+            controller->CaptureMessage =
+                male ? "Você conseguiu capturar um vilão. Agora poderá vê-lo no Asilo Morvath."
+                     : "Você conseguiu capturar uma vilã. Agora poderá vê-la no Asilo Morvath.";
+        }
+        controller->ImageMessage = villain->SpriteRounded;
+    }
+    ClearStaticItems();
+    if (controller) controller->ChangeState(GameStateEnum::HUNT);
+}
+
+}  // namespace game
