@@ -252,6 +252,9 @@ engine::GameObject& BuildHud(engine::Scene& scene, ShootingController& match, bo
         &AddNotice(canvas, "TutorialAtacar", "Toque em Atacar quando o alvo passar na mira!", 320);
     match.TutorialLoose =
         &AddNotice(canvas, "TutorialLoose", "{0} escapou! Tente de novo na próxima vez.", 860);
+    // Both hints wait hidden until the match shows them.
+    match.TutorialAtacar->SetActive(false);
+    match.TutorialLoose->SetActive(false);
     return canvas;
 }
 

@@ -141,7 +141,8 @@ std::unique_ptr<Step> ParseTap(const Field& step, const Field& value, const Scen
 }
 
 // Presses of the capture arena's shot button, each tap starting `interval` game seconds after
-// the one before (a tap itself takes two frames).
+// the one before (a tap itself takes two frames). A match can end before the last press: once
+// the arena has gone, the presses left are dropped.
 std::unique_ptr<Step> ParseShoot(const Field& step, const Field& value, const ScenarioContext&) {
     step.ExpectObject({"shoot"});
     value.ExpectObject({"times", "interval"});
@@ -150,6 +151,7 @@ std::unique_ptr<Step> ParseShoot(const Field& step, const Field& value, const Sc
     double interval = value.Has("interval") ? value["interval"].NumberIn(0, 60) : 1.0;
     return Make([times, interval](Driver& driver) {
         for (long long i = 0; i < times; ++i) {
+            if (i > 0 && !driver.FindObject("ShotButton")) break;
             TapControl(driver, "ShotButton");
             double rest = interval - 2 * driver.FrameSeconds();
             if (i + 1 < times && rest > 1e-9) RunSeconds(driver, rest);
