@@ -3,13 +3,15 @@
 // hero choice by taps, the menu, the route screen, a walk to the shopping centre that opens the
 // hunt, back to the menu and a restart on the same phone. The phone is offline with the
 // destinations of an earlier run kept, so no server is needed.
-// Reports how many times faster than real time it runs and the process's peak resident memory.
+// Reports how many times faster than real time it runs and the process's peak resident memory
+// during the sessions.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 
@@ -70,8 +72,15 @@ private:
     const shell::Player*& player;
 };
 
-// Peak resident set of the process so far, in megabytes.
+// Starts the process's peak resident set again from what it holds now (where the system lets
+// it), so that the peak read after the sessions is theirs and not that of what ran before.
+void ResetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// Peak resident set of the process since the reset (or since it started), in megabytes.
 double PeakResidentMegabytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
@@ -88,6 +97,7 @@ void TenMinuteSession(benchmark::State& state) {
     double gameSeconds = 0;
     double wallSeconds = 0;
     int failed = 0;
+    ResetPeakResident();
     for (auto _ : state) {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "ravok-bench-XXXXXX").string();

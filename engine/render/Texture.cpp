@@ -34,15 +34,21 @@ SurfacePtr Wrap(const Texture& t) {
 }
 
 std::shared_ptr<Texture> FromSurface(SDL_Surface* surface, std::string name) {
-    SurfacePtr rgba(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0));
-    if (!rgba) return nullptr;
+    // Pictures with alpha decode as RGBA already; only others pay for a converted copy.
+    SurfacePtr converted;
+    SDL_Surface* rgba = surface;
+    if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
+        converted.reset(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0));
+        if (!converted) return nullptr;
+        rgba = converted.get();
+    }
     std::vector<uint8_t> pixels(static_cast<size_t>(rgba->w) * rgba->h * 4);
-    SDL_LockSurface(rgba.get());
+    SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y)
         std::memcpy(pixels.data() + static_cast<size_t>(y) * rgba->w * 4,
                     static_cast<uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
                     static_cast<size_t>(rgba->w) * 4);
-    SDL_UnlockSurface(rgba.get());
+    SDL_UnlockSurface(rgba);
     return std::make_shared<Texture>(std::move(name), rgba->w, rgba->h, std::move(pixels));
 }
 
@@ -83,6 +89,46 @@ Texture::Texture(std::string name, int width, int height)
 Texture::Texture(std::string name, int width, int height, std::vector<uint8_t> rgba)
     : Name(std::move(name)), width(width), height(height), pixels(std::move(rgba)) {
     assert(pixels.size() == static_cast<size_t>(width) * height * 4);
+}
+
+Texture::Texture(std::string name, int width, int height, PixelSource source)
+    : Name(std::move(name)),
+      width(width),
+      height(height),
+      resident(false),
+      source(std::move(source)) {}
+
+const std::vector<uint8_t>& Texture::Pixels() const {
+    if (!resident) Restore();
+    ++reads;
+    return pixels;
+}
+
+std::vector<uint8_t>& Texture::Pixels() {
+    if (!resident) Restore();
+    ++reads;
+    source = nullptr;
+    return pixels;
+}
+
+bool Texture::Release() {
+    if (!source || !resident) return false;
+    std::vector<uint8_t>().swap(pixels);
+    resident = false;
+    return true;
+}
+
+void Texture::Restore() const {
+    const size_t size = static_cast<size_t>(width) * height * 4;
+    std::optional<std::vector<uint8_t>> restored = source ? source() : std::nullopt;
+    if (restored && restored->size() == size) {
+        pixels = std::move(*restored);
+    } else {
+        Debug::LogError("[Texture] Cannot read the pixels of \"" + Name +
+                        "\"; it shows transparent");
+        pixels.assign(size, 0);
+    }
+    resident = true;
 }
 
 std::shared_ptr<Texture> Texture::Decode(std::span<const uint8_t> bytes, std::string name) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include "engine/render/Texture.h"
 #include "support/TestWorld.h"
@@ -61,6 +62,51 @@ TEST(TextureTest, ScalingKeepsNameAndColour) {
     EXPECT_EQ(half->Height(), 2);
     EXPECT_EQ(half->Pixels(), Uniform(4 * 2, {10, 200, 30, 255}));
     EXPECT_EQ(original.Scaled(0, 0)->Width(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextureTest, AReleasedTextureReadsTheSamePixelsFromItsSourceAgain) {
+    const std::vector<uint8_t> stored = Uniform(3 * 2, {1, 2, 3, 4});
+    int reads = 0;
+    Texture texture("kept", 3, 2, [&]() -> std::optional<std::vector<uint8_t>> {
+        ++reads;
+        return stored;
+    });
+    EXPECT_FALSE(texture.Resident()) << "nothing is read before the pixels are asked for";
+    EXPECT_EQ(texture.Width(), 3);
+    EXPECT_EQ(reads, 0);
+
+    const Texture& shown = texture;
+    EXPECT_EQ(shown.Pixels(), stored);
+    EXPECT_TRUE(texture.Release());
+    EXPECT_FALSE(texture.Resident());
+    EXPECT_FALSE(texture.Release()) << "nothing left to free";
+    EXPECT_EQ(shown.Pixels(), stored);
+    EXPECT_EQ(reads, 2);
+    EXPECT_EQ(texture.Reads(), 2u);
+
+    texture.Pixels()[0] = 99;
+    EXPECT_FALSE(texture.Release()) << "written pixels are kept";
+    EXPECT_EQ(shown.Pixels()[0], 99);
+    EXPECT_FALSE(Texture("plain", 1, 1).Release()) << "a texture without a source keeps its pixels";
+}
+
+TEST(TextureTest, PixelsASourceCannotGiveReadAsTransparentWithAnErrorLine) {
+    testing_support::LogCapture log;
+    struct Case {
+        const char* What;
+        std::optional<std::vector<uint8_t>> Answer;
+    };
+    const Case cases[] = {{"no pixels", std::nullopt},
+                          {"too few pixels", Uniform(1, {9, 9, 9, 9})}};
+    for (const Case& c : cases) {
+        const Texture texture("gone", 2, 2, [&c] { return c.Answer; });
+        EXPECT_EQ(texture.Pixels(), std::vector<uint8_t>(2 * 2 * 4, 0)) << c.What;
+    }
+    EXPECT_EQ(log.Count("[Texture] Cannot read the pixels of \"gone\""), 2u);
 }
 
 }  // namespace
