@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cassert>
@@ -15,6 +18,17 @@
 namespace engine {
 
 namespace {
+
+// Pixel buffers are megabytes each and come and go with the screens. glibc would move its
+// threshold for mapping blocks of their own up to their size after the first is freed, and
+// serve the later ones from the heap, which keeps what was freed in its arenas; a fixed
+// threshold keeps them mapped, so that freeing one gives its memory back to the system.
+void KeepLargeBlocksMapped() {
+#if defined(__GLIBC__)
+    static std::once_flag once;
+    std::call_once(once, [] { mallopt(M_MMAP_THRESHOLD, 1 << 20); });
+#endif
+}
 
 void InitImageCodecs() {
     static std::once_flag once;
@@ -81,10 +95,10 @@ SDL_RWops* VectorWriter(std::vector<uint8_t>& out) {
 }  // namespace
 
 Texture::Texture(std::string name, int width, int height)
-    : Name(std::move(name)),
-      width(width),
-      height(height),
-      pixels(static_cast<size_t>(width) * height * 4, 0) {}
+    : Name(std::move(name)), width(width), height(height) {
+    KeepLargeBlocksMapped();
+    pixels.assign(static_cast<size_t>(width) * height * 4, 0);
+}
 
 Texture::Texture(std::string name, int width, int height, std::vector<uint8_t> rgba)
     : Name(std::move(name)), width(width), height(height), pixels(std::move(rgba)) {
@@ -100,7 +114,8 @@ Texture::Texture(std::string name, int width, int height, PixelSource source)
 
 const std::vector<uint8_t>& Texture::Pixels() const {
     if (!resident) Restore();
-    ++reads;
+    // Only textures over a source count, so others stay safe to read from several threads.
+    if (source) ++reads;
     return pixels;
 }
 
@@ -132,6 +147,7 @@ void Texture::Restore() const {
 }
 
 std::shared_ptr<Texture> Texture::Decode(std::span<const uint8_t> bytes, std::string name) {
+    KeepLargeBlocksMapped();
     InitImageCodecs();
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SurfacePtr surface(rw ? IMG_Load_RW(rw, 1) : nullptr);

@@ -41,7 +41,8 @@ public:
     // Frees the pixels of a texture that can read them again from its source and was not
     // written to; true when it freed them.
     bool Release();
-    // How many times the pixels were asked for; tells whether anyone drew the picture lately.
+    // How many times the pixels of a texture over a source were asked for; tells whether anyone
+    // drew the picture lately. Such a texture is read on the main thread only.
     uint64_t Reads() const { return reads; }
 
     // Decodes PNG or JPEG bytes; nullptr and a "[Texture]" error line when they are no picture.
