@@ -2,12 +2,14 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
 #include <algorithm>
 #include <cassert>
+#include <csetjmp>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -64,6 +66,71 @@ std::shared_ptr<Texture> FromSurface(SDL_Surface* surface, std::string name) {
                     static_cast<size_t>(rgba->w) * 4);
     SDL_UnlockSurface(rgba);
     return std::make_shared<Texture>(std::move(name), rgba->w, rgba->h, std::move(pixels));
+}
+
+// PNG bytes being read by libpng.
+struct PngInput {
+    std::span<const uint8_t> Bytes;
+    size_t At = 0;
+};
+
+void ReadPngBytes(png_structp png, png_bytep into, size_t count) {
+    auto* input = static_cast<PngInput*>(png_get_io_ptr(png));
+    if (input->Bytes.size() - input->At < count) png_error(png, "the file ends early");
+    std::memcpy(into, input->Bytes.data() + input->At, count);
+    input->At += count;
+}
+
+void IgnorePngWarning(png_structp, png_const_charp) {}
+
+uint32_t BigEndian(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
+           static_cast<uint32_t>(p[2]) << 8 | p[3];
+}
+
+// Decodes a PNG file of 8-bit RGBA rows, not interlaced (what the game's art is), straight into
+// the pixels, so a picture never has a second copy while it is decoded; libpng reads such rows
+// as they are stored, as SDL_image does. False for other files and on any failure, which
+// leave the pixels empty.
+bool DecodeRgbaPng(std::span<const uint8_t> bytes, int& width, int& height,
+                   std::vector<uint8_t>& pixels) {
+    static constexpr size_t IHDR_END = 29;
+    if (bytes.size() < IHDR_END || png_sig_cmp(bytes.data(), 0, 8) != 0 ||
+        std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
+        return false;
+    const uint32_t w = BigEndian(bytes.data() + 16);
+    const uint32_t h = BigEndian(bytes.data() + 20);
+    const int depth = bytes[24];
+    const int colour = bytes[25];
+    const int interlace = bytes[28];
+    if (depth != 8 || colour != PNG_COLOR_TYPE_RGB_ALPHA || interlace != PNG_INTERLACE_NONE ||
+        w == 0 || h == 0 || w > 1u << 15 || h > 1u << 15)
+        return false;
+    pixels.assign(static_cast<size_t>(w) * h * 4, 0);
+    std::vector<png_bytep> rows(h);
+    for (uint32_t y = 0; y < h; ++y) rows[y] = pixels.data() + static_cast<size_t>(y) * w * 4;
+    PngInput input{bytes, 0};
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, IgnorePngWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    // libpng reports failures by a long jump back here; nothing with a destructor is made
+    // between this point and the jumps.
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        std::vector<uint8_t>().swap(pixels);
+        return false;
+    }
+    png_set_read_fn(png, &input, ReadPngBytes);
+    png_read_info(png, info);
+    if (png_get_image_width(png, info) != w || png_get_image_height(png, info) != h ||
+        png_get_rowbytes(png, info) != static_cast<size_t>(w) * 4)
+        png_error(png, "unexpected layout");
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
 }
 
 // An SDL stream that appends whatever is written to a byte vector.
@@ -148,6 +215,11 @@ void Texture::Restore() const {
 
 std::shared_ptr<Texture> Texture::Decode(std::span<const uint8_t> bytes, std::string name) {
     KeepLargeBlocksMapped();
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;
+    if (DecodeRgbaPng(bytes, width, height, pixels))
+        return std::make_shared<Texture>(std::move(name), width, height, std::move(pixels));
     InitImageCodecs();
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SurfacePtr surface(rw ? IMG_Load_RW(rw, 1) : nullptr);
