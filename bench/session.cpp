@@ -3,16 +3,27 @@
 // hero choice by taps, the menu, the route screen, a walk to the shopping centre that opens the
 // hunt, back to the menu and a restart on the same phone. The phone is offline with the
 // destinations of an earlier run kept, so no server is needed.
-// Reports how many times faster than real time it runs and the process's peak resident memory.
+// Reports how many times faster than real time it runs and the process's peak resident memory
+// during the sessions; a second run draws the screens too, as a phone shows them.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include "engine/core/Engine.h"
+#include "engine/platform/DeviceInfo.h"
+#include "engine/render/Texture.h"
+#include "engine/render/UiRenderer.h"
 #include "shell/sim/Player.h"
 #include "shell/sim/Scenario.h"
 
@@ -70,24 +81,80 @@ private:
     const shell::Player*& player;
 };
 
-// Peak resident set of the process so far, in megabytes.
+// Starts the process's peak resident set again from what it holds now (where the system lets
+// it), so that the peak read after the sessions is theirs and not that of what ran before.
+void ResetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// Peak resident set of the process since the reset (or since it started), in megabytes.
 double PeakResidentMegabytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-void TenMinuteSession(benchmark::State& state) {
+// The screen of a phone: the UI drawn over black once a game second (every 50th frame), as a
+// player would see it, so that the pictures the screens show are decoded and held.
+class Screen {
+public:
+    Screen() : picture("Screen", engine::Device().ScreenWidth, engine::Device().ScreenHeight) {}
+    void Render() {
+        if (frame++ % FRAMES_PER_DRAWING != 0) return;
+        // Opaque black, a row at a time from the first.
+        std::vector<uint8_t>& pixels = picture.Pixels();
+        const size_t row = static_cast<size_t>(picture.Width()) * 4;
+        for (size_t i = 0; i < row; i += 4) {
+            pixels[i] = pixels[i + 1] = pixels[i + 2] = 0;
+            pixels[i + 3] = 255;
+        }
+        for (size_t at = row; at < pixels.size(); at += row)
+            std::memcpy(&pixels[at], pixels.data(), row);
+        ui.DrawOver(picture);
+    }
+
+private:
+    static constexpr int FRAMES_PER_DRAWING = 50;
+    engine::UiRenderer ui;
+    engine::Texture picture;
+    int frame = 0;
+};
+
+// Puts the screen on the game running now (the engine is new after a restart).
+class ShowScreen : public shell::Step {
+public:
+    explicit ShowScreen(std::unique_ptr<Screen>& screen) : screen(screen) {}
+    void Run(shell::Driver&) const override {
+        if (!screen) screen = std::make_unique<Screen>();
+        engine::Engine::Current().SetRenderer([s = screen.get()] { s->Render(); });
+    }
+
+private:
+    std::unique_ptr<Screen>& screen;
+};
+
+void PlaySessions(benchmark::State& state, bool onScreen) {
     shell::Scenario scenario = shell::ParseScenario(SESSION);
     // What the steps above leave of the ten minutes is one long wait at the end.
     const shell::Player* playing = nullptr;
     scenario.Steps.push_back({std::make_unique<RunOut>(playing), "wait"});
+    std::unique_ptr<Screen> screen;
+    if (onScreen) {
+        for (size_t i = scenario.Steps.size(); i-- > 0;)
+            if (scenario.Steps[i].Kind == "restart")
+                scenario.Steps.insert(scenario.Steps.begin() + static_cast<ptrdiff_t>(i) + 1,
+                                      {std::make_unique<ShowScreen>(screen), "wait"});
+        scenario.Steps.insert(scenario.Steps.begin(),
+                              {std::make_unique<ShowScreen>(screen), "wait"});
+    }
 
     std::ostream discard(nullptr);
     shell::TraceWriter trace(nullptr);
     double gameSeconds = 0;
     double wallSeconds = 0;
     int failed = 0;
+    ResetPeakResident();
     for (auto _ : state) {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "ravok-bench-XXXXXX").string();
@@ -114,7 +181,14 @@ void TenMinuteSession(benchmark::State& state) {
     state.counters["times_real_time"] = gameSeconds / wallSeconds;
     state.counters["peak_rss_mb"] = PeakResidentMegabytes();
 }
+
+// Headless without screenshots: what the game itself costs.
+void TenMinuteSession(benchmark::State& state) { PlaySessions(state, false); }
 BENCHMARK(TenMinuteSession)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same session with its screens drawn: what the pictures shown add.
+void TenMinuteSessionOnScreen(benchmark::State& state) { PlaySessions(state, true); }
+BENCHMARK(TenMinuteSessionOnScreen)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
 #include <system_error>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/render/QualitySettings.h"
@@ -25,6 +28,7 @@ constexpr std::string_view TEXT_TYPE = "engine::TextAsset";
 struct Entry {
     int Limit = 0;
     std::shared_ptr<Texture> Picture;
+    uint64_t ReadsSeen = 0;  // the picture's reads at the last unloading
     std::vector<std::shared_ptr<Sprite>> Sprites;
     std::shared_ptr<TextAsset> Text;
 
@@ -109,6 +113,47 @@ std::optional<fs::path> FindFile(const fs::path& relative, Accept accept) {
     return relative.parent_path() / found.front().filename();
 }
 
+// The size a PNG file's header gives, or nothing for other files.
+std::optional<std::pair<int, int>> PngSize(const fs::path& file) {
+    static constexpr uint8_t SIGNATURE[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    uint8_t header[24] = {};
+    std::ifstream in(file, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return std::nullopt;
+    if (!std::equal(std::begin(SIGNATURE), std::end(SIGNATURE), header) ||
+        !std::equal(header + 12, header + 16, "IHDR"))
+        return std::nullopt;
+    auto number = [&header](int at) {
+        return static_cast<uint32_t>(header[at]) << 24 |
+               static_cast<uint32_t>(header[at + 1]) << 16 |
+               static_cast<uint32_t>(header[at + 2]) << 8 | header[at + 3];
+    };
+    const uint32_t width = number(16);
+    const uint32_t height = number(20);
+    if (width == 0 || height == 0 || width > 1u << 15 || height > 1u << 15) return std::nullopt;
+    return std::pair{static_cast<int>(width), static_cast<int>(height)};
+}
+
+// A picture file at the given limit. A PNG file is decoded only when its pixels are first read,
+// and again after the folder released them; others are decoded now.
+std::shared_ptr<Texture> OpenPicture(const fs::path& path, int limit) {
+    std::optional<std::pair<int, int>> size = PngSize(path);
+    if (!size) {
+        std::shared_ptr<Texture> texture = Texture::LoadFile(path);
+        if (texture && limit > 0)
+            texture = texture->Scaled(texture->Width() >> limit, texture->Height() >> limit);
+        return texture;
+    }
+    auto source = [path, limit]() -> std::optional<std::vector<uint8_t>> {
+        std::shared_ptr<Texture> texture = Texture::LoadFile(path);
+        if (texture && limit > 0)
+            texture = texture->Scaled(texture->Width() >> limit, texture->Height() >> limit);
+        if (!texture) return std::nullopt;
+        return std::move(texture->Pixels());
+    };
+    return std::make_shared<Texture>(path.stem().string(), std::max(1, size->first >> limit),
+                                     std::max(1, size->second >> limit), std::move(source));
+}
+
 Entry* LoadPicture(const fs::path& file) {
     State& state = Folder();
     std::string key = file.generic_string();
@@ -116,9 +161,8 @@ Entry* LoadPicture(const fs::path& file) {
     auto cached = state.Cache.find(key);
     if (cached != state.Cache.end() && cached->second.Picture && cached->second.Limit == limit)
         return &cached->second;
-    std::shared_ptr<Texture> texture = Texture::LoadFile(Resources::Root() / file);
+    std::shared_ptr<Texture> texture = OpenPicture(Resources::Root() / file, limit);
     if (!texture) return nullptr;
-    if (limit > 0) texture = texture->Scaled(texture->Width() >> limit, texture->Height() >> limit);
     Entry entry;
     entry.Limit = limit;
     entry.Sprites.push_back(Sprite::Covering(texture));
@@ -216,8 +260,14 @@ std::vector<std::shared_ptr<Sprite>> Resources::LoadAll<Sprite>(std::string_view
 }
 
 int Resources::UnloadUnusedAssets() {
-    return static_cast<int>(
+    const int freed = static_cast<int>(
         std::erase_if(Folder().Cache, [](const auto& item) { return item.second.Unused(); }));
+    for (auto& [path, entry] : Folder().Cache) {
+        if (!entry.Picture) continue;
+        if (entry.Picture->Reads() == entry.ReadsSeen) entry.Picture->Release();
+        entry.ReadsSeen = entry.Picture->Reads();
+    }
+    return freed;
 }
 
 std::string_view Resources::AssetTypeNameOf(std::string_view extension) {

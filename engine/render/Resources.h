@@ -1,7 +1,8 @@
 // The resources folder: assets loaded by their path below the resources root, without the
 // file's extension ("Sprites/2x/Icons/tick"). A PNG or JPEG file is one texture and one sprite
 // of the same name covering it; a JSON or text file is a text asset. Loaded assets are cached
-// and shared; UnloadUnusedAssets frees those nothing else holds any more.
+// and shared; UnloadUnusedAssets frees those nothing else holds any more, and the pixels of
+// pictures no one has drawn since it last ran (they are read from the file again when drawn).
 #pragma once
 
 #include <filesystem>
@@ -39,8 +40,9 @@ public:
     // "[Resources]" line when the path names nothing.
     template <class T>
     static std::vector<std::shared_ptr<T>> LoadAll(std::string_view path);
-    // Drops cached assets that nothing outside the cache holds; returns how many files' assets
-    // were freed.
+    // Drops cached assets that nothing outside the cache holds and releases the pixels of the
+    // held pictures whose pixels were not read since the previous call; returns how many files'
+    // assets were dropped.
     static int UnloadUnusedAssets();
 
     // The type name the resource index records for files with that extension (no dot):

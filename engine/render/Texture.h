@@ -1,10 +1,13 @@
 // A picture in memory: a name, a size and RGBA pixels (8 bits a channel, rows from the top,
-// as image files store them). Decoded from and encoded to PNG and JPEG.
+// as image files store them). Decoded from and encoded to PNG and JPEG. A texture made over a
+// pixel source (a picture file) holds its pixels only from their first read until Release.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -17,13 +20,30 @@ public:
     Texture(std::string name, int width, int height);
     // A texture over the given pixels; rgba must hold width * height * 4 bytes.
     Texture(std::string name, int width, int height, std::vector<uint8_t> rgba);
+    // Where a texture's pixels come from again after a release: width * height * 4 bytes, or
+    // nothing when they cannot be had.
+    using PixelSource = std::function<std::optional<std::vector<uint8_t>>()>;
+    // A texture of that size whose pixels the source gives when they are first read; pixels the
+    // source cannot give read as transparent black, with a "[Texture]" error line.
+    Texture(std::string name, int width, int height, PixelSource source);
 
     std::string Name;
 
     int Width() const { return width; }
     int Height() const { return height; }
-    const std::vector<uint8_t>& Pixels() const { return pixels; }
-    std::vector<uint8_t>& Pixels() { return pixels; }
+    // The pixels, read from the source first when they are not in memory.
+    const std::vector<uint8_t>& Pixels() const;
+    // The pixels for writing; from then on the texture keeps them (Release does nothing).
+    std::vector<uint8_t>& Pixels();
+
+    // Whether the pixels are in memory now.
+    bool Resident() const { return resident; }
+    // Frees the pixels of a texture that can read them again from its source and was not
+    // written to; true when it freed them.
+    bool Release();
+    // How many times the pixels of a texture over a source were asked for; tells whether anyone
+    // drew the picture lately. Such a texture is read on the main thread only.
+    uint64_t Reads() const { return reads; }
 
     // Decodes PNG or JPEG bytes; nullptr and a "[Texture]" error line when they are no picture.
     static std::shared_ptr<Texture> Decode(std::span<const uint8_t> bytes, std::string name);
@@ -38,9 +58,14 @@ public:
     std::shared_ptr<Texture> Scaled(int newWidth, int newHeight) const;
 
 private:
+    void Restore() const;
+
     int width;
     int height;
-    std::vector<uint8_t> pixels;
+    mutable std::vector<uint8_t> pixels;
+    mutable bool resident = true;
+    mutable uint64_t reads = 0;
+    PixelSource source;
 };
 
 }  // namespace engine

@@ -4,11 +4,13 @@
 #include <SDL_ttf.h>
 
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <map>
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -36,6 +38,14 @@ SurfacePtr Wrap(Texture& t) {
         t.Pixels().data(), t.Width(), t.Height(), 32, t.Width() * 4, SDL_PIXELFORMAT_RGBA32));
 }
 
+// A surface that only reads the texture, so that a picture of the resources folder can still
+// be released after it was drawn.
+SurfacePtr WrapForReading(const Texture& t) {
+    return SurfacePtr(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(t.Pixels().data()),
+                                                         t.Width(), t.Height(), 32, t.Width() * 4,
+                                                         SDL_PIXELFORMAT_RGBA32));
+}
+
 Uint8 Channel(float value) {
     return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
 }
@@ -50,13 +60,77 @@ SDL_Rect ToPicture(const UiBox& box, int pictureHeight) {
             static_cast<int>(bottom - top)};
 }
 
+bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+// Nearest-sample stretching with blending, with the arithmetic of SDL's scaled blits (sampling
+// at pixel centres in 16.16 fixed point; source colour and alpha modulated by the tint, colour
+// premultiplied, then laid over the target, every step divided by 255), so the pixels are the
+// same. SDL takes a generic path of several times the cost for it, and stretched sprites (the
+// buttons, portraits and panels) are most of what a screen draws. Both surfaces are RGBA32;
+// the destination lies inside the target's clip rectangle and the source part inside the
+// source.
+void BlendScaled(const SDL_Surface* source, const SDL_Rect& from, SDL_Surface* target,
+                 const SDL_Rect& to, const uint32_t mod[4]) {
+    const uint64_t stepX = (static_cast<uint64_t>(from.w) << 16) / static_cast<uint64_t>(to.w);
+    const uint64_t stepY = (static_cast<uint64_t>(from.h) << 16) / static_cast<uint64_t>(to.h);
+    std::vector<int> columns(static_cast<size_t>(to.w));
+    for (int x = 0; x < to.w; ++x)
+        columns[static_cast<size_t>(x)] =
+            (from.x + static_cast<int>((stepX / 2 + static_cast<uint64_t>(x) * stepX) >> 16)) * 4;
+    const bool modulated = mod[0] != 255 || mod[1] != 255 || mod[2] != 255;
+    const bool faded = mod[3] != 255;
+    for (int y = 0; y < to.h; ++y) {
+        const int row =
+            from.y + static_cast<int>((stepY / 2 + static_cast<uint64_t>(y) * stepY) >> 16);
+        const auto* in = static_cast<const uint8_t*>(source->pixels) +
+                         static_cast<ptrdiff_t>(row) * source->pitch;
+        auto* out = static_cast<uint8_t*>(target->pixels) +
+                    static_cast<ptrdiff_t>(to.y + y) * target->pitch +
+                    static_cast<ptrdiff_t>(to.x) * 4;
+        for (int x = 0; x < to.w; ++x, out += 4) {
+            const uint8_t* p = in + columns[static_cast<size_t>(x)];
+            uint32_t a = p[3];
+            if (faded) a = a * mod[3] / 255;
+            if (a == 0) continue;
+            uint32_t c[3] = {p[0], p[1], p[2]};
+            if (modulated)
+                for (int k = 0; k < 3; ++k) c[k] = c[k] * mod[k] / 255;
+            if (a == 255) {
+                out[0] = static_cast<uint8_t>(c[0]);
+                out[1] = static_cast<uint8_t>(c[1]);
+                out[2] = static_cast<uint8_t>(c[2]);
+                out[3] = 255;
+                continue;
+            }
+            const uint32_t rest = 255 - a;
+            for (int k = 0; k < 3; ++k)
+                out[k] = static_cast<uint8_t>(c[k] * a / 255 + rest * out[k] / 255);
+            out[3] = static_cast<uint8_t>(a + rest * out[3] / 255);
+        }
+    }
+}
+
 // Blends part of a picture, scaled and tinted, into the target.
 void Blit(SDL_Surface* source, SDL_Rect from, SDL_Surface* target, SDL_Rect to, const Color& tint) {
     if (from.w <= 0 || from.h <= 0 || to.w <= 0 || to.h <= 0 || tint.A <= 0) return;
+    SDL_Rect clip;
+    SDL_GetClipRect(target, &clip);
+    const bool stretched = from.w != to.w || from.h != to.h;
+    if (stretched && source->format->format == SDL_PIXELFORMAT_RGBA32 &&
+        target->format->format == SDL_PIXELFORMAT_RGBA32 && Contains(clip, to) &&
+        Contains({0, 0, source->w, source->h}, from)) {
+        const uint32_t mod[4] = {Channel(tint.R), Channel(tint.G), Channel(tint.B),
+                                 Channel(tint.A)};
+        BlendScaled(source, from, target, to, mod);
+        return;
+    }
     SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_BLEND);
     SDL_SetSurfaceColorMod(source, Channel(tint.R), Channel(tint.G), Channel(tint.B));
     SDL_SetSurfaceAlphaMod(source, Channel(tint.A));
-    if (from.w == to.w && from.h == to.h)
+    if (!stretched)
         SDL_BlitSurface(source, &from, target, &to);
     else
         SDL_BlitScaled(source, &from, target, &to);
@@ -173,12 +247,12 @@ void UiRenderer::DrawOver(Texture& picture) {
     SurfacePtr white(SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32));
     SDL_FillRect(white.get(), nullptr, SDL_MapRGBA(white->format, 255, 255, 255, 255));
 
-    auto drawPicture = [&](Texture* texture, SDL_Rect from, SDL_Rect to, const Color& tint) {
+    auto drawPicture = [&](const Texture* texture, SDL_Rect from, SDL_Rect to, const Color& tint) {
         if (!texture) {
             Blit(white.get(), {0, 0, 1, 1}, target.get(), to, tint);
             return;
         }
-        SurfacePtr source = Wrap(*texture);
+        SurfacePtr source = WrapForReading(*texture);
         if (source) Blit(source.get(), from, target.get(), to, tint);
     };
     auto drawText = [&](const std::string& text, int fontSize, FontStyle style, TextAnchor anchor,
@@ -223,7 +297,7 @@ void UiRenderer::DrawOver(Texture& picture) {
                             image->GetColor());
             } else if (const auto* raw = dynamic_cast<const RawImage*>(component.get())) {
                 if (!raw->Enabled()) continue;
-                Texture* texture = raw->GetTexture().get();
+                const Texture* texture = raw->GetTexture().get();
                 SDL_Rect from{0, 0, texture ? texture->Width() : 1,
                               texture ? texture->Height() : 1};
                 drawPicture(texture, from, area, raw->GetColor());

@@ -17,7 +17,12 @@ void LoadingSelector::ChangeImage() {
         return;
     }
     int index = engine::Random::Range(0, static_cast<int>(PossibleSprites.size()));
-    Image->SetSprite(ChangeQuality::GetSprite(PossibleSprites[index]));
+    std::shared_ptr<engine::Sprite> previous = Image->GetSprite();
+    std::shared_ptr<engine::Sprite> next = ChangeQuality::GetSprite(PossibleSprites[index]);
+    Image->SetSprite(next);
+    // A loading picture fills the screen: only the one shown keeps its pixels in memory.
+    if (previous && next && previous->GetTexture() && previous->GetTexture() != next->GetTexture())
+        previous->GetTexture()->Release();
 }
 
 }  // namespace game

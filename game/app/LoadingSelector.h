@@ -19,7 +19,8 @@ public:
     engine::Ref<engine::Image> Image;
 
     LoadingSelector();
-    // Shows the quality-set version of a picture picked uniformly from PossibleSprites.
+    // Shows the quality-set version of a picture picked uniformly from PossibleSprites and
+    // releases the pixels of the picture it replaces.
     void ChangeImage();
 };
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <utility>
+
 #include "engine/render/QualitySettings.h"
 #include "engine/render/ResourceFolder.h"
 #include "engine/render/Resources.h"
@@ -125,6 +129,49 @@ TEST_F(ResourcesTest, UnloadUnusedAssetsFreesOnlyWhatNothingHolds) {
     keptTexture.reset();
     EXPECT_EQ(Resources::UnloadUnusedAssets(), 2);
     EXPECT_TRUE(spriteOfKeptTexture.expired());
+}
+
+TEST_F(ResourcesTest, PicturesAreReadWhenFirstDrawnAndReleasedWhenNotDrawnBetweenTwoUnloadings) {
+    folder.WritePicture("shown.png", 8, 4, 10, 20, 30);
+    folder.WritePicture("hidden.png", 8, 4, 40, 50, 60);
+    engine::QualitySettings::SetMasterTextureLimit(1);
+    auto shown = Resources::Load<Texture>("shown");
+    auto hidden = Resources::Load<Texture>("hidden");
+    EXPECT_FALSE(shown->Resident()) << "only the size is read at loading";
+    EXPECT_EQ(shown->Width(), 4);
+    const std::vector<uint8_t> first = std::as_const(*shown).Pixels();
+    EXPECT_EQ(first.size(), 4u * 2 * 4);
+    EXPECT_EQ((std::vector<uint8_t>(first.begin(), first.begin() + 4)),
+              (std::vector<uint8_t>{10, 20, 30, 255}));
+    std::as_const(*hidden).Pixels();
+
+    // Drawn since the last unloading: both kept. Then only one is drawn again.
+    Resources::UnloadUnusedAssets();
+    EXPECT_TRUE(shown->Resident());
+    EXPECT_TRUE(hidden->Resident());
+    std::as_const(*shown).Pixels();
+    Resources::UnloadUnusedAssets();
+    EXPECT_TRUE(shown->Resident());
+    EXPECT_FALSE(hidden->Resident());
+    EXPECT_EQ(Resources::Load<Texture>("hidden"), hidden) << "a released picture stays loaded";
+    EXPECT_EQ(std::as_const(*hidden).Pixels()[0], 40) << "and reads the same pixels when drawn";
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+TEST_F(ResourcesTest, APictureFileThatCannotBeDecodedGivesAClearError) {
+    folder.WriteText("text.png", "not a picture at all");
+    EXPECT_EQ(Resources::Load<Texture>("text"), nullptr);
+    EXPECT_EQ(log.Count("[Texture] Cannot decode \"text\""), 1u);
+
+    // A cut file shows its size at loading and only fails when drawn.
+    folder.WritePicture("whole.png", 4, 4);
+    std::ifstream in(folder.Root() / "whole.png", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    folder.WriteText("cut.png", bytes.substr(0, 40));
+    auto cut = Resources::Load<Texture>("cut");
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(std::as_const(*cut).Pixels(), std::vector<uint8_t>(4 * 4 * 4, 0));
+    EXPECT_EQ(log.Count("[Texture] Cannot read the pixels of \"cut\""), 1u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include "engine/render/Texture.h"
 #include "support/TestWorld.h"
@@ -61,6 +62,93 @@ TEST(TextureTest, ScalingKeepsNameAndColour) {
     EXPECT_EQ(half->Height(), 2);
     EXPECT_EQ(half->Pixels(), Uniform(4 * 2, {10, 200, 30, 255}));
     EXPECT_EQ(original.Scaled(0, 0)->Width(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextureTest, AReleasedTextureReadsTheSamePixelsFromItsSourceAgain) {
+    const std::vector<uint8_t> stored = Uniform(3 * 2, {1, 2, 3, 4});
+    int reads = 0;
+    Texture texture("kept", 3, 2, [&]() -> std::optional<std::vector<uint8_t>> {
+        ++reads;
+        return stored;
+    });
+    EXPECT_FALSE(texture.Resident()) << "nothing is read before the pixels are asked for";
+    EXPECT_EQ(texture.Width(), 3);
+    EXPECT_EQ(reads, 0);
+
+    const Texture& shown = texture;
+    EXPECT_EQ(shown.Pixels(), stored);
+    EXPECT_TRUE(texture.Release());
+    EXPECT_FALSE(texture.Resident());
+    EXPECT_FALSE(texture.Release()) << "nothing left to free";
+    EXPECT_EQ(shown.Pixels(), stored);
+    EXPECT_EQ(reads, 2);
+    EXPECT_EQ(texture.Reads(), 2u);
+
+    texture.Pixels()[0] = 99;
+    EXPECT_FALSE(texture.Release()) << "written pixels are kept";
+    EXPECT_EQ(shown.Pixels()[0], 99);
+    EXPECT_FALSE(Texture("plain", 1, 1).Release()) << "a texture without a source keeps its pixels";
+}
+
+TEST(TextureTest, PixelsASourceCannotGiveReadAsTransparentWithAnErrorLine) {
+    testing_support::LogCapture log;
+    struct Case {
+        const char* What;
+        std::optional<std::vector<uint8_t>> Answer;
+    };
+    const Case cases[] = {{"no pixels", std::nullopt},
+                          {"too few pixels", Uniform(1, {9, 9, 9, 9})}};
+    for (const Case& c : cases) {
+        const Texture texture("gone", 2, 2, [&c] { return c.Answer; });
+        EXPECT_EQ(texture.Pixels(), std::vector<uint8_t>(2 * 2 * 4, 0)) << c.What;
+    }
+    EXPECT_EQ(log.Count("[Texture] Cannot read the pixels of \"gone\""), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// The game's own art is 8-bit RGBA; files of other layouts decode to the same RGBA form, and a
+// cut file is no picture.
+TEST(TextureTest, PngFilesOfOtherLayoutsDecodeToRgbaAndCutOnesToNothing) {
+    testing_support::LogCapture log;
+    const std::vector<uint8_t> rgb = {
+        0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48,
+        0x44, 0x52, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x08, 0x02, 0x00, 0x00,
+        0x00, 0x7b, 0x40, 0xe8, 0xdd, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x44, 0x41, 0x54, 0x78,
+        0x9c, 0x63, 0xf8, 0xcf, 0x00, 0x04, 0xff, 0x01, 0x07, 0x00, 0x01, 0xff, 0xe2, 0x23,
+        0x9e, 0x59, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+    const std::vector<uint8_t> greyAndAlpha = {
+        0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48,
+        0x44, 0x52, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x08, 0x04, 0x00, 0x00,
+        0x00, 0x5e, 0x2b, 0xb7, 0x01, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x44, 0x41, 0x54, 0x78,
+        0x9c, 0x63, 0x38, 0xf1, 0xdf, 0xa8, 0x01, 0x00, 0x07, 0x06, 0x02, 0x7a, 0x83, 0xd3,
+        0x5f, 0x15, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+    std::vector<uint8_t> cut = Texture("whole", 8, 8, Uniform(64, {1, 2, 3, 4})).EncodeToPNG();
+    cut.resize(cut.size() - 20);
+    struct Case {
+        const char* What;
+        std::vector<uint8_t> Bytes;
+        std::optional<std::vector<uint8_t>> Pixels;
+    };
+    const Case cases[] = {
+        {"RGB", rgb, std::vector<uint8_t>{255, 0, 0, 255, 0, 0, 255, 255}},
+        {"grey and alpha", greyAndAlpha, std::vector<uint8_t>{200, 200, 200, 255, 50, 50, 50, 128}},
+        {"cut", cut, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        auto decoded = Texture::Decode(c.Bytes, c.What);
+        ASSERT_EQ(decoded != nullptr, c.Pixels.has_value()) << c.What;
+        if (decoded) {
+            EXPECT_EQ(decoded->Pixels(), *c.Pixels) << c.What;
+        }
+    }
+    EXPECT_EQ(log.Count("[Texture] Cannot decode \"cut\""), 1u);
 }
 
 }  // namespace

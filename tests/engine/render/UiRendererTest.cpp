@@ -1,6 +1,9 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <random>
 
 #include "engine/core/Services.h"
 #include "engine/platform/DeviceInfo.h"
@@ -101,6 +104,68 @@ TEST_F(UiRendererTest, PicturesFillTheirRectanglesInDrawingOrder) {
         for (int i = 0; i < 4; ++i) EXPECT_NEAR(c[i], p.colour[i], 1) << p.what << " channel " << i;
     }
     EXPECT_EQ(renderer.Draw()->Pixels(), picture->Pixels()) << "the same scene draws the same";
+}
+
+// SDL's own scaled blit is the reference: stretched pictures must come out pixel for pixel as
+// it draws them, over a target of every colour and alpha, whatever the ratio, tint or part.
+TEST_F(UiRendererTest, StretchedPicturesAreBlendedExactlyAsSdlBlendsThem) {
+    struct Case {
+        const char* What;
+        int TextureWidth, TextureHeight;
+        Rect Part;
+        int X, Y, Width, Height;  // screen pixels from the bottom left
+        Color Tint;
+    };
+    const std::vector<Case> cases = {
+        {"enlarged", 7, 5, {0, 0, 7, 5}, 10, 10, 40, 30, {1, 1, 1, 1}},
+        {"reduced at an odd ratio", 50, 37, {0, 0, 50, 37}, 30, 200, 23, 11, {1, 1, 1, 1}},
+        {"part of a sheet", 20, 20, {3, 4, 9, 7}, 100, 100, 31, 17, {1, 1, 1, 1}},
+        {"tinted and faded", 16, 16, {0, 0, 16, 16}, 60, 40, 101, 77, {0.8f, 0.3f, 1, 0.6f}},
+        {"only wider", 12, 9, {0, 0, 12, 9}, 5, 300, 150, 9, {1, 1, 1, 0.25f}},
+        {"cut by the screen's edge", 9, 9, {0, 0, 9, 9}, 190, 360, 50, 40, {1, 1, 1, 1}},
+    };
+    std::mt19937 noise(7);
+    auto fill = [&noise](std::vector<uint8_t>& pixels, bool withClearAndOpaque) {
+        for (uint8_t& value : pixels) value = static_cast<uint8_t>(noise());
+        if (withClearAndOpaque)
+            for (size_t i = 3; i < pixels.size(); i += 4 * 3) pixels[i] = i % 8 == 3 ? 0 : 255;
+    };
+    auto surfaceOf = [](Texture& t) {
+        return SDL_CreateRGBSurfaceWithFormatFrom(t.Pixels().data(), t.Width(), t.Height(), 32,
+                                                  t.Width() * 4, SDL_PIXELFORMAT_RGBA32);
+    };
+    auto channel = [](float v) { return static_cast<Uint8>(std::lround(v * 255.0f)); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        auto texture = std::make_shared<Texture>("noise", c.TextureWidth, c.TextureHeight);
+        fill(texture->Pixels(), true);
+        GameObject& element =
+            Element(*canvas, c.What, static_cast<float>(c.X), static_cast<float>(c.Y),
+                    static_cast<float>(c.Width), static_cast<float>(c.Height));
+        auto& image = element.AddComponent<Image>();
+        image.SetSprite(std::make_shared<Sprite>("part", texture, c.Part));
+        image.SetColor(c.Tint);
+
+        Texture drawn("Screen", 216, 384);
+        fill(drawn.Pixels(), false);
+        Texture expected("Screen", 216, 384, drawn.Pixels());
+        renderer.DrawOver(drawn);
+
+        SDL_Surface* source = surfaceOf(*texture);
+        SDL_Surface* target = surfaceOf(expected);
+        SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_BLEND);
+        SDL_SetSurfaceColorMod(source, channel(c.Tint.R), channel(c.Tint.G), channel(c.Tint.B));
+        SDL_SetSurfaceAlphaMod(source, channel(c.Tint.A));
+        SDL_Rect from{static_cast<int>(c.Part.X), static_cast<int>(c.Part.Y),
+                      static_cast<int>(c.Part.Width), static_cast<int>(c.Part.Height)};
+        SDL_Rect to{c.X, 384 - c.Y - c.Height, c.Width, c.Height};
+        SDL_BlitScaled(source, &from, target, &to);
+        SDL_FreeSurface(source);
+        SDL_FreeSurface(target);
+
+        EXPECT_TRUE(drawn.Pixels() == expected.Pixels());
+        element.SetActive(false);
+    }
 }
 
 TEST_F(UiRendererTest, ButtonsShowTheSpriteOfTheirState) {

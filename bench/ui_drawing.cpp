@@ -1,0 +1,94 @@
+// Drawing the main menu on the default phone (1080 x 1920) with the UI renderer, as the desktop
+// window does each frame: the picture is cleared to opaque black and the canvases are drawn
+// over it. The game is played headless into the menu first (registration and hero choice,
+// offline), then the same menu is drawn again and again.
+// Reports the time of one drawing and the frames a second that time allows.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/platform/DeviceInfo.h"
+#include "engine/render/Texture.h"
+#include "engine/render/UiRenderer.h"
+#include "shell/sim/Player.h"
+#include "shell/sim/Scenario.h"
+
+namespace {
+
+const char* TO_THE_MENU = R"({
+  "name": "into the menu",
+  "seed": 5,
+  "clock": { "start": "2026-12-23T10:00:00", "step": 0.02 },
+  "network": false,
+  "location": { "at": [-23.5614, -46.6630] },
+  "steps": [
+    { "wait_until": { "state": "REGISTER" }, "timeout": 10 },
+    { "wait": 1 },
+    { "type": { "into": "NameInputField", "text": "Ana Lima" } },
+    { "type": { "into": "EmailInputField", "text": "ana@exemplo.com.br" } },
+    { "type": { "into": "ShoppingInputField", "text": "Shopping Paulista" } },
+    { "type": { "into": "PhoneInputField", "text": "11 99999-0000" } },
+    { "tap": "RegisterButton" },
+    { "wait_until": { "state": "CHARACTER" }, "timeout": 5 },
+    { "wait": 1 },
+    { "tap": "SelectCharacterButton" },
+    { "wait_until": { "state": "MENU" }, "timeout": 5 },
+    { "wait_until": { "in_transition": false }, "timeout": 10 },
+    { "wait": 5 }
+  ]
+})";
+
+// Draws the menu the game shows now, once per benchmark iteration.
+class DrawMenu : public shell::Step {
+public:
+    explicit DrawMenu(benchmark::State& state) : state(state) {}
+    void Run(shell::Driver&) const override {
+        engine::UiRenderer renderer;
+        const engine::DeviceInfo& device = engine::Device();
+        engine::Texture picture("Screen", device.ScreenWidth, device.ScreenHeight);
+        std::vector<uint8_t> black(picture.Pixels().size(), 0);
+        for (size_t i = 3; i < black.size(); i += 4) black[i] = 255;
+        for (auto _ : state) {
+            picture.Pixels() = black;
+            renderer.DrawOver(picture);
+            benchmark::DoNotOptimize(picture.Pixels().data());
+            benchmark::ClobberMemory();
+        }
+    }
+
+private:
+    benchmark::State& state;
+};
+
+void MainMenu(benchmark::State& state) {
+    shell::Scenario scenario = shell::ParseScenario(TO_THE_MENU);
+    scenario.Steps.push_back({std::make_unique<DrawMenu>(state), "wait"});
+    std::string pattern = (std::filesystem::temp_directory_path() / "ravok-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        state.SkipWithError("cannot make a temporary data folder");
+        return;
+    }
+    std::ostream discard(nullptr);
+    shell::TraceWriter trace(nullptr);
+    shell::PlayerSetup setup;
+    setup.DataDir = pattern;
+    setup.Report = &discard;
+    int result = shell::Player::ALL_PASSED;
+    {
+        shell::Player player(scenario, setup, trace);
+        result = player.Run();
+    }
+    std::filesystem::remove_all(pattern);
+    if (result != shell::Player::ALL_PASSED) state.SkipWithError("the menu was not reached");
+    state.counters["frames_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(MainMenu)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
