@@ -48,7 +48,7 @@ const char* DesktopUsage() {
            "  Escape          the phone's back key\n"
            "  typing          text for the focused input field; Backspace, Return\n"
            "  arrow keys      walk north, south, west, east at 1.4 m/s while held\n"
-           "  1 to 4          the cave's image targets (they arrive with the cave scene)\n"
+           "  1 to 4          the cave's image targets in and out of view\n"
            "  N               network on or off\n"
            "  F12             screenshot into the data folder's Screenshots/\n"
            "exit status: 0 closed, 1 a file or folder cannot be used (or --frames ended before\n"

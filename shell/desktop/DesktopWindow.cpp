@@ -161,18 +161,25 @@ struct DesktopWindow::Session {
           game(game),
           mapping(window.setup.Screen, window.sdl->WindowPixels()),
           fingers(game.GetInput(), mapping),
-          picture("Screen", window.setup.Screen.Width, window.setup.Screen.Height),
-          blank(picture.Pixels().size(), 0) {
-        for (size_t i = 3; i < blank.size(); i += 4) blank[i] = 255;
+          picture("Screen", window.setup.Screen.Width, window.setup.Screen.Height) {
         game.SetRenderer([this] { Render(); });
     }
     ~Session() { game.SetRenderer({}); }
 
     // Step 7 of the game's frame: what the scene's camera sees, the UI over it.
     void Render() {
-        picture.Pixels() = blank;
+        ClearToBlack();
         engine::WorldRenderer::DrawScreen(picture);
         ui.DrawOver(picture);
+    }
+
+    // An opaque black screen, for frames without a camera.
+    void ClearToBlack() {
+        std::vector<uint8_t>& pixels = picture.Pixels();
+        for (size_t i = 0; i < pixels.size(); i += 4) {
+            pixels[i] = pixels[i + 1] = pixels[i + 2] = 0;
+            pixels[i + 3] = 255;
+        }
     }
 
     void Show() {
@@ -342,7 +349,6 @@ struct DesktopWindow::Session {
     std::set<engine::KeyCode> heldKeys;
     engine::UiRenderer ui;
     engine::Texture picture;
-    std::vector<uint8_t> blank;  // an opaque black screen
     std::string title;
 };
 
