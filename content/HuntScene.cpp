@@ -23,9 +23,12 @@ constexpr float CAMERA_DISTANCE = 50.0f;
 // Grass: a 3 x 3 grid 90 m apart covers the view at the widest zoom turned any way; each tuft
 // is scaled up to a patch a few tens of metres wide.
 constexpr float GRASS_SPACING = 90.0f;
-constexpr float GRASS_SCALING = 60.0f;
+constexpr float GRASS_SCALING = 28.0f;
 constexpr float GRASS_JITTER = 12.0f;
 constexpr float BANNER_SECONDS = 0.4f;
+// Map sizes in metres: the player's portrait and the accuracy circle at its 24 m radius.
+constexpr float USER_ICON_SIZE = 14.0f;
+constexpr float RADAR_DIAMETER = 48.0f;
 constexpr float BUTTON_Y = 60.0f;
 
 engine::SpriteRenderer& AddSprite(engine::GameObject& object, const std::string& path) {
@@ -98,12 +101,16 @@ void BuildHuntScene(engine::Scene& scene) {
     BuildCameraRig(scene);
     BuildGround(scene);
 
+    // The hunt scales the radar by the GPS accuracy, 1 for 24 m: its circle is 48 m across.
     engine::GameObject& radar = scene.CreateObject("PlayerRadar");
     radar.GetTransform().SetPosition({0, 0, 0.5f});
-    AddSprite(radar, "Hunt/map_radar");
+    engine::GameObject& circle = radar.AddChild("RadarCircle");
+    circle.GetTransform().SetLocalScale({RADAR_DIAMETER, RADAR_DIAMETER, 1});
+    AddSprite(circle, "Hunt/map_radar");
     hunt.PlayerRadar = &radar;
     engine::GameObject& user = scene.CreateObject("UserIcon");
     user.GetTransform().SetPosition({0, 0, -0.5f});
+    user.GetTransform().SetLocalScale({USER_ICON_SIZE, USER_ICON_SIZE, 1});
     AddSprite(user, "Hunt/map_player");
     hunt.UserIcon = &user;
 

@@ -1,6 +1,8 @@
 #include "content/Roster.h"
 
 #include <array>
+#include <cmath>
+#include <numbers>
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -39,8 +41,11 @@ constexpr std::array<RosterEntry, 9> ROSTER{{
 // Where the caged villain stands, in front of the arena camera, and where hero arms rest.
 constexpr glm::vec3 CAGE_POSITION{0.0f, 0.0f, 6.0f};
 constexpr glm::vec3 ARMS_REST_POSITION{0.35f, -0.45f, 0.8f};
-// Radius of a villain's map icon that a tap hits, metres of the map.
+// A villain's map icon: its size and the radius a tap hits, metres of the map; how far it
+// rocks each way while it shakes, degrees.
+constexpr float HUNT_ICON_SIZE = 12.0f;
 constexpr float HUNT_ICON_TAP_RADIUS = 6.0f;
+constexpr float HUNT_ICON_ROCK_DEGREES = 14.0f;
 
 // The villain's body: three idle poses it changes between, the hit reaction, the escape
 // (which tells the group to carry it out once played) and the defeat.
@@ -115,8 +120,11 @@ CharacterScreenItem& BuildHuntIcon(engine::GameObject& parent, Character& charac
     icon.Tag = "HeroToCapture";
     auto& item = icon.AddComponent<CharacterScreenItem>();
     item.Character = &character;
-    icon.AddComponent<engine::CircleCollider2D>().Radius = HUNT_ICON_TAP_RADIUS;
-    icon.AddComponent<engine::SpriteRenderer>().SetSprite(engine::Resources::Load<engine::Sprite>(
+    icon.GetTransform().SetLocalScale({HUNT_ICON_SIZE, HUNT_ICON_SIZE, 1});
+    // The collider scales with its object.
+    icon.AddComponent<engine::CircleCollider2D>().Radius = HUNT_ICON_TAP_RADIUS / HUNT_ICON_SIZE;
+    auto& picture = icon.AddComponent<engine::SpriteRenderer>();
+    picture.SetSprite(engine::Resources::Load<engine::Sprite>(
         std::string("Sprites/1x/HuntIcons/mapicon_") + entry.ID));
     // Shaking while the villain is free, broken once it has escaped the map.
     auto& animator = icon.AddComponent<engine::Animator>();
@@ -125,6 +133,19 @@ CharacterScreenItem& BuildHuntIcon(engine::GameObject& parent, Character& charac
     animator.AddState({.Name = "Broken"});
     animator.AddTransition(engine::Animator::ANY_STATE, "Shake", "Shake");
     animator.AddTransition(engine::Animator::ANY_STATE, "Broken", "Broken");
+    // A shake rocks the icon twice each way; a broken icon lies greyed on its side.
+    engine::Ref<engine::GameObject> shaken(icon);
+    engine::Ref<engine::SpriteRenderer> greyed(picture);
+    animator.AddCurve("Shake", 0, 1, [shaken, greyed](float t) {
+        if (!shaken || !greyed) return;
+        const float degrees = HUNT_ICON_ROCK_DEGREES * std::sin(t * 4 * std::numbers::pi_v<float>);
+        shaken->GetTransform().SetLocalEulerAngles({0, 0, degrees});
+        greyed->SetColor({1, 1, 1, 1});
+    });
+    animator.AddCurve("Broken", 1, 1, [shaken, greyed](float) {
+        if (shaken) shaken->GetTransform().SetLocalEulerAngles({0, 0, 90});
+        if (greyed) greyed->SetColor({0.55f, 0.55f, 0.55f, 1});
+    });
     // Each shake asks for the next one as it ends, so a free villain keeps shaking.
     auto& marker = icon.AddComponent<ElementToHuntIcon>();
     animator.AddEvent("Shake", animator.StateLength("Shake"), marker, "Shake");
