@@ -221,7 +221,8 @@ TEST_F(GameWalkTest, AFirstRunFromTheIntroductionThroughEveryModeAndBack) {
 
     // Accepted; still 400 m away, so the route screen; walking in starts the hunt.
     ASSERT_TRUE(Reaches(S::TAKE_A_ROUTE));
-    EXPECT_GE(codesMarked.load(), 1);
+    // The used mark is sent as the route screen opens; the server hears it a little later.
+    EXPECT_TRUE(StepUntil([&] { return codesMarked.load() >= 1; }));
     std::vector<std::string> fades = Fades([&] {
         location->WalkTo({EVENT_LATITUDE, EVENT_LONGITUDE}, 2.0);
         ASSERT_TRUE(Reaches(S::HUNT, 60));
