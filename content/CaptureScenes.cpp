@@ -157,7 +157,9 @@ void BuildShield(engine::GameObject& shield) {
     auto& effect = shield.AddComponent<ShootingEffectRavok>();
     effect.InstanciateShootingEffect = {
         "ShieldBody", [](engine::GameObject& body) {
-            body.AddComponent<engine::MeshRenderer>().SetMaterial({"Shield", GOLD, nullptr});
+            auto& disc = body.AddComponent<engine::MeshRenderer>();
+            disc.Mesh = engine::PrimitiveMesh::SPHERE;  // flattened into a disc by the scale
+            disc.SetMaterial({"Shield", GOLD, nullptr});
             body.GetTransform().SetLocalScale({0.25f, 0.25f, 0.05f});
             auto& spin = body.AddComponent<engine::Animator>();
             spin.AddState({.Name = "Still"});
