@@ -328,8 +328,14 @@ void FillPolygon(const glm::vec2* corners, int count, const uint8_t rgb[3], int 
     }
     const int width = picture.Width();
     const int height = picture.Height();
-    const int y0 = std::max(0, static_cast<int>(std::ceil(minY - 0.5f)));
-    const int y1 = std::min(height - 1, static_cast<int>(std::ceil(maxY - 0.5f)) - 1);
+    // The first pixel whose centre lies at or past a coordinate, kept near the picture so that
+    // far-off corners convert safely.
+    auto firstCentre = [](float at, int size) {
+        return static_cast<int>(
+            std::ceil(std::clamp(at - 0.5f, -1.0f, static_cast<float>(size) + 1)));
+    };
+    const int y0 = std::max(0, firstCentre(minY, height));
+    const int y1 = std::min(height - 1, firstCentre(maxY, height) - 1);
     std::vector<uint8_t>& out = picture.Pixels();
     for (int y = y0; y <= y1; ++y) {
         const float centre = static_cast<float>(y) + 0.5f;
@@ -343,8 +349,8 @@ void FillPolygon(const glm::vec2* corners, int count, const uint8_t rgb[3], int 
             left = std::min(left, x);
             right = std::max(right, x);
         }
-        const int first = std::max(0, static_cast<int>(std::ceil(left - 0.5f)));
-        const int last = std::min(width - 1, static_cast<int>(std::ceil(right - 0.5f)) - 1);
+        const int first = std::max(0, firstCentre(left, width));
+        const int last = std::min(width - 1, firstCentre(right, width) - 1);
         if (last < first) continue;
         uint8_t* p = out.data() + (static_cast<size_t>(height - 1 - y) * width + first) * 4;
         uint8_t* end = p + static_cast<size_t>(last - first + 1) * 4;
@@ -374,6 +380,8 @@ void DrawMesh(const Eye& eye, const MeshRenderer& renderer, Texture& picture) {
     if (alpha == 0) return;
     const Transform& transform = renderer.GetTransform();
     const glm::mat4 world = transform.LocalToWorldMatrix();
+    // A shape scaled flat to nothing along an axis shows nothing (and has no normals).
+    if (std::abs(glm::determinant(glm::mat3(world))) < 1e-12f) return;
     const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(world)));
     const std::vector<Face>* faces = &CubeFaces();
     if (renderer.Mesh == PrimitiveMesh::SPHERE) faces = &SphereFaces();

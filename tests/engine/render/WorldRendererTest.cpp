@@ -224,10 +224,16 @@ TEST_F(WorldRendererTest, MeshesAreCutAtTheNearPlaneAndShadedByTheirFacesTurn) {
     engine::WorldRenderer::Draw(*camera, picture);
     EXPECT_GT(RedAt(picture, 45, 150), 0);
     EXPECT_EQ(RedAt(picture, 45, 10), 0);
-    // Wholly behind the camera: nothing.
+    // Wholly behind the camera, or scaled flat to nothing (a shrinking target's last frame):
+    // nothing.
     close.GetTransform().SetPosition({0, 0, -3});
     engine::WorldRenderer::Draw(*camera, picture);
     EXPECT_EQ(DrawnRows(picture, 45).first, -1);
+    close.GetTransform().SetPosition({0, 0, 3});
+    close.GetTransform().SetLocalScale({1, 0, 1});
+    engine::WorldRenderer::Draw(*camera, picture);
+    EXPECT_EQ(DrawnRows(picture, 45).first, -1);
+    close.GetTransform().SetLocalScale({1, 1, 1});
 
     // Turned 45 degrees, a cube shows two side faces; the light from the left shows on them
     // unequally, and both keep some light.
