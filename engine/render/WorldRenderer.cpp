@@ -240,8 +240,9 @@ glm::vec2 OnPicture(const Eye& eye, const glm::vec3& local) {
     return (ndc + 1.0f) * eye.HalfPicture;
 }
 
-// The light falls from above, behind the viewer's left shoulder; faces turned away from it keep
-// the ambient part.
+// A fixed light in the world, from above, to the left and from -z (over the left shoulder of a
+// camera looking along +z, as the arenas' cameras do); faces turned away from it keep the
+// ambient part.
 constexpr glm::vec3 TOWARDS_LIGHT{-0.35f, 0.6f, -0.72f};
 constexpr float AMBIENT = 0.45f;
 
