@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "content/Figures.h"
+#include "content/Roster.h"
 #include "content/UiBuild.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AudioSource.h"
@@ -43,19 +45,6 @@ constexpr std::array<glm::vec3, 4> AR_TARGET_PLACES{{
 constexpr glm::vec3 HAND_POSITION{0.3f, -0.3f, 0.8f};
 constexpr glm::vec3 SHOT_START_POSITION{0.0f, 0.0f, 0.5f};
 
-// The targets' colour for each villain: its colour in the franchise palette.
-struct VillainColour {
-    const char* ID;
-    engine::Color Colour;
-};
-constexpr std::array<VillainColour, 6> VILLAIN_COLOURS{{
-    {"krazzo", {112 / 255.0f, 48 / 255.0f, 160 / 255.0f, 1}},
-    {"ladysombra", {150 / 255.0f, 40 / 255.0f, 122 / 255.0f, 1}},
-    {"doutorferrugem", {72 / 255.0f, 150 / 255.0f, 58 / 255.0f, 1}},
-    {"madamenevoa", {46 / 255.0f, 128 / 255.0f, 118 / 255.0f, 1}},
-    {"trovaorubro", {128 / 255.0f, 28 / 255.0f, 84 / 255.0f, 1}},
-    {"rainhacinza", {96 / 255.0f, 86 / 255.0f, 124 / 255.0f, 1}},
-}};
 
 engine::AudioSource& AddSound(engine::GameObject& object, const std::string& clip, float length) {
     auto& source = object.AddComponent<engine::AudioSource>();
@@ -143,11 +132,13 @@ void BuildTargets(engine::Scene& scene, bool ar) {
     else
         BuildArenaTarget(targets, controller);
     engine::GameObject& materials = targets.AddChild("TargetMaterials");
-    for (const VillainColour& villain : VILLAIN_COLOURS) {
-        auto& dress = materials.AddChild(std::string("TargetMaterial_") + villain.ID)
-                          .AddComponent<TargetMaterial>();
-        dress.CharacterID = villain.ID;
-        dress.Material = {std::string("Target_") + villain.ID, villain.Colour, nullptr};
+    // Each villain's targets wear its colour.
+    for (const RosterEntry& villain : Roster()) {
+        if (villain.Type != Character::CharacterType::Villain) continue;
+        const std::string id = villain.ID;
+        auto& dress = materials.AddChild("TargetMaterial_" + id).AddComponent<TargetMaterial>();
+        dress.CharacterID = id;
+        dress.Material = {"Target_" + id, CharacterColour(id), nullptr};
         controller.TargetMaterials.emplace_back(&dress);
     }
 }
@@ -157,7 +148,9 @@ void BuildShield(engine::GameObject& shield) {
     auto& effect = shield.AddComponent<ShootingEffectRavok>();
     effect.InstanciateShootingEffect = {
         "ShieldBody", [](engine::GameObject& body) {
-            body.AddComponent<engine::MeshRenderer>().SetMaterial({"Shield", GOLD, nullptr});
+            auto& disc = body.AddComponent<engine::MeshRenderer>();
+            disc.Mesh = engine::PrimitiveMesh::SPHERE;  // flattened into a disc by the scale
+            disc.SetMaterial({"Shield", GOLD, nullptr});
             body.GetTransform().SetLocalScale({0.25f, 0.25f, 0.05f});
             auto& spin = body.AddComponent<engine::Animator>();
             spin.AddState({.Name = "Still"});

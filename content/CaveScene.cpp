@@ -1,9 +1,12 @@
 // The cave: the AR camera watches the event's four printed image targets, each carrying one
 // scene of the hero's cave (the hero, the computer, the garage, the uniform capsules) with the
 // controller that makes it react when the target comes into view or leaves it, and a hint on
-// the canvas shown while that target is out of view.
+// the canvas shown while that target is out of view. The kit draws a scene's models only while
+// its target is in view.
 #include <string>
 
+#include "content/Figures.h"
+#include "content/Roster.h"
 #include "content/Scenes.h"
 #include "content/UiBuild.h"
 #include "engine/anim/Animator.h"
@@ -31,6 +34,110 @@ namespace game {
 namespace {
 
 using Uniform = UniformAnimationController::UniformType;
+using Shape = engine::PrimitiveMesh;
+
+// Where the simulated tracker sees the four printed pictures: side by side in pairs, 5 units in
+// front of the camera, so that targets found together show their scenes apart.
+constexpr glm::vec3 RAVOK_TARGET_PLACE{-0.8f, 1.2f, 5.0f};
+constexpr glm::vec3 COMPUTER_TARGET_PLACE{0.8f, 1.2f, 5.0f};
+constexpr glm::vec3 GARAGE_TARGET_PLACE{-0.8f, -1.3f, 5.0f};
+constexpr glm::vec3 UNIFORM_TARGET_PLACE{0.8f, -1.3f, 5.0f};
+constexpr engine::Color ROCK{0.24f, 0.22f, 0.25f, 1.0f};
+constexpr engine::Color GRAPHITE{0.16f, 0.17f, 0.2f, 1.0f};
+constexpr engine::Color SCREEN_GLOW{0.25f, 0.75f, 0.95f, 1.0f};
+constexpr engine::Color GLASS{0.6f, 0.9f, 1.0f, 0.25f};
+constexpr engine::Color LIGHT{1.0f, 0.93f, 0.55f, 1.0f};
+
+// The group a scene's models hang in, on its target, at a size that fits the target's share of
+// the view.
+engine::GameObject& AddModel(engine::GameObject& parent, float scale) {
+    engine::GameObject& model = parent.AddChild("Model");
+    model.GetTransform().SetLocalScale(glm::vec3(scale));
+    return model;
+}
+
+std::string HeroPortrait(const std::string& id) {
+    for (const RosterEntry& entry : Roster())
+        if (id == entry.ID) return PortraitPath(entry);
+    return {};
+}
+
+// The hero on a ledge of the cave, his grapple line still running up into the dark.
+void BuildRavokModel(engine::GameObject& hero) {
+    engine::GameObject& model = AddModel(hero, 0.58f);
+    AddShape(model, "Ledge", Shape::CUBE, {0, -FIGURE_FEET - 0.2f, 0.3f}, {2.6f, 0.4f, 1.4f}, ROCK);
+    BuildFigure(model, CharacterColour("ravok"), DARK_RIM, HeroPortrait("ravok"));
+    AddBoxBetween(model, "GrappleLine", {0.6f, -0.28f, 0}, {0.9f, 3.2f, 0.4f}, 0.04f,
+                  {0.85f, 0.85f, 0.8f, 1});
+}
+
+// A desk with the big screen of the cave's computer, its windows lit, the keyboard and a tower.
+void BuildComputerModel(engine::GameObject& computer) {
+    engine::GameObject& model = AddModel(computer, 0.45f);
+    AddShape(model, "Desk", Shape::CUBE, {0, -0.9f, 0}, {2.4f, 0.12f, 0.9f},
+             {0.35f, 0.25f, 0.2f, 1});
+    for (float x : {-1.1f, 1.1f})
+        AddShape(model, x < 0 ? "LeftDeskLeg" : "RightDeskLeg", Shape::CUBE, {x, -1.4f, 0.05f},
+                 {0.1f, 0.9f, 0.7f}, {0.28f, 0.2f, 0.16f, 1});
+    AddShape(model, "Monitor", Shape::CUBE, {0, 0.2f, 0.3f}, {2.0f, 1.3f, 0.15f}, GRAPHITE);
+    AddShape(model, "Screen", Shape::QUAD, {0, 0.2f, 0.2f}, {1.8f, 1.1f, 1}, SCREEN_GLOW);
+    const struct {
+        const char* Name;
+        glm::vec2 At;
+        glm::vec2 Size;
+        engine::Color Colour;
+    } windows[] = {{"MapWindow", {-0.45f, 0.35f}, {0.75f, 0.6f}, {0.1f, 0.35f, 0.5f, 1}},
+                   {"DataWindow", {0.45f, 0.45f}, {0.7f, 0.35f}, {0.9f, 0.55f, 0.1f, 1}},
+                   {"AlarmWindow", {0.45f, -0.05f}, {0.7f, 0.35f}, {0.85f, 0.2f, 0.2f, 1}}};
+    for (const auto& window : windows)
+        AddShape(model, window.Name, Shape::QUAD, {window.At, 0.19f}, {window.Size, 1},
+                 window.Colour);
+    AddShape(model, "Stand", Shape::CUBE, {0, -0.6f, 0.3f}, {0.2f, 0.5f, 0.1f}, GRAPHITE);
+    AddShape(model, "Keyboard", Shape::CUBE, {0, -0.8f, -0.2f}, {1.0f, 0.06f, 0.3f}, GRAPHITE);
+    AddShape(model, "Tower", Shape::CUBE, {-1.5f, -1.1f, 0.1f}, {0.4f, 1.2f, 0.7f}, GRAPHITE);
+    AddShape(model, "TowerLight", Shape::SPHERE, {-1.5f, -0.7f, -0.26f}, glm::vec3(0.08f),
+             {0.3f, 1.0f, 0.4f, 1});
+}
+
+// The garage's floor and walls on the rising platform.
+void BuildPlatformModel(engine::GameObject& platform) {
+    engine::GameObject& model = AddModel(platform, 0.48f);
+    AddShape(model, "BackWall", Shape::CUBE, {0, 0.2f, 1.2f}, {3.2f, 2.8f, 0.2f}, ROCK);
+    AddShape(model, "Floor", Shape::CUBE, {0, -1.25f, 0.1f}, {3.0f, 0.2f, 2.0f},
+             {0.4f, 0.4f, 0.42f, 1});
+    AddShape(model, "FloorStripe", Shape::CUBE, {0, -1.14f, -0.85f}, {3.0f, 0.02f, 0.12f},
+             {0.95f, 0.75f, 0.1f, 1});
+}
+
+// The vehicle seen from its side: a long low body with the hero's orange stripe, the cockpit,
+// four wheels and the headlights.
+void BuildVehicleModel(engine::GameObject& vehicle) {
+    engine::GameObject& model = AddModel(vehicle, 0.48f);
+    const engine::Color stripe = CharacterColour("ravok");
+    AddShape(model, "CarBody", Shape::CUBE, {0, -0.75f, 0}, {2.2f, 0.4f, 0.9f}, GRAPHITE);
+    // Thin plates on the front face, so that painting them over the body hides nothing of it.
+    AddShape(model, "CarStripe", Shape::CUBE, {0, -0.72f, -0.46f}, {2.1f, 0.1f, 0.02f}, stripe);
+    AddShape(model, "Cockpit", Shape::CUBE, {-0.2f, -0.42f, 0.02f}, {0.9f, 0.3f, 0.6f},
+             {0.2f, 0.3f, 0.4f, 1});
+    for (float x : {-0.7f, 0.7f})
+        for (float z : {-0.45f, 0.45f})
+            AddShape(model, "Wheel", Shape::SPHERE, {x, -0.95f, z}, {0.45f, 0.45f, 0.2f},
+                     {0.07f, 0.07f, 0.08f, 1});
+    for (float z : {-0.3f, 0.3f})
+        AddShape(model, "Headlight", Shape::SPHERE, {1.1f, -0.7f, z}, glm::vec3(0.1f), LIGHT);
+}
+
+// A capsule holding a hero's uniform: the suit on a stand, lit from behind, under glass.
+void BuildCapsuleModel(engine::GameObject& capsule, const std::string& heroId) {
+    engine::GameObject& model = AddModel(capsule, 0.7f);
+    AddShape(model, "Base", Shape::CUBE, {0, -FIGURE_FEET - 0.2f, 0.05f}, {1.8f, 0.4f, 1.2f},
+             GRAPHITE);
+    AddShape(model, "Top", Shape::CUBE, {0, 1.85f, 0.05f}, {1.8f, 0.3f, 1.2f}, GRAPHITE);
+    AddShape(model, "BackLight", Shape::QUAD, {0, 0.2f, 0.55f}, {1.6f, 3.2f, 1},
+             Shade(SCREEN_GLOW, 0.6f));
+    BuildFigure(model, CharacterColour(heroId), DARK_RIM, HeroPortrait(heroId));
+    AddShape(model, "Glass", Shape::QUAD, {0, 0.2f, -0.6f}, {1.7f, 3.3f, 1}, GLASS);
+}
 
 engine::AudioSource& AddSound(engine::GameObject& parent, const std::string& name, float length,
                               bool loop = false) {
@@ -58,10 +165,12 @@ engine::ParticleSystem& AddParticles(engine::GameObject& parent, const std::stri
     return system;
 }
 
-// An image target of the dataset with its hint handler; the caller adds its scene.
+// An image target of the dataset where the tracker sees it, with its hint handler; the caller
+// adds its scene.
 engine::GameObject& AddTarget(engine::Scene& scene, const std::string& name,
-                              engine::GameObject& hint) {
+                              engine::GameObject& hint, const glm::vec3& place) {
     engine::GameObject& target = scene.CreateObject(name);
+    target.GetTransform().SetPosition(place);
     target.AddComponent<engine::TrackableBehaviour>().TrackableName = name;
     target.AddComponent<TrackableEventHandler>().Tutorial = &hint;
     return target;
@@ -94,6 +203,7 @@ void BuildRavokScene(engine::GameObject& target) {
     animator.AddEvent("Leap", 0.2f, grapple, "PlayAudio");
     animator.AddEvent("Leap", 2.0f, impact, "PlayAudio");
     animator.AddEvent("Story", 0, narration, "PlayAudio");
+    BuildRavokModel(hero);
     target.AddComponent<RavokController>().AnimatorController = &animator;
 }
 
@@ -109,6 +219,7 @@ void BuildComputerScene(engine::GameObject& target) {
     auto& particles = bats.AddComponent<ParticleComputerController>();
     particles.BatParticles = &AddParticles(bats, "BatParticles", 4.0f, false, 3.0f);
     particles.BatsSound = &AddSound(bats, "BatsSound", 4.0f);
+    BuildComputerModel(computer);
 
     auto& controller = target.AddComponent<ComputerController>();
     controller.SoundController = &sounds;
@@ -138,6 +249,7 @@ void BuildGarageScene(engine::GameObject& target) {
     platform.AddEvent("Rising", 0, machinery, "PlayAudio");
     platform.AddEvent("Rising", 0.5f, particles, "PlaySmokesGarage");
     platform.AddEvent("Rising", 3.5f, particles, "PlayFireGarage");
+    BuildPlatformModel(platform.Owner());
 
     auto& vehicle = garage.AddChild("Drevik").AddComponent<engine::Animator>();
     vehicle.AddState({.Name = "Parked"});
@@ -146,6 +258,7 @@ void BuildGarageScene(engine::GameObject& target) {
     vehicle.AddState({.Name = "Out"});
     vehicle.AddTransition("Parked", "StartCar", "Waiting");
     vehicle.AddEvent("DrivingOut", 0, engineSound, "PlayAudio");
+    BuildVehicleModel(vehicle.Owner());
 
     auto& controller = target.AddComponent<GarageController>();
     controller.SoundController = &sounds;
@@ -166,6 +279,9 @@ void BuildUniformScene(engine::GameObject& target, engine::GameObject& canvas) {
     engine::GameObject& ravok = capsules.AddChild("CapsulaRavok");
     engine::GameObject& kesso = capsules.AddChild("CapsulaKesso");
     engine::GameObject& ilvane = capsules.AddChild("CapsulaIlvane");
+    BuildCapsuleModel(ravok, "ravok");
+    BuildCapsuleModel(kesso, "kesso");
+    BuildCapsuleModel(ilvane, "ilvane");
     kesso.SetActive(false);
     ilvane.SetActive(false);
     auto& showcase = capsules.AddComponent<UniformAnimationController>();
@@ -216,10 +332,10 @@ void BuildCaveScene(engine::Scene& scene) {
     engine::GameObject& garageHint = AddHint(hints, "GarageHint", "Encontre a garagem", 900);
     engine::GameObject& uniformHint = AddHint(hints, "UniformHint", "Encontre os uniformes", 760);
 
-    BuildRavokScene(AddTarget(scene, "RavokTarget", ravokHint));
-    BuildComputerScene(AddTarget(scene, "ComputerTarget", computerHint));
-    BuildGarageScene(AddTarget(scene, "GarageTarget", garageHint));
-    BuildUniformScene(AddTarget(scene, "UniformTarget", uniformHint), canvas);
+    BuildRavokScene(AddTarget(scene, "RavokTarget", ravokHint, RAVOK_TARGET_PLACE));
+    BuildComputerScene(AddTarget(scene, "ComputerTarget", computerHint, COMPUTER_TARGET_PLACE));
+    BuildGarageScene(AddTarget(scene, "GarageTarget", garageHint, GARAGE_TARGET_PLACE));
+    BuildUniformScene(AddTarget(scene, "UniformTarget", uniformHint, UNIFORM_TARGET_PLACE), canvas);
 }
 
 }  // namespace game

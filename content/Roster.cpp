@@ -5,6 +5,7 @@
 #include <numbers>
 #include <string>
 
+#include "content/Figures.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AudioSource.h"
 #include "engine/physics/Collider2D.h"
@@ -41,6 +42,20 @@ constexpr std::array<RosterEntry, 9> ROSTER{{
 // Where the caged villain stands, in front of the arena camera, and where hero arms rest.
 constexpr glm::vec3 CAGE_POSITION{0.0f, 0.0f, 6.0f};
 constexpr glm::vec3 ARMS_REST_POSITION{0.35f, -0.45f, 0.8f};
+// The cage's bars and plates: the bars stand just behind the arena's targets (0.4 units in
+// front of the villain), the plates a little behind the villain so it is drawn over them.
+constexpr int CAGE_BARS = 7;
+constexpr float CAGE_HALF_WIDTH = 1.0f;
+constexpr float CAGE_HALF_DEPTH = 0.35f;
+constexpr float CAGE_FLOOR = -1.5f;
+constexpr float CAGE_ROOF = 1.9f;
+constexpr engine::Color CAGE_STEEL{0.62f, 0.64f, 0.70f, 1.0f};
+// The arms' elbows and wrists relative to where they rest: from the bottom corners of the view
+// up towards its middle.
+constexpr glm::vec3 RIGHT_ELBOW{-0.02f, -0.15f, 0.2f};
+constexpr glm::vec3 RIGHT_WRIST{-0.17f, 0.12f, 0.9f};
+constexpr float ARM_THICKNESS = 0.06f;
+constexpr float GLOVE_SIZE = 0.09f;
 // A villain's map icon: its size and the radius a tap hits, metres of the map; how far it
 // rocks each way while it shakes, degrees.
 constexpr float HUNT_ICON_SIZE = 12.0f;
@@ -65,6 +80,28 @@ engine::Animator& BuildVillainBody(engine::GameObject& body, engine::Animator& g
     return animator;
 }
 
+// The cage's look around the villain: plates below and above, a row of bars in front of it and
+// one behind, thicker posts at the corners.
+void BuildCageBars(engine::GameObject& cage) {
+    using Shape = engine::PrimitiveMesh;
+    const float height = CAGE_ROOF - CAGE_FLOOR;
+    const float middle = (CAGE_ROOF + CAGE_FLOOR) * 0.5f;
+    const glm::vec3 plate{2 * CAGE_HALF_WIDTH + 0.2f, 0.2f, 2 * CAGE_HALF_DEPTH + 0.2f};
+    AddShape(cage, "Floor", Shape::CUBE, {0, CAGE_FLOOR, 0.05f}, plate, Shade(CAGE_STEEL, 0.7f));
+    AddShape(cage, "Roof", Shape::CUBE, {0, CAGE_ROOF, 0.05f}, plate, Shade(CAGE_STEEL, 0.7f));
+    for (float z : {-CAGE_HALF_DEPTH, CAGE_HALF_DEPTH}) {
+        const std::string row = z < 0 ? "Front" : "Back";
+        for (int i = 0; i < CAGE_BARS; ++i) {
+            const float x = -CAGE_HALF_WIDTH + 2 * CAGE_HALF_WIDTH * static_cast<float>(i) /
+                                                   static_cast<float>(CAGE_BARS - 1);
+            const bool post = i == 0 || i == CAGE_BARS - 1;
+            const float thickness = post ? 0.12f : 0.06f;
+            AddShape(cage, row + "Bar" + std::to_string(i + 1), Shape::CUBE, {x, middle, z},
+                     {thickness, height, thickness}, CAGE_STEEL);
+        }
+    }
+}
+
 engine::Animator& BuildCage(engine::GameObject& cage) {
     auto& animator = cage.AddComponent<engine::Animator>();
     animator.AddState({.Name = "Idle", .Length = 1.0f, .Loop = true});
@@ -74,7 +111,7 @@ engine::Animator& BuildCage(engine::GameObject& cage) {
     return animator;
 }
 
-void BuildVillainInCage(engine::GameObject& parent, Character& character,
+void BuildVillainInCage(engine::GameObject& parent, Character& character, const RosterEntry& entry,
                         CharacterArrestedController& arrested) {
     engine::GameObject& root = parent.AddChild("Cage_" + character.ID);
     root.GetTransform().SetLocalPosition(CAGE_POSITION);
@@ -90,10 +127,35 @@ void BuildVillainInCage(engine::GameObject& parent, Character& character,
 
     auto& driver = root.AddComponent<CharacterAnimator>();
     driver.ParentAnimatorController = &group;
-    driver.AnimatorController = &BuildVillainBody(root.AddChild("Body"), group);
-    driver.CageAnimatorController = &BuildCage(root.AddChild("Cage"));
+    engine::GameObject& body = root.AddChild("Body");
+    const engine::Color colour = CharacterColour(character.ID);
+    BuildFigure(body, colour, DARK_RIM, PortraitPath(entry));
+    driver.AnimatorController = &BuildVillainBody(body, group);
+    engine::GameObject& cage = root.AddChild("Cage");
+    BuildCageBars(cage);
+    driver.CageAnimatorController = &BuildCage(cage);
     driver.Idles = {"Idle1", "Idle2", "Idle3"};
     root.SetActive(false);
+}
+
+// Two sleeved forearms in the hero's colour with dark gloves, reaching from the bottom corners of
+// the view towards its middle (the rest place is right of the line of sight; the left arm
+// mirrors the right one across it).
+void BuildArmsLook(engine::GameObject& arms, const engine::Color& colour) {
+    for (float side : {1.0f, -1.0f}) {
+        const std::string which = side > 0 ? "Right" : "Left";
+        auto mirrored = [side](glm::vec3 p) {
+            if (side < 0) p.x = -2 * ARMS_REST_POSITION.x - p.x;
+            return p;
+        };
+        const glm::vec3 elbow = mirrored(RIGHT_ELBOW);
+        const glm::vec3 wrist = mirrored(RIGHT_WRIST);
+        AddBoxBetween(arms, which + "Forearm", elbow, wrist, ARM_THICKNESS, colour);
+        // A little past the wrist, so that the sleeve is drawn over its near side.
+        const glm::vec3 hand = wrist + glm::normalize(wrist - elbow) * 0.04f;
+        AddShape(arms, which + "Glove", engine::PrimitiveMesh::SPHERE, hand, glm::vec3(GLOVE_SIZE),
+                 DARK_RIM);
+    }
 }
 
 void BuildHeroArms(engine::GameObject& parent, Character& character,
@@ -111,6 +173,7 @@ void BuildHeroArms(engine::GameObject& parent, Character& character,
     animator.AddState({.Name = "Hidden", .Length = 0.4f});
     animator.AddTransition(engine::Animator::ANY_STATE, "Attack", "Attack");
     animator.AddTransition(engine::Animator::ANY_STATE, "Hide", "Hidden");
+    BuildArmsLook(root, CharacterColour(character.ID));
     root.SetActive(false);
 }
 
@@ -187,7 +250,7 @@ void BuildRoster(engine::GameObject& controllerRoot) {
         character.SpriteRounded = engine::Resources::Load<engine::Sprite>(PortraitPath(entry));
         if (entry.Type == Type::Villain) {
             huntIcons.ElementsToHunt.emplace_back(&BuildHuntIcon(icons, character, entry));
-            BuildVillainInCage(arrestedRoot, character, arrested);
+            BuildVillainInCage(arrestedRoot, character, entry, arrested);
         } else {
             BuildHeroArms(armsRoot, character, arms);
         }

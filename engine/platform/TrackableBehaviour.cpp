@@ -5,6 +5,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/ArKit.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace engine {
 
@@ -12,6 +14,11 @@ namespace {
 
 constexpr const char* STATUS_NAMES[] = {"NO_POSE", "LIMITED", "DETECTED", "TRACKED",
                                         "EXTENDED_TRACKED"};
+
+bool IsFound(TrackableBehaviour::Status status) {
+    using S = TrackableBehaviour::Status;
+    return status == S::DETECTED || status == S::TRACKED || status == S::EXTENDED_TRACKED;
+}
 
 }  // namespace
 
@@ -45,6 +52,7 @@ bool TrackableBehaviour::ReportStatus(Status newStatus, StatusInfo info) {
     status = newStatus;
     statusInfo = info;
     if (previous == newStatus) return true;
+    if (IsFound(previous) != IsFound(newStatus)) ShowRenderers(IsFound(newStatus));
     // Handlers may register or remove others: walk a snapshot and skip what left.
     std::vector<HandlerEntry> snapshot = handlers;
     for (const HandlerEntry& entry : snapshot) {
@@ -72,6 +80,14 @@ TrackableBehaviour* TrackableBehaviour::Find(std::string_view name) {
 
 void TrackableBehaviour::Start() {
     if (Ar().IsInitialized()) CheckAgainstDataset();
+    if (!IsFound(status)) ShowRenderers(false);
+}
+
+void TrackableBehaviour::ShowRenderers(bool show) {
+    for (SpriteRenderer* renderer : GetComponentsInChildren<SpriteRenderer>(true))
+        renderer->SetEnabled(show);
+    for (MeshRenderer* renderer : GetComponentsInChildren<MeshRenderer>(true))
+        renderer->SetEnabled(show);
 }
 
 void TrackableBehaviour::CheckAgainstDataset() {

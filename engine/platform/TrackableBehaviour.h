@@ -1,6 +1,9 @@
 // An image target of the AR kit on a scene object: its name in the dataset, the status the kit
-// reports for it (with a detail) and the handlers told of every status change. On the desktop
-// the shell or a test reports the statuses the phone's tracker would (ReportStatus).
+// reports for it (with a detail) and the handlers told of every status change. As the phone's
+// kit does, it shows the sprite and mesh renderers below it only while the target is found
+// (DETECTED, TRACKED, EXTENDED_TRACKED): it switches the renderers, never the objects, so their
+// components keep running. On the desktop the shell or a test reports the statuses the phone's
+// tracker would (ReportStatus).
 #pragma once
 
 #include <optional>
@@ -43,16 +46,17 @@ public:
     void UnregisterTrackableEventHandler(ITrackableEventHandler& handler);
 
     // Simulation of the tracker: sets the status and detail; when the status differs from the
-    // current one, every live handler registered before this call hears
-    // OnTrackableStateChanged(previous, status), oldest first. Refused with an error line and
-    // false while no ArCamera runs (the tracker sees nothing then).
+    // current one, the renderers below are switched on or off for it, then every live handler
+    // registered before this call hears OnTrackableStateChanged(previous, status), oldest first.
+    // Refused with an error line and false while no ArCamera runs (the tracker sees nothing then).
     bool ReportStatus(Status newStatus, StatusInfo info = StatusInfo::NORMAL);
 
     // The first trackable with that name in the loaded scenes (inactive objects included), or
     // nullptr.
     static TrackableBehaviour* Find(std::string_view name);
 
-    // Logs an error when the kit's dataset does not hold TrackableName.
+    // Logs an error when the kit's dataset does not hold TrackableName; hides the renderers
+    // below while the target is not found.
     void Start() override;
 
 private:
@@ -65,6 +69,8 @@ private:
     // Logs once that the name is not in the dataset, when a dataset is loaded.
     void CheckAgainstDataset();
     static bool Alive(const HandlerEntry& entry);
+    // Switches every sprite and mesh renderer below (inactive objects included) on or off.
+    void ShowRenderers(bool show);
 
     std::vector<HandlerEntry> handlers;
     Status status = Status::NO_POSE;

@@ -1,5 +1,6 @@
 // The look of a simple solid shape at its object's transform in the 3D world: which shape and
-// its material. The world's renderer draws it while it is enabled on an active object.
+// its material. The world's renderer draws it in the material's colour (a texture is not drawn)
+// while it is enabled on an active object.
 #pragma once
 
 #include <utility>
@@ -9,7 +10,8 @@
 
 namespace engine {
 
-// The shapes a mesh renderer can draw, each one unit across around the object's origin.
+// The shapes a mesh renderer can draw, each one unit across around the object's origin; the
+// quad lies in the object's xy plane and shows from both sides.
 enum class PrimitiveMesh { CUBE, SPHERE, QUAD };
 
 class MeshRenderer : public Behaviour {

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <limits>
 #include <memory>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/ArCamera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace engine {
@@ -203,6 +207,234 @@ void DrawQuad(const Quad& quad, Texture& picture) {
     }
 }
 
+// Where the camera stands, as the mesh drawing needs it for every corner: its pose inverted
+// once, its projection and the scale from its screen to the picture.
+struct Eye {
+    glm::vec3 Position;
+    glm::quat ToLocal;  // world directions into the camera's (x right, y up, z forward)
+    bool Orthographic;
+    float Near;
+    glm::vec2 Extent;  // world units of the view's half width and height at depth 1 (or at any
+                       // depth when orthographic)
+    glm::vec2 HalfPicture;
+};
+
+Eye MakeEye(const Camera& camera, const Texture& picture) {
+    const Transform& t = camera.GetTransform();
+    const float half = camera.Orthographic ? camera.OrthographicSize
+                                           : std::tan(glm::radians(camera.FieldOfView) * 0.5f);
+    return {
+        t.Position(),
+        glm::inverse(t.Rotation()),
+        camera.Orthographic,
+        camera.NearClipPlane,
+        {half * camera.Aspect(), half},
+        {static_cast<float>(picture.Width()) * 0.5f, static_cast<float>(picture.Height()) * 0.5f}};
+}
+
+// A point in camera space onto the picture (pixels from the bottom-left), as
+// Camera::WorldToScreenPoint places it scaled to the picture.
+glm::vec2 OnPicture(const Eye& eye, const glm::vec3& local) {
+    const float depth = eye.Orthographic ? 1.0f : std::max(local.z, 1e-6f);
+    const glm::vec2 ndc = glm::vec2(local) / (eye.Extent * depth);
+    return (ndc + 1.0f) * eye.HalfPicture;
+}
+
+// A fixed light in the world, from above, to the left and from -z (over the left shoulder of a
+// camera looking along +z, as the arenas' cameras do); faces turned away from it keep the
+// ambient part.
+constexpr glm::vec3 TOWARDS_LIGHT{-0.35f, 0.6f, -0.72f};
+constexpr float AMBIENT = 0.45f;
+
+// A flat face of a primitive in its object's space: three or four corners in order around it,
+// and its outward normal.
+struct Face {
+    glm::vec3 Corners[4];
+    int Count;
+    glm::vec3 Normal;
+};
+
+const std::vector<Face>& CubeFaces() {
+    static const std::vector<Face> faces = [] {
+        std::vector<Face> list;
+        for (int axis = 0; axis < 3; ++axis)
+            for (float side : {-0.5f, 0.5f}) {
+                glm::vec3 normal(0.0f);
+                normal[axis] = side * 2;
+                glm::vec3 u(0.0f);
+                glm::vec3 v(0.0f);
+                u[(axis + 1) % 3] = 0.5f;
+                v[(axis + 2) % 3] = 0.5f;
+                if (side < 0) std::swap(u, v);
+                const glm::vec3 centre = normal * 0.5f;
+                list.push_back(
+                    {{centre - u - v, centre + u - v, centre + u + v, centre - u + v}, 4, normal});
+            }
+        return list;
+    }();
+    return faces;
+}
+
+// A sphere of radius 0.5 as rings of flat faces (triangles at the poles).
+const std::vector<Face>& SphereFaces() {
+    static const std::vector<Face> faces = [] {
+        constexpr int SEGMENTS = 16;
+        constexpr int RINGS = 10;
+        auto at = [](int ring, int segment) {
+            const float theta = glm::pi<float>() * static_cast<float>(ring) / RINGS;
+            const float phi = glm::two_pi<float>() * static_cast<float>(segment) / SEGMENTS;
+            return 0.5f * glm::vec3(std::sin(theta) * std::cos(phi), std::cos(theta),
+                                    std::sin(theta) * std::sin(phi));
+        };
+        std::vector<Face> list;
+        for (int ring = 0; ring < RINGS; ++ring)
+            for (int segment = 0; segment < SEGMENTS; ++segment) {
+                const glm::vec3 a = at(ring, segment);
+                const glm::vec3 b = at(ring, segment + 1);
+                const glm::vec3 c = at(ring + 1, segment + 1);
+                const glm::vec3 d = at(ring + 1, segment);
+                Face face{};
+                if (ring == 0)
+                    face = {{a, c, d, d}, 3, {}};
+                else if (ring == RINGS - 1)
+                    face = {{a, b, d, d}, 3, {}};
+                else
+                    face = {{a, b, c, d}, 4, {}};
+                glm::vec3 centre(0.0f);
+                for (int i = 0; i < face.Count; ++i) centre += face.Corners[i];
+                face.Normal = glm::normalize(centre);
+                list.push_back(face);
+            }
+        return list;
+    }();
+    return faces;
+}
+
+// The quad lies in the object's xy plane; it is drawn from both sides.
+const std::vector<Face>& QuadFaces() {
+    static const std::vector<Face> faces{
+        {{{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}}, 4, {0, 0, -1}}};
+    return faces;
+}
+
+// Fills a convex polygon (picture pixels from the bottom-left) with a colour, blended by its
+// alpha: the pixels whose centres lie inside.
+void FillPolygon(const glm::vec2* corners, int count, const uint8_t rgb[3], int alpha,
+                 Texture& picture) {
+    float minY = corners[0].y;
+    float maxY = corners[0].y;
+    for (int i = 1; i < count; ++i) {
+        minY = std::min(minY, corners[i].y);
+        maxY = std::max(maxY, corners[i].y);
+    }
+    const int width = picture.Width();
+    const int height = picture.Height();
+    // The first pixel whose centre lies at or past a coordinate, kept near the picture so that
+    // far-off corners convert safely.
+    auto firstCentre = [](float at, int size) {
+        return static_cast<int>(
+            std::ceil(std::clamp(at - 0.5f, -1.0f, static_cast<float>(size) + 1)));
+    };
+    const int y0 = std::max(0, firstCentre(minY, height));
+    const int y1 = std::min(height - 1, firstCentre(maxY, height) - 1);
+    std::vector<uint8_t>& out = picture.Pixels();
+    for (int y = y0; y <= y1; ++y) {
+        const float centre = static_cast<float>(y) + 0.5f;
+        float left = std::numeric_limits<float>::max();
+        float right = std::numeric_limits<float>::lowest();
+        for (int i = 0; i < count; ++i) {
+            const glm::vec2& a = corners[i];
+            const glm::vec2& b = corners[(i + 1) % count];
+            if ((a.y <= centre) == (b.y <= centre)) continue;
+            const float x = a.x + (centre - a.y) / (b.y - a.y) * (b.x - a.x);
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+        const int first = std::max(0, firstCentre(left, width));
+        const int last = std::min(width - 1, firstCentre(right, width) - 1);
+        if (last < first) continue;
+        uint8_t* p = out.data() + (static_cast<size_t>(height - 1 - y) * width + first) * 4;
+        uint8_t* end = p + static_cast<size_t>(last - first + 1) * 4;
+        if (alpha >= 255) {
+            for (; p != end; p += 4) {
+                p[0] = rgb[0];
+                p[1] = rgb[1];
+                p[2] = rgb[2];
+                p[3] = 255;
+            }
+            continue;
+        }
+        for (; p != end; p += 4) {
+            for (int ch = 0; ch < 3; ++ch)
+                p[ch] = static_cast<uint8_t>((rgb[ch] * alpha + p[ch] * (255 - alpha) + 127) / 255);
+            p[3] = static_cast<uint8_t>((255 * alpha + p[3] * (255 - alpha) + 127) / 255);
+        }
+    }
+}
+
+// Draws the mesh's faces that look towards the camera, each lit by how it faces the light,
+// cut at the near plane in perspective. A convex shape's front faces never overlap, so their
+// order does not matter.
+void DrawMesh(const Eye& eye, const MeshRenderer& renderer, Texture& picture) {
+    const Color& colour = renderer.GetMaterial().MainColor;
+    const int alpha = Channel(colour.A);
+    if (alpha == 0) return;
+    const Transform& transform = renderer.GetTransform();
+    const glm::mat4 world = transform.LocalToWorldMatrix();
+    // A shape scaled flat to nothing along an axis shows nothing (and has no normals).
+    if (std::abs(glm::determinant(glm::mat3(world))) < 1e-12f) return;
+    const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(world)));
+    const std::vector<Face>* faces = &CubeFaces();
+    if (renderer.Mesh == PrimitiveMesh::SPHERE) faces = &SphereFaces();
+    if (renderer.Mesh == PrimitiveMesh::QUAD) faces = &QuadFaces();
+    const bool twoSided = renderer.Mesh == PrimitiveMesh::QUAD;
+    for (const Face& face : *faces) {
+        glm::vec3 local[4];
+        for (int i = 0; i < face.Count; ++i)
+            local[i] =
+                eye.ToLocal * (glm::vec3(world * glm::vec4(face.Corners[i], 1.0f)) - eye.Position);
+        glm::vec3 normal = glm::normalize(normals * face.Normal);
+        // Facing the camera: the face's normal against the sight line to it.
+        const glm::vec3 sight = eye.Orthographic ? glm::vec3(0, 0, 1) : local[0];
+        const float facing = glm::dot(eye.ToLocal * normal, sight);
+        if (facing >= 0) {
+            if (!twoSided) continue;
+            normal = -normal;
+        }
+        glm::vec3 clipped[5];
+        int count = 0;
+        if (eye.Orthographic) {
+            std::copy(local, local + face.Count, clipped);
+            count = face.Count;
+        } else {
+            for (int i = 0; i < face.Count; ++i) {
+                const glm::vec3& a = local[i];
+                const glm::vec3& b = local[(i + 1) % face.Count];
+                const bool aIn = a.z >= eye.Near;
+                if (aIn) clipped[count++] = a;
+                if (aIn != (b.z >= eye.Near))
+                    clipped[count++] = a + (b - a) * ((eye.Near - a.z) / (b.z - a.z));
+            }
+            if (count < 3) continue;
+        }
+        glm::vec2 corners[5];
+        for (int i = 0; i < count; ++i) corners[i] = OnPicture(eye, clipped[i]);
+        const float light =
+            AMBIENT +
+            (1 - AMBIENT) * std::max(0.0f, glm::dot(normal, glm::normalize(TOWARDS_LIGHT)));
+        const uint8_t rgb[3] = {Channel(colour.R * light), Channel(colour.G * light),
+                                Channel(colour.B * light)};
+        FillPolygon(corners, count, rgb, alpha, picture);
+    }
+}
+
+// One thing to draw in painter's order: a sprite's quad or a mesh, at its centre's depth.
+struct Drawable {
+    float Depth;
+    const Quad* Sprite;
+    const MeshRenderer* Mesh;
+};
+
 }  // namespace
 
 const Texture& WorldRenderer::CameraImage(int width, int height) {
@@ -235,9 +467,23 @@ void WorldRenderer::Draw(const Camera& camera, Texture& picture) {
         Quad quad;
         if (Project(camera, *renderer, toPicture, quad)) quads.push_back(quad);
     }
-    std::stable_sort(quads.begin(), quads.end(),
-                     [](const Quad& a, const Quad& b) { return a.Depth > b.Depth; });
-    for (const Quad& quad : quads) DrawQuad(quad, picture);
+    const Eye eye = MakeEye(camera, picture);
+    std::vector<Drawable> drawables;
+    drawables.reserve(quads.size());
+    for (const Quad& quad : quads) drawables.push_back({quad.Depth, &quad, nullptr});
+    for (MeshRenderer* renderer : Engine::Current().FindObjectsOfType<MeshRenderer>()) {
+        if (!renderer->IsActiveAndEnabled() || !Shows(camera, renderer->Owner().Layer)) continue;
+        const float depth = (eye.ToLocal * (renderer->GetTransform().Position() - eye.Position)).z;
+        drawables.push_back({depth, nullptr, renderer});
+    }
+    std::stable_sort(drawables.begin(), drawables.end(),
+                     [](const Drawable& a, const Drawable& b) { return a.Depth > b.Depth; });
+    for (const Drawable& drawable : drawables) {
+        if (drawable.Sprite)
+            DrawQuad(*drawable.Sprite, picture);
+        else
+            DrawMesh(eye, *drawable.Mesh, picture);
+    }
 }
 
 void WorldRenderer::DrawScreen(Texture& picture) {

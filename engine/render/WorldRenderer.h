@@ -1,8 +1,9 @@
 // Draws what a camera sees into a picture: the AR camera's live picture (simulated) behind
 // everything while the camera's ArCamera runs, otherwise the camera's clear colour; then the
-// active, enabled sprite renderers of the loaded scenes whose layer the camera shows, through
-// its projection, farthest first (a sprite seen from behind shows its front). UI is not the
-// world's: canvases are drawn over it apart.
+// active, enabled sprite and mesh renderers of the loaded scenes whose layer the camera shows,
+// through its projection, farthest centre first (a sprite seen from behind shows its front; a
+// mesh shows the faces turned to the camera, flat-shaded by a fixed light, cut at the near
+// plane). UI is not the world's: canvases are drawn over it apart.
 #pragma once
 
 #include "engine/render/Camera.h"

@@ -13,6 +13,8 @@
 #include "engine/platform/ArKit.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/TrackableBehaviour.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/Folders.h"
 #include "support/TempFolder.h"
@@ -208,6 +210,38 @@ TEST_F(ArKitTest, StatusChangesReachLiveHandlersWithPreviousAndNewStatus) {
     StepFrames(1);
     target.ReportStatus(Status::DETECTED);
     EXPECT_EQ(target.CurrentStatus(), Status::DETECTED);
+}
+
+TEST_F(ArKitTest, ATargetsContentIsDrawnOnlyWhileTheTargetIsFound) {
+    AddCamera(true);
+    TrackableBehaviour& target = AddTarget("GarageTarget");
+    engine::GameObject& scene = target.Owner().AddChild("GarageScene");
+    auto& mesh = scene.AddChild("Platform").AddComponent<engine::MeshRenderer>();
+    engine::GameObject& parked = scene.AddChild("Drevik");
+    auto& sprite = parked.AddComponent<engine::SpriteRenderer>();
+    auto& game = scene.AddComponent<Listener>();
+    parked.SetActive(false);
+    StepFrames(1);
+
+    // Each status in turn, and whether the content shows afterwards.
+    const struct {
+        Status Reported;
+        bool Shown;
+    } steps[] = {{Status::LIMITED, false}, {Status::DETECTED, true},
+                 {Status::TRACKED, true},  {Status::EXTENDED_TRACKED, true},
+                 {Status::NO_POSE, false}, {Status::TRACKED, true},
+                 {Status::LIMITED, false}};
+    EXPECT_FALSE(mesh.Enabled());  // nothing is in view before the first report
+    for (const auto& step : steps) {
+        target.ReportStatus(step.Reported);
+        SCOPED_TRACE(engine::StatusName(step.Reported));
+        EXPECT_EQ(mesh.Enabled(), step.Shown);
+        EXPECT_EQ(sprite.Enabled(), step.Shown);  // inactive objects' renderers follow too
+        // Only renderers are switched: objects and the game's components stay as they were.
+        EXPECT_TRUE(scene.ActiveSelf());
+        EXPECT_FALSE(parked.ActiveSelf());
+        EXPECT_TRUE(game.Enabled());
+    }
 }
 
 TEST_F(ArKitTest, AHandlerRemovedDuringARoundIsNotCalledInIt) {

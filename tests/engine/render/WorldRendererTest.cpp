@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Services.h"
 #include "engine/platform/ArCamera.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldRenderer.h"
@@ -56,8 +59,31 @@ protected:
         return renderer;
     }
 
+    engine::MeshRenderer& AddMesh(const char* name, engine::PrimitiveMesh shape, glm::vec3 at,
+                                  float red, int layer = 0) {
+        engine::GameObject& object = Engine().CreateObject(name);
+        object.Layer = layer;
+        object.GetTransform().SetPosition(at);
+        auto& renderer = object.AddComponent<engine::MeshRenderer>();
+        renderer.Mesh = shape;
+        renderer.SetMaterial({name, {red, 0, 0, 1}, nullptr});
+        return renderer;
+    }
+
     engine::Camera* camera = nullptr;
 };
+
+// Rows (from the bottom) of a column where the picture is not the black clear colour.
+std::pair<int, int> DrawnRows(const Texture& picture, int x) {
+    int first = -1;
+    int last = -1;
+    for (int y = 0; y < picture.Height(); ++y)
+        if (RedAt(picture, x, y) > 0) {
+            if (first < 0) first = y;
+            last = y;
+        }
+    return {first, last};
+}
 
 TEST_F(WorldRendererTest, DrawsTheCamerasLayersFarthestFirstOverItsBackground) {
     AddSprite("Far", {0, 0, 5}, 100);
@@ -109,6 +135,116 @@ TEST_F(WorldRendererTest, ARenderTargetDrawsAtTheScreensProportionsAndResolvesIt
     // Inside and outside the sprite the samples agree with a plain drawing at that size.
     EXPECT_EQ(RedAt(read, 22, 40), RedAt(screen, 22, 40));
     EXPECT_EQ(RedAt(read, 2, 78), RedAt(screen, 2, 78));
+}
+
+TEST_F(WorldRendererTest, MeshesLandWhereTheCameraProjectsTheirCorners) {
+    using Shape = engine::PrimitiveMesh;
+    // A unit shape 3 units ahead (a cube's front face at 2.5), seen through each projection; the
+    // column through its centre is drawn between the projected top and bottom, to the pixel.
+    const struct {
+        Shape Mesh;
+        bool Orthographic;
+        float NearestDepth;  // of the outline's top and bottom edges
+    } cases[] = {{Shape::CUBE, false, 2.5f},
+                 {Shape::CUBE, true, 2.5f},
+                 {Shape::SPHERE, true, 3.0f},
+                 {Shape::QUAD, false, 3.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.Mesh) << " ortho " << c.Orthographic);
+        engine::MeshRenderer& mesh = AddMesh("Shape", c.Mesh, {0, 0, 3}, 1.0f);
+        camera->Orthographic = c.Orthographic;
+        Texture picture("Screen", 90, 160);
+        engine::WorldRenderer::Draw(*camera, picture);
+        const float top = camera->WorldToScreenPoint({0, 0.5f, c.NearestDepth}).y;
+        const float bottom = camera->WorldToScreenPoint({0, -0.5f, c.NearestDepth}).y;
+        const auto [first, last] = DrawnRows(picture, 45);
+        EXPECT_NEAR(first, bottom, 1.0f);
+        EXPECT_NEAR(last + 1, top, 1.0f);
+        EXPECT_GT(RedAt(picture, 45, 80), 0);
+        // A sphere is round: the corner of its bounding square stays clear.
+        if (c.Mesh == Shape::SPHERE) {
+            EXPECT_EQ(RedAt(picture, 45 + 6, 80 + 6), 0);
+        }
+        engine::Destroy(mesh.Owner());
+        StepFrames(1);
+    }
+}
+
+TEST_F(WorldRendererTest, MeshesAndSpritesShareThePaintersOrderAndTheVisibilityRules) {
+    engine::SpriteRenderer& sprite = AddSprite("Sprite", {0, 0, 4}, 100);
+    engine::MeshRenderer& mesh = AddMesh("Cube", engine::PrimitiveMesh::CUBE, {0, 0, 3}, 1.0f);
+    Texture picture("Screen", 90, 160);
+    engine::WorldRenderer::Draw(*camera, picture);
+    const uint8_t cubeFront = RedAt(picture, 45, 80);
+    EXPECT_GT(cubeFront, 100);  // lit, in front of the sprite
+
+    const struct {
+        const char* Change;
+        std::function<void()> Apply;
+        uint8_t Centre;
+    } changes[] = {
+        {"the sprite comes closer",
+         [&] {
+             sprite.GetTransform().SetPosition({0, 0, 2});
+         },
+         100},
+        {"the mesh is switched off", [&] { mesh.SetEnabled(false); }, 100},
+        {"back on, but in front again",
+         [&] {
+             mesh.SetEnabled(true);
+             mesh.GetTransform().SetPosition({0, 0, 1.5f});
+         },
+         cubeFront},
+        {"its layer leaves the mask",
+         [&] {
+             mesh.Owner().Layer = 8;
+             camera->CullingMask = ~(1 << 8);
+         },
+         100},
+        {"its object goes inactive",
+         [&] {
+             camera->CullingMask = ~0;
+             mesh.Owner().SetActive(false);
+         },
+         100},
+        {"the sprite is gone too", [&] { sprite.SetEnabled(false); }, 0},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.Change);
+        change.Apply();
+        engine::WorldRenderer::Draw(*camera, picture);
+        EXPECT_EQ(RedAt(picture, 45, 80), change.Centre);
+    }
+}
+
+TEST_F(WorldRendererTest, MeshesAreCutAtTheNearPlaneAndShadedByTheirFacesTurn) {
+    // A cube straddling the near plane above the line of sight: its underside is cut, not lost.
+    engine::MeshRenderer& close = AddMesh("Close", engine::PrimitiveMesh::CUBE, {0, 1, 0.5f}, 1.0f);
+    Texture picture("Screen", 90, 160);
+    engine::WorldRenderer::Draw(*camera, picture);
+    EXPECT_GT(RedAt(picture, 45, 150), 0);
+    EXPECT_EQ(RedAt(picture, 45, 10), 0);
+    // Wholly behind the camera, or scaled flat to nothing (a shrinking target's last frame):
+    // nothing.
+    close.GetTransform().SetPosition({0, 0, -3});
+    engine::WorldRenderer::Draw(*camera, picture);
+    EXPECT_EQ(DrawnRows(picture, 45).first, -1);
+    close.GetTransform().SetPosition({0, 0, 3});
+    close.GetTransform().SetLocalScale({1, 0, 1});
+    engine::WorldRenderer::Draw(*camera, picture);
+    EXPECT_EQ(DrawnRows(picture, 45).first, -1);
+    close.GetTransform().SetLocalScale({1, 1, 1});
+
+    // Turned 45 degrees, a cube shows two side faces; the light from the left shows on them
+    // unequally, and both keep some light.
+    close.GetTransform().SetPosition({0, 0, 4});
+    close.GetTransform().SetEulerAngles({0, 45, 0});
+    engine::WorldRenderer::Draw(*camera, picture);
+    const uint8_t left = RedAt(picture, 40, 80);
+    const uint8_t right = RedAt(picture, 50, 80);
+    EXPECT_GT(left, 0);
+    EXPECT_GT(right, 0);
+    EXPECT_NE(left, right);
 }
 
 TEST(RenderTextureTest, ResolveAveragesEachPixelsSamples) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,9 @@
 #include "engine/platform/ArCamera.h"
 #include "engine/platform/ArKit.h"
 #include "engine/platform/TrackableBehaviour.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Texture.h"
+#include "engine/render/WorldRenderer.h"
 #include "engine/ui/Button.h"
 #include "game/app/GameController.h"
 #include "game/app/states/CaveState.h"
@@ -95,6 +99,45 @@ TEST_F(CaveTest, HintsShowWhileTheirTargetIsLostAndEveryStatusIsLogged) {
     // The other targets' hints are their own.
     for (const auto& hint : {"RavokHint", "ComputerHint", "UniformHint"})
         EXPECT_TRUE(Object(hint).ActiveSelf()) << hint;
+}
+
+TEST_F(CaveTest, AFoundTargetsSceneShowsInItsOwnQuarterOfTheViewUntilLost) {
+    engine::Camera& camera = On<engine::Camera>("ARCamera");
+    auto draw = [&camera] {
+        engine::Texture picture("Screen", 90, 160);
+        engine::WorldRenderer::Draw(camera, picture);
+        return picture;
+    };
+    const engine::Texture hall = engine::WorldRenderer::CameraImage(90, 160);
+    // Changed pixels against the bare camera picture in each quarter: top-left, top-right,
+    // bottom-left, bottom-right.
+    auto changes = [&hall](const engine::Texture& picture) {
+        std::vector<int> quarters(4, 0);
+        for (int y = 0; y < 160; ++y)
+            for (int x = 0; x < 90; ++x) {
+                const size_t i = (static_cast<size_t>(y) * 90 + x) * 4;
+                if (!std::equal(&hall.Pixels()[i], &hall.Pixels()[i] + 3, &picture.Pixels()[i]))
+                    ++quarters[(y >= 80 ? 2 : 0) + (x >= 45 ? 1 : 0)];
+            }
+        return quarters;
+    };
+    EXPECT_EQ(changes(draw()), std::vector<int>(4, 0)) << "nothing shows before a target is found";
+
+    const struct {
+        const char* Target;
+        size_t Quarter;
+    } targets[] = {
+        {"RavokTarget", 0}, {"ComputerTarget", 1}, {"GarageTarget", 2}, {"UniformTarget", 3}};
+    for (const auto& target : targets) {
+        SCOPED_TRACE(target.Target);
+        Report(target.Target, Status::TRACKED);
+        const std::vector<int> shown = changes(draw());
+        EXPECT_GT(shown[target.Quarter], 90 * 160 / 4 / 10);
+        EXPECT_EQ(std::max_element(shown.begin(), shown.end()) - shown.begin(),
+                  static_cast<long>(target.Quarter));
+        Report(target.Target, Status::NO_POSE);
+        EXPECT_EQ(changes(draw()), std::vector<int>(4, 0));
+    }
 }
 
 TEST_F(CaveTest, LosingTheHeroStopsItsThreeSoundsWhetherOrNotTheyPlay) {
