@@ -291,7 +291,7 @@ TEST_F(CaveTest, TheCapsuleShowcaseRunsOnlyWhileItsTargetIsInView) {
     auto& capsules = On<engine::Animator>("Capsules");
     StepSeconds(5);
     EXPECT_FALSE(Playing("CapsuleTurnSound"));
-    EXPECT_EQ(capsules.CurrentStateName(), "");
+    EXPECT_EQ(capsules.CurrentStateTime(), 0.0f);
     EXPECT_FALSE(Object("UniformNextButton").ActiveSelf());
 
     Report("UniformTarget", Status::TRACKED);
