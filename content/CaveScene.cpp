@@ -303,7 +303,9 @@ void BuildUniformScene(engine::GameObject& target, engine::GameObject& canvas) {
     showcase.NextButton = &next;
     showcase.Animator = &animator;
 
-    target.AddComponent<UniformController>().SoundController = &sounds;
+    auto& controller = target.AddComponent<UniformController>();
+    controller.SoundController = &sounds;
+    controller.Showcase = &showcase;
 }
 
 }  // namespace

@@ -67,8 +67,11 @@ void BuildCharacters(engine::GameObject& holder, PhotoVariant variant, TakePhoto
         auto& touch = item.AddComponent<TouchHandler>();
         touch.m_AugmentationObject = &item;
         touch.enableRotationWithSlideX = variant == PhotoVariant::GROUND_PLANE;
+        // Depth bounds in the item's own units. In screen mode the layout scales the photo
+        // character 2.5 to 3 times and stands it 6 units ahead, so the item may come no nearer
+        // than 1.3 of its units (2 to 2.7 units from the camera) and go back to about 15.
         touch.positionRangeMin = variant == PhotoVariant::SCREEN ? -3.0f : 1.0f;
-        touch.positionRangeMax = variant == PhotoVariant::SCREEN ? 6.0f : 12.0f;
+        touch.positionRangeMax = variant == PhotoVariant::SCREEN ? 1.3f : 12.0f;
         photoCharacter.Character = &screenItem;
         manager.Characters.emplace_back(&photoCharacter);
     }
@@ -236,11 +239,22 @@ void BuildPinchDragHint(engine::GameObject& canvas) {
     tutorials.Button = &help.Owner();
 }
 
-void BuildArHints(engine::GameObject& canvas, TakePhotoManager& manager) {
-    auto& hint =
-        AddText(canvas, "ARHintFloor",
-                "Aponte a câmera para o chão e toque na tela para posicionar o personagem.", 40,
-                engine::TextAnchor::MIDDLE_CENTER, GOLD);
+// The placement hint says what places the character in this variant.
+const char* PlacementHint(PhotoVariant variant) {
+    switch (variant) {
+        case PhotoVariant::SCREEN:
+            return "Arraste o personagem com um dedo para posicioná-lo e toque em Foto.";
+        case PhotoVariant::FREE_AR:
+            return "Mova o aparelho para enquadrar o personagem e toque em Foto.";
+        case PhotoVariant::GROUND_PLANE:
+            break;
+    }
+    return "Aponte a câmera para o chão e toque na tela para posicionar o personagem.";
+}
+
+void BuildArHints(engine::GameObject& canvas, TakePhotoManager& manager, PhotoVariant variant) {
+    auto& hint = AddText(canvas, "ARHintFloor", PlacementHint(variant), 40,
+                         engine::TextAnchor::MIDDLE_CENTER, GOLD);
     Place(hint.Owner(), 40, 250, 1000, 120);
     manager.TutorialsRA.emplace_back(&hint.Owner());
 }
@@ -267,7 +281,7 @@ engine::GameObject& BuildPhotoScene(engine::Scene& scene, PhotoVariant variant) 
     canvas.AddComponent<engine::Canvas>();
     manager.CanvasUI = &canvas;
     BuildPictureView(canvas, manager);
-    BuildArHints(canvas, manager);
+    BuildArHints(canvas, manager, variant);
     BuildSelector(canvas, manager);
     BuildButtons(canvas, manager);
     BuildPinchDragHint(canvas);
