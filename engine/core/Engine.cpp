@@ -6,6 +6,7 @@
 #include "engine/core/Services.h"
 #include "engine/core/Time.h"
 #include "engine/net/WebTransport.h"
+#include "engine/core/Redraw.h"
 
 namespace engine {
 namespace {
@@ -98,6 +99,7 @@ void Engine::ForEachRegistered(F&& call) {
 // ---- lifecycle ----
 
 void Engine::Activate(Behaviour& b) {
+    MarkRedraw();
     if (Deferring()) {
         deferred.emplace_back(&b);
         return;
@@ -120,6 +122,7 @@ void Engine::Activate(Behaviour& b) {
 }
 
 void Engine::Deactivate(Behaviour& b, bool objectWentInactive) {
+    MarkRedraw();
     if (b.enableNotified) {
         b.enableNotified = false;
         Unregister(b);
@@ -211,12 +214,14 @@ GameObject& Engine::CreateObject(std::string name) {
 
 void Engine::Destroy(GameObject& object) {
     if (object.destroyed) return;
+    MarkRedraw();
     object.destroyed = true;
     destroyQueue.emplace_back(&object);
 }
 
 void Engine::Destroy(Component& component) {
     if (component.destroyed) return;
+    MarkRedraw();
     component.destroyed = true;
     componentDestroyQueue.emplace_back(&component);
 }
