@@ -262,6 +262,27 @@ std::unique_ptr<Condition> ParseVillains(const Field& field, const ScenarioConte
                 [](GameView& game) { return std::to_string(game.Villains()) + " villains"; });
 }
 
+std::unique_ptr<Condition> ParseOrientation(const Field& field, const ScenarioContext&) {
+    std::string name = field.Text();
+    static const std::vector<std::string> known{"PORTRAIT", "PORTRAIT_UPSIDE_DOWN",
+                                                "LANDSCAPE_LEFT", "LANDSCAPE_RIGHT", "AUTO"};
+    if (std::find(known.begin(), known.end(), name) == known.end())
+        field.Refuse("unknown orientation \"" + name +
+                     "\" (expected PORTRAIT, LANDSCAPE_LEFT, LANDSCAPE_RIGHT or AUTO)");
+    return Make([name](GameView& game) { return game.Orientation() == name; },
+                [](GameView& game) { return "orientation is " + game.Orientation(); });
+}
+
+std::unique_ptr<Condition> ParseEmitting(const Field& field, const ScenarioContext&) {
+    std::string name = field.Name();
+    return Make([name](GameView& game) { return game.Emitting(name) == true; },
+                [name](GameView& game) {
+                    const std::optional<bool> emitting = game.Emitting(name);
+                    if (!emitting) return "no particle system is named \"" + name + "\"";
+                    return name + (*emitting ? " emits" : " does not emit");
+                });
+}
+
 const std::vector<ConditionKind>& Kinds() {
     static const std::vector<ConditionKind> kinds = {
         {"state", ParseState},
@@ -281,6 +302,8 @@ const std::vector<ConditionKind>& Kinds() {
         {"active", ParsePresence(true)},
         {"inactive", ParsePresence(false)},
         {"text", ParseText},
+        {"orientation", ParseOrientation},
+        {"emitting", ParseEmitting},
     };
     return kinds;
 }

@@ -62,6 +62,12 @@ public:
     virtual std::optional<std::string> TextOf(const std::string& name) = 0;
     // Villains in the hunt's list.
     virtual int Villains() = 0;
+    // The screen orientation the game has set: PORTRAIT, LANDSCAPE_LEFT, LANDSCAPE_RIGHT,
+    // PORTRAIT_UPSIDE_DOWN or AUTO.
+    virtual std::string Orientation() = 0;
+    // Whether the named object's particle system emits now; nothing when no object of that
+    // name has one.
+    virtual std::optional<bool> Emitting(const std::string& name) = 0;
 };
 
 }  // namespace shell
