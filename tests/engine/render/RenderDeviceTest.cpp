@@ -44,7 +44,8 @@ TEST(RenderDeviceTest, PicturesAndTextsAreUploadedOnceAndAgainOnlyWhenTheyChange
     }
     EXPECT_EQ(device->Uploads(), 2u) << "one picture, one text";
 
-    red.Pixels()[1] = 255;  // written: the uploaded copy is out of date
+    std::vector<uint8_t>& written = red.Pixels();  // the uploaded copy is out of date now
+    for (size_t i = 1; i < written.size(); i += 4) written[i] = 255;
     device->DrawPicture(red, WHOLE, PixelRect{0, 0, 8, 8}, {1, 1, 1, 1});
     device->DrawText({"Oi", 12, false, TextAnchor::UPPER_LEFT}, {0, 20, 60, 20}, {1, 1, 1, 1});
     device->DrawText({"Olá", 14, false, TextAnchor::UPPER_LEFT}, {0, 20, 60, 20}, {1, 1, 1, 1});
