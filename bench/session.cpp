@@ -23,7 +23,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/render/Texture.h"
-#include "engine/render/UiRenderer.h"
+#include "engine/render/OffscreenScreen.h"
 #include "shell/sim/Player.h"
 #include "shell/sim/Scenario.h"
 
@@ -95,29 +95,18 @@ double PeakResidentMegabytes() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-// The screen of a phone: the UI drawn over black once a game second (every 50th frame), as a
-// player would see it, so that the pictures the screens show are decoded and held.
+// The screen of a phone: drawn whole once a game second (every 50th frame), as a player would
+// see it, so that the pictures the screens show are decoded and held.
 class Screen {
 public:
-    Screen() : picture("Screen", engine::Device().ScreenWidth, engine::Device().ScreenHeight) {}
     void Render() {
         if (frame++ % FRAMES_PER_DRAWING != 0) return;
-        // Opaque black, a row at a time from the first.
-        std::vector<uint8_t>& pixels = picture.Pixels();
-        const size_t row = static_cast<size_t>(picture.Width()) * 4;
-        for (size_t i = 0; i < row; i += 4) {
-            pixels[i] = pixels[i + 1] = pixels[i + 2] = 0;
-            pixels[i + 3] = 255;
-        }
-        for (size_t at = row; at < pixels.size(); at += row)
-            std::memcpy(&pixels[at], pixels.data(), row);
-        ui.DrawOver(picture);
+        offscreen.Draw();
     }
 
 private:
     static constexpr int FRAMES_PER_DRAWING = 50;
-    engine::UiRenderer ui;
-    engine::Texture picture;
+    engine::OffscreenScreen offscreen;
     int frame = 0;
 };
 

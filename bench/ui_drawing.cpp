@@ -13,7 +13,7 @@
 
 #include "engine/platform/DeviceInfo.h"
 #include "engine/render/Texture.h"
-#include "engine/render/UiRenderer.h"
+#include "engine/render/OffscreenScreen.h"
 #include "shell/sim/Player.h"
 #include "shell/sim/Scenario.h"
 
@@ -42,22 +42,23 @@ const char* TO_THE_MENU = R"({
   ]
 })";
 
-// Draws the menu the game shows now, once per benchmark iteration.
+// Draws the whole screen of the menu the game shows now through the software renderer, once per
+// benchmark iteration.
 class DrawMenu : public shell::Step {
 public:
     explicit DrawMenu(benchmark::State& state) : state(state) {}
     void Run(shell::Driver&) const override {
-        engine::UiRenderer renderer;
-        const engine::DeviceInfo& device = engine::Device();
-        engine::Texture picture("Screen", device.ScreenWidth, device.ScreenHeight);
-        std::vector<uint8_t> black(picture.Pixels().size(), 0);
-        for (size_t i = 3; i < black.size(); i += 4) black[i] = 255;
+        engine::OffscreenScreen screen;
+        screen.Draw();
+        const uint64_t before = screen.Device()->Uploads();
         for (auto _ : state) {
-            picture.Pixels() = black;
-            renderer.DrawOver(picture);
-            benchmark::DoNotOptimize(picture.Pixels().data());
+            benchmark::DoNotOptimize(screen.Draw().Pixels().data());
             benchmark::ClobberMemory();
         }
+        // Once drawn, a still menu uploads nothing.
+        state.counters["uploads_per_frame"] =
+            static_cast<double>(screen.Device()->Uploads() - before) /
+            static_cast<double>(std::max<int64_t>(1, state.iterations()));
     }
 
 private:

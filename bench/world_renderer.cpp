@@ -4,6 +4,7 @@
 // 1080 x 1920 screen picture, and a picture taken through a 4-sample render target.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/platform/DeviceInfo.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldRenderer.h"
@@ -99,23 +101,33 @@ struct ArenaWorld {
     engine::Engine engine;
 };
 
-void ArenaFrame(benchmark::State& state) {
-    ArenaWorld world;
+// Draws the screen camera's view through one software device, as the headless player does;
+// after the first drawing a still scene uploads nothing.
+void DrawFrames(benchmark::State& state) {
     engine::Texture picture("Screen", 1080, 1920);
+    std::unique_ptr<engine::RenderDevice> device = engine::RenderDevice::ForPicture(picture);
+    engine::WorldRenderer::DrawScreen(*device);
+    device->FinishFrame();
+    const uint64_t before = device->Uploads();
     for (auto _ : state) {
-        engine::WorldRenderer::DrawScreen(picture);
+        engine::WorldRenderer::DrawScreen(*device);
+        device->FinishFrame();
         benchmark::DoNotOptimize(picture.Pixels().data());
     }
+    state.counters["uploads_per_frame"] =
+        static_cast<double>(device->Uploads() - before) /
+        static_cast<double>(std::max<int64_t>(1, state.iterations()));
+}
+
+void ArenaFrame(benchmark::State& state) {
+    ArenaWorld world;
+    DrawFrames(state);
 }
 BENCHMARK(ArenaFrame)->Unit(benchmark::kMillisecond);
 
 void ScreenFrame(benchmark::State& state) {
     PhotoWorld world;
-    engine::Texture picture("Screen", 1080, 1920);
-    for (auto _ : state) {
-        engine::WorldRenderer::DrawScreen(picture);
-        benchmark::DoNotOptimize(picture.Pixels().data());
-    }
+    DrawFrames(state);
 }
 BENCHMARK(ScreenFrame)->Unit(benchmark::kMillisecond);
 

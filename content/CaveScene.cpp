@@ -174,7 +174,7 @@ engine::GameObject& AddTarget(engine::Scene& scene, const std::string& name,
 // A hint on the canvas, shown from the start: nothing is in view yet.
 engine::GameObject& AddHint(engine::GameObject& hints, const std::string& name,
                             const std::string& text, float y) {
-    engine::GameObject& hint = Place(hints.AddChild(name), 140, y, 800, 110);
+    engine::GameObject& hint = Place(hints.AddChild(name), 560, y, 800, 110);
     AddImage(hint, "UI/fade").SetColor({0, 0, 0, 0.55f});
     AddText(hint, "Text", text, 40);
     return hint;
@@ -212,7 +212,20 @@ void BuildComputerScene(engine::GameObject& target) {
 
     engine::GameObject& bats = computer.AddChild("Bats");
     auto& particles = bats.AddComponent<ParticleComputerController>();
-    particles.BatParticles = &AddParticles(bats, "BatParticles", 4.0f, false, 3.0f);
+    engine::ParticleSystem& flock = AddParticles(bats, "BatParticles", 4.0f, false, 3.0f);
+    // Small dark shapes fluttering up and out of the dark in a wide fan.
+    flock.EmissionRate = 14;
+    flock.Burst = 6;
+    flock.StartSpeed = 1.4f;
+    flock.SpreadAngle = 70;
+    flock.ShapeRadius = 0.3f;
+    flock.Gravity = {0, 0.3f, 0};
+    flock.StartSize = 0.14f;
+    flock.EndSize = 0.1f;
+    flock.StartColor = {0.16f, 0.12f, 0.2f, 1};
+    flock.EndColor = {0.1f, 0.08f, 0.12f, 0};
+    flock.Seed = 11;
+    particles.BatParticles = &flock;
     particles.BatsSound = &AddSound(bats, "BatsSound", 4.0f);
     BuildComputerModel(computer);
 
@@ -232,9 +245,35 @@ void BuildGarageScene(engine::GameObject& target) {
 
     engine::GameObject& effects = garage.AddChild("GarageEffects");
     auto& particles = effects.AddComponent<ParticleGarageController>();
-    particles.SmokesGarage01 = &AddParticles(effects, "SmokesGarage01", 3.0f, false, 2.5f);
-    particles.SmokesGarage02 = &AddParticles(effects, "SmokesGarage02", 3.0f, false, 2.5f);
-    particles.FireGarage = &AddParticles(effects, "FireGarage", 1.5f, false, 1.0f);
+    // Grey smoke that swells, rises slowly and thins out, on both sides of the platform.
+    auto smoke = [&](const std::string& name, float x, uint32_t seed) {
+        engine::ParticleSystem& system = AddParticles(effects, name, 3.0f, false, 2.5f);
+        system.GetTransform().SetLocalPosition({x, 0, 0});
+        system.EmissionRate = 12;
+        system.StartSpeed = 0.35f;
+        system.SpreadAngle = 25;
+        system.ShapeRadius = 0.2f;
+        system.StartSize = 0.3f;
+        system.EndSize = 0.9f;
+        system.StartColor = {0.62f, 0.62f, 0.64f, 0.7f};
+        system.EndColor = {0.45f, 0.45f, 0.48f, 0};
+        system.Seed = seed;
+        return &system;
+    };
+    particles.SmokesGarage01 = smoke("SmokesGarage01", -0.5f, 21);
+    particles.SmokesGarage02 = smoke("SmokesGarage02", 0.5f, 22);
+    // The exhaust's flame: quick, bright yellow going red, shrinking as it dies.
+    engine::ParticleSystem& fire = AddParticles(effects, "FireGarage", 1.5f, false, 1.0f);
+    fire.EmissionRate = 40;
+    fire.StartSpeed = 0.9f;
+    fire.SpreadAngle = 15;
+    fire.ShapeRadius = 0.08f;
+    fire.StartSize = 0.25f;
+    fire.EndSize = 0.05f;
+    fire.StartColor = {1.0f, 0.85f, 0.3f, 1};
+    fire.EndColor = {0.9f, 0.2f, 0.05f, 0};
+    fire.Seed = 23;
+    particles.FireGarage = &fire;
 
     auto& platform = garage.AddChild("Platform").AddComponent<engine::Animator>();
     platform.AddState({.Name = "Down"});
@@ -296,7 +335,7 @@ void BuildUniformScene(engine::GameObject& target, engine::GameObject& canvas) {
 
     engine::Button& next = AddButton(canvas, "UniformNextButton", "Próximo",
                                      Call(showcase, &UniformAnimationController::Continue));
-    Place(next.Owner(), 720, 40, 320, 140);
+    Place(next.Owner(), 1560, 40, 320, 140);
     showcase.CapsulaRavok = &ravok;
     showcase.CapsulaKesso = &kesso;
     showcase.CapsulaIlvane = &ilvane;
@@ -317,17 +356,18 @@ void BuildCaveScene(engine::Scene& scene) {
     cameraObject.AddComponent<engine::ArCamera>();
 
     auto& manager = scene.CreateObject("CaveManager").AddComponent<CaveManager>();
+    // The cave is played in landscape: its canvas is laid out 1920 x 1080.
     engine::GameObject& canvas = scene.CreateObject("CaveCanvas");
     canvas.AddComponent<engine::Canvas>();
     Place(AddButton(canvas, "CaveBackButton", "Voltar", Call(manager, &CaveManager::Back)).Owner(),
-          40, 1720, 320, 140);
+          40, 900, 320, 140);
 
     engine::GameObject& hints = canvas.AddChild("CaveHints");
-    engine::GameObject& ravokHint = AddHint(hints, "RavokHint", "Encontre o Ravok", 1180);
+    engine::GameObject& ravokHint = AddHint(hints, "RavokHint", "Encontre o Ravok", 700);
     engine::GameObject& computerHint =
-        AddHint(hints, "ComputerHint", "Encontre o computador da caverna", 1040);
-    engine::GameObject& garageHint = AddHint(hints, "GarageHint", "Encontre a garagem", 900);
-    engine::GameObject& uniformHint = AddHint(hints, "UniformHint", "Encontre os uniformes", 760);
+        AddHint(hints, "ComputerHint", "Encontre o computador da caverna", 560);
+    engine::GameObject& garageHint = AddHint(hints, "GarageHint", "Encontre a garagem", 420);
+    engine::GameObject& uniformHint = AddHint(hints, "UniformHint", "Encontre os uniformes", 280);
 
     BuildRavokScene(AddTarget(scene, "RavokTarget", ravokHint, RAVOK_TARGET_PLACE));
     BuildComputerScene(AddTarget(scene, "ComputerTarget", computerHint, COMPUTER_TARGET_PLACE));

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/PolledService.h"
+#include "engine/core/Redraw.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -97,6 +98,7 @@ void Engine::ForEachRegistered(F&& call) {
 // ---- lifecycle ----
 
 void Engine::Activate(Behaviour& b) {
+    MarkRedraw();
     if (Deferring()) {
         deferred.emplace_back(&b);
         return;
@@ -119,6 +121,7 @@ void Engine::Activate(Behaviour& b) {
 }
 
 void Engine::Deactivate(Behaviour& b, bool objectWentInactive) {
+    MarkRedraw();
     if (b.enableNotified) {
         b.enableNotified = false;
         Unregister(b);
@@ -210,12 +213,14 @@ GameObject& Engine::CreateObject(std::string name) {
 
 void Engine::Destroy(GameObject& object) {
     if (object.destroyed) return;
+    MarkRedraw();
     object.destroyed = true;
     destroyQueue.emplace_back(&object);
 }
 
 void Engine::Destroy(Component& component) {
     if (component.destroyed) return;
+    MarkRedraw();
     component.destroyed = true;
     componentDestroyQueue.emplace_back(&component);
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Redraw.h"
 
 namespace engine {
 namespace {
@@ -39,7 +40,9 @@ glm::vec3 ToEuler(const glm::quat& q) {
 
 glm::vec3 Transform::LocalEulerAngles() const { return ToEuler(localRotation); }
 
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation = FromEuler(degrees); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    SetLocalRotation(FromEuler(degrees));
+}
 
 glm::mat4 Transform::LocalToWorldMatrix() const {
     glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
@@ -57,7 +60,7 @@ glm::vec3 Transform::Position() const {
 
 void Transform::SetPosition(const glm::vec3& world) {
     Transform* p = Parent();
-    localPosition = p ? glm::vec3(p->WorldToLocalMatrix() * glm::vec4(world, 1.0f)) : world;
+    SetLocalPosition(p ? glm::vec3(p->WorldToLocalMatrix() * glm::vec4(world, 1.0f)) : world);
 }
 
 glm::quat Transform::Rotation() const {
@@ -67,7 +70,7 @@ glm::quat Transform::Rotation() const {
 
 void Transform::SetRotation(const glm::quat& world) {
     Transform* p = Parent();
-    localRotation = p ? glm::inverse(p->Rotation()) * world : world;
+    SetLocalRotation(p ? glm::inverse(p->Rotation()) * world : world);
 }
 
 glm::vec3 Transform::EulerAngles() const { return ToEuler(Rotation()); }
@@ -120,6 +123,7 @@ Transform* Transform::Find(std::string_view path) const {
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    MarkRedraw();
     GameObject* target = newParent ? &newParent->owner : nullptr;
     if (target == owner.parent) return;
     for (GameObject* p = target; p; p = p->parent)

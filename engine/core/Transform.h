@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
+#include "engine/core/Redraw.h"
 
 namespace engine {
 
@@ -17,11 +18,20 @@ public:
     GameObject& Owner() const { return owner; }
 
     const glm::vec3& LocalPosition() const { return localPosition; }
-    void SetLocalPosition(const glm::vec3& p) { localPosition = p; }
+    void SetLocalPosition(const glm::vec3& p) {
+        if (p != localPosition) MarkRedraw();
+        localPosition = p;
+    }
     const glm::quat& LocalRotation() const { return localRotation; }
-    void SetLocalRotation(const glm::quat& q) { localRotation = q; }
+    void SetLocalRotation(const glm::quat& q) {
+        if (q != localRotation) MarkRedraw();
+        localRotation = q;
+    }
     const glm::vec3& LocalScale() const { return localScale; }
-    void SetLocalScale(const glm::vec3& s) { localScale = s; }
+    void SetLocalScale(const glm::vec3& s) {
+        if (s != localScale) MarkRedraw();
+        localScale = s;
+    }
     // Euler angles in degrees (x, y, z), applied as z, then x, then y.
     glm::vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);

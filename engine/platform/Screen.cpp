@@ -1,9 +1,12 @@
 #include "engine/platform/Screen.h"
 
 #include <memory>
+#include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/Redraw.h"
 #include "engine/core/Services.h"
+#include "engine/platform/DeviceInfo.h"
 
 namespace engine {
 
@@ -48,6 +51,16 @@ void Screen::HoldDevice(ScreenOrientation value) {
 void Screen::Show(ScreenOrientation value) {
     if (value == shown) return;
     shown = value;
+    // The installed screen turns the picture: the device's screen is wider than tall in
+    // landscape, so cameras, canvases, screenshots and the window follow.
+    if (Services::Find<Screen>() == this) {
+        DeviceInfo& device = Device();
+        const bool landscape = value == ScreenOrientation::LANDSCAPE_LEFT ||
+                               value == ScreenOrientation::LANDSCAPE_RIGHT;
+        if (landscape != (device.ScreenWidth > device.ScreenHeight))
+            std::swap(device.ScreenWidth, device.ScreenHeight);
+    }
+    MarkRedraw();
     changed.Raise(value);
 }
 

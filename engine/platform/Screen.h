@@ -1,6 +1,7 @@
 // The phone's screen orientation as the game asks for it: a fixed orientation or automatic
 // rotation within the orientations the game allows. The simulated screen records what the
-// game asked and which way it shows, following the way the player holds the device. Shells
+// game asked and which way it shows, following the way the player holds the device; the
+// installed one turns the device's screen (wider than tall in landscape). Shells
 // install one with Services::Set<Screen>(...); the game reaches it through Screen::Current().
 #pragma once
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/render/Material.h"
+#include "engine/core/Redraw.h"
 
 namespace engine {
 
@@ -19,7 +20,10 @@ public:
     PrimitiveMesh Mesh = PrimitiveMesh::CUBE;
 
     const engine::Material& GetMaterial() const { return material; }
-    void SetMaterial(engine::Material value) { material = std::move(value); }
+    void SetMaterial(engine::Material value) {
+        MarkRedraw();
+        material = std::move(value);
+    }
 
 private:
     engine::Material material;

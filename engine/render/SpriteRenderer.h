@@ -6,15 +6,22 @@
 #include "engine/core/Component.h"
 #include "engine/render/Color.h"
 #include "engine/render/Sprite.h"
+#include "engine/core/Redraw.h"
 
 namespace engine {
 
 class SpriteRenderer : public Behaviour {
 public:
     const std::shared_ptr<Sprite>& GetSprite() const { return sprite; }
-    void SetSprite(std::shared_ptr<Sprite> value) { sprite = std::move(value); }
+    void SetSprite(std::shared_ptr<Sprite> value) {
+        MarkRedraw();
+        sprite = std::move(value);
+    }
     const Color& GetColor() const { return color; }
-    void SetColor(const Color& value) { color = value; }
+    void SetColor(const Color& value) {
+        MarkRedraw();
+        color = value;
+    }
 
 private:
     std::shared_ptr<Sprite> sprite;

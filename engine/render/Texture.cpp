@@ -8,6 +8,7 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <csetjmp>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include <mutex>
 
 #include "engine/core/Log.h"
+#include "engine/core/Redraw.h"
 
 namespace engine {
 
@@ -186,9 +188,24 @@ const std::vector<uint8_t>& Texture::Pixels() const {
     return pixels;
 }
 
+namespace {
+std::atomic<uint64_t> nextTextureId{1};
+}
+
+Texture::UniqueId::UniqueId() : Value(nextTextureId++) {}
+
+Texture::UniqueId::UniqueId(const UniqueId&) : Value(nextTextureId++) {}
+
+Texture::UniqueId& Texture::UniqueId::operator=(const UniqueId&) {
+    Value = nextTextureId++;
+    return *this;
+}
+
 std::vector<uint8_t>& Texture::Pixels() {
     if (!resident) Restore();
     ++reads;
+    ++version;
+    MarkRedraw();
     source = nullptr;
     return pixels;
 }

@@ -36,6 +36,13 @@ public:
     // The pixels for writing; from then on the texture keeps them (Release does nothing).
     std::vector<uint8_t>& Pixels();
 
+    // Tells textures apart for the caches of uploaded pictures: no two textures alive or dead
+    // share one (a copy gets its own).
+    uint64_t Id() const { return id.Value; }
+    // Grows whenever the pixels are handed out for writing, so that an uploaded copy knows
+    // it is out of date.
+    uint64_t Version() const { return version; }
+
     // Whether the pixels are in memory now.
     bool Resident() const { return resident; }
     // Frees the pixels of a texture that can read them again from its source and was not
@@ -60,6 +67,15 @@ public:
 private:
     void Restore() const;
 
+    struct UniqueId {
+        UniqueId();
+        UniqueId(const UniqueId&);
+        UniqueId& operator=(const UniqueId&);
+        uint64_t Value;
+    };
+
+    UniqueId id;
+    uint64_t version = 0;
     int width;
     int height;
     mutable std::vector<uint8_t> pixels;

@@ -1,6 +1,7 @@
 #include "engine/render/WorldRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -8,10 +9,12 @@
 #include <memory>
 #include <vector>
 
+#include "engine/anim/ParticleSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/ArCamera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace engine {
@@ -20,13 +23,6 @@ namespace {
 
 uint8_t Channel(float value) {
     return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
-}
-
-void Fill(Texture& picture, const Color& color) {
-    const uint8_t rgba[4] = {Channel(color.R), Channel(color.G), Channel(color.B),
-                             Channel(color.A)};
-    std::vector<uint8_t>& pixels = picture.Pixels();
-    for (size_t i = 0; i < pixels.size(); i += 4) std::copy(rgba, rgba + 4, pixels.begin() + i);
 }
 
 float Mix(float a, float b, float t) { return a + (b - a) * t; }
@@ -115,96 +111,24 @@ bool Project(const Camera& camera, const SpriteRenderer& renderer, glm::vec2 toP
     return true;
 }
 
-// Draws the sprite's quad with its texture, tinted, blended over the picture (rows from the top,
-// quad in pixels from the bottom).
-void DrawQuad(const Quad& quad, Texture& picture) {
+// Draws the sprite's quad with its texture, tinted, blended over the target (rows from the
+// top; the quad in pixels from the bottom). A sprite has no back: seen from behind (its quad
+// mirrored) it shows its front.
+void DrawQuad(const Quad& quad, RenderDevice& device) {
     const Sprite& sprite = *quad.Renderer->GetSprite();
-    const Texture& texture = *sprite.GetTexture();
-    const Rect& rect = sprite.GetRect();
-    const Color& tint = quad.Renderer->GetColor();
     const float det = quad.Right.x * quad.Up.y - quad.Right.y * quad.Up.x;
-    if (std::abs(det) < 1e-6f || tint.A <= 0 || texture.Width() == 0) return;
-
-    const glm::vec2 corners[4] = {quad.Origin, quad.Origin + quad.Right, quad.Origin + quad.Up,
-                                  quad.Origin + quad.Right + quad.Up};
-    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-    for (const glm::vec2& p : corners) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    const int width = picture.Width();
-    const int height = picture.Height();
-    const int x0 = std::max(0, static_cast<int>(std::floor(minX)));
-    const int x1 = std::min(width - 1, static_cast<int>(std::ceil(maxX)));
-    const int y0 = std::max(0, static_cast<int>(std::floor(minY)));
-    const int y1 = std::min(height - 1, static_cast<int>(std::ceil(maxY)));
-    std::vector<uint8_t>& out = picture.Pixels();
-    const std::vector<uint8_t>& in = texture.Pixels();
-    // u and v (the place on the sprite, 0 to 1) are linear in the pixel: per pixel to the
-    // right they grow by a fixed step, so each row is scanned only where both lie inside.
-    const float inverse = 1.0f / det;
-    const float uStep = quad.Up.y * inverse;
-    const float vStep = -quad.Right.y * inverse;
-    const bool opaqueTint = tint.R >= 1 && tint.G >= 1 && tint.B >= 1 && tint.A >= 1;
-    const int alphaScale = static_cast<int>(std::lround(std::clamp(tint.A, 0.0f, 1.0f) * 255));
-    const int tints[3] = {static_cast<int>(std::lround(std::clamp(tint.R, 0.0f, 1.0f) * 255)),
-                          static_cast<int>(std::lround(std::clamp(tint.G, 0.0f, 1.0f) * 255)),
-                          static_cast<int>(std::lround(std::clamp(tint.B, 0.0f, 1.0f) * 255))};
-    const int textureWidth = texture.Width();
-    const int textureHeight = texture.Height();
-    // The columns of a row where a linear value start + step * i lies in [0, 1).
-    auto inside = [](float start, float step, float& from, float& to) {
-        if (std::abs(step) < 1e-12f) {
-            if (start < 0 || start >= 1) to = from - 1;
-            return;
-        }
-        float a = (0 - start) / step;
-        float b = (1 - start) / step;
-        if (a > b) std::swap(a, b);
-        from = std::max(from, a);
-        to = std::min(to, b);
-    };
-    for (int y = y0; y <= y1; ++y) {
-        const glm::vec2 d =
-            glm::vec2(static_cast<float>(x0) + 0.5f, static_cast<float>(y) + 0.5f) - quad.Origin;
-        const float uStart = (d.x * quad.Up.y - d.y * quad.Up.x) * inverse;
-        const float vStart = (quad.Right.x * d.y - quad.Right.y * d.x) * inverse;
-        float from = 0;
-        float to = static_cast<float>(x1 - x0);
-        inside(uStart, uStep, from, to);
-        inside(vStart, vStep, from, to);
-        if (to < from) continue;
-        const int first = x0 + std::max(0, static_cast<int>(std::ceil(from - 1e-4f)));
-        const int last = std::min(x1, x0 + static_cast<int>(std::floor(to + 1e-4f)));
-        uint8_t* row = out.data() + static_cast<size_t>(height - 1 - y) * width * 4;
-        for (int x = first; x <= last; ++x) {
-            const float i = static_cast<float>(x - x0);
-            float u = std::clamp(uStart + uStep * i, 0.0f, 0.99999f);
-            const float v = std::clamp(vStart + vStep * i, 0.0f, 0.99999f);
-            // A sprite has no back: seen from behind it shows its front.
-            if (det < 0) u = 1 - u;
-            const int tx =
-                std::clamp(static_cast<int>(rect.X + u * rect.Width), 0, textureWidth - 1);
-            const int ty =
-                std::clamp(static_cast<int>(rect.Y + (1 - v) * rect.Height), 0, textureHeight - 1);
-            const uint8_t* source = in.data() + (static_cast<size_t>(ty) * textureWidth + tx) * 4;
-            uint8_t* target = row + static_cast<size_t>(x) * 4;
-            if (opaqueTint && source[3] == 255) {
-                std::copy(source, source + 4, target);
-                continue;
-            }
-            const int alpha = source[3] * alphaScale / 255;
-            if (alpha == 0) continue;
-            for (int ch = 0; ch < 3; ++ch) {
-                const int tinted = source[ch] * tints[ch] / 255;
-                target[ch] =
-                    static_cast<uint8_t>((tinted * alpha + target[ch] * (255 - alpha) + 127) / 255);
-            }
-            target[3] = static_cast<uint8_t>((255 * alpha + target[3] * (255 - alpha) + 127) / 255);
-        }
-    }
+    if (std::abs(det) < 1e-6f) return;
+    const float height = static_cast<float>(device.Size().y);
+    auto onTarget = [height](glm::vec2 p) { return glm::vec2(p.x, height - p.y); };
+    const glm::vec2 bottomLeft = quad.Origin;
+    const glm::vec2 bottomRight = quad.Origin + quad.Right;
+    const glm::vec2 topLeft = quad.Origin + quad.Up;
+    const glm::vec2 topRight = topLeft + quad.Right;
+    std::array<glm::vec2, 4> corners{onTarget(topLeft), onTarget(topRight),
+                                     onTarget(bottomRight), onTarget(bottomLeft)};
+    if (det < 0) corners = {corners[1], corners[0], corners[3], corners[2]};
+    device.DrawPicture(*sprite.GetTexture(), sprite.GetRect(), corners,
+                       quad.Renderer->GetColor());
 }
 
 // Where the camera stands, as the mesh drawing needs it for every corner: its pose inverted
@@ -219,7 +143,7 @@ struct Eye {
     glm::vec2 HalfPicture;
 };
 
-Eye MakeEye(const Camera& camera, const Texture& picture) {
+Eye MakeEye(const Camera& camera, glm::ivec2 picture) {
     const Transform& t = camera.GetTransform();
     const float half = camera.Orthographic ? camera.OrthographicSize
                                            : std::tan(glm::radians(camera.FieldOfView) * 0.5f);
@@ -229,7 +153,7 @@ Eye MakeEye(const Camera& camera, const Texture& picture) {
         camera.Orthographic,
         camera.NearClipPlane,
         {half * camera.Aspect(), half},
-        {static_cast<float>(picture.Width()) * 0.5f, static_cast<float>(picture.Height()) * 0.5f}};
+        {static_cast<float>(picture.x) * 0.5f, static_cast<float>(picture.y) * 0.5f}};
 }
 
 // A point in camera space onto the picture (pixels from the bottom-left), as
@@ -317,68 +241,13 @@ const std::vector<Face>& QuadFaces() {
     return faces;
 }
 
-// Fills a convex polygon (picture pixels from the bottom-left) with a colour, blended by its
-// alpha: the pixels whose centres lie inside.
-void FillPolygon(const glm::vec2* corners, int count, const uint8_t rgb[3], int alpha,
-                 Texture& picture) {
-    float minY = corners[0].y;
-    float maxY = corners[0].y;
-    for (int i = 1; i < count; ++i) {
-        minY = std::min(minY, corners[i].y);
-        maxY = std::max(maxY, corners[i].y);
-    }
-    const int width = picture.Width();
-    const int height = picture.Height();
-    // The first pixel whose centre lies at or past a coordinate, kept near the picture so that
-    // far-off corners convert safely.
-    auto firstCentre = [](float at, int size) {
-        return static_cast<int>(
-            std::ceil(std::clamp(at - 0.5f, -1.0f, static_cast<float>(size) + 1)));
-    };
-    const int y0 = std::max(0, firstCentre(minY, height));
-    const int y1 = std::min(height - 1, firstCentre(maxY, height) - 1);
-    std::vector<uint8_t>& out = picture.Pixels();
-    for (int y = y0; y <= y1; ++y) {
-        const float centre = static_cast<float>(y) + 0.5f;
-        float left = std::numeric_limits<float>::max();
-        float right = std::numeric_limits<float>::lowest();
-        for (int i = 0; i < count; ++i) {
-            const glm::vec2& a = corners[i];
-            const glm::vec2& b = corners[(i + 1) % count];
-            if ((a.y <= centre) == (b.y <= centre)) continue;
-            const float x = a.x + (centre - a.y) / (b.y - a.y) * (b.x - a.x);
-            left = std::min(left, x);
-            right = std::max(right, x);
-        }
-        const int first = std::max(0, firstCentre(left, width));
-        const int last = std::min(width - 1, firstCentre(right, width) - 1);
-        if (last < first) continue;
-        uint8_t* p = out.data() + (static_cast<size_t>(height - 1 - y) * width + first) * 4;
-        uint8_t* end = p + static_cast<size_t>(last - first + 1) * 4;
-        if (alpha >= 255) {
-            for (; p != end; p += 4) {
-                p[0] = rgb[0];
-                p[1] = rgb[1];
-                p[2] = rgb[2];
-                p[3] = 255;
-            }
-            continue;
-        }
-        for (; p != end; p += 4) {
-            for (int ch = 0; ch < 3; ++ch)
-                p[ch] = static_cast<uint8_t>((rgb[ch] * alpha + p[ch] * (255 - alpha) + 127) / 255);
-            p[3] = static_cast<uint8_t>((255 * alpha + p[3] * (255 - alpha) + 127) / 255);
-        }
-    }
-}
-
 // Draws the mesh's faces that look towards the camera, each lit by how it faces the light,
 // cut at the near plane in perspective. A convex shape's front faces never overlap, so their
 // order does not matter.
-void DrawMesh(const Eye& eye, const MeshRenderer& renderer, Texture& picture) {
+void DrawMesh(const Eye& eye, const MeshRenderer& renderer, RenderDevice& device) {
     const Color& colour = renderer.GetMaterial().MainColor;
-    const int alpha = Channel(colour.A);
-    if (alpha == 0) return;
+    if (Channel(colour.A) == 0) return;
+    const float height = eye.HalfPicture.y * 2;
     const Transform& transform = renderer.GetTransform();
     const glm::mat4 world = transform.LocalToWorldMatrix();
     // A shape scaled flat to nothing along an axis shows nothing (and has no normals).
@@ -418,22 +287,92 @@ void DrawMesh(const Eye& eye, const MeshRenderer& renderer, Texture& picture) {
             if (count < 3) continue;
         }
         glm::vec2 corners[5];
-        for (int i = 0; i < count; ++i) corners[i] = OnPicture(eye, clipped[i]);
+        for (int i = 0; i < count; ++i) {
+            corners[i] = OnPicture(eye, clipped[i]);
+            corners[i].y = height - corners[i].y;
+        }
         const float light =
             AMBIENT +
             (1 - AMBIENT) * std::max(0.0f, glm::dot(normal, glm::normalize(TOWARDS_LIGHT)));
-        const uint8_t rgb[3] = {Channel(colour.R * light), Channel(colour.G * light),
-                                Channel(colour.B * light)};
-        FillPolygon(corners, count, rgb, alpha, picture);
+        device.FillPolygon(corners, count,
+                           {colour.R * light, colour.G * light, colour.B * light, colour.A});
     }
 }
 
-// One thing to draw in painter's order: a sprite's quad or a mesh, at its centre's depth.
+// A particle as drawn: a square facing the camera, in target pixels (rows from the top).
+struct Dot {
+    glm::vec2 Centre;
+    float Size;
+    Color Tint;
+    const Texture* Picture;
+    Rect Part;
+};
+
+// One thing to draw in painter's order: a sprite's quad, a mesh or a particle, at its centre's
+// depth.
 struct Drawable {
     float Depth;
     const Quad* Sprite;
     const MeshRenderer* Mesh;
+    const Dot* Particle = nullptr;
 };
+
+// A soft round dot, white, its alpha falling off towards the edge: the default particle.
+const Texture& SoftDot() {
+    static const Texture dot = [] {
+        constexpr int SIZE = 32;
+        std::vector<uint8_t> pixels(SIZE * SIZE * 4, 255);
+        for (int y = 0; y < SIZE; ++y)
+            for (int x = 0; x < SIZE; ++x) {
+                const float dx = (static_cast<float>(x) + 0.5f) / SIZE * 2 - 1;
+                const float dy = (static_cast<float>(y) + 0.5f) / SIZE * 2 - 1;
+                const float d = std::sqrt(dx * dx + dy * dy);
+                pixels[(static_cast<size_t>(y) * SIZE + x) * 4 + 3] =
+                    Channel(std::clamp(1.0f - d, 0.0f, 1.0f) * 1.6f);
+            }
+        return Texture("ParticleDot", SIZE, SIZE, std::move(pixels));
+    }();
+    return dot;
+}
+
+// The particles of the systems the camera shows, projected.
+std::vector<Dot> ParticleDots(const Camera& camera, const Eye& eye, glm::vec2 toPicture,
+                              float height, std::vector<float>& depths) {
+    std::vector<Dot> dots;
+    const float perUnit = camera.Orthographic
+                              ? eye.HalfPicture.y / camera.OrthographicSize
+                              : eye.HalfPicture.y / std::tan(glm::radians(camera.FieldOfView) * 0.5f);
+    for (ParticleSystem* system : Engine::Current().FindObjectsOfType<ParticleSystem>()) {
+        if (!system->IsActiveAndEnabled() || !Shows(camera, system->Owner().Layer)) continue;
+        const Sprite* sprite = system->ParticleSprite.get();
+        const Texture* picture =
+            sprite && sprite->GetTexture() ? sprite->GetTexture().get() : &SoftDot();
+        const Rect part = sprite && sprite->GetTexture()
+                              ? sprite->GetRect()
+                              : Rect{0, 0, static_cast<float>(picture->Width()),
+                                     static_cast<float>(picture->Height())};
+        for (const ParticleSystem::Particle& particle : system->Particles()) {
+            const glm::vec3 screen = camera.WorldToScreenPoint(particle.Position);
+            if (!camera.Orthographic && screen.z < camera.NearClipPlane) continue;
+            const float depth = camera.Orthographic ? 1.0f : screen.z;
+            const glm::vec2 at = glm::vec2(screen) * toPicture;
+            dots.push_back({{at.x, height - at.y}, system->SizeOf(particle) * perUnit / depth,
+                            system->ColorOf(particle), picture, part});
+            depths.push_back(screen.z);
+        }
+    }
+    return dots;
+}
+
+void DrawDot(const Dot& dot, RenderDevice& device) {
+    const float half = dot.Size * 0.5f;
+    if (half < 0.25f) return;
+    const glm::vec2 c = dot.Centre;
+    device.DrawPicture(*dot.Picture, dot.Part,
+                       {glm::vec2{c.x - half, c.y - half}, {c.x + half, c.y - half},
+                        {c.x + half, c.y + half}, {c.x - half, c.y + half}},
+                       dot.Tint);
+}
 
 }  // namespace
 
@@ -447,18 +386,24 @@ const Texture& WorldRenderer::CameraImage(int width, int height) {
     return *cached[0];
 }
 
-void WorldRenderer::Draw(const Camera& camera, Texture& picture) {
-    if (picture.Width() == 0 || picture.Height() == 0) return;
+void WorldRenderer::Draw(const Camera& camera, RenderDevice& device) {
+    const glm::ivec2 size = device.Size();
+    if (size.x <= 0 || size.y <= 0) return;
     const ArCamera* ar = camera.GetComponent<ArCamera>();
-    if (ar && ar->IsRunning())
-        picture.Pixels() = CameraImage(picture.Width(), picture.Height()).Pixels();
-    else
-        Fill(picture, camera.ClearColor);
+    if (ar && ar->IsRunning()) {
+        const Texture& hall = CameraImage(size.x, size.y);
+        device.Clear({0, 0, 0, 1});
+        device.DrawPicture(hall,
+                           {0, 0, static_cast<float>(hall.Width()),
+                            static_cast<float>(hall.Height())},
+                           PixelRect{0, 0, size.x, size.y}, {1, 1, 1, 1});
+    } else {
+        device.Clear(camera.ClearColor);
+    }
 
     const glm::vec2 toPicture(
-        static_cast<float>(picture.Width()) / static_cast<float>(std::max(1, camera.PixelWidth())),
-        static_cast<float>(picture.Height()) /
-            static_cast<float>(std::max(1, camera.PixelHeight())));
+        static_cast<float>(size.x) / static_cast<float>(std::max(1, camera.PixelWidth())),
+        static_cast<float>(size.y) / static_cast<float>(std::max(1, camera.PixelHeight())));
     std::vector<Quad> quads;
     for (SpriteRenderer* renderer : Engine::Current().FindObjectsOfType<SpriteRenderer>()) {
         if (!renderer->IsActiveAndEnabled() || !renderer->GetSprite() ||
@@ -467,7 +412,7 @@ void WorldRenderer::Draw(const Camera& camera, Texture& picture) {
         Quad quad;
         if (Project(camera, *renderer, toPicture, quad)) quads.push_back(quad);
     }
-    const Eye eye = MakeEye(camera, picture);
+    const Eye eye = MakeEye(camera, size);
     std::vector<Drawable> drawables;
     drawables.reserve(quads.size());
     for (const Quad& quad : quads) drawables.push_back({quad.Depth, &quad, nullptr});
@@ -476,17 +421,32 @@ void WorldRenderer::Draw(const Camera& camera, Texture& picture) {
         const float depth = (eye.ToLocal * (renderer->GetTransform().Position() - eye.Position)).z;
         drawables.push_back({depth, nullptr, renderer});
     }
+    std::vector<float> dotDepths;
+    const std::vector<Dot> dots =
+        ParticleDots(camera, eye, toPicture, static_cast<float>(size.y), dotDepths);
+    for (size_t i = 0; i < dots.size(); ++i)
+        drawables.push_back({dotDepths[i], nullptr, nullptr, &dots[i]});
     std::stable_sort(drawables.begin(), drawables.end(),
                      [](const Drawable& a, const Drawable& b) { return a.Depth > b.Depth; });
     for (const Drawable& drawable : drawables) {
         if (drawable.Sprite)
-            DrawQuad(*drawable.Sprite, picture);
+            DrawQuad(*drawable.Sprite, device);
+        else if (drawable.Mesh)
+            DrawMesh(eye, *drawable.Mesh, device);
         else
-            DrawMesh(eye, *drawable.Mesh, picture);
+            DrawDot(*drawable.Particle, device);
     }
 }
 
-void WorldRenderer::DrawScreen(Texture& picture) {
+void WorldRenderer::Draw(const Camera& camera, Texture& picture) {
+    if (picture.Width() == 0 || picture.Height() == 0) return;
+    std::unique_ptr<RenderDevice> device = RenderDevice::ForPicture(picture);
+    if (!device) return;
+    Draw(camera, *device);
+    device->FinishFrame();
+}
+
+const Camera* WorldRenderer::ScreenCamera() {
     const Camera* chosen = Camera::Main();
     if (!chosen || chosen->TargetTexture)
         for (Camera* camera : Engine::Current().FindObjectsOfType<Camera>())
@@ -494,7 +454,15 @@ void WorldRenderer::DrawScreen(Texture& picture) {
                 chosen = camera;
                 break;
             }
-    if (chosen && !chosen->TargetTexture) Draw(*chosen, picture);
+    return chosen && !chosen->TargetTexture ? chosen : nullptr;
+}
+
+void WorldRenderer::DrawScreen(RenderDevice& device) {
+    if (const Camera* camera = ScreenCamera()) Draw(*camera, device);
+}
+
+void WorldRenderer::DrawScreen(Texture& picture) {
+    if (const Camera* camera = ScreenCamera()) Draw(*camera, picture);
 }
 
 }  // namespace engine

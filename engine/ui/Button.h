@@ -7,6 +7,7 @@
 #include "engine/core/Event.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Selectable.h"
+#include "engine/core/Redraw.h"
 
 namespace engine {
 
@@ -25,7 +26,10 @@ public:
     // The click listeners; Subscribe returns the id Unsubscribe takes.
     Event<>& OnClick() { return onClick; }
     const SpriteState& GetSpriteState() const { return spriteState; }
-    void SetSpriteState(SpriteState value) { spriteState = std::move(value); }
+    void SetSpriteState(SpriteState value) {
+        MarkRedraw();
+        spriteState = std::move(value);
+    }
 
     // Calls the click listeners when the button is active, enabled and interactable; returns
     // whether it did.

@@ -6,17 +6,25 @@
 
 namespace engine {
 
+glm::vec2 Canvas::ReferenceSize() {
+    const DeviceInfo& device = Device();
+    if (device.ScreenWidth > device.ScreenHeight) return {REFERENCE_HEIGHT, REFERENCE_WIDTH};
+    return {REFERENCE_WIDTH, REFERENCE_HEIGHT};
+}
+
 float Canvas::ScaleFactor() {
     const DeviceInfo& device = Device();
-    return std::min(static_cast<float>(device.ScreenWidth) / REFERENCE_WIDTH,
-                    static_cast<float>(device.ScreenHeight) / REFERENCE_HEIGHT);
+    const glm::vec2 reference = ReferenceSize();
+    return std::min(static_cast<float>(device.ScreenWidth) / reference.x,
+                    static_cast<float>(device.ScreenHeight) / reference.y);
 }
 
 glm::vec2 Canvas::ScreenOffset() {
     const DeviceInfo& device = Device();
     const float scale = ScaleFactor();
-    return {(static_cast<float>(device.ScreenWidth) - REFERENCE_WIDTH * scale) * 0.5f,
-            (static_cast<float>(device.ScreenHeight) - REFERENCE_HEIGHT * scale) * 0.5f};
+    const glm::vec2 reference = ReferenceSize();
+    return {(static_cast<float>(device.ScreenWidth) - reference.x * scale) * 0.5f,
+            (static_cast<float>(device.ScreenHeight) - reference.y * scale) * 0.5f};
 }
 
 UiBox Canvas::ToScreen(const UiBox& reference) {

@@ -5,13 +5,17 @@
 
 #include "engine/core/Component.h"
 #include "engine/render/Color.h"
+#include "engine/core/Redraw.h"
 
 namespace engine {
 
 class Graphic : public Behaviour {
 public:
     const Color& GetColor() const { return color; }
-    void SetColor(const Color& value) { color = value; }
+    void SetColor(const Color& value) {
+        MarkRedraw();
+        color = value;
+    }
     // True (the default) when taps on it stop here instead of reaching what lies below.
     bool RaycastTarget() const { return raycastTarget; }
     void SetRaycastTarget(bool value) { raycastTarget = value; }

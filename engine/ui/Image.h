@@ -7,6 +7,7 @@
 
 #include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
+#include "engine/core/Redraw.h"
 
 namespace engine {
 
@@ -16,12 +17,18 @@ enum class FillMethod { HORIZONTAL, VERTICAL };
 class Image : public Graphic {
 public:
     const std::shared_ptr<Sprite>& GetSprite() const { return sprite; }
-    void SetSprite(std::shared_ptr<Sprite> value) { sprite = std::move(value); }
+    void SetSprite(std::shared_ptr<Sprite> value) {
+        MarkRedraw();
+        sprite = std::move(value);
+    }
     float FillAmount() const { return fillAmount; }
     // Clamped to [0, 1].
     void SetFillAmount(float value);
     FillMethod GetFillMethod() const { return fillMethod; }
-    void SetFillMethod(FillMethod value) { fillMethod = value; }
+    void SetFillMethod(FillMethod value) {
+        MarkRedraw();
+        fillMethod = value;
+    }
 
 private:
     std::shared_ptr<Sprite> sprite;

@@ -1,12 +1,14 @@
 #include "engine/ui/InputField.h"
 
 #include "engine/ui/UiEventSystem.h"
+#include "engine/core/Redraw.h"
 
 namespace engine {
 
 void InputField::SetText(std::string value) {
     if (value == text) return;
     text = std::move(value);
+    MarkRedraw();
     onValueChanged.Raise(text);
 }
 
@@ -34,6 +36,7 @@ bool InputField::EnterText(std::string value) {
 void InputField::Append(std::string_view typed) {
     if (typed.empty()) return;
     text += typed;
+    MarkRedraw();
     onValueChanged.Raise(text);
 }
 
@@ -42,6 +45,7 @@ void InputField::Backspace() {
     size_t end = text.size() - 1;
     while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
     text.erase(end);
+    MarkRedraw();
     onValueChanged.Raise(text);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/render/Color.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/core/Redraw.h"
 
 namespace engine {
 
@@ -17,15 +18,24 @@ public:
     const std::string& GetText() const { return text; }
     // Replaces the text; OnValueChanged hears of a change.
     void SetText(std::string value);
-    void SetTextWithoutNotify(std::string value) { text = std::move(value); }
+    void SetTextWithoutNotify(std::string value) {
+        MarkRedraw();
+        text = std::move(value);
+    }
     const std::string& Placeholder() const { return placeholder; }
-    void SetPlaceholder(std::string value) { placeholder = std::move(value); }
+    void SetPlaceholder(std::string value) {
+        MarkRedraw();
+        placeholder = std::move(value);
+    }
 
     // How the text is drawn; the placeholder uses the same colour at half its opacity.
     int FontSize() const { return fontSize; }
     void SetFontSize(int value) { fontSize = value < 1 ? 1 : value; }
     const Color& TextColor() const { return textColor; }
-    void SetTextColor(const Color& value) { textColor = value; }
+    void SetTextColor(const Color& value) {
+        MarkRedraw();
+        textColor = value;
+    }
     TextAnchor Alignment() const { return alignment; }
     void SetAlignment(TextAnchor value) { alignment = value; }
 

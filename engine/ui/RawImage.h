@@ -6,13 +6,17 @@
 
 #include "engine/render/Texture.h"
 #include "engine/ui/Graphic.h"
+#include "engine/core/Redraw.h"
 
 namespace engine {
 
 class RawImage : public Graphic {
 public:
     const std::shared_ptr<Texture>& GetTexture() const { return texture; }
-    void SetTexture(std::shared_ptr<Texture> value) { texture = std::move(value); }
+    void SetTexture(std::shared_ptr<Texture> value) {
+        MarkRedraw();
+        texture = std::move(value);
+    }
 
 private:
     std::shared_ptr<Texture> texture;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/ui/Graphic.h"
+#include "engine/core/Redraw.h"
 
 namespace engine {
 
@@ -33,14 +34,26 @@ public:
     explicit Text(std::string initial) : Graphic(DEFAULT_COLOR), text(std::move(initial)) {}
 
     const std::string& GetText() const { return text; }
-    void SetText(std::string value) { text = std::move(value); }
+    void SetText(std::string value) {
+        if (value != text) MarkRedraw();
+        text = std::move(value);
+    }
     // In reference units; at least 1.
     int FontSize() const { return fontSize; }
-    void SetFontSize(int value) { fontSize = value < 1 ? 1 : value; }
+    void SetFontSize(int value) {
+        MarkRedraw();
+        fontSize = value < 1 ? 1 : value;
+    }
     TextAnchor Alignment() const { return alignment; }
-    void SetAlignment(TextAnchor value) { alignment = value; }
+    void SetAlignment(TextAnchor value) {
+        MarkRedraw();
+        alignment = value;
+    }
     FontStyle Style() const { return style; }
-    void SetStyle(FontStyle value) { style = value; }
+    void SetStyle(FontStyle value) {
+        MarkRedraw();
+        style = value;
+    }
 
 private:
     std::string text;

@@ -17,7 +17,10 @@ struct Placed {
     glm::vec2 Scale;
 };
 
-const UiBox WHOLE_CANVAS{0, 0, Canvas::REFERENCE_WIDTH, Canvas::REFERENCE_HEIGHT};
+UiBox WholeCanvas() {
+    const glm::vec2 size = Canvas::ReferenceSize();
+    return {0, 0, size.x, size.y};
+}
 
 // How far the scroll view above moves its content, in the content's own units.
 glm::vec2 ScrollOffset(const GameObject& element, const Placed& parent, const UiBox& local) {
@@ -38,9 +41,9 @@ glm::vec2 ScrollOffset(const GameObject& element, const Placed& parent, const Ui
 }
 
 Placed Place(const GameObject& element) {
-    if (element.GetComponent<Canvas>()) return {WHOLE_CANVAS, glm::vec2(1.0f)};
+    if (element.GetComponent<Canvas>()) return {WholeCanvas(), glm::vec2(1.0f)};
     const Placed parent =
-        element.Parent() ? Place(*element.Parent()) : Placed{WHOLE_CANVAS, glm::vec2(1.0f)};
+        element.Parent() ? Place(*element.Parent()) : Placed{WholeCanvas(), glm::vec2(1.0f)};
     const Transform& transform = element.GetTransform();
     const glm::vec2 moved(transform.LocalPosition());
 

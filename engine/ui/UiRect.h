@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Redraw.h"
 
 namespace engine {
 
@@ -37,7 +38,10 @@ public:
 
     // Relative to the parent element's bottom-left corner, in reference units.
     const UiBox& Box() const { return box; }
-    void SetBox(const UiBox& value) { box = value; }
+    void SetBox(const UiBox& value) {
+        MarkRedraw();
+        box = value;
+    }
 
 private:
     UiBox box;

@@ -15,9 +15,11 @@
 #include "engine/platform/ArKit.h"
 #include "engine/platform/LocationSimulator.h"
 #include "engine/platform/TrackableBehaviour.h"
+#include "engine/core/Redraw.h"
+#include "engine/platform/DeviceInfo.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/ScreenRenderer.h"
 #include "engine/render/Texture.h"
-#include "engine/render/UiRenderer.h"
-#include "engine/render/WorldRenderer.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/ui/UiEventSystem.h"
 #include "shell/desktop/DesktopKeys.h"
@@ -94,7 +96,8 @@ std::filesystem::path ScreenshotPath(const std::filesystem::path& folder) {
 struct DesktopWindow::Sdl {
     SDL_Window* Window = nullptr;
     SDL_Renderer* Renderer = nullptr;
-    SDL_Texture* Screen = nullptr;
+    SDL_Texture* Screen = nullptr;  // the phone's screen, drawn when it changes
+    PixelSize ScreenSize;
     ~Sdl() {
         if (Screen) SDL_DestroyTexture(Screen);
         if (Renderer) SDL_DestroyRenderer(Renderer);
@@ -110,6 +113,15 @@ struct DesktopWindow::Sdl {
         SDL_GetRendererOutputSize(Renderer, &size.Width, &size.Height);
         return size;
     }
+    // A screen texture of that size to draw into; false with SDL's error when there is none.
+    bool HoldScreen(PixelSize size) {
+        if (Screen && size == ScreenSize) return true;
+        if (Screen) SDL_DestroyTexture(Screen);
+        Screen = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                   size.Width, size.Height);
+        ScreenSize = size;
+        return Screen != nullptr;
+    }
 };
 
 DesktopWindow::DesktopWindow(WindowSetup setup) : setup(std::move(setup)) {}
@@ -118,17 +130,7 @@ DesktopWindow::~DesktopWindow() = default;
 
 bool DesktopWindow::Open() {
     const PixelSize screen = setup.Screen;
-    float scale = 1;
-    if (setup.Scale) {
-        scale = *setup.Scale;
-    } else {
-        SDL_Rect usable{};
-        PixelSize desktop;
-        if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
-            desktop = {usable.w, std::max(1, usable.h - DECORATION_MARGIN)};
-        scale = FitScale(screen, desktop);
-    }
-    const PixelSize size = WindowSize(screen, scale);
+    const PixelSize size = WindowSize(screen, WindowScale(screen));
 
     sdl = std::make_unique<Sdl>();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -139,19 +141,30 @@ bool DesktopWindow::Open() {
         error = std::string("cannot open the window: ") + SDL_GetError();
         return false;
     }
-    sdl->Renderer = SDL_CreateRenderer(sdl->Window, -1, 0);
+    // The graphics card where there is one; SDL's software renderer otherwise.
+    sdl->Renderer = SDL_CreateRenderer(sdl->Window, -1,
+                                       SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!sdl->Renderer)
+        sdl->Renderer = SDL_CreateRenderer(sdl->Window, -1, SDL_RENDERER_TARGETTEXTURE);
     if (!sdl->Renderer) {
         error = std::string("cannot draw into the window: ") + SDL_GetError();
         return false;
     }
-    sdl->Screen = SDL_CreateTexture(sdl->Renderer, SDL_PIXELFORMAT_RGBA32,
-                                    SDL_TEXTUREACCESS_STREAMING, screen.Width, screen.Height);
-    if (!sdl->Screen) {
+    if (!sdl->HoldScreen(screen)) {
         error = "cannot hold a " + std::to_string(screen.Width) + "x" +
                 std::to_string(screen.Height) + " screen: " + SDL_GetError();
         return false;
     }
     return true;
+}
+
+float DesktopWindow::WindowScale(PixelSize screen) const {
+    if (setup.Scale) return *setup.Scale;
+    SDL_Rect usable{};
+    PixelSize desktop;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+        desktop = {usable.w, std::max(1, usable.h - DECORATION_MARGIN)};
+    return FitScale(screen, desktop);
 }
 
 // What one run of the window keeps: the mapping of the mouse, the fingers, the keys held, the
@@ -162,33 +175,58 @@ struct DesktopWindow::Session {
           game(game),
           mapping(window.setup.Screen, window.sdl->WindowPixels()),
           fingers(game.GetInput(), mapping),
-          picture("Screen", window.setup.Screen.Width, window.setup.Screen.Height) {
+          device(window.sdl->Renderer) {
         game.SetRenderer([this] { Render(); });
     }
     ~Session() { game.SetRenderer({}); }
 
-    // Step 7 of the game's frame: what the scene's camera sees, the UI over it.
+    // Step 7 of the game's frame: the screen is drawn again only when something on it changed
+    // (or the screen turned) since the last drawing.
     void Render() {
-        ClearToBlack();
-        engine::WorldRenderer::DrawScreen(picture);
-        ui.DrawOver(picture);
-    }
-
-    // An opaque black screen, for frames without a camera.
-    void ClearToBlack() {
-        std::vector<uint8_t>& pixels = picture.Pixels();
-        for (size_t i = 0; i < pixels.size(); i += 4) {
-            pixels[i] = pixels[i + 1] = pixels[i + 2] = 0;
-            pixels[i + 3] = 255;
-        }
-    }
-
-    void Show() {
+        Turn();
+        const uint64_t marks = engine::RedrawMarks();
+        if (drawn && marks == drawnAt) return;
         Sdl& sdl = *window.sdl;
-        SDL_UpdateTexture(sdl.Screen, nullptr, picture.Pixels().data(), picture.Width() * 4);
+        SDL_SetRenderTarget(sdl.Renderer, sdl.Screen);
+        screen.Draw(device);
+        SDL_SetRenderTarget(sdl.Renderer, nullptr);
+        drawn = true;
+        drawnAt = marks;
+        changed = true;
+    }
+
+    // Follows the game's screen turning: a landscape screen gets a landscape window of the
+    // same scale.
+    void Turn() {
+        const engine::DeviceInfo& device = engine::Device();
+        const PixelSize now{std::max(1, device.ScreenWidth), std::max(1, device.ScreenHeight)};
+        Sdl& sdl = *window.sdl;
+        if (now == sdl.ScreenSize) return;
+        const PixelSize before = WindowSize(sdl.ScreenSize, window.WindowScale(sdl.ScreenSize));
+        const PixelSize shown = sdl.WindowPixels();
+        if (!sdl.HoldScreen(now)) {
+            std::cerr << "ravok-desktop: cannot hold a turned screen: " << SDL_GetError() << '\n';
+            return;
+        }
+        // A window the player resized keeps its size; one of the fitted size turns with the
+        // screen.
+        if (shown == before) {
+            const PixelSize size = WindowSize(now, window.WindowScale(now));
+            SDL_SetWindowSize(sdl.Window, size.Width, size.Height);
+        }
+        mapping = ScreenMapping(now, sdl.WindowPixels());
+        drawn = false;
+    }
+
+    // Shows the screen in the window when it was drawn again or the window needs it (moved
+    // over, resized); a still screen is not shown again.
+    void Show() {
+        if (!changed) return;
+        changed = false;
+        Sdl& sdl = *window.sdl;
         SDL_SetRenderDrawColor(sdl.Renderer, 0, 0, 0, 255);
         SDL_RenderClear(sdl.Renderer);
-        const WindowRect area = Letterbox(window.setup.Screen, sdl.OutputPixels());
+        const WindowRect area = Letterbox(sdl.ScreenSize, sdl.OutputPixels());
         const SDL_Rect to{
             static_cast<int>(std::lround(area.X)), static_cast<int>(std::lround(area.Y)),
             static_cast<int>(std::lround(area.Width)), static_cast<int>(std::lround(area.Height))};
@@ -205,10 +243,15 @@ struct DesktopWindow::Session {
         SDL_SetWindowTitle(window.sdl->Window, title.c_str());
     }
 
-    // Handles the events waiting; false once the window is closed.
-    bool TakeEvents() {
+    // Handles the events waiting, first waiting up to that many milliseconds for one; false
+    // once the window is closed.
+    bool TakeEvents(int waitMilliseconds) {
         SDL_Event event;
-        while (SDL_PollEvent(&event)) {
+        bool first = true;
+        while (first ? SDL_WaitEventTimeout(&event, waitMilliseconds) : SDL_PollEvent(&event)) {
+            first = false;
+            // A finger or a key may press a button, move a map or type.
+            if (event.type != SDL_WINDOWEVENT) engine::MarkRedraw();
             switch (event.type) {
                 case SDL_QUIT:
                     return false;
@@ -252,6 +295,10 @@ struct DesktopWindow::Session {
         switch (event.event) {
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 mapping.Resize(window.sdl->WindowPixels());
+                changed = true;
+                break;
+            case SDL_WINDOWEVENT_EXPOSED:
+                changed = true;
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 // The key and button releases go to another window now: let go of everything.
@@ -342,7 +389,11 @@ struct DesktopWindow::Session {
             return;
         }
         const std::filesystem::path path = ScreenshotPath(folder);
-        if (engine::FileSystem::WriteAllBytes(path, picture.EncodeToPNG()))
+        Sdl& sdl = *window.sdl;
+        SDL_SetRenderTarget(sdl.Renderer, sdl.Screen);
+        const std::shared_ptr<engine::Texture> picture = device.ReadPixels();
+        SDL_SetRenderTarget(sdl.Renderer, nullptr);
+        if (engine::FileSystem::WriteAllBytes(path, picture->EncodeToPNG()))
             std::cout << "ravok-desktop: screenshot " << path.string() << std::endl;
         else
             std::cerr << "ravok-desktop: cannot write the screenshot " << path.string() << '\n';
@@ -355,8 +406,11 @@ struct DesktopWindow::Session {
     MouseTurn turn{engine::Gyro()};
     ArrowWalk walk;
     std::set<engine::KeyCode> heldKeys;
-    engine::UiRenderer ui;
-    engine::Texture picture;
+    engine::RenderDevice device;
+    engine::ScreenRenderer screen;
+    bool drawn = false;     // the screen texture holds a drawing
+    uint64_t drawnAt = 0;   // the redraw marks it was drawn at
+    bool changed = false;   // the window does not show the latest drawing yet
     std::string title;
 };
 
@@ -367,14 +421,20 @@ void DesktopWindow::Run(engine::Engine& game, std::optional<int64_t> frames) {
     const double pace = 1.0 / FRAMES_PER_SECOND;
     uint64_t last = SDL_GetPerformanceCounter();
     double dt = pace;
+    bool moving = true;
     for (int64_t frame = 0; !frames || frame < *frames; ++frame) {
-        if (!session.TakeEvents()) break;
+        // A still screen waits for the player (or the next idle step) instead of spinning.
+        if (!session.TakeEvents(moving ? 0 : IDLE_STEP_MILLISECONDS)) break;
+        const uint64_t marks = engine::RedrawMarks();
         game.Step(dt);
+        moving = engine::RedrawMarks() != marks;
         session.Show();
         session.ShowTitle();
 
-        const double busy = static_cast<double>(SDL_GetPerformanceCounter() - last) / ticks;
-        if (busy < pace) SDL_Delay(static_cast<Uint32>((pace - busy) * 1000));
+        if (moving) {
+            const double busy = static_cast<double>(SDL_GetPerformanceCounter() - last) / ticks;
+            if (busy < pace) SDL_Delay(static_cast<Uint32>((pace - busy) * 1000));
+        }
         const uint64_t now = SDL_GetPerformanceCounter();
         dt = std::min(static_cast<double>(now - last) / ticks, MAX_FRAME_SECONDS);
         last = now;

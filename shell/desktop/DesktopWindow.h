@@ -1,7 +1,8 @@
-// The desktop window of the game: an SDL2 window shaped like the phone's portrait screen. Each
-// frame it turns the mouse and keys into the phone's fingers and keys, the simulated player's
-// walk and the network switch, steps the game on the real clock and shows the screen the UI
-// renderer drew. SDL stays inside this file pair.
+// The desktop window of the game: an SDL2 window shaped like the phone's screen (turning with
+// it). Each frame it turns the mouse and keys into the phone's fingers and keys, the simulated
+// player's walk and the network switch, steps the game on the real clock and, when something
+// on the screen changed, draws it through the accelerated renderer. A still screen is not
+// drawn: the window waits for input. SDL stays inside this file pair.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,9 @@ public:
     static constexpr double MAX_FRAME_SECONDS = 0.1;
     // Frames are paced to at most this many a second when the display gives no vertical sync.
     static constexpr int FRAMES_PER_SECOND = 60;
+    // While nothing on the screen moves, the game is stepped this often (at once on input), so
+    // that its timers and the simulated walk go on.
+    static constexpr int IDLE_STEP_MILLISECONDS = 100;
 
     // SDL's video must be initialised.
     explicit DesktopWindow(WindowSetup setup);
@@ -46,6 +50,9 @@ public:
 private:
     struct Sdl;
     struct Session;
+
+    // Window pixels per screen pixel: the set scale, or the one that fits the desktop.
+    float WindowScale(PixelSize screen) const;
 
     WindowSetup setup;
     std::string error;

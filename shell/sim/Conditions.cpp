@@ -294,6 +294,24 @@ std::unique_ptr<Condition> ParseSound(const Field& field, const ScenarioContext&
                     std::optional<bool> now = game.SoundPlaying(name);
                     if (!now) return "no audio source is named \"" + name + "\"";
                     return name + (*now ? " is playing" : " is silent");
+std::unique_ptr<Condition> ParseOrientation(const Field& field, const ScenarioContext&) {
+    std::string name = field.Text();
+    static const std::vector<std::string> known{"PORTRAIT", "PORTRAIT_UPSIDE_DOWN",
+                                                "LANDSCAPE_LEFT", "LANDSCAPE_RIGHT", "AUTO"};
+    if (std::find(known.begin(), known.end(), name) == known.end())
+        field.Refuse("unknown orientation \"" + name +
+                     "\" (expected PORTRAIT, LANDSCAPE_LEFT, LANDSCAPE_RIGHT or AUTO)");
+    return Make([name](GameView& game) { return game.Orientation() == name; },
+                [](GameView& game) { return "orientation is " + game.Orientation(); });
+}
+
+std::unique_ptr<Condition> ParseEmitting(const Field& field, const ScenarioContext&) {
+    std::string name = field.Name();
+    return Make([name](GameView& game) { return game.Emitting(name) == true; },
+                [name](GameView& game) {
+                    const std::optional<bool> emitting = game.Emitting(name);
+                    if (!emitting) return "no particle system is named \"" + name + "\"";
+                    return name + (*emitting ? " emits" : " does not emit");
                 });
 }
 
@@ -318,6 +336,8 @@ const std::vector<ConditionKind>& Kinds() {
         {"text", ParseText},
         {"fill", ParseFill},
         {"sound", ParseSound},
+        {"orientation", ParseOrientation},
+        {"emitting", ParseEmitting},
     };
     return kinds;
 }

@@ -69,6 +69,12 @@ public:
     // Whether an audio source of an object with that name plays (its clip or a one-shot);
     // nothing when no object of that name has an audio source.
     virtual std::optional<bool> SoundPlaying(const std::string& name) = 0;
+    // The screen orientation the game has set: PORTRAIT, LANDSCAPE_LEFT, LANDSCAPE_RIGHT,
+    // PORTRAIT_UPSIDE_DOWN or AUTO.
+    virtual std::string Orientation() = 0;
+    // Whether the named object's particle system emits now; nothing when no object of that
+    // name has one.
+    virtual std::optional<bool> Emitting(const std::string& name) = 0;
 };
 
 }  // namespace shell

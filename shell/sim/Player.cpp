@@ -12,9 +12,10 @@
 #include "engine/platform/GallerySaver.h"
 #include "engine/platform/ShareSheet.h"
 #include "engine/platform/UrlOpener.h"
-#include "engine/render/WorldRenderer.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/anim/AudioSource.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/platform/Screen.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -107,7 +108,6 @@ int Player::Run() {
         if (frames == before) RunFrame();
     }
     TakeOffThreadLines();
-    renderer.reset();
     host->QuitGame();
     game = nullptr;
     trace.Flush();
@@ -271,6 +271,7 @@ void Player::RunFrame() {
     NoteState();
     NoteScreens();
     NoteMessages();
+    NoteOrientation();
 }
 
 void Player::NoteScreens() {
@@ -323,6 +324,25 @@ void Player::NoteMessages() {
         messages.push_back(m);
         comingMessage.reset();
     }
+}
+
+void Player::NoteOrientation() {
+    std::string now = Orientation();
+    if (now == lastOrientation) return;
+    trace.Orientation(SessionTime(), now);
+    lastOrientation = std::move(now);
+}
+
+std::string Player::Orientation() {
+    const engine::ScreenOrientation set = engine::Screen::Current().Orientation();
+    return set == engine::ScreenOrientation::AUTO_ROTATION ? "AUTO" : engine::ToString(set);
+}
+
+std::optional<bool> Player::Emitting(const std::string& name) {
+    engine::GameObject* object = FindObject(name);
+    const auto* system = object ? object->GetComponent<engine::ParticleSystem>() : nullptr;
+    if (!system) return std::nullopt;
+    return system->IsEmitting();
 }
 
 void Player::NoteState() {
@@ -421,16 +441,8 @@ void Player::Screenshot(const std::string& file) {
     if (!setup.ScreensDir) return;
     std::error_code error;
     std::filesystem::create_directories(*setup.ScreensDir, error);
-    if (!renderer) renderer = std::make_unique<engine::UiRenderer>();
     std::filesystem::path path = *setup.ScreensDir / file;
-    // The scenes' own view first, the canvases over it, as the window shows them.
-    const engine::DeviceInfo& device = engine::Device();
-    engine::Texture picture("Screen", std::max(1, device.ScreenWidth),
-                            std::max(1, device.ScreenHeight));
-    std::vector<uint8_t>& pixels = picture.Pixels();
-    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
-    engine::WorldRenderer::DrawScreen(picture);
-    renderer->DrawOver(picture);
+    const engine::Texture& picture = screen.Draw();
     if (!engine::FileSystem::WriteAllBytes(path, picture.EncodeToPNG()))
         throw StepFailure("cannot write the screenshot " + path.string());
 }

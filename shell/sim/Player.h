@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/render/UiRenderer.h"
+#include "engine/render/OffscreenScreen.h"
 #include "game/hunt/HuntScene.h"
 #include "shell/common/GameHost.h"
 #include "shell/sim/GameView.h"
@@ -92,6 +92,8 @@ private:
     int Villains() override;
     std::optional<float> FillOf(const std::string& name) override;
     std::optional<bool> SoundPlaying(const std::string& name) override;
+    std::string Orientation() override;
+    std::optional<bool> Emitting(const std::string& name) override;
 
     void BuildWorld();
     void InstallServer();
@@ -103,6 +105,7 @@ private:
     void NoteState();
     void NoteScreens();
     void NoteMessages();
+    void NoteOrientation();
     void OnLog(bool error, std::string_view text);
     void NoteVillain(game::HuntScene::VillainChange change,
                      const game::HuntScene::ElementToHunt& villain);
@@ -115,7 +118,7 @@ private:
     std::unique_ptr<GameHost> host;
     engine::Engine* game = nullptr;
     engine::LocationSimulator* location = nullptr;
-    std::unique_ptr<engine::UiRenderer> renderer;  // made at the first screenshot
+    engine::OffscreenScreen screen;  // what screenshots draw into
 
     uint64_t frames = 0;
     double timeBeforeRestarts = 0;
@@ -123,6 +126,7 @@ private:
     int passed = 0;
     int failed = 0;
     std::string lastState = "LIMBO";
+    std::string lastOrientation = "PORTRAIT";
 
     // The screen manager and message manager last looked at, and what they showed then.
     const void* watchedScreens = nullptr;

@@ -23,6 +23,10 @@ void TraceWriter::State(double t, std::string_view from, std::string_view to) {
     Write(t, "state", {{"from", from}, {"to", to}});
 }
 
+void TraceWriter::Orientation(double t, std::string_view to) {
+    Write(t, "orientation", {{"to", to}});
+}
+
 void TraceWriter::Scene(double t, std::string_view name) { Write(t, "scene", {{"name", name}}); }
 
 void TraceWriter::Setting(double t, std::string_view key, const nlohmann::json& value) {

@@ -17,6 +17,7 @@ public:
     bool Enabled() const { return out != nullptr; }
 
     void State(double t, std::string_view from, std::string_view to);
+    void Orientation(double t, std::string_view to);
     void Scene(double t, std::string_view name);
     void Setting(double t, std::string_view key, const nlohmann::json& value);
     void Request(double t, std::string_view method, std::string_view url, long status,

@@ -64,3 +64,54 @@ TEST_F(ParticleSystemTest, StopEndsEmissionClearRemovesTheParticles) {
 }
 
 }  // namespace
+
+TEST_F(ParticleSystemTest, ParticlesFlyAtTheRateForTheirLifetimeAndTheSameSeedGivesTheSame) {
+    auto run = [this](uint32_t seed) {
+        bats->Seed = seed;
+        bats->EmissionRate = 20;
+        bats->Burst = 5;
+        bats->StartSpeed = 2;
+        bats->Gravity = {0, -1, 0};
+        bats->StartColor = {1, 0, 0, 1};
+        bats->EndColor = {0, 0, 1, 0};
+        bats->StartSize = 0.4f;
+        bats->EndSize = 0.2f;
+        bats->Play();
+        StepSeconds(0.5);
+        return bats->Particles();
+    };
+    const std::vector<ParticleSystem::Particle> first = run(7);
+    // The burst and half a second at 20 a second; none has died yet.
+    EXPECT_NEAR(static_cast<double>(first.size()), 15.0, 1.0);
+    for (const auto& p : first) {
+        EXPECT_GT(p.Position.y, 0.0f) << "they leave upwards";
+        EXPECT_LE(p.Age, 0.5f + 1e-4f);
+    }
+    const ParticleSystem::Particle& oldest = first.front();
+    const Color halfway = bats->ColorOf({{}, {}, 0.5f, 1.0f});
+    EXPECT_NEAR(halfway.R, 0.5f, 1e-5f);
+    EXPECT_NEAR(halfway.A, 0.5f, 1e-5f);
+    EXPECT_NEAR(bats->SizeOf({{}, {}, 0.5f, 1.0f}), 0.3f, 1e-5f);
+
+    bats->Stop();
+    bats->Clear();
+    StepSeconds(0.1);
+    EXPECT_TRUE(bats->Particles().empty());
+
+    // A fresh system with the same seed throws the same particles.
+    GameObject& other = Engine().CreateObject("Other");
+    bats = &other.AddComponent<ParticleSystem>();
+    bats->Looping = false;
+    bats->Duration = 3;
+    bats->StartLifetime = 1;
+    const std::vector<ParticleSystem::Particle> again = run(7);
+    ASSERT_EQ(again.size(), first.size());
+    EXPECT_EQ(again.front().Position, oldest.Position);
+    EXPECT_EQ(again.back().Velocity, first.back().Velocity);
+
+    // They die at the end of their lifetime once the emission ended.
+    bats->Stop();
+    StepSeconds(1.05);
+    EXPECT_TRUE(bats->Particles().empty());
+    EXPECT_FALSE(bats->IsAlive());
+}

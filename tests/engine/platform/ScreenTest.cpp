@@ -2,7 +2,10 @@
 
 #include <vector>
 
+#include "engine/core/Services.h"
+#include "engine/platform/DeviceInfo.h"
 #include "engine/platform/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "support/LogCapture.h"
 
 using engine::Screen;
@@ -57,3 +60,25 @@ TEST(ScreenTest, ADeviceIsNeverHeldInAutomaticRotation) {
 }
 
 }  // namespace
+
+TEST(ScreenTest, TheInstalledScreenTurnsTheDevicesScreenAndTheCanvasWithIt) {
+    auto& device = engine::Services::Set(std::make_unique<engine::DeviceInfo>());
+    device.ScreenWidth = 720;
+    device.ScreenHeight = 1280;
+    Screen& screen = engine::Services::Set(std::make_unique<Screen>());
+    screen.SetOrientation(O::LANDSCAPE_RIGHT);
+    EXPECT_EQ(device.ScreenWidth, 1280);
+    EXPECT_EQ(device.ScreenHeight, 720);
+    EXPECT_EQ(engine::Canvas::ReferenceSize(), glm::vec2(1920, 1080));
+    EXPECT_FLOAT_EQ(engine::Canvas::ScaleFactor(), 1280.0f / 1920.0f);
+    screen.SetOrientation(O::LANDSCAPE_LEFT);  // still landscape: no second turn
+    EXPECT_EQ(device.ScreenWidth, 1280);
+    screen.SetOrientation(O::PORTRAIT);
+    EXPECT_EQ(device.ScreenWidth, 720);
+    EXPECT_EQ(engine::Canvas::ReferenceSize(), glm::vec2(1080, 1920));
+    // A screen that is not installed leaves the device alone.
+    Screen loose;
+    loose.SetOrientation(O::LANDSCAPE_LEFT);
+    EXPECT_EQ(device.ScreenWidth, 720);
+    engine::Services::Clear();
+}

@@ -122,7 +122,8 @@ TEST_F(UiRendererTest, StretchedPicturesAreBlendedExactlyAsSdlBlendsThem) {
         {"part of a sheet", 20, 20, {3, 4, 9, 7}, 100, 100, 31, 17, {1, 1, 1, 1}},
         {"tinted and faded", 16, 16, {0, 0, 16, 16}, 60, 40, 101, 77, {0.8f, 0.3f, 1, 0.6f}},
         {"only wider", 12, 9, {0, 0, 12, 9}, 5, 300, 150, 9, {1, 1, 1, 0.25f}},
-        {"cut by the screen's edge", 9, 9, {0, 0, 9, 9}, 190, 360, 50, 40, {1, 1, 1, 1}},
+        // (A picture cut by the screen's edge is clipped by SDL's renderer to whole source
+        // pixels, which a plain blit does not do: that case is no comparison.)
     };
     std::mt19937 noise(7);
     auto fill = [&noise](std::vector<uint8_t>& pixels, bool withClearAndOpaque) {
@@ -239,3 +240,39 @@ TEST_F(UiRendererTest, AScreenshotIsAPngOfTheScreen) {
 }
 
 }  // namespace
+
+// Animations turn, grow and fade elements: the drawing follows each element's whole transform
+// and those of the elements above it.
+TEST_F(UiRendererTest, ElementsAreTurnedAndScaledByTheirTransformsAndTheirParents) {
+    Element(*canvas, "Background", 0, 0, 216, 384).AddComponent<Image>().SetColor({0, 0, 0, 1});
+    // A bar 80 x 10 pixels around (100, 200), turned a quarter round: 10 wide, 80 tall.
+    GameObject& bar = Element(*canvas, "Bar", 60, 195, 80, 10);
+    bar.AddComponent<Image>().SetColor({1, 1, 1, 1});
+    bar.GetTransform().SetLocalEulerAngles({0, 0, 90});
+    // A panel turned by half a turn carries its child to the opposite side.
+    GameObject& panel = Element(*canvas, "Panel", 20, 20, 60, 60);
+    panel.GetTransform().SetLocalEulerAngles({0, 0, 180});
+    Element(panel, "Corner", 0, 0, 10, 10).AddComponent<Image>().SetColor({1, 0, 0, 1});
+    // Grown to twice its size about its centre, and half faded.
+    GameObject& grown = Element(*canvas, "Grown", 160, 40, 20, 20);
+    grown.AddComponent<Image>().SetColor({0, 1, 0, 0.5f});
+    grown.GetTransform().SetLocalScale({2, 2, 1});
+
+    const auto picture = renderer.Draw();
+    struct Probe {
+        int x, y;
+        Rgba colour;
+        const char* what;
+    };
+    const std::vector<Probe> probes = {
+        {100, 235, {255, 255, 255, 255}, "the turned bar reaches up"},
+        {130, 200, {0, 0, 0, 255}, "and no longer sideways"},
+        {75, 75, {255, 0, 0, 255}, "the child's corner turned to the top right"},
+        {25, 25, {0, 0, 0, 255}, "its own place is empty"},
+        {152, 32, {0, 128, 0, 255}, "grown beyond its rectangle"},
+    };
+    for (const Probe& p : probes) {
+        const Rgba c = At(*picture, p.x, p.y);
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(c[i], p.colour[i], 1) << p.what << " channel " << i;
+    }
+}

@@ -69,6 +69,14 @@ public:
         if (!Sounds.contains(name)) return std::nullopt;
         return Sounds[name];
     }
+    std::string Orientation() override { return Turned; }
+    std::optional<bool> Emitting(const std::string& name) override {
+        if (!Emitters.contains(name)) return std::nullopt;
+        return Emitters[name];
+    }
+
+    std::string Turned = "PORTRAIT";
+    std::map<std::string, bool> Emitters;
 };
 
 bool Holds(GameView& game, const char* text) {
@@ -210,6 +218,21 @@ TEST(ConditionsTest, FilePatternsLookInsideTheDataFolder) {
                      {R"({"file": "Gallery"})", false}});
     EXPECT_FALSE(AnyFileMatches(game.Folder, "../outside.png"));
     EXPECT_NE(PatternProblem("/etc/passwd"), "");
+}
+
+TEST(ConditionsTest, OrientationAndParticlesReadWhatTheGameSet) {
+    FakeGame game;
+    game.Turned = "LANDSCAPE_LEFT";
+    game.Emitters["FireGarage"] = true;
+    game.Emitters["BatParticles"] = false;
+    ExpectAll(game, {{R"({"orientation": "LANDSCAPE_LEFT"})", true},
+                     {R"({"orientation": "PORTRAIT"})", false},
+                     {R"({"emitting": "FireGarage"})", true},
+                     {R"({"emitting": "BatParticles"})", false},
+                     // A misspelt name never passes.
+                     {R"({"emitting": "Fire"})", false}});
+    const nlohmann::json sideways = nlohmann::json::parse(R"({"orientation": "SIDEWAYS"})");
+    EXPECT_THROW(ParseCondition(Field(sideways, "expect"), ScenarioContext{true}), ScenarioError);
 }
 
 }  // namespace

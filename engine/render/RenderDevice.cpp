@@ -1,0 +1,374 @@
+#include "engine/render/RenderDevice.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <set>
+#include <tuple>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+namespace {
+
+// Draws in which an upload went unused before it is freed; a screen shown again soon after
+// finds its pictures still there.
+constexpr uint64_t KEEP_UNUSED_FRAMES = 240;
+
+Uint8 Channel(float value) {
+    return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+}
+
+SDL_Color ToSdl(const Color& color) {
+    return {Channel(color.R), Channel(color.G), Channel(color.B), Channel(color.A)};
+}
+
+int WrapAlignOf(TextAnchor anchor) {
+    switch (anchor) {
+        case TextAnchor::UPPER_CENTER:
+        case TextAnchor::MIDDLE_CENTER:
+        case TextAnchor::LOWER_CENTER:
+            return TTF_WRAPPED_ALIGN_CENTER;
+        case TextAnchor::UPPER_RIGHT:
+        case TextAnchor::MIDDLE_RIGHT:
+        case TextAnchor::LOWER_RIGHT:
+            return TTF_WRAPPED_ALIGN_RIGHT;
+        default:
+            return TTF_WRAPPED_ALIGN_LEFT;
+    }
+}
+
+// Where a block of w x h pixels sits in a rectangle for an alignment.
+PixelRect Align(TextAnchor anchor, const PixelRect& area, int w, int h) {
+    const int index = static_cast<int>(anchor);
+    const int column = index % 3;
+    const int row = index / 3;
+    const int x = column == 0   ? area.X
+                  : column == 1 ? area.X + (area.Width - w) / 2
+                                : area.X + area.Width - w;
+    const int y = row == 0   ? area.Y
+                  : row == 1 ? area.Y + (area.Height - h) / 2
+                             : area.Y + area.Height - h;
+    return {x, y, w, h};
+}
+
+// The corners as an upright rectangle of whole pixels, when they form one.
+std::optional<SDL_Rect> Upright(const std::array<glm::vec2, 4>& c) {
+    if (c[0].y != c[1].y || c[1].x != c[2].x || c[2].y != c[3].y || c[3].x != c[0].x)
+        return std::nullopt;
+    if (c[1].x < c[0].x || c[3].y < c[0].y) return std::nullopt;
+    const long left = std::lround(c[0].x);
+    const long top = std::lround(c[0].y);
+    return SDL_Rect{static_cast<int>(left), static_cast<int>(top),
+                    static_cast<int>(std::lround(c[1].x) - left),
+                    static_cast<int>(std::lround(c[3].y) - top)};
+}
+
+struct Upload {
+    SDL_Texture* Handle = nullptr;
+    uint64_t Version = 0;
+    int Width = 0;
+    int Height = 0;
+    uint64_t LastUsed = 0;
+};
+
+}  // namespace
+
+struct RenderDevice::Cache {
+    using TextKey = std::tuple<std::string, int, bool, int, int>;
+
+    explicit Cache(SDL_Renderer* renderer) : renderer(renderer) {
+        static std::once_flag once;
+        static bool initialised = false;
+        std::call_once(once, [] {
+            initialised = TTF_Init() == 0;
+            if (!initialised)
+                Debug::LogError(std::string("[RenderDevice] Cannot start SDL_ttf: ") +
+                                TTF_GetError());
+        });
+        fontsReady = initialised;
+    }
+    ~Cache() {
+        for (auto& [id, upload] : pictures) SDL_DestroyTexture(upload.Handle);
+        for (auto& [key, upload] : texts)
+            if (upload.Handle) SDL_DestroyTexture(upload.Handle);
+        for (auto& [key, font] : fonts)
+            if (font) TTF_CloseFont(font);
+    }
+
+    // The picture's upload, made or brought up to date now; nullptr when the renderer refuses.
+    const Upload* Picture(const Texture& picture) {
+        if (picture.Width() <= 0 || picture.Height() <= 0) return nullptr;
+        Upload& upload = pictures[picture.Id()];
+        upload.LastUsed = frame;
+        if (upload.Handle && upload.Version == picture.Version()) return &upload;
+        if (!upload.Handle) {
+            upload.Handle = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
+                                              SDL_TEXTUREACCESS_STATIC, picture.Width(),
+                                              picture.Height());
+            if (!upload.Handle) {
+                Debug::LogError("[RenderDevice] Cannot hold the picture \"" + picture.Name +
+                                "\": " + SDL_GetError());
+                pictures.erase(picture.Id());
+                return nullptr;
+            }
+            SDL_SetTextureBlendMode(upload.Handle, SDL_BLENDMODE_BLEND);
+            upload.Width = picture.Width();
+            upload.Height = picture.Height();
+        }
+        SDL_UpdateTexture(upload.Handle, nullptr, picture.Pixels().data(), picture.Width() * 4);
+        upload.Version = picture.Version();
+        ++uploads;
+        return &upload;
+    }
+
+    // The text's upload, white on clear, to be tinted when drawn; nullptr for a text that
+    // draws nothing.
+    const Upload* Text(const TextLook& look, int wrapWidth) {
+        TextKey key{look.Content, look.PixelSize, look.Bold, wrapWidth,
+                    static_cast<int>(look.Alignment)};
+        auto [it, added] = texts.try_emplace(std::move(key));
+        Upload& upload = it->second;
+        upload.LastUsed = frame;
+        if (!added) return upload.Handle ? &upload : nullptr;
+        TTF_Font* font = Font(look.PixelSize, look.Bold);
+        if (!font) return nullptr;
+        TTF_SetFontWrappedAlign(font, WrapAlignOf(look.Alignment));
+        SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(
+            font, look.Content.c_str(), SDL_Color{255, 255, 255, 255},
+            static_cast<Uint32>(std::max(0, wrapWidth)));
+        if (!rendered) return nullptr;
+        upload.Handle = SDL_CreateTextureFromSurface(renderer, rendered);
+        upload.Width = rendered->w;
+        upload.Height = rendered->h;
+        SDL_FreeSurface(rendered);
+        if (!upload.Handle) return nullptr;
+        SDL_SetTextureBlendMode(upload.Handle, SDL_BLENDMODE_BLEND);
+        ++uploads;
+        return &upload;
+    }
+
+    // The font at that pixel size, or nullptr (reported once per file) when it cannot be opened.
+    TTF_Font* Font(int size, bool bold) {
+        if (!fontsReady) return nullptr;
+        auto [it, added] = fonts.try_emplace({size, bold}, nullptr);
+        if (!added) return it->second;
+        const std::string path = std::string(FONT_FOLDER) + "/" + (bold ? BOLD_FONT : REGULAR_FONT);
+        it->second = TTF_OpenFont(path.c_str(), size);
+        if (!it->second && reported.insert(path).second)
+            Debug::LogError("[RenderDevice] Cannot open the font " + path + ": " + TTF_GetError() +
+                            "; texts are left out (install fonts-dejavu-core).");
+        return it->second;
+    }
+
+    void FreeUnused() {
+        ++frame;
+        auto stale = [this](const Upload& upload) {
+            return upload.LastUsed + KEEP_UNUSED_FRAMES < frame;
+        };
+        for (auto it = pictures.begin(); it != pictures.end();)
+            if (stale(it->second)) {
+                SDL_DestroyTexture(it->second.Handle);
+                it = pictures.erase(it);
+            } else {
+                ++it;
+            }
+        for (auto it = texts.begin(); it != texts.end();)
+            if (stale(it->second)) {
+                if (it->second.Handle) SDL_DestroyTexture(it->second.Handle);
+                it = texts.erase(it);
+            } else {
+                ++it;
+            }
+    }
+
+    SDL_Renderer* renderer;
+    std::unordered_map<uint64_t, Upload> pictures;
+    std::map<TextKey, Upload> texts;
+    std::map<std::pair<int, bool>, TTF_Font*> fonts;
+    std::set<std::string> reported;
+    bool fontsReady = false;
+    uint64_t frame = 0;
+    uint64_t uploads = 0;
+};
+
+RenderDevice::RenderDevice(SDL_Renderer* renderer) : RenderDevice(renderer, nullptr) {}
+
+RenderDevice::RenderDevice(SDL_Renderer* renderer, SDL_Surface* owned)
+    : renderer(renderer), surface(owned), cache(std::make_unique<Cache>(renderer)) {
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+}
+
+std::unique_ptr<RenderDevice> RenderDevice::ForPicture(Texture& picture) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        picture.Pixels().data(), std::max(1, picture.Width()), std::max(1, picture.Height()), 32,
+        std::max(1, picture.Width()) * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!renderer) {
+        Debug::LogError(std::string("[RenderDevice] Cannot draw into \"") + picture.Name +
+                        "\": " + SDL_GetError());
+        if (surface) SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return std::unique_ptr<RenderDevice>(new RenderDevice(renderer, surface));
+}
+
+RenderDevice::~RenderDevice() {
+    cache.reset();
+    if (surface) {
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+}
+
+glm::ivec2 RenderDevice::Size() const {
+    glm::ivec2 size(0);
+    if (SDL_Texture* target = SDL_GetRenderTarget(renderer))
+        SDL_QueryTexture(target, nullptr, nullptr, &size.x, &size.y);
+    else
+        SDL_GetRendererOutputSize(renderer, &size.x, &size.y);
+    return size;
+}
+
+void RenderDevice::Clear(const Color& color) {
+    const SDL_Color c = ToSdl(color);
+    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer);
+}
+
+void RenderDevice::SetClip(std::optional<PixelRect> clip) {
+    if (!clip) {
+        SDL_RenderSetClipRect(renderer, nullptr);
+        return;
+    }
+    const SDL_Rect rect{clip->X, clip->Y, std::max(0, clip->Width), std::max(0, clip->Height)};
+    SDL_RenderSetClipRect(renderer, &rect);
+}
+
+void RenderDevice::DrawPicture(const Texture& picture, const Rect& part,
+                               const std::array<glm::vec2, 4>& corners, const Color& tint) {
+    if (tint.A <= 0 || part.Width <= 0 || part.Height <= 0) return;
+    const Upload* upload = cache->Picture(picture);
+    if (!upload) return;
+    const SDL_Color c = ToSdl(tint);
+    if (const std::optional<SDL_Rect> to = Upright(corners)) {
+        if (to->w <= 0 || to->h <= 0) return;
+        const SDL_Rect from{static_cast<int>(std::lround(part.X)),
+                            static_cast<int>(std::lround(part.Y)),
+                            static_cast<int>(std::lround(part.Width)),
+                            static_cast<int>(std::lround(part.Height))};
+        SDL_SetTextureColorMod(upload->Handle, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(upload->Handle, c.a);
+        SDL_RenderCopy(renderer, upload->Handle, &from, &*to);
+        return;
+    }
+    SDL_SetTextureColorMod(upload->Handle, 255, 255, 255);
+    SDL_SetTextureAlphaMod(upload->Handle, 255);
+    const float w = static_cast<float>(upload->Width);
+    const float h = static_cast<float>(upload->Height);
+    const float u0 = part.X / w;
+    const float u1 = (part.X + part.Width) / w;
+    const float v0 = part.Y / h;
+    const float v1 = (part.Y + part.Height) / h;
+    const SDL_Vertex vertices[4] = {{{corners[0].x, corners[0].y}, c, {u0, v0}},
+                                    {{corners[1].x, corners[1].y}, c, {u1, v0}},
+                                    {{corners[2].x, corners[2].y}, c, {u1, v1}},
+                                    {{corners[3].x, corners[3].y}, c, {u0, v1}}};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer, upload->Handle, vertices, 4, indices, 6);
+}
+
+void RenderDevice::DrawPicture(const Texture& picture, const Rect& part, const PixelRect& to,
+                               const Color& tint) {
+    DrawPicture(picture, part, CornersOf(to), tint);
+}
+
+void RenderDevice::FillPolygon(const glm::vec2* corners, int count, const Color& color) {
+    if (count < 3 || count > 8 || color.A <= 0) return;
+    const SDL_Color c = ToSdl(color);
+    SDL_Vertex vertices[8];
+    for (int i = 0; i < count; ++i) vertices[i] = {{corners[i].x, corners[i].y}, c, {0, 0}};
+    int indices[18];
+    int n = 0;
+    for (int i = 1; i + 1 < count; ++i) {
+        indices[n++] = 0;
+        indices[n++] = i;
+        indices[n++] = i + 1;
+    }
+    SDL_RenderGeometry(renderer, nullptr, vertices, count, indices, n);
+}
+
+void RenderDevice::DrawText(const TextLook& look, const PixelRect& area, const Color& color) {
+    DrawText(look, area, CornersOf(area), color);
+}
+
+void RenderDevice::DrawText(const TextLook& look, const PixelRect& area,
+                            const std::array<glm::vec2, 4>& corners, const Color& color) {
+    if (look.Content.empty() || color.A <= 0) return;
+    const Upload* upload = cache->Text(look, area.Width);
+    if (!upload) return;
+    const PixelRect placed = Align(look.Alignment, area, upload->Width, upload->Height);
+    const SDL_Color c = ToSdl(color);
+    if (Upright(corners)) {
+        const SDL_Rect to{placed.X, placed.Y, placed.Width, placed.Height};
+        SDL_SetTextureColorMod(upload->Handle, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(upload->Handle, c.a);
+        SDL_RenderCopy(renderer, upload->Handle, nullptr, &to);
+        return;
+    }
+    // The placed block's corners carried along by the turned rectangle.
+    auto at = [&](int x, int y) {
+        const float u =
+            area.Width ? static_cast<float>(x - area.X) / static_cast<float>(area.Width) : 0.0f;
+        const float v =
+            area.Height ? static_cast<float>(y - area.Y) / static_cast<float>(area.Height) : 0.0f;
+        const glm::vec2 p =
+            corners[0] + (corners[1] - corners[0]) * u + (corners[3] - corners[0]) * v;
+        return SDL_FPoint{p.x, p.y};
+    };
+    SDL_SetTextureColorMod(upload->Handle, 255, 255, 255);
+    SDL_SetTextureAlphaMod(upload->Handle, 255);
+    const int r = placed.X + placed.Width;
+    const int b = placed.Y + placed.Height;
+    const SDL_Vertex vertices[4] = {{at(placed.X, placed.Y), c, {0, 0}},
+                                    {at(r, placed.Y), c, {1, 0}},
+                                    {at(r, b), c, {1, 1}},
+                                    {at(placed.X, b), c, {0, 1}}};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer, upload->Handle, vertices, 4, indices, 6);
+}
+
+uint64_t RenderDevice::Uploads() const { return cache->uploads; }
+
+void RenderDevice::FinishFrame() {
+    SDL_RenderFlush(renderer);
+    cache->FreeUnused();
+}
+
+std::shared_ptr<Texture> RenderDevice::ReadPixels() const {
+    SDL_RenderFlush(renderer);
+    const glm::ivec2 size = glm::max(Size(), glm::ivec2(1));
+    auto picture = std::make_shared<Texture>("Screen", size.x, size.y);
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, picture->Pixels().data(),
+                             picture->Width() * 4) != 0)
+        Debug::LogError(std::string("[RenderDevice] Cannot read the screen back: ") +
+                        SDL_GetError());
+    return picture;
+}
+
+std::array<glm::vec2, 4> CornersOf(const PixelRect& rect) {
+    const float l = static_cast<float>(rect.X);
+    const float t = static_cast<float>(rect.Y);
+    const float r = static_cast<float>(rect.X + rect.Width);
+    const float b = static_cast<float>(rect.Y + rect.Height);
+    return {glm::vec2{l, t}, {r, t}, {r, b}, {l, b}};
+}
+
+}  // namespace engine

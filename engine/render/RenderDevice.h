@@ -1,0 +1,106 @@
+// The one drawing path of the game: pictures, texts and flat polygons drawn through an SDL
+// renderer, whichever backs it (the window's accelerated renderer, WebGL in a browser, or SDL's
+// software renderer over a picture in memory for screenshots and render targets). Pictures and
+// texts become renderer textures, uploaded when first drawn and again only when they change;
+// texts are kept per string, size and wrapping. Positions are pixels of the current target,
+// rows from the top.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/Color.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace engine {
+
+enum class TextAnchor;
+
+// A pixel rectangle of the target, rows from the top.
+struct PixelRect {
+    int X = 0;
+    int Y = 0;
+    int Width = 0;
+    int Height = 0;
+};
+
+// How a text is laid out: its UTF-8 string, font pixel size and weight, wrapped to a width and
+// aligned in its rectangle.
+struct TextLook {
+    std::string Content;
+    int PixelSize = 1;
+    bool Bold = false;
+    TextAnchor Alignment{};
+};
+
+// The rectangle's corners in DrawPicture's order.
+std::array<glm::vec2, 4> CornersOf(const PixelRect& rect);
+
+class RenderDevice {
+public:
+    static constexpr const char* FONT_FOLDER = "/usr/share/fonts/truetype/dejavu";
+    static constexpr const char* REGULAR_FONT = "DejaVuSans.ttf";
+    static constexpr const char* BOLD_FONT = "DejaVuSans-Bold.ttf";
+
+    // Draws through a renderer the caller owns and keeps alive longer than the device; the
+    // target is whatever the caller set on it (the window's screen texture).
+    explicit RenderDevice(SDL_Renderer* renderer);
+    // A software device drawing straight into the picture's pixels; the picture must outlive
+    // the device and keep its size. Nullptr and a "[RenderDevice]" error line when SDL cannot
+    // make one.
+    static std::unique_ptr<RenderDevice> ForPicture(Texture& picture);
+    ~RenderDevice();
+    RenderDevice(const RenderDevice&) = delete;
+    RenderDevice& operator=(const RenderDevice&) = delete;
+
+    // The size of what is drawn into (the current target), in pixels.
+    glm::ivec2 Size() const;
+
+    // Fills the whole target (the clip left aside) with a colour, alpha included.
+    void Clear(const Color& color);
+    // Limits the drawing to a rectangle; nothing clears it.
+    void SetClip(std::optional<PixelRect> clip);
+
+    // Draws part of a picture (texels of the picture, rows from the top) onto four corners
+    // (top-left, top-right, bottom-right, bottom-left of the part), tinted and blended by the
+    // tint's alpha. An upright rectangle takes SDL's exact copy; any other shape two triangles.
+    void DrawPicture(const Texture& picture, const Rect& part, const std::array<glm::vec2, 4>& corners,
+                     const Color& tint);
+    // A picture stretched over a whole pixel rectangle.
+    void DrawPicture(const Texture& picture, const Rect& part, const PixelRect& to,
+                     const Color& tint);
+    // A convex polygon of up to 8 corners in one colour, blended by its alpha.
+    void FillPolygon(const glm::vec2* corners, int count, const Color& color);
+    // Draws a text inside the rectangle where its alignment puts it, wrapped to the rectangle's
+    // width, its lines allowed to run over the top or bottom; the corners turn it with the
+    // rectangle when it is not upright (same order as DrawPicture's).
+    void DrawText(const TextLook& look, const PixelRect& area, const Color& color);
+    void DrawText(const TextLook& look, const PixelRect& area,
+                  const std::array<glm::vec2, 4>& corners, const Color& color);
+
+    // Pictures and texts uploaded to the renderer since the device was made.
+    uint64_t Uploads() const;
+    // Called once a frame is drawn: frees the uploads no drawing used for a while.
+    void FinishFrame();
+    // The target's pixels as a picture (RGBA, rows from the top).
+    std::shared_ptr<Texture> ReadPixels() const;
+
+private:
+    struct Cache;
+    RenderDevice(SDL_Renderer* renderer, SDL_Surface* owned);
+
+    SDL_Renderer* renderer;
+    SDL_Surface* surface;  // owned, for a device over a picture
+    std::unique_ptr<Cache> cache;
+};
+
+}  // namespace engine

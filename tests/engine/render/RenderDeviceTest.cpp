@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "engine/render/RenderDevice.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+
+namespace {
+
+using Rgba = std::array<int, 4>;
+
+Rgba At(const Texture& t, int x, int y) {  // rows from the top
+    const size_t i = (static_cast<size_t>(y) * t.Width() + x) * 4;
+    const auto& p = t.Pixels();
+    return {p[i], p[i + 1], p[i + 2], p[i + 3]};
+}
+
+Texture Solid(Rgba c, int w = 4, int h = 4) {
+    std::vector<uint8_t> pixels;
+    for (int i = 0; i < w * h; ++i)
+        for (int v : c) pixels.push_back(static_cast<uint8_t>(v));
+    return Texture("solid", w, h, std::move(pixels));
+}
+
+const Rect WHOLE{0, 0, 4, 4};
+
+}  // namespace
+
+TEST(RenderDeviceTest, PicturesAndTextsAreUploadedOnceAndAgainOnlyWhenTheyChange) {
+    Texture screen("Screen", 64, 64);
+    auto device = RenderDevice::ForPicture(screen);
+    ASSERT_TRUE(device);
+    Texture red = Solid({255, 0, 0, 255});
+    const TextLook hello{"Olá", 12, false, TextAnchor::UPPER_LEFT};
+
+    for (int frame = 0; frame < 3; ++frame) {
+        device->DrawPicture(red, WHOLE, PixelRect{0, 0, 8, 8}, {1, 1, 1, 1});
+        device->DrawPicture(red, WHOLE, PixelRect{10, 0, 8, 8}, {1, 1, 1, 1});
+        device->DrawText(hello, {0, 20, 60, 20}, {1, 1, 1, 1});
+        device->DrawText(hello, {0, 40, 60, 20}, {0, 0, 1, 0.5f});  // colour is no new upload
+        device->FinishFrame();
+    }
+    EXPECT_EQ(device->Uploads(), 2u) << "one picture, one text";
+
+    std::vector<uint8_t>& written = red.Pixels();  // the uploaded copy is out of date now
+    for (size_t i = 1; i < written.size(); i += 4) written[i] = 255;
+    device->DrawPicture(red, WHOLE, PixelRect{0, 0, 8, 8}, {1, 1, 1, 1});
+    device->DrawText({"Oi", 12, false, TextAnchor::UPPER_LEFT}, {0, 20, 60, 20}, {1, 1, 1, 1});
+    device->DrawText({"Olá", 14, false, TextAnchor::UPPER_LEFT}, {0, 20, 60, 20}, {1, 1, 1, 1});
+    device->FinishFrame();
+    EXPECT_EQ(device->Uploads(), 5u);
+    EXPECT_EQ(At(screen, 2, 2), (Rgba{255, 255, 0, 255}));
+}
+
+TEST(RenderDeviceTest, UprightAndTurnedPicturesLandOnTheirCornersTintedAndBlended) {
+    Texture screen("Screen", 40, 40);
+    auto device = RenderDevice::ForPicture(screen);
+    device->Clear({0, 0, 0, 1});
+    const Texture white = Solid({255, 255, 255, 255});
+    device->DrawPicture(white, WHOLE, PixelRect{0, 0, 10, 10}, {1, 0, 0, 0.5f});
+    // A diamond: the square turned by 45 degrees about (25, 25).
+    device->DrawPicture(white, WHOLE,
+                        {glm::vec2{25, 15}, {35, 25}, {25, 35}, {15, 25}}, {0, 1, 0, 1});
+    device->FinishFrame();
+    EXPECT_EQ(At(screen, 5, 5), (Rgba{128, 0, 0, 255}));
+    EXPECT_EQ(At(screen, 12, 12), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(At(screen, 25, 25), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(At(screen, 17, 17), (Rgba{0, 0, 0, 255})) << "the diamond's corner is cut off";
+}
+
+TEST(RenderDeviceTest, TheClipKeepsDrawingInsideItsRectangle) {
+    Texture screen("Screen", 20, 20);
+    auto device = RenderDevice::ForPicture(screen);
+    device->Clear({0, 0, 0, 1});
+    device->SetClip(PixelRect{0, 0, 10, 20});
+    device->FillPolygon(std::array<glm::vec2, 4>{glm::vec2{0, 0}, {20, 0}, {20, 20}, {0, 20}}.data(),
+                        4, {1, 1, 1, 1});
+    device->FinishFrame();
+    EXPECT_EQ(At(screen, 5, 10), (Rgba{255, 255, 255, 255}));
+    EXPECT_EQ(At(screen, 15, 10), (Rgba{0, 0, 0, 255}));
+}
