@@ -25,6 +25,7 @@ function ravok_record_types(): array {
 	return array(
 		'destinosravok'       => array(
 			'label'    => 'Destinos',
+			'singular' => 'Destino',
 			'caps'     => array( 'ravok_item', 'ravok_items' ),
 			'supports' => array( 'title', 'thumbnail', 'custom-fields' ),
 			'fields'   => array(
@@ -40,6 +41,7 @@ function ravok_record_types(): array {
 		),
 		'passwordsravok'      => array(
 			'label'    => 'Códigos do evento',
+			'singular' => 'Código do evento',
 			'caps'     => array( 'ravok_code', 'ravok_codes' ),
 			'supports' => array( 'title', 'custom-fields' ),
 			'fields'   => array(
@@ -51,6 +53,7 @@ function ravok_record_types(): array {
 		),
 		'alloweddevicesravok' => array(
 			'label'    => 'Aparelhos liberados',
+			'singular' => 'Aparelho liberado',
 			'caps'     => array( 'ravok_item', 'ravok_items' ),
 			'supports' => array( 'title', 'custom-fields' ),
 			'fields'   => array(
@@ -59,6 +62,7 @@ function ravok_record_types(): array {
 		),
 		'clientesravok'       => array(
 			'label'    => 'Jogadores',
+			'singular' => 'Jogador',
 			'caps'     => array( 'ravok_player', 'ravok_players' ),
 			'supports' => array( 'title', 'custom-fields' ),
 			'fields'   => array(
@@ -87,6 +91,16 @@ function ravok_register_types(): void {
 			$type,
 			array(
 				'label'           => $definition['label'],
+				'labels'          => array(
+					'name'          => $definition['label'],
+					'singular_name' => $definition['singular'],
+					'add_new'       => 'Adicionar',
+					'add_new_item'  => 'Adicionar: ' . $definition['singular'],
+					'edit_item'     => 'Editar: ' . $definition['singular'],
+					'search_items'  => 'Buscar',
+					'not_found'     => 'Nada encontrado',
+					'all_items'     => $definition['label'],
+				),
 				'public'          => false,
 				'show_ui'         => true,
 				'show_in_rest'    => true,
@@ -365,3 +379,6 @@ add_filter( 'map_meta_cap', 'ravok_game_account_keeps_its_user', 10, 3 );
 // The event site takes no comments or pings, from any account.
 add_filter( 'comments_open', '__return_false' );
 add_filter( 'pings_open', '__return_false' );
+
+require_once __DIR__ . '/includes/players-csv.php';
+require_once __DIR__ . '/includes/admin-lists.php';
