@@ -150,8 +150,10 @@ final class RavokDataChecker {
 		$clean['destinos_ravok_latitude']     = $this->number( $where, $record, 'destinos_ravok_latitude', -90, 90 );
 		$clean['destinos_ravok_longitude']    = $this->number( $where, $record, 'destinos_ravok_longitude', -180, 180 );
 		$distance                             = $this->number( $where, $record, 'destinos_ravok_minimum_distance', 0, 20000000 );
-		if ( null !== $distance && $distance <= 0 ) {
-			$this->error( "$where destinos_ravok_minimum_distance", 'must be above 0 metres' );
+		// Phones read the distance in their own number format, where a point may not be the
+		// decimal sign: only whole metres read the same everywhere.
+		if ( null !== $distance && ( $distance <= 0 || floor( $distance ) !== $distance ) ) {
+			$this->error( "$where destinos_ravok_minimum_distance", ravok_number_text( $distance ) . ' must be a whole number of metres above 0' );
 		}
 		$clean['destinos_ravok_minimum_distance'] = null === $distance ? '' : ravok_number_text( $distance );
 		$clean['destinos_ravok_use_passwords']    = $this->switch( $where, $record, 'destinos_ravok_use_passwords' );
