@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/Figures.h"
 #include "content/Roster.h"
 #include "content/UiBuild.h"
 #include "engine/anim/Animator.h"
@@ -10,7 +11,6 @@
 #include "engine/platform/ArCamera.h"
 #include "engine/platform/PlaneFinder.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Resources.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RawImage.h"
@@ -28,8 +28,8 @@ namespace game {
 namespace {
 
 constexpr float SELECTOR_SECONDS = 0.25f;
-// A character's picture, in world units: it stands on its item's origin.
-constexpr float FIGURE_HEIGHT = 0.8f;
+// A character's full figure, in world units: it stands on its item's origin.
+constexpr float PHOTO_FIGURE_HEIGHT = 1.2f;
 
 // The rig the AR kit moves; the camera looks along +z from it.
 engine::Camera& BuildCameraRig(engine::Scene& scene) {
@@ -61,11 +61,8 @@ void BuildCharacters(engine::GameObject& holder, PhotoVariant variant, TakePhoto
         engine::GameObject& item = parent->AddChild(std::string("Item_") + entry.ID);
         auto& screenItem = item.AddComponent<CharacterScreenItem>();
         if (controller) screenItem.Character = controller->GetCharacter(entry.ID);
-        engine::GameObject& figure = item.AddChild("Figure");
-        figure.GetTransform().SetLocalPosition({0.0f, FIGURE_HEIGHT / 2, 0.0f});
-        figure.GetTransform().SetLocalScale(glm::vec3(FIGURE_HEIGHT));
-        figure.AddComponent<engine::SpriteRenderer>().SetSprite(
-            engine::Resources::Load<engine::Sprite>(PortraitPath(entry)));
+        AddPicture(item, "Figure", FigurePath(entry.ID), {0.0f, PHOTO_FIGURE_HEIGHT / 2, 0.0f},
+                   PHOTO_FIGURE_HEIGHT);
 
         auto& touch = item.AddComponent<TouchHandler>();
         touch.m_AugmentationObject = &item;
