@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # shellcheck disable=SC2016  # jq filters name their variables in single quotes
-# Protocol check of the running event server, speaking exactly as the game does: the three
-# public collections, a player registration, marking an event code used, refused writes, the
+# Protocol check of the running event server, speaking exactly as the game does: the public
+# destinations, the codes and devices read with the game's account, a player registration, marking an event code used, refused writes, the
 # privacy of players and the limits of the game's account (it registers players and marks codes
 # used, nothing more). Reads the accounts from the env file that start.sh writes.
 # Records it creates (a player, an event code) are deleted again at the end.
@@ -83,15 +83,23 @@ picture_is_served() {
 }
 check "a destination's featured picture is served as an image" picture_is_served
 
-request codes GET "$url/passwordsravok" -H 'Content-Type: application/json'
+request codes GET "$url/passwordsravok" -u "$game" -H 'Content-Type: application/json'
 check "GET event codes answers an array of codes with their fields" answers 200 codes '
   type == "array" and all(.[]; (.id | type == "number") and
     ([.password_ravok_password, .password_ravok_used_password, .password_ravok_passwords_shopping,
       .password_ravok_passwords_shopping_name] | all(type == "string")))'
 
-request devices GET "$url/alloweddevicesravok" -H 'Content-Type: application/json'
+request devices GET "$url/alloweddevicesravok" -u "$game" -H 'Content-Type: application/json'
 check "GET allowed devices answers an array of device identifiers" answers 200 devices '
   type == "array" and all(.[]; (.id | type == "number") and (.alloweddevices_ravok_id | type == "string"))'
+
+# Codes, devices and the users' logins are not for anonymous readers.
+for list in passwordsravok alloweddevicesravok users PasswordsRavok; do
+  request "anonymous_$list" GET "$url/$list"
+  check "an anonymous GET of $list is refused (401)" is 401
+done
+request anonymous_route GET "$site_url/?rest_route=/wp/v2/passwordsravok"
+check "an anonymous GET of the codes through ?rest_route= is refused (401)" is 401
 
 # Registration: the game's form, fields in its order, signed with the game's password.
 player_form=(
@@ -147,6 +155,23 @@ check "the game cannot create a destination (403)" is 403
 request game_code POST "$url/passwordsravok" -u "$game" --data-urlencode "password_ravok_password=$marker"
 check "the game cannot create an event code (403)" is 403
 
+# The game's account cannot change its own user nor its application passwords, so the
+# password that ships with the game can neither be taken over nor revoked.
+request game_email POST "$url/users/me" -u "$game" --data-urlencode "email=$marker@example.com"
+check "the game cannot change its own e-mail (403)" is 403
+request game_login_password POST "$url/users/me" -u "$game" --data-urlencode "password=$marker-password"
+check "the game cannot change its own login password (403)" is 403
+request game_new_app_password POST "$url/users/me/application-passwords" -u "$game" --data-urlencode "name=$marker"
+check "the game cannot create an application password (403)" is 403
+request game_list_app_passwords GET "$url/users/me/application-passwords" -u "$game"
+check "the game cannot list its application passwords (403)" is 403
+request game_revoke_all DELETE "$url/users/me/application-passwords" -u "$game"
+check "the game cannot revoke its application passwords (403)" is 403
+request game_comment POST "$url/comments" -u "$game" --data post=1 --data-urlencode "content=$marker"
+check "the game cannot post a comment (403)" is 403
+request game_still_signs GET "$url/passwordsravok" -u "$game"
+check "the game's application password still works" is 200
+
 # Refused writes: a wrong password counts as no login at all.
 wrong="$RAVOK_SERVER_USER:abcd efgh ijkl mnop qrst uvwx"
 request wrong_post POST "$url/clientesravok" -u "$wrong" --data-urlencode "clientes_ravok_uniqueID=$marker-wrong"
@@ -179,13 +204,13 @@ check "PUT of the used flag with a wrong password is refused (401)" is 401
 request scalar_put PUT "$url/passwordsravok/$code_id" -u "$game" \
   -H 'Content-Type: application/json' --data-binary '"on"'
 check "PUT of a JSON body that is not an object is refused (400)" is 400
-request codes_before GET "$url/passwordsravok"
+request codes_before GET "$url/passwordsravok" -u "$game"
 check "the refused writes left the code unused and unchanged" answers 200 codes_before '
   any(.[]; .id == $code and .password_ravok_used_password == "" and .password_ravok_password == $marker)'
 request put PUT "$url/passwordsravok/$code_id" -u "$game" \
   -H 'Content-Type: application/json' --data-binary '{"password_ravok_used_password":"on"}'
 check "PUT of the used flag as the game sends it answers 200" is 200
-request codes_after GET "$url/passwordsravok" -H 'Content-Type: application/json'
+request codes_after GET "$url/passwordsravok" -u "$game" -H 'Content-Type: application/json'
 check "a later GET of the codes shows the code used" answers 200 codes_after 'any(.[]; .id == $code and .password_ravok_used_password == "on")'
 
 finish

@@ -4,20 +4,28 @@
 # operator "eventadmin" and the game's account "ravokgame", each with an application password,
 # and the demo data. Writes the game's config file (the game's account) and the test settings,
 # and prints where everything is.
-#   eventserver/start.sh           start (nothing to do when it is running already)
-#   eventserver/start.sh --reset   also wipe the records, players included, and load the data again
-# RAVOK_EVENTSERVER_DATA names another data file (format in php/load-data.php).
+#   eventserver/start.sh                          start (nothing to do when it is running already)
+#   eventserver/start.sh --reset                  also replace the event's records by the data
+#                                                 file's; the registered players stay (on a
+#                                                 terminal it asks whether they go too)
+#   eventserver/start.sh --reset --delete-players the players go as well, without asking
+# RAVOK_EVENTSERVER_DATA names another data file (format in DATA.md).
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
+usage="usage: eventserver/start.sh [--reset [--delete-players]]"
 reset=false
-case "$#:${1:-}" in
-  0:) ;;
-  1:--reset) reset=true ;;
-  *) die "usage: eventserver/start.sh [--reset]" ;;
+delete_players=false
+case "$#:${1:-}:${2:-}" in
+  0::) ;;
+  1:--reset:) reset=true ;;
+  2:--reset:--delete-players) reset=true delete_players=true ;;
+  *) die "$usage" ;;
 esac
 data_file="${RAVOK_EVENTSERVER_DATA:-$server_dir/demo/data.json}"
 [ -r "$data_file" ] || die "cannot read the data file $data_file"
+# A data file about to be loaded is checked whole before anything is started or changed.
+if $reset; then php "$server_dir/php/check-data.php" "$data_file" >/dev/null || exit 1; fi
 for tool in php mariadbd mariadb-install-db mariadb mariadb-admin curl jq; do
   command -v "$tool" >/dev/null || die "$tool is missing: run eventserver/install.sh"
 done
@@ -161,9 +169,19 @@ else
   [ "$(php_script setup-site.php "$secrets_dir")" = created ] && reset=true
   start_web
 fi
+# The players are the event's result: they go only when asked for.
+if $reset && ! $delete_players && [ -t 0 ] && [ -t 1 ]; then
+  players="$(php_script count-players.php)"
+  if [ "$players" -gt 0 ]; then
+    read -r -p "eventserver: delete the $players registered players too? [y/N] " answer
+    [[ "$answer" =~ ^[yYsS] ]] && delete_players=true
+  fi
+fi
 if $reset; then
   say "loading $data_file"
-  php_script load-data.php "$data_file"
+  load_options=()
+  $delete_players && load_options=(--delete-players)
+  php_script load-data.php "$data_file" "${load_options[@]}"
 fi
 write_settings
 

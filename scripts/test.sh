@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
-# Sets the machine up, builds the debug (sanitizer) configuration, starts the local event
-# server the integration tests talk to, and runs every test.
+# Sets the machine up, builds the debug (sanitizer) configuration, starts an event server of
+# the tests' own (its own state folder, port and game config, so an operator's server and data
+# are never touched), runs every test and stops that server again.
+#   RAVOK_TEST_EVENTSERVER_DIR  the tests' server state (build/test-eventserver)
+#   RAVOK_EVENTSERVER_PORT      its port (8099)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/build.sh debug
 if [ -x eventserver/start.sh ]; then
-  eventserver/start.sh --reset
+  export RAVOK_EVENTSERVER_DIR="${RAVOK_TEST_EVENTSERVER_DIR:-$PWD/build/test-eventserver}"
+  export RAVOK_EVENTSERVER_PORT="${RAVOK_EVENTSERVER_PORT:-8099}"
+  export XDG_CONFIG_HOME="$RAVOK_EVENTSERVER_DIR/config"
+  eventserver/start.sh --reset --delete-players
   trap 'eventserver/stop.sh' EXIT
 fi
 ctest --preset debug

@@ -8,9 +8,15 @@ if ( PHP_SAPI !== 'cli' || $argc < 3 ) {
 	exit( 2 );
 }
 $ravok_site = parse_url( $argv[2] );
-$_SERVER['HTTP_HOST']   = $ravok_site['host'] . ':' . $ravok_site['port'];
+// A site on the scheme's own port (https://evento.example.com) names no port.
+$ravok_https            = 'https' === ( $ravok_site['scheme'] ?? '' );
+$ravok_port             = $ravok_site['port'] ?? ( $ravok_https ? 443 : 80 );
+$_SERVER['HTTP_HOST']   = $ravok_site['host'] . ( isset( $ravok_site['port'] ) ? ':' . $ravok_port : '' );
 $_SERVER['SERVER_NAME'] = $ravok_site['host'];
-$_SERVER['SERVER_PORT'] = $ravok_site['port'];
+$_SERVER['SERVER_PORT'] = $ravok_port;
+if ( $ravok_https ) {
+	$_SERVER['HTTPS'] = 'on';
+}
 $_SERVER['REQUEST_URI'] = '/';
 $_SERVER['REQUEST_METHOD'] = 'GET';
 define( 'ABSPATH', rtrim( $argv[1], '/' ) . '/' );

@@ -1,38 +1,47 @@
 <?php
 // Replaces the event's records (destinations, event codes, allowed devices) by those of a data
-// file and deletes every registered player and every picture an earlier load brought in.
-// Usage: php load-data.php WORDPRESS_TREE SITE_URL DATA_FILE
-//
-// The data file is a JSON object with up to four keys:
-//   "pictures": picture file names to publish besides the destinations' own;
-//   "destinosravok", "passwordsravok", "alloweddevicesravok": arrays of records, each with the
-//   REST field names of its type and optionally "id" (the record keeps exactly that id),
-//   "title" and, for a destination, "picture" (its featured image).
-// A picture is the file of that name beside the data file or, when there is none, a small
-// generated JPEG. "{pictures}" in a text value becomes the URL of the published pictures.
-// A code without "password_ravok_passwords_shopping_name" gets its destination's title.
+// file (format in eventserver/DATA.md), with the pictures it names. The whole file is checked
+// first: on any mistake every one is listed and nothing is changed. Registered players are
+// kept unless "--delete-players" is given.
+// Usage: php load-data.php WORDPRESS_TREE SITE_URL DATA_FILE [--delete-players]
 
 require __DIR__ . '/bootstrap.php';
+require __DIR__ . '/event-data.php';
 require_once ABSPATH . 'wp-admin/includes/image.php';
 
 const RAVOK_PICTURE_META = '_ravok_loaded_picture';
 
-$data_file = $argv[3];
-$data      = json_decode( (string) @file_get_contents( $data_file ), true );
-if ( ! is_array( $data ) ) {
-	ravok_fail( "$data_file is not a readable JSON object" );
-}
+$data_file      = $argv[3] ?? '';
+$delete_players = in_array( '--delete-players', array_slice( $argv, 4 ), true );
+$data           = ravok_read_event_data( $data_file );
+
+// The ids the file asks for must be free once the old records are gone.
 $types = ravok_record_types();
-foreach ( array_keys( $data ) as $key ) {
-	if ( 'pictures' !== $key && ( ! isset( $types[ $key ] ) || RAVOK_PRIVATE_TYPE === $key ) ) {
-		ravok_fail( "$data_file: unknown key \"$key\"" );
+$wiped = array_diff( array_keys( $types ), $delete_players ? array() : array( RAVOK_PRIVATE_TYPE ) );
+foreach ( RAVOK_DATA_TYPES as $type ) {
+	foreach ( $data->records[ $type ] as $i => $record ) {
+		$holder = null === $record['id'] ? null : get_post( $record['id'] );
+		$goes   = $holder && ( in_array( $holder->post_type, $wiped, true ) || get_post_meta( $holder->ID, RAVOK_PICTURE_META, true ) );
+		if ( $holder && ! $goes ) {
+			$data->errors[] = "{$type}[$i] (id {$record['id']}) id: is held by a {$holder->post_type} of the site that the load keeps";
+		}
 	}
 }
+if ( $data->errors ) {
+	fwrite( STDERR, "eventserver: $data_file has " . count( $data->errors ) . " mistakes; nothing was loaded:\n" );
+	foreach ( $data->errors as $error ) {
+		fwrite( STDERR, "  $error\n" );
+	}
+	exit( 1 );
+}
 
-// Wipe.
+global $wpdb;
+$wpdb->query( 'START TRANSACTION' );
+
+// Wipe the records the file replaces, and the pictures an earlier load brought in.
 $old = get_posts(
 	array(
-		'post_type'   => array_keys( $types ),
+		'post_type'   => $wiped,
 		'post_status' => array_keys( get_post_stati() ),
 		'numberposts' => -1,
 		'fields'      => 'ids',
@@ -59,23 +68,16 @@ $picture_dir = $uploads['basedir'] . '/ravok';
 $picture_url = $uploads['baseurl'] . '/ravok';
 wp_mkdir_p( $picture_dir ) || ravok_fail( "cannot create $picture_dir" );
 
-// Publishes one picture and returns its attachment id (each name is published once).
-function ravok_picture( string $name, string $data_dir, string $picture_dir ): int {
-	static $published = array();
-	if ( isset( $published[ $name ] ) ) {
-		return $published[ $name ];
-	}
-	if ( ! preg_match( '/^[A-Za-z0-9._-]+\.(jpe?g|png)$/i', $name, $match ) ) {
-		ravok_fail( "picture \"$name\": a plain file name ending in .jpg, .jpeg or .png is expected" );
-	}
+// Publishes one picture (its file, or a placeholder when it has none) and returns its
+// attachment id.
+function ravok_publish_picture( string $name, ?string $source, string $picture_dir ): int {
 	$target = "$picture_dir/$name";
-	$source = "$data_dir/$name";
-	if ( is_file( $source ) ) {
-		copy( $source, $target ) || ravok_fail( "cannot copy $source" );
+	if ( null === $source ) {
+		ravok_generate_picture( $target, pathinfo( $name, PATHINFO_FILENAME ), strtolower( pathinfo( $name, PATHINFO_EXTENSION ) ) );
 	} else {
-		ravok_generate_picture( $target, pathinfo( $name, PATHINFO_FILENAME ), strtolower( $match[1] ) );
+		copy( $source, $target ) || ravok_fail( "cannot copy $source" );
 	}
-	$size = getimagesize( $target ) ?: ravok_fail( "$source is not a picture" );
+	$size = getimagesize( $target ) ?: ravok_fail( "$target is not a picture" );
 	$id   = wp_insert_attachment(
 		array(
 			'post_mime_type' => $size['mime'],
@@ -99,7 +101,7 @@ function ravok_picture( string $name, string $data_dir, string $picture_dir ): i
 			'sizes'  => array(),
 		)
 	);
-	return $published[ $name ] = $id;
+	return $id;
 }
 
 // A 400 x 300 picture of one colour (taken from the name) with the name written on it.
@@ -112,61 +114,64 @@ function ravok_generate_picture( string $target, string $label, string $format )
 	$written || ravok_fail( "cannot write $target" );
 }
 
-// Creates one record with its fields; the record keeps the "id" it asks for, or the load fails.
+// Creates one checked record with its fields; it keeps the "id" it asks for.
 function ravok_create_record( string $type, array $record, array $fields, string $picture_url ): int {
 	$post = array(
 		'post_type'   => $type,
 		'post_status' => 'publish',
-		'post_title'  => (string) ( $record['title'] ?? '' ),
+		'post_title'  => $record['title'],
 	);
-	if ( isset( $record['id'] ) ) {
-		$post['import_id'] = (int) $record['id'];
+	if ( null !== $record['id'] ) {
+		$post['import_id'] = $record['id'];
 	}
 	$id = wp_insert_post( $post, true );
 	if ( is_wp_error( $id ) ) {
 		ravok_fail( "$type record: " . $id->get_error_message() );
 	}
-	if ( isset( $record['id'] ) && (int) $record['id'] !== $id ) {
+	if ( null !== $record['id'] && $record['id'] !== $id ) {
 		ravok_fail( "$type record wants id {$record['id']}, which another post of the site holds" );
 	}
-	foreach ( $record as $key => $value ) {
-		if ( in_array( $key, array( 'id', 'title', 'picture' ), true ) ) {
-			continue;
-		}
-		if ( ! isset( $fields[ $key ] ) ) {
-			ravok_fail( "$type record $id: unknown field \"$key\"" );
-		}
+	foreach ( $fields as $key => $kind ) {
+		$value = $record[ $key ] ?? '';
 		if ( is_string( $value ) ) {
 			$value = str_replace( '{pictures}', $picture_url, $value );
 		}
-		ravok_store_field( $id, $key, $fields[ $key ], $value );
+		ravok_store_field( $id, $key, $kind, $value );
 	}
 	return $id;
 }
 
-$titles     = array();
-$thumbnails = array();
-foreach ( array( 'destinosravok', 'passwordsravok', 'alloweddevicesravok' ) as $type ) {
-	foreach ( $data[ $type ] ?? array() as $record ) {
-		if ( 'passwordsravok' === $type && ! isset( $record['password_ravok_passwords_shopping_name'] ) ) {
-			$record['password_ravok_passwords_shopping_name'] = $titles[ $record['password_ravok_passwords_shopping'] ?? '' ] ?? '';
-		}
+$made = array();
+foreach ( RAVOK_DATA_TYPES as $type ) {
+	foreach ( $data->records[ $type ] as $record ) {
 		$id = ravok_create_record( $type, $record, $types[ $type ]['fields'], $picture_url );
-		if ( 'destinosravok' === $type ) {
-			$titles[ (string) $id ] = (string) ( $record['title'] ?? '' );
-			if ( isset( $record['picture'] ) ) {
-				$thumbnails[ $id ] = (string) $record['picture'];
-			}
+		if ( isset( $record['picture'] ) ) {
+			$made[ $id ] = $record['picture'];
 		}
 	}
-	printf( "eventserver: loaded %d %s\n", count( $data[ $type ] ?? array() ), $type );
 }
-
 // Pictures come last, so their automatic ids never take one that a record asks for.
-$data_dir = dirname( realpath( $data_file ) );
-foreach ( $data['pictures'] ?? array() as $name ) {
-	ravok_picture( (string) $name, $data_dir, $picture_dir );
+$published = array();
+foreach ( $data->pictures as $name => $source ) {
+	$published[ $name ] = ravok_publish_picture( $name, $source, $picture_dir );
 }
-foreach ( $thumbnails as $id => $name ) {
-	set_post_thumbnail( $id, ravok_picture( $name, $data_dir, $picture_dir ) );
+foreach ( $made as $id => $name ) {
+	set_post_thumbnail( $id, $published[ $name ] );
 }
+$wpdb->query( 'COMMIT' );
+
+$codes  = $data->records['passwordsravok'];
+$unused = count( array_filter( $codes, static fn( array $code ) => '' === $code['password_ravok_used_password'] ) );
+$placeholders = count( array_filter( $data->pictures, 'is_null' ) );
+$players      = count( get_posts( array( 'post_type' => RAVOK_PRIVATE_TYPE, 'post_status' => 'any', 'numberposts' => -1, 'fields' => 'ids' ) ) );
+printf(
+	"eventserver: loaded %s: %d destinations, %d event codes (%d unused), %d allowed devices, %d pictures%s\n",
+	$data_file,
+	count( $data->records['destinosravok'] ),
+	count( $codes ),
+	$unused,
+	count( $data->records['alloweddevicesravok'] ),
+	count( $data->pictures ),
+	$placeholders ? " ($placeholders of them placeholders)" : ''
+);
+printf( $delete_players ? "eventserver: deleted the registered players\n" : "eventserver: kept the %d registered players\n", $players );

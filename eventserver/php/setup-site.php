@@ -70,12 +70,16 @@ function ravok_account( string $secrets, string $login, string $role ): WP_User 
 }
 
 // The application password kept in the file must still match one of the user's; otherwise the
-// old ones of that name are revoked and a new one is made and kept.
-function ravok_app_password( WP_User $user, string $file, string $name ): void {
+// old ones of that name are revoked and a new one is made and kept. With $only, every other
+// application password of the user is revoked as well.
+function ravok_app_password( WP_User $user, string $file, string $name, bool $only = false ): void {
 	$stored = is_readable( $file ) ? trim( file_get_contents( $file ) ) : '';
 	$valid  = false;
 	foreach ( WP_Application_Passwords::get_user_application_passwords( $user->ID ) as $item ) {
 		if ( $name !== $item['name'] ) {
+			if ( $only ) {
+				WP_Application_Passwords::delete_application_password( $user->ID, $item['uuid'] );
+			}
 			continue;
 		}
 		if ( ! $valid && '' !== $stored && wp_check_password( str_replace( ' ', '', $stored ), $item['password'] ) ) {
@@ -104,6 +108,12 @@ foreach ( WP_Application_Passwords::get_user_application_passwords( $operator->I
 	}
 }
 is_file( "$secrets/app-password" ) && unlink( "$secrets/app-password" );
-ravok_app_password( ravok_account( $secrets, RAVOK_GAME_USER, RAVOK_GAME_ROLE ), "$secrets/game-app-password", RAVOK_APP_PASS_NAME );
+// The game's account holds the one application password that ships with the game, and the
+// e-mail it was made with.
+$game = ravok_account( $secrets, RAVOK_GAME_USER, RAVOK_GAME_ROLE );
+ravok_app_password( $game, "$secrets/game-app-password", RAVOK_APP_PASS_NAME, true );
+if ( RAVOK_GAME_USER . '@example.com' !== $game->user_email ) {
+	wp_update_user( array( 'ID' => $game->ID, 'user_email' => RAVOK_GAME_USER . '@example.com' ) );
+}
 
 echo $created ? "created\n" : "existing\n";

@@ -83,6 +83,13 @@ engine::Task Authorization::RequestInformation(std::string url, RequestType requ
     }
     auto request = engine::WebRequest::Get(url);
     request->SetRequestHeader("Content-Type", "application/json");
+    // The server lets only the game's account read the event codes and the allowed devices;
+    // the destinations are public and go unsigned.
+    const ServerConfig* config = ServerConfig::Installed();
+    bool signedRead = requestType == RequestType::PASSWORD ||
+                      requestType == RequestType::ALLOWED_DEVICES;
+    if (signedRead && config && config->CheckWrite().empty())
+        request->SetRequestHeader("Authorization", config->AuthorizationHeader());
     request->Send();
     co_await request;
     if (!self) co_return;

@@ -39,8 +39,9 @@ struct ServerConfig {
     // "user:password". A secret like the password: never log it.
     std::string AuthorizationHeader() const;
 
-    // Why the writes cannot be signed ("" when they can): no user or no password, or a plain
-    // http URL of another machine, which would carry the password in the clear.
+    // Why the writes (and the signed reads of codes and devices) cannot be signed ("" when
+    // they can): no user or no password, or a plain http URL of another machine, which would
+    // carry the password in the clear.
     std::string CheckWrite() const;
 
     // The config file used when no path is given: $XDG_CONFIG_HOME/ravok/server.json, or

@@ -42,6 +42,8 @@ const char* DesktopUsage() {
            "  --scale F       window pixels per screen pixel, above 0 and at most 4\n"
            "                  (default: the window fits the desktop, at most 900 pixels tall)\n"
            "  --frames N      run N frames and quit (smoke tests)\n"
+           "device identifier (for the event server's allow-list): DESKTOP-0000, or the\n"
+           "  device profile's unique_id\n"
            "keys and mouse:\n"
            "  left button     one finger; with Ctrl two fingers pinching around the screen's\n"
            "                  centre, with Shift twisting, with both free\n"

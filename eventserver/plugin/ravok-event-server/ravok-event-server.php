@@ -15,6 +15,8 @@ const RAVOK_OPERATOR_ROLE = 'ravok_operator';
 // The game's account: it registers players and marks event codes used, and nothing else (it
 // cannot read players, create or delete anything), because its password ships with the game.
 const RAVOK_GAME_ROLE = 'ravok_game';
+// Reading the event codes and the allowed devices, which anonymous readers may not.
+const RAVOK_READ_LISTS = 'read_ravok_lists';
 
 // Post types (their REST bases have the same names), their capability names (singular,
 // plural) and their top-level REST fields. A field is 'string', 'url' (a string kept as a URL)
@@ -23,6 +25,7 @@ function ravok_record_types(): array {
 	return array(
 		'destinosravok'       => array(
 			'label'    => 'Destinos',
+			'singular' => 'Destino',
 			'caps'     => array( 'ravok_item', 'ravok_items' ),
 			'supports' => array( 'title', 'thumbnail', 'custom-fields' ),
 			'fields'   => array(
@@ -38,6 +41,7 @@ function ravok_record_types(): array {
 		),
 		'passwordsravok'      => array(
 			'label'    => 'Códigos do evento',
+			'singular' => 'Código do evento',
 			'caps'     => array( 'ravok_code', 'ravok_codes' ),
 			'supports' => array( 'title', 'custom-fields' ),
 			'fields'   => array(
@@ -49,6 +53,7 @@ function ravok_record_types(): array {
 		),
 		'alloweddevicesravok' => array(
 			'label'    => 'Aparelhos liberados',
+			'singular' => 'Aparelho liberado',
 			'caps'     => array( 'ravok_item', 'ravok_items' ),
 			'supports' => array( 'title', 'custom-fields' ),
 			'fields'   => array(
@@ -57,6 +62,7 @@ function ravok_record_types(): array {
 		),
 		'clientesravok'       => array(
 			'label'    => 'Jogadores',
+			'singular' => 'Jogador',
 			'caps'     => array( 'ravok_player', 'ravok_players' ),
 			'supports' => array( 'title', 'custom-fields' ),
 			'fields'   => array(
@@ -85,6 +91,16 @@ function ravok_register_types(): void {
 			$type,
 			array(
 				'label'           => $definition['label'],
+				'labels'          => array(
+					'name'          => $definition['label'],
+					'singular_name' => $definition['singular'],
+					'add_new'       => 'Adicionar',
+					'add_new_item'  => 'Adicionar: ' . $definition['singular'],
+					'edit_item'     => 'Editar: ' . $definition['singular'],
+					'search_items'  => 'Buscar',
+					'not_found'     => 'Nada encontrado',
+					'all_items'     => $definition['label'],
+				),
 				'public'          => false,
 				'show_ui'         => true,
 				'show_in_rest'    => true,
@@ -239,9 +255,10 @@ function ravok_players_are_the_operators( array $caps, string $cap, int $user_id
 add_filter( 'map_meta_cap', 'ravok_players_are_the_operators', 10, 4 );
 
 // Gives the event operator role, and administrators, every capability over the four records,
-// and makes the game's role: create players, change published event codes.
+// and makes the game's role: create players, change published event codes, read the codes and
+// the allowed devices.
 function ravok_install_roles(): void {
-	$caps = array( 'read' => true, 'upload_files' => true );
+	$caps = array( 'read' => true, 'upload_files' => true, RAVOK_READ_LISTS => true );
 	$plurals = array_unique( array_map( static fn( array $definition ) => $definition['caps'][1], ravok_record_types() ) );
 	foreach ( $plurals as $plural ) {
 		foreach ( array( 'edit', 'edit_others', 'edit_published', 'edit_private', 'publish', 'read_private', 'delete', 'delete_others', 'delete_published', 'delete_private' ) as $verb ) {
@@ -261,6 +278,7 @@ function ravok_install_roles(): void {
 			'create_ravok_players'       => true,
 			'edit_others_ravok_codes'    => true,
 			'edit_published_ravok_codes' => true,
+			RAVOK_READ_LISTS             => true,
 		)
 	);
 	$admin = get_role( 'administrator' );
@@ -309,3 +327,58 @@ function ravok_codes_only_marked_used( stdClass $post, WP_REST_Request $request 
 	return $post;
 }
 add_filter( 'rest_pre_insert_passwordsravok', 'ravok_codes_only_marked_used', 10, 2 );
+
+// True when the REST route is one of ours or a WordPress one named by the pattern. Routes
+// match without regard to letter case, as WordPress matches them.
+function ravok_route_matches( string $pattern, WP_REST_Request $request ): bool {
+	return 1 === preg_match( '#^/wp/v2/(' . $pattern . ')(/|$)#i', $request->get_route() );
+}
+
+// Event codes and allowed devices are read only by accounts that hold the reading capability
+// (the game's account and the operator); anonymous readers get 401. The game compares the
+// codes itself, so its account, whose password ships with the game, keeps reading them.
+function ravok_lists_need_an_account( $result, WP_REST_Server $server, WP_REST_Request $request ) {
+	if ( null !== $result || ! ravok_route_matches( 'passwordsravok|alloweddevicesravok', $request ) ) {
+		return $result;
+	}
+	if ( ! in_array( $request->get_method(), array( 'GET', 'HEAD' ), true ) || current_user_can( RAVOK_READ_LISTS ) ) {
+		return $result;
+	}
+	return new WP_Error( 'rest_forbidden', 'Sign in to read this list.', array( 'status' => rest_authorization_required_code() ) );
+}
+add_filter( 'rest_pre_dispatch', 'ravok_lists_need_an_account', 10, 3 );
+
+// The user list and the users' records would name the accounts' logins to anyone: anonymous
+// readers are refused.
+function ravok_users_need_an_account( $result, WP_REST_Server $server, WP_REST_Request $request ) {
+	if ( null !== $result || is_user_logged_in() || ! ravok_route_matches( 'users', $request ) ) {
+		return $result;
+	}
+	return new WP_Error( 'rest_forbidden', 'Sign in to read the users.', array( 'status' => 401 ) );
+}
+add_filter( 'rest_pre_dispatch', 'ravok_users_need_an_account', 10, 3 );
+
+// The game's account may not change any user, itself included (its e-mail, login password or
+// profile), nor list, create, change or revoke application passwords: with the password that
+// every copy of the game holds, that would let anyone lock every game out or keep a password
+// of their own.
+function ravok_game_account_keeps_its_user( array $caps, string $cap, int $user_id ): array {
+	$user_caps = array(
+		'edit_user', 'edit_users', 'delete_user', 'remove_user', 'promote_user', 'add_user_meta',
+		'edit_user_meta', 'delete_user_meta', 'create_app_password', 'list_app_passwords',
+		'read_app_password', 'edit_app_password', 'delete_app_passwords', 'delete_app_password',
+	);
+	if ( ! in_array( $cap, $user_caps, true ) ) {
+		return $caps;
+	}
+	$user = get_userdata( $user_id );
+	return $user && in_array( RAVOK_GAME_ROLE, (array) $user->roles, true ) ? array( 'do_not_allow' ) : $caps;
+}
+add_filter( 'map_meta_cap', 'ravok_game_account_keeps_its_user', 10, 3 );
+
+// The event site takes no comments or pings, from any account.
+add_filter( 'comments_open', '__return_false' );
+add_filter( 'pings_open', '__return_false' );
+
+require_once __DIR__ . '/includes/players-csv.php';
+require_once __DIR__ . '/includes/admin-lists.php';

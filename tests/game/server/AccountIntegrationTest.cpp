@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/game/server/EventServerEnv.h"
 #include "engine/net/WebRequest.h"
@@ -25,8 +26,6 @@ using game::RegisterState;
 
 namespace account_test {
 namespace {
-
-std::string Marker() { return server_test::UniqueMarker("ACC"); }
 
 class ServerIntegrationAccount : public AccountGame {
 protected:
@@ -47,6 +46,16 @@ protected:
                                              env["RAVOK_OPERATOR_PASSWORD"]};
     }
 
+    // The players and codes a test made go again, so the server keeps only its own data.
+    void TearDown() override {
+        std::vector<std::string> left = server_test::DeleteMadeRecords(env, markers, made);
+        EXPECT_TRUE(left.empty()) << "not deleted: " << testing::PrintToString(left);
+        AccountGame::TearDown();
+    }
+
+    // A text no other run uses; the players named with it are deleted after the test.
+    std::string Marker() { return markers.emplace_back(server_test::UniqueMarker("ACC")); }
+
     std::shared_ptr<engine::WebRequest> AsOperator(std::shared_ptr<engine::WebRequest> request) {
         request->SetRequestHeader("Authorization", operatorAccount.AuthorizationHeader());
         request->Send();
@@ -63,6 +72,8 @@ protected:
             << name;
     }
 
+    std::vector<std::string> markers;
+    std::vector<std::string> made;  // records to delete after the test ("passwordsravok/57")
     std::map<std::string, std::string> env;
     game::ServerConfig operatorAccount;
 };
@@ -107,6 +118,7 @@ TEST_F(ServerIntegrationAccount, AcceptedCodeIsUsedOnTheServerAfterwards) {
     auto made = AsOperator(engine::WebRequest::Post(ServerSettings.UrlPasswords(), form));
     ASSERT_EQ(made->ResponseCode(), 201) << made->Text();
     std::string id = nlohmann::json::parse(made->Text())["id"].dump();
+    this->made.push_back("passwordsravok/" + id);
 
     game::PasswordsController& passwords = *game::PasswordsController::Instance;
     engine::TaskHandle check = passwords.StartTask(passwords.VerifyPassword(code, "101"));

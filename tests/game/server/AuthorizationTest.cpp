@@ -307,7 +307,9 @@ TEST_F(AuthorizationClient, SecondInstanceRemovesItselfAndANewOneStartsEmpty) {
     EXPECT_EQ(third.PasswordRequestStatus, RequestStatus::DOING);
 }
 
-TEST_F(AuthorizationClient, GetsStoreTheWrappedAnswerWithAJsonContentTypeAndNoAuthorization) {
+// The destinations go unsigned; the codes and the devices, which the server keeps from
+// anonymous readers, carry the game's account.
+TEST_F(AuthorizationClient, GetsStoreTheWrappedAnswerWithAJsonContentTypeSignedOnlyForLists) {
     for (const Collection& c : Collections()) {
         SCOPED_TRACE(c.Name);
         Log.Clear();
@@ -321,7 +323,8 @@ TEST_F(AuthorizationClient, GetsStoreTheWrappedAnswerWithAJsonContentTypeAndNoAu
         Seen last = SeenRequests().back();
         EXPECT_EQ(last.Method, "GET");
         EXPECT_EQ(last.Header("Content-Type"), "application/json");
-        EXPECT_EQ(last.Header("Authorization"), "<absent>");
+        EXPECT_EQ(last.Header("Authorization"),
+                  c.Holder == &Authorization::DestinyJson ? "<absent>" : BASIC);
     }
     Seen destinations = SeenRequests()[0];
     auto types = destinations.Params.equal_range("type[]");
@@ -589,6 +592,7 @@ TEST_F(AuthorizationClient, WithoutAPasswordWritesAreNotSentButGetsWork) {
 
     ASSERT_TRUE(Run(*auth, auth->RequestPasswords()));
     EXPECT_EQ(auth->PasswordsJson, WrapAnswer(CODES));
+    EXPECT_EQ(SeenRequests().back().Header("Authorization"), "<absent>");
 }
 
 TEST_F(AuthorizationClient, WithoutAConfigurationEveryRequestFailsQuietly) {

@@ -4,12 +4,16 @@
 
 #include <unistd.h>
 
+#include <httplib.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/storage/FileSystem.h"
 
@@ -51,6 +55,35 @@ inline std::string UniqueMarker(const std::string& prefix) {
     auto now = std::chrono::system_clock::now().time_since_epoch();
     return prefix + "-" + std::to_string(getpid()) + "-" +
            std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
+}
+
+// Deletes, as the operator of the env file's server, the players found by each marker and the
+// records at the given paths under the REST base ("passwordsravok/57"), so that a test leaves
+// the server's data as it found it. Returns what could not be deleted.
+inline std::vector<std::string> DeleteMadeRecords(std::map<std::string, std::string> env,
+                                                  const std::vector<std::string>& markers,
+                                                  std::vector<std::string> records) {
+    const std::string& base = env["RAVOK_SERVER_URL"];
+    size_t pathStart = base.find('/', base.find("://") + 3);
+    if (pathStart == std::string::npos) return records;
+    httplib::Client client(base.substr(0, pathStart));
+    client.set_basic_auth(env["RAVOK_OPERATOR_USER"], env["RAVOK_OPERATOR_PASSWORD"]);
+    client.set_read_timeout(30);
+    const std::string api = base.substr(pathStart);
+    for (const std::string& marker : markers) {
+        httplib::Result found = client.Get(api + "/clientesravok?search=" + marker);
+        if (!found || found->status != 200) continue;
+        nlohmann::json players = nlohmann::json::parse(found->body, nullptr, false);
+        if (!players.is_array()) continue;
+        for (const nlohmann::json& player : players)
+            records.push_back("clientesravok/" + player["id"].dump());
+    }
+    std::vector<std::string> left;
+    for (const std::string& record : records) {
+        httplib::Result deleted = client.Delete(api + "/" + record + "?force=true");
+        if (!deleted || deleted->status != 200) left.push_back(record);
+    }
+    return left;
 }
 
 }  // namespace server_test

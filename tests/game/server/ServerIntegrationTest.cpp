@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "tests/game/server/EventServerEnv.h"
 #include "engine/net/WebRequest.h"
@@ -24,8 +25,6 @@
 namespace game {
 namespace {
 
-
-std::string Marker() { return server_test::UniqueMarker("INT"); }
 
 class ServerIntegration : public ServerWorld {
 protected:
@@ -54,6 +53,17 @@ protected:
         StepFrames(1);
     }
 
+    // The players and codes a test made go again, so the server keeps only its own data.
+    void TearDown() override {
+        std::vector<std::string> left = server_test::DeleteMadeRecords(env, markers, made);
+        EXPECT_TRUE(left.empty()) << "not deleted: " << testing::PrintToString(left);
+        ServerWorld::TearDown();
+    }
+
+    // A text no other run uses, for the records a test makes; the players named with it are
+    // deleted after the test.
+    std::string Marker() { return markers.emplace_back(server_test::UniqueMarker("INT")); }
+
     // A request signed by the operator, which may read players and create codes.
     std::shared_ptr<engine::WebRequest> AsOperator(std::shared_ptr<engine::WebRequest> request) {
         request->SetRequestHeader("Authorization", operatorAccount.AuthorizationHeader());
@@ -70,7 +80,9 @@ protected:
         form.AddField("password_ravok_passwords_shopping", "101");
         auto made = AsOperator(engine::WebRequest::Post(gameAccount.UrlPasswords(), form));
         EXPECT_EQ(made->ResponseCode(), 201) << made->Text();
-        return ReadId(made->Text());
+        std::string id = ReadId(made->Text());
+        if (!id.empty()) this->made.push_back("passwordsravok/" + id);
+        return id;
     }
 
     static std::string ReadId(const std::string& body) {
@@ -84,6 +96,8 @@ protected:
         return nullptr;
     }
 
+    std::vector<std::string> markers;
+    std::vector<std::string> made;  // records to delete after the test ("passwordsravok/57")
     std::map<std::string, std::string> env;
     ServerConfig gameAccount;
     ServerConfig operatorAccount;
@@ -191,7 +205,13 @@ TEST_F(ServerIntegration, WrongPasswordIsRefused) {
     EXPECT_TRUE(Log.Contains("UPDATE PASSWORD Error downloading: HTTP 401. URL = " +
                              gameAccount.UrlPasswords() + "/" + id));
 
-    // GETs carry no password and still work; the code stayed unused.
+    // A wrong password is no account at all: the codes are not read either.
+    ASSERT_TRUE(Run(*auth, auth->RequestPasswords()));
+    EXPECT_EQ(auth->PasswordRequestStatus, RequestStatus::ERROR);
+    EXPECT_TRUE(Log.Contains("Error downloading: HTTP 401 URL: " + gameAccount.UrlPasswords()));
+
+    // Read with the right password, the code stayed unused.
+    ServerConfig::Install(gameAccount);
     ASSERT_TRUE(Run(*auth, auth->RequestPasswords()));
     EXPECT_EQ(auth->PasswordRequestStatus, RequestStatus::SUCCESS);
     PasswordsCollection codes = ParsePasswordsCollection(auth->PasswordsJson);

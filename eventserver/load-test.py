@@ -1,0 +1,178 @@
+#!/usr/bin/env python3
+"""What 300 phones do in the first minute of an event, against servers on this machine.
+
+Each phone, arriving at an even pace over the minute, asks what the game asks at start: the
+destinations, the allowed devices and the event codes (those two signed with the game's
+account), registers its player (one POST) and, for one phone in three, marks a code used
+(one PUT). Reports per server the requests lost (no 2xx answer, or a registration missing
+from the database afterwards: must be 0) and the 50th and 99th percentile times. The codes
+and players it makes are deleted at the end. Run by hand, never in CI:
+
+    eventserver/rehearsal.sh start
+    eventserver/load-test.py http://127.0.0.1:8120 http://127.0.0.1:8121
+    eventserver/rehearsal.sh stop
+
+Only servers on 127.0.0.1 are accepted. The accounts come from the env file of the rehearsal
+(build/rehearsal/env, or --env FILE).
+"""
+import argparse
+import base64
+import json
+import os
+import statistics
+import sys
+import threading
+import time
+import urllib.error
+import urllib.parse
+import urllib.request
+
+REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def read_env(path):
+    values = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            key, _, value = line.strip().partition("=")
+            values[key] = value.strip('"')
+    return values
+
+
+def basic(user, password):
+    return "Basic " + base64.b64encode(f"{user}:{password}".encode()).decode()
+
+
+def request(method, url, auth=None, form=None, body=None, timeout=30):
+    """(status, seconds); status 0 when no answer came."""
+    headers = {}
+    data = None
+    if auth:
+        headers["Authorization"] = auth
+    if form is not None:
+        data = urllib.parse.urlencode(form).encode()
+        headers["Content-Type"] = "application/x-www-form-urlencoded"
+    if body is not None:
+        data = body.encode()
+        headers["Content-Type"] = "application/json"
+    if method == "GET":
+        headers["Content-Type"] = "application/json"
+    started = time.monotonic()
+    try:
+        with urllib.request.urlopen(urllib.request.Request(url, data, headers, method=method), timeout=timeout) as r:
+            text = r.read()
+            return r.status, time.monotonic() - started, text
+    except urllib.error.HTTPError as e:
+        return e.code, time.monotonic() - started, b""
+    except OSError:
+        return 0, time.monotonic() - started, b""
+
+
+def percentile(values, p):
+    ordered = sorted(values)
+    return ordered[min(len(ordered) - 1, int(round(p / 100 * (len(ordered) - 1))))]
+
+
+def run(site, env, phones, seconds, marker):
+    api = site.rstrip("/") + "/wp-json/wp/v2"
+    game = basic(env["RAVOK_SERVER_USER"], env["RAVOK_SERVER_PASSWORD"])
+    operator = basic(env["RAVOK_OPERATOR_USER"], env["RAVOK_OPERATOR_PASSWORD"])
+
+    # A code for every third phone, made beforehand as the operator.
+    codes = []
+    for i in range(0, phones, 3):
+        status, _, text = request("POST", api + "/passwordsravok", operator,
+                                  form={"status": "publish", "password_ravok_password": f"{marker}-{i}",
+                                        "password_ravok_passwords_shopping": "101"})
+        if status != 201:
+            sys.exit(f"load-test: cannot create a code on {site} (HTTP {status})")
+        codes.append(json.loads(text)["id"])
+
+    results = []  # (kind, status, seconds)
+    lock = threading.Lock()
+
+    def phone(i):
+        mine = [
+            ("destinations", request("GET", api + "/destinosravok?type[]=page&type[]=post&per_page=100")),
+            ("devices", request("GET", api + "/alloweddevicesravok", game)),
+            ("codes", request("GET", api + "/passwordsravok", game)),
+            ("registration", request("POST", api + "/clientesravok", game, form={
+                "clientes_ravok_name": f"Jogador {marker}-{i} | Shopping Centro", "clientes_ravok_email": f"jogador{i}@example.com",
+                "clientes_ravok_phone": "+55 11 90000-0000", "clientes_ravok_shopping": "101",
+                "clientes_ravok_uniqueID": f"{marker}-{i}"})),
+        ]
+        if i % 3 == 0:
+            mine.append(("code mark", request("PUT", f"{api}/passwordsravok/{codes[i // 3]}", game,
+                                              body='{"password_ravok_used_password":"on"}')))
+        with lock:
+            results.extend((kind, status, took) for kind, (status, took, _) in mine)
+
+    threads = []
+    started = time.monotonic()
+    for i in range(phones):
+        delay = started + i * seconds / phones - time.monotonic()
+        if delay > 0:
+            time.sleep(delay)
+        t = threading.Thread(target=phone, args=(i,))
+        t.start()
+        threads.append(t)
+    for t in threads:
+        t.join()
+    elapsed = time.monotonic() - started
+
+    # Every registration must be in the database.
+    stored = set()
+    page = 1
+    while True:
+        status, _, text = request("GET", f"{api}/clientesravok?search={marker}&per_page=100&page={page}", operator)
+        if status != 200 or not json.loads(text):
+            break
+        batch = json.loads(text)
+        stored.update(p["id"] for p in batch if p.get("clientes_ravok_uniqueID", "").startswith(marker))
+        page += 1
+    for player in stored:
+        request("DELETE", f"{api}/clientesravok/{player}?force=true", operator)
+    for code in codes:
+        request("DELETE", f"{api}/passwordsravok/{code}?force=true", operator)
+
+    failed = [r for r in results if not 200 <= r[1] < 300]
+    times = [r[2] for r in results]
+    return {
+        "site": site, "requests": len(results), "failed": len(failed),
+        "registrations missing": phones - len(stored), "seconds": elapsed,
+        "p50": percentile(times, 50), "p99": percentile(times, 99), "max": max(times),
+        "by kind": {kind: (percentile([r[2] for r in results if r[0] == kind], 50),
+                           percentile([r[2] for r in results if r[0] == kind], 99))
+                    for kind in sorted({r[0] for r in results})},
+    }
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("sites", nargs="+", help="server base addresses, such as http://127.0.0.1:8120")
+    parser.add_argument("--env", default=os.path.join(REPO, "build", "rehearsal", "env"))
+    parser.add_argument("--phones", type=int, default=300)
+    parser.add_argument("--seconds", type=float, default=60)
+    args = parser.parse_args()
+    if not 1 <= args.phones <= 1000 or not 1 <= args.seconds <= 600:
+        parser.error("--phones from 1 to 1000, --seconds from 1 to 600")
+    for site in args.sites:
+        if urllib.parse.urlsplit(site).hostname != "127.0.0.1":
+            parser.error(f"{site}: only servers on 127.0.0.1 are load-tested")
+    env = read_env(args.env)
+    status = 0
+    for site in args.sites:
+        report = run(site, env, args.phones, args.seconds, f"LOAD-{os.getpid()}-{int(time.time())}")
+        lost = report["failed"] + report["registrations missing"]
+        print(f"{site}: {report['requests']} requests from {args.phones} phones in {report['seconds']:.1f} s; "
+              f"lost {lost} ({report['failed']} without a 2xx answer, {report['registrations missing']} "
+              f"registrations missing); p50 {report['p50'] * 1000:.0f} ms, p99 {report['p99'] * 1000:.0f} ms, "
+              f"max {report['max'] * 1000:.0f} ms")
+        for kind, (p50, p99) in report["by kind"].items():
+            print(f"    {kind:13} p50 {p50 * 1000:6.0f} ms   p99 {p99 * 1000:6.0f} ms")
+        status |= 1 if lost else 0
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# shellcheck disable=SC2016  # jq filters name their variables in single quotes
+# Writes a printable poster (an A4 HTML page) for each destination of the running server: its
+# name, the event's dates, whether a code is asked, and the game's address as a QR code that
+# phones open.
+#   eventserver/posters.sh [--url GAME_URL] [FOLDER]
+# GAME_URL defaults to the server's /jogo/ (the browser build of the game); FOLDER to
+# build/posters. Open a page in a browser and print it.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+
+game_url="$site_url/jogo/"
+if [ "${1:-}" = "--url" ]; then
+  [ $# -ge 2 ] || die "usage: eventserver/posters.sh [--url GAME_URL] [FOLDER]"
+  game_url="$2"
+  shift 2
+fi
+[ $# -le 1 ] || die "usage: eventserver/posters.sh [--url GAME_URL] [FOLDER]"
+[[ "$game_url" =~ ^https?://[^[:space:]\"\'\<\>]+$ ]] || die "$game_url is not an http(s) address"
+folder="${1:-$repo_root/build/posters}"
+command -v qrencode >/dev/null || die "qrencode is missing: run eventserver/install.sh"
+
+destinations="$(curl -sf --max-time 30 "$api_url/destinosravok?per_page=100")" ||
+  die "cannot read the destinations from $api_url: start the server with eventserver/start.sh"
+mkdir -p "$folder"
+qr="$(qrencode -t SVG --inline -m 2 -s 10 -l M -o - "$game_url")"
+
+count=0
+while IFS= read -r destination; do
+  id="$(jq -r '.id' <<<"$destination")"
+  # Every text from the server is escaped for HTML by jq's @html.
+  jq -r --arg qr "$qr" --arg url "$game_url" '
+    def codes: (.destinos_ravok_use_passwords | ascii_downcase) as $u | ($u == "1" or $u == "on");
+    "<!DOCTYPE html>
+<html lang=\"pt-BR\"><head><meta charset=\"utf-8\"><title>Ravok: \(.title.rendered | @html)</title>
+<style>
+  @page { size: A4; margin: 15mm; }
+  body { font-family: sans-serif; text-align: center; color: #111; }
+  h1 { font-size: 34pt; margin: 10mm 0 4mm; }
+  h2 { font-size: 22pt; font-weight: normal; margin: 0 0 8mm; }
+  .qr svg { width: 120mm; height: 120mm; }
+  p { font-size: 16pt; margin: 4mm 0; }
+  .url { font-family: monospace; font-size: 14pt; }
+</style></head><body>
+<h1>Caça aos vilões Ravok</h1>
+<h2>\(.title.rendered | @html)</h2>
+<p>De \(.destinos_ravok_initial_date | @html) a \(.destinos_ravok_final_date | @html)</p>
+<div class=\"qr\">\($qr)</div>
+<p>Aponte a câmera do celular para o código e jogue aqui no shopping.</p>
+<p class=\"url\">\($url | @html)</p>
+\(if codes then "<p>Peça o seu código do evento aos responsáveis.</p>" else "" end)
+</body></html>"' <<<"$destination" >"$folder/destino-$id.html"
+  count=$((count + 1))
+done < <(jq -c '.[]' <<<"$destinations")
+say "wrote $count posters to $folder (the QR code opens $game_url)"
