@@ -208,7 +208,9 @@ TEST_F(MainScreensTest, TheAppearingScreenTakesTheTapsAtOnceAndTheLeavingOneNoLo
     // Back to the menu, which lies before the inventory among the screens.
     ASSERT_TRUE(Tap("InventoryBackButton"));
     StepUntil([] { return ScreenManager::Instance->NewScreenToShow() == S::MENU; });
-    StepSeconds(0.1);
+    // A little over a third of the slide: the menu's button is on the screen, the inventory's
+    // back button not yet under the menu's panel.
+    StepSeconds(0.18);
     auto controlAtCentreOf = [](const std::string& name) {
         engine::GameObject* object = engine::FindObject(name);
         EXPECT_NE(object, nullptr) << name;
