@@ -92,6 +92,8 @@ private:
     int Villains() override;
     std::optional<PoseRecord> PoseOf(const std::string& name) override;
     std::optional<AnimatorRecord> AnimatorOf(const std::string& name) override;
+    std::optional<float> FillOf(const std::string& name) override;
+    std::optional<bool> SoundPlaying(const std::string& name) override;
 
     void BuildWorld();
     void InstallServer();
