@@ -90,12 +90,17 @@ Target& BuildTarget(engine::GameObject& parent, const std::string& name, bool ar
     animator.AddTransition(engine::Animator::ANY_STATE, "Increase", "Increase");
     animator.AddEvent("Idle", 0, enabler, "EnableCollider");
     animator.AddEvent("Hit", 0, enabler, "DisableCollider");
-    auto scale = [ref = engine::Ref<engine::GameObject>(object)](float size) {
-        if (ref) ref->GetTransform().SetLocalScale(glm::vec3(size * 2 * TARGET_RADIUS));
-    };
-    animator.AddCurve("Idle", 1, 1, scale);
-    animator.AddCurve("Hit", 1, 0.2f, scale);
-    animator.AddCurve("Increase", 0.2f, 1, scale);
+    // It throbs gently while live, pops small when struck and grows back with an overshoot.
+    using engine::Ease;
+    const glm::vec3 full(2 * TARGET_RADIUS);
+    const glm::vec3 struck(0.2f * 2 * TARGET_RADIUS);
+    animator.AddScaleKeys("Idle", object, {{0, full},
+                                           {0.5f, full * 1.08f, Ease::IN_OUT},
+                                           {1.0f, full, Ease::IN_OUT}});
+    animator.AddScaleKeys("Hit", object, {{0, full},
+                                          {0.06f, full * 1.25f, Ease::OUT},
+                                          {0.3f, struck, Ease::IN}});
+    animator.AddScaleKeys("Increase", object, {{0, struck}, {0.4f, full, Ease::BACK}});
     // In AR the target animates only while it reacts to a hit.
     if (ar) animator.SetEnabled(false);
     target.Animator = &animator;
@@ -109,11 +114,13 @@ void BuildArenaTarget(engine::GameObject& targets, TargetController& controller)
     auto& side = slide.AddComponent<engine::Animator>();
     side.AddState({.Name = "ToRight", .Length = SLIDE_SECONDS, .Next = "ToLeft"});
     side.AddState({.Name = "ToLeft", .Length = SLIDE_SECONDS, .Next = "ToRight"});
-    auto place = [ref = engine::Ref<engine::GameObject>(slide)](float x) {
-        if (ref) ref->GetTransform().SetLocalPosition({x, 0, TARGETS_DEPTH});
-    };
-    side.AddCurve("ToRight", -SLIDE_HALF_WIDTH, SLIDE_HALF_WIDTH, place);
-    side.AddCurve("ToLeft", SLIDE_HALF_WIDTH, -SLIDE_HALF_WIDTH, place);
+    // It slows at each end before it turns back.
+    const glm::vec3 left{-SLIDE_HALF_WIDTH, 0, TARGETS_DEPTH};
+    const glm::vec3 right{SLIDE_HALF_WIDTH, 0, TARGETS_DEPTH};
+    side.AddPositionKeys("ToRight", slide,
+                         {{0, left}, {SLIDE_SECONDS, right, engine::Ease::IN_OUT}});
+    side.AddPositionKeys("ToLeft", slide,
+                         {{0, right}, {SLIDE_SECONDS, left, engine::Ease::IN_OUT}});
     Target& target = BuildTarget(slide, "Target", false);
     target.SideAnimator = &side;
     controller.Targets.emplace_back(&target);
@@ -160,6 +167,10 @@ void BuildShield(engine::GameObject& shield) {
             spin.AddState({.Name = "Still"});
             spin.AddState({.Name = "Spin", .Length = 0.3f, .Loop = true});
             spin.AddTransition(engine::Animator::ANY_STATE, "Rotate", "Spin");
+            // The disc turns over and over as it flies.
+            spin.AddRotationKeys("Spin", body, {{0, {20, 0, 0}},
+                                                {0.15f, {20, 180, 0}},
+                                                {0.3f, {20, 360, 0}}});
         }};
     effect.HitShootingEffect = {
         "ShieldImpact", [](engine::GameObject& impact) {
@@ -223,7 +234,15 @@ engine::GameObject& BuildHud(engine::Scene& scene, ShootingController& match, bo
     Place(time.Owner(), 820, 1800, 220, 100);
     match.TimeText = &time;
     auto& pulse = time.Owner().AddComponent<engine::Animator>();
-    pulse.AddState({.Name = "Pulse", .Length = 1.0f, .Loop = true});
+    // The clock beats once a second in the last seconds, faster as the match runs out (the
+    // match sets "Speed"; 0 holds it).
+    pulse.AddState({.Name = "Pulse", .Length = 1.0f, .Loop = true, .SpeedFloat = "Speed"});
+    pulse.AddScaleKeys("Pulse", time.Owner(), {{0, {1, 1, 1}},
+                                               {0.15f, {1.25f, 1.25f, 1}, engine::Ease::OUT},
+                                               {0.6f, {1, 1, 1}, engine::Ease::IN_OUT}});
+    pulse.AddColorKeys("Pulse", time.Owner(), {{0, LABEL_WHITE},
+                                               {0.15f, {1.0f, 0.35f, 0.3f, 1}, engine::Ease::OUT},
+                                               {0.6f, LABEL_WHITE, engine::Ease::IN_OUT}});
     match.CountdownAnimator = &pulse;
 
     engine::GameObject& bar = Place(canvas.AddChild("ProgressBar"), 60, 310, 960, 50);

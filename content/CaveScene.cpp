@@ -47,6 +47,9 @@ constexpr engine::Color GRAPHITE{0.16f, 0.17f, 0.2f, 1.0f};
 constexpr engine::Color SCREEN_GLOW{0.25f, 0.75f, 0.95f, 1.0f};
 constexpr engine::Color GLASS{0.6f, 0.9f, 1.0f, 0.25f};
 constexpr engine::Color LIGHT{1.0f, 0.93f, 0.55f, 1.0f};
+// How far below its place the garage platform waits, and the computer screen's flicker cycle.
+constexpr float PLATFORM_DEPTH = 0.9f;
+constexpr float FLICKER_SECONDS = 3.7f;
 
 // The group a scene's models hang in, on its target, at a size that fits the target's share of
 // the view.
@@ -199,6 +202,43 @@ void BuildRavokScene(engine::GameObject& target) {
     animator.AddEvent("Leap", 2.0f, impact, "PlayAudio");
     animator.AddEvent("Story", 0, narration, "PlayAudio");
     BuildRavokModel(hero);
+    // He swings down from the dark on his line, lands as the impact sounds (at 2 s) and then
+    // breathes while he tells the story; his pose sways a little.
+    using engine::Ease;
+    const glm::vec3 high{-1.4f, 2.2f, 0.4f};
+    const glm::vec3 full{1, 1, 1};
+    animator.AddPositionKeys("Waiting", hero, {{0, high}});
+    animator.AddScaleKeys("Waiting", hero, {{0, full}});
+    animator.AddRotationKeys("Waiting", hero, {{0, {0, 0, -30}}});
+    animator.AddPositionKeys("Leap", hero, {{0, high},
+                                            {1.0f, {-0.5f, 1.4f, 0.2f}, Ease::IN},
+                                            {1.6f, {0.1f, 0.6f, 0}, Ease::LINEAR},
+                                            {2.0f, {}, Ease::OUT}});
+    animator.AddRotationKeys("Leap", hero, {{0, {0, 0, -30}},
+                                            {1.0f, {0, 0, -10}, Ease::IN_OUT},
+                                            {1.6f, {0, 0, 15}, Ease::LINEAR},
+                                            {2.0f, {}, Ease::OUT}});
+    animator.AddScaleKeys("Leap", hero, {{0, full},
+                                         {2.0f, full},
+                                         {2.12f, {1.12f, 0.84f, 1.12f}, Ease::OUT},
+                                         {2.5f, full, Ease::BACK}});
+    animator.AddPositionKeys("Story", hero, {{0, {}}});
+    animator.AddRotationKeys("Story", hero, {{0, {}}});
+    animator.AddScaleKeys("Story", hero, {{0, full},
+                                          {1.5f, {1.02f, 1.03f, 1.02f}, Ease::IN_OUT},
+                                          {3.0f, full, Ease::IN_OUT},
+                                          {4.5f, {1.02f, 1.03f, 1.02f}, Ease::IN_OUT},
+                                          {6.0f, full, Ease::IN_OUT},
+                                          {7.5f, {1.02f, 1.03f, 1.02f}, Ease::IN_OUT},
+                                          {9.0f, full, Ease::IN_OUT},
+                                          {10.5f, {1.02f, 1.03f, 1.02f}, Ease::IN_OUT},
+                                          {12.0f, full, Ease::IN_OUT}});
+    animator.AddPositionKeys("Pose", hero, {{0, {}}});
+    animator.AddScaleKeys("Pose", hero, {{0, full}});
+    animator.AddRotationKeys("Pose", hero, {{0, {}},
+                                            {0.75f, {0, 12, 0}, Ease::IN_OUT},
+                                            {2.25f, {0, -12, 0}, Ease::IN_OUT},
+                                            {3.0f, {}, Ease::IN_OUT}});
     target.AddComponent<RavokController>().AnimatorController = &animator;
 }
 
@@ -228,6 +268,23 @@ void BuildComputerScene(engine::GameObject& target) {
     particles.BatParticles = &flock;
     particles.BatsSound = &AddSound(bats, "BatsSound", 4.0f);
     BuildComputerModel(computer);
+    // The big screen flickers now and then, as an old tube does.
+    if (engine::GameObject* screen = computer.FindDescendant("Screen")) {
+        using engine::Ease;
+        auto& flicker = screen->AddComponent<engine::Animator>();
+        flicker.AddState({.Name = "Flicker", .Length = FLICKER_SECONDS, .Loop = true});
+        const engine::Color dim = Shade(SCREEN_GLOW, 0.55f);
+        const engine::Color bright{0.55f, 0.92f, 1.0f, 1.0f};
+        flicker.AddColorKeys("Flicker", *screen, {{0, SCREEN_GLOW},
+                                                  {1.1f, SCREEN_GLOW, Ease::STEP},
+                                                  {1.15f, dim, Ease::STEP},
+                                                  {1.2f, bright, Ease::STEP},
+                                                  {1.3f, SCREEN_GLOW, Ease::STEP},
+                                                  {2.4f, Shade(SCREEN_GLOW, 0.85f), Ease::IN_OUT},
+                                                  {2.45f, dim, Ease::STEP},
+                                                  {2.6f, SCREEN_GLOW, Ease::OUT},
+                                                  {FLICKER_SECONDS, SCREEN_GLOW}});
+    }
 
     auto& controller = target.AddComponent<ComputerController>();
     controller.SoundController = &sounds;
@@ -284,6 +341,13 @@ void BuildGarageScene(engine::GameObject& target) {
     platform.AddEvent("Rising", 0.5f, particles, "PlaySmokesGarage");
     platform.AddEvent("Rising", 3.5f, particles, "PlayFireGarage");
     BuildPlatformModel(platform.Owner());
+    // The platform comes up out of the floor, the vehicle on it, then the vehicle drives off.
+    using engine::Ease;
+    const glm::vec3 sunk{0, -PLATFORM_DEPTH, 0};
+    platform.AddPositionKeys("Down", platform.Owner(), {{0, sunk}});
+    platform.AddPositionKeys("Rising", platform.Owner(),
+                             {{0, sunk}, {0.3f, sunk}, {4.0f, {}, Ease::IN_OUT}});
+    platform.AddPositionKeys("Up", platform.Owner(), {{0, {}}});
 
     auto& vehicle = garage.AddChild("Drevik").AddComponent<engine::Animator>();
     vehicle.AddState({.Name = "Parked"});
@@ -293,6 +357,20 @@ void BuildGarageScene(engine::GameObject& target) {
     vehicle.AddTransition("Parked", "StartCar", "Waiting");
     vehicle.AddEvent("DrivingOut", 0, engineSound, "PlayAudio");
     BuildVehicleModel(vehicle.Owner());
+    engine::GameObject& car = vehicle.Owner();
+    const glm::vec3 gone{3.2f, 0, -0.6f};
+    vehicle.AddPositionKeys("Parked", car, {{0, sunk}});
+    vehicle.AddPositionKeys("Waiting", car, {{0, sunk}, {0.3f, sunk}, {4.0f, {}, Ease::IN_OUT}});
+    // It rocks back as the engine starts, then pulls away, faster and faster.
+    vehicle.AddPositionKeys("DrivingOut", car, {{0, {}},
+                                                {0.6f, {-0.05f, 0, 0}, Ease::OUT},
+                                                {1.2f, {}, Ease::IN_OUT},
+                                                {6.0f, gone, Ease::IN}});
+    vehicle.AddRotationKeys("DrivingOut", car, {{0, {}},
+                                                {0.6f, {0, 0, -3}, Ease::OUT},
+                                                {1.2f, {0, 0, 2}, Ease::IN_OUT},
+                                                {2.0f, {}, Ease::OUT}});
+    vehicle.AddPositionKeys("Out", car, {{0, gone}});
 
     auto& controller = target.AddComponent<GarageController>();
     controller.SoundController = &sounds;
@@ -331,6 +409,9 @@ void BuildUniformScene(engine::GameObject& target, engine::GameObject& canvas) {
         animator.AddState({.Name = step.State, .Length = 2.0f, .Next = step.Next});
         animator.AddEvent(step.State, 0, turn, "PlayAudio");
         animator.AddEvent(step.State, 1.9f, showcase, step.Stop);
+        // The capsules turn a full round and come to rest facing the player at the stop.
+        animator.AddRotationKeys(step.State, capsules,
+                                 {{0, {}}, {1.9f, {0, 360, 0}, engine::Ease::IN_OUT}});
     }
 
     engine::Button& next = AddButton(canvas, "UniformNextButton", "Próximo",

@@ -31,6 +31,8 @@ constexpr float BANNER_SECONDS = 0.4f;
 // the player even at a phone's ordinary accuracy of a few metres.
 constexpr float USER_ICON_SIZE = 9.0f;
 constexpr float RADAR_DIAMETER = 48.0f;
+constexpr float RADAR_BREATH_SECONDS = 2.4f;
+constexpr float USER_PULSE_SECONDS = 1.2f;
 constexpr float BUTTON_Y = 60.0f;
 
 engine::SpriteRenderer& AddSprite(engine::GameObject& object, const std::string& path) {
@@ -88,6 +90,12 @@ engine::Animator& BuildAllHeroesMessage(engine::GameObject& canvas) {
     animator.AddTransition(engine::Animator::ANY_STATE, "Hide", "Hiding");
     animator.AddActivation("Showing", panel, true);
     animator.AddActivation("Hidden", panel, false);
+    // It swells in from nothing with a little overshoot and shrinks away.
+    const glm::vec3 full{1, 1, 1};
+    const glm::vec3 none{0.01f, 0.01f, 1};
+    animator.AddScaleKeys("Showing", panel, {{0, none}, {BANNER_SECONDS, full, engine::Ease::BACK}});
+    animator.AddScaleKeys("Shown", panel, {{0, full}});
+    animator.AddScaleKeys("Hiding", panel, {{0, full}, {BANNER_SECONDS, none, engine::Ease::IN}});
     return animator;
 }
 
@@ -110,11 +118,31 @@ void BuildHuntScene(engine::Scene& scene) {
     circle.GetTransform().SetLocalScale({RADAR_DIAMETER, RADAR_DIAMETER, 1});
     AddSprite(circle, "Hunt/map_radar");
     hunt.PlayerRadar = &radar;
+    // The hunt sizes the radar by the accuracy; its circle breathes inside that.
+    using engine::Ease;
+    auto& breath = circle.AddComponent<engine::Animator>();
+    breath.AddState({.Name = "Breathe", .Length = RADAR_BREATH_SECONDS, .Loop = true});
+    const glm::vec3 wide{RADAR_DIAMETER, RADAR_DIAMETER, 1};
+    const glm::vec3 narrow{RADAR_DIAMETER * 0.92f, RADAR_DIAMETER * 0.92f, 1};
+    breath.AddScaleKeys("Breathe", circle, {{0, narrow},
+                                            {RADAR_BREATH_SECONDS * 0.5f, wide, Ease::IN_OUT},
+                                            {RADAR_BREATH_SECONDS, narrow, Ease::IN_OUT}});
+    breath.AddAlphaKeys("Breathe", circle, {{0, 1},
+                                            {RADAR_BREATH_SECONDS * 0.5f, 0.7f, Ease::IN_OUT},
+                                            {RADAR_BREATH_SECONDS, 1, Ease::IN_OUT}});
     engine::GameObject& user = scene.CreateObject("UserIcon");
     user.GetTransform().SetPosition({0, 0, -0.5f});
     user.GetTransform().SetLocalScale({USER_ICON_SIZE, USER_ICON_SIZE, 1});
     AddSprite(user, "Hunt/map_player");
     hunt.UserIcon = &user;
+    // The player's portrait pulses lightly, so it reads as the live "you are here".
+    auto& pulse = user.AddComponent<engine::Animator>();
+    pulse.AddState({.Name = "Pulse", .Length = USER_PULSE_SECONDS, .Loop = true});
+    const glm::vec3 rest{USER_ICON_SIZE, USER_ICON_SIZE, 1};
+    const glm::vec3 swell{USER_ICON_SIZE * 1.08f, USER_ICON_SIZE * 1.08f, 1};
+    pulse.AddScaleKeys("Pulse", user, {{0, rest},
+                                       {USER_PULSE_SECONDS * 0.3f, swell, Ease::OUT},
+                                       {USER_PULSE_SECONDS * 0.7f, rest, Ease::IN_OUT}});
 
     engine::GameObject& canvas = scene.CreateObject("HuntCanvas");
     canvas.AddComponent<engine::Canvas>();

@@ -25,7 +25,12 @@ namespace {
 // Draw order above every scene's own canvas.
 constexpr int OVERLAY_SORT_ORDER = 100;
 constexpr float FADE_SECONDS = 1.0f;
-constexpr float PANEL_SECONDS = 0.3f;
+// The loading dots hop once each time a dot is added (0.15 s apart).
+constexpr float DOTS_HOP_SECONDS = 0.3f;
+constexpr float DOTS_HOP_HEIGHT = 30.0f;
+constexpr float PANEL_SECONDS = 0.4f;
+// How far above its place a pop-up starts its drop and ends its rise, reference units.
+constexpr float PANEL_DROP = 700.0f;
 
 engine::AudioSource& AddSound(engine::GameObject& object, const std::string& clip, float length) {
     auto& source = object.AddComponent<engine::AudioSource>();
@@ -70,6 +75,8 @@ void BuildLoading(engine::GameObject& overlay, GameController& controller) {
     auto& animator = loading.AddComponent<engine::Animator>();
     animator.AddState({.Name = "Shown", .Length = 1, .Loop = true});
     animator.AddEvent("Shown", 0, selector, "ChangeImage");
+    // Each new picture brightens in rather than cutting in.
+    animator.AddAlphaKeys("Shown", loading, {{0, 0.3f}, {0.25f, 1, engine::Ease::OUT}});
     loading.SetActive(false);
     controller.LoadingImage = &loading;
 
@@ -80,6 +87,17 @@ void BuildLoading(engine::GameObject& overlay, GameController& controller) {
     auto& animatorText = dots.Owner().AddComponent<TextAnimator>();
     animatorText.Text = &dots;
     animatorText.AudioSource = &AddSound(dots.Owner(), "beep", 0.12f);
+    // The dots hop while they count.
+    auto& hop = dots.Owner().AddComponent<engine::Animator>();
+    hop.AddState({.Name = "Hop", .Length = DOTS_HOP_SECONDS, .Loop = true});
+    hop.AddPositionKeys("Hop", dots.Owner(),
+                        {{0, {}},
+                         {DOTS_HOP_SECONDS * 0.5f, {0, DOTS_HOP_HEIGHT, 0}, engine::Ease::OUT},
+                         {DOTS_HOP_SECONDS, {}, engine::Ease::IN}});
+    hop.AddScaleKeys("Hop", dots.Owner(),
+                     {{0, {1.1f, 0.9f, 1}},
+                      {DOTS_HOP_SECONDS * 0.5f, {0.95f, 1.05f, 1}, engine::Ease::OUT},
+                      {DOTS_HOP_SECONDS, {1.1f, 0.9f, 1}, engine::Ease::IN}});
     dots.Owner().SetActive(false);
     controller.TextAnimator = &animatorText;
 }
@@ -108,9 +126,17 @@ MessageItem& BuildMessagePanel(engine::GameObject& overlay, const std::string& n
     animator.AddTransition(engine::Animator::ANY_STATE, "Hide", "Hiding");
     animator.AddActivation("Showing", panel, true);
     animator.AddActivation("Hidden", panel, false);
-    animator.AddCurve("Showing", 500, 0, [ref = engine::Ref<engine::GameObject>(panel)](float dy) {
-        if (ref) ref->GetTransform().SetLocalPosition({0, dy, 0});
-    });
+    // It drops in with a little bounce and is whisked back up; shrunk a little while above.
+    using engine::Ease;
+    const glm::vec3 above{0, PANEL_DROP, 0};
+    const glm::vec3 small{0.85f, 0.85f, 1};
+    const glm::vec3 full{1, 1, 1};
+    animator.AddPositionKeys("Showing", panel, {{0, above}, {PANEL_SECONDS, {}, Ease::BACK}});
+    animator.AddScaleKeys("Showing", panel, {{0, small}, {PANEL_SECONDS, full, Ease::OUT}});
+    animator.AddPositionKeys("Shown", panel, {{0, {}}});
+    animator.AddScaleKeys("Shown", panel, {{0, full}});
+    animator.AddPositionKeys("Hiding", panel, {{0, {}}, {PANEL_SECONDS, above, Ease::IN}});
+    animator.AddScaleKeys("Hiding", panel, {{0, full}, {PANEL_SECONDS, small, Ease::IN}});
     item.Animator = &animator;
     return item;
 }

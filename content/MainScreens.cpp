@@ -36,13 +36,18 @@ Character* RosterCharacter(engine::GameObject& controllerRoot, const char* id) {
     return character;
 }
 
-// The screen slides in from the right while it appears.
-void SlideIn(engine::Animator& animator, const std::string& state, engine::GameObject& panel) {
-    animator.AddCurve(state, engine::Canvas::REFERENCE_WIDTH, 0,
-                      [ref = engine::Ref<engine::GameObject>(panel)](float x) {
-                          if (engine::GameObject* p = ref.Get())
-                              p->GetTransform().SetLocalPosition({x, 0, 0});
-                      });
+// How far a leaving screen drifts to the left under the one that covers it.
+constexpr float LEAVING_DRIFT = 0.3f * engine::Canvas::REFERENCE_WIDTH;
+
+// The panel slides in from the right while the screen appears, over the screen before it, and
+// drifts off to the left while it goes.
+void AddSlide(engine::Animator& animator, engine::GameObject& panel) {
+    using engine::Ease;
+    const glm::vec3 right{engine::Canvas::REFERENCE_WIDTH, 0, 0};
+    const glm::vec3 left{-LEAVING_DRIFT, 0, 0};
+    animator.AddPositionKeys("Showing", panel, {{0, right}, {SCREEN_SECONDS, {}, Ease::OUT}});
+    animator.AddPositionKeys("Shown", panel, {{0, {}}});
+    animator.AddPositionKeys("Hiding", panel, {{0, {}}, {SCREEN_SECONDS, left, Ease::IN}});
 }
 
 void BuildHeroChoice(engine::GameObject& canvas, engine::GameObject& controllerRoot,
@@ -144,7 +149,13 @@ void BuildInventory(engine::GameObject& canvas, engine::GameObject& controllerRo
 
 Screen BuildScreen(engine::GameObject& canvas, const std::string& name, bool startsShown) {
     engine::GameObject& root = canvas.AddChild(name);
-    engine::GameObject& panel = root.AddChild("Panel");
+    // Below the panel and over every screen drawn before this one: from the moment this screen
+    // starts to appear, the screen it covers takes no more taps, also where the sliding panel
+    // does not cover it yet.
+    engine::GameObject& shield = root.AddChild(name + "TouchShield");
+    shield.AddComponent<engine::Image>().SetColor({0, 0, 0, 0});
+    shield.SetActive(startsShown);
+    engine::GameObject& panel = root.AddChild(name + "Panel");
     AddImage(panel, "UI/panel_background");
     panel.SetActive(startsShown);
     auto& hide = root.AddComponent<HideScreen>();
@@ -158,12 +169,14 @@ Screen BuildScreen(engine::GameObject& canvas, const std::string& name, bool sta
     animator.AddState({.Name = "Hiding", .Length = SCREEN_SECONDS, .Next = "Hidden"});
     animator.AddTransition(engine::Animator::ANY_STATE, "Show", "Showing");
     animator.AddTransition(engine::Animator::ANY_STATE, "Hide", "Hiding");
-    animator.AddActivation("Showing", panel, true);
-    animator.AddActivation("Hidden", panel, false);
-    SlideIn(animator, "Showing", panel);
+    for (engine::GameObject* part : {&shield, &panel}) {
+        animator.AddActivation("Showing", *part, true);
+        animator.AddActivation("Hidden", *part, false);
+    }
+    AddSlide(animator, panel);
     // Once this screen is up, the one shown before it goes.
     animator.AddEvent("Showing", SCREEN_SECONDS, hide, "Hide");
-    return {root, panel, animator};
+    return {root, panel, animator, shield};
 }
 
 void BuildScreens(engine::Scene& scene, engine::GameObject& controllerRoot) {
@@ -183,6 +196,9 @@ void BuildScreens(engine::Scene& scene, engine::GameObject& controllerRoot) {
     // The menu start appears without hiding anything: the introduction goes by StartHide.
     menu.Animator.AddState({.Name = "StartShowing", .Length = SCREEN_SECONDS, .Next = "Shown"});
     menu.Animator.AddActivation("StartShowing", menu.Panel, true);
+    menu.Animator.AddActivation("StartShowing", menu.Shield, true);
+    // Behind the fade's curtain: it is in place when the curtain lifts.
+    menu.Animator.AddPositionKeys("StartShowing", menu.Panel, {{0, {}}});
     menu.Animator.AddTransition(engine::Animator::ANY_STATE, "StartShow", "StartShowing");
     BuildMenuScreen(menu);
 

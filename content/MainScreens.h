@@ -10,11 +10,13 @@
 
 namespace game {
 
-// The objects of one screen: the root carries the animator, the panel is what shows.
+// The objects of one screen: the root carries the animator, the panel is what shows, the
+// shield keeps taps from the screens below while this one shows.
 struct Screen {
     engine::GameObject& Root;
     engine::GameObject& Panel;
     engine::Animator& Animator;
+    engine::GameObject& Shield;
 };
 
 // A screen below the canvas, hidden unless startsShown: "Show" plays its appearance, which

@@ -1,8 +1,6 @@
 #include "content/Roster.h"
 
 #include <array>
-#include <cmath>
-#include <numbers>
 #include <string>
 
 #include "content/Figures.h"
@@ -61,10 +59,20 @@ constexpr float GLOVE_SIZE = 0.09f;
 constexpr float HUNT_ICON_SIZE = 12.0f;
 constexpr float HUNT_ICON_TAP_RADIUS = 6.0f;
 constexpr float HUNT_ICON_ROCK_DEGREES = 14.0f;
+// The villain's reactions in the arena: how far a hit tips it back (at its peak) and how far it
+// falls over when caught, degrees.
+constexpr float HIT_PEAK_SECONDS = 0.12f;
+constexpr float HIT_TILT_DEGREES = 18.0f;
+constexpr float LOSE_FALL_DEGREES = 80.0f;
+// The cage hangs this far above the floor while the match runs and drops in this time.
+constexpr float CAGE_LIFT = 0.6f;
+constexpr float CAGE_DROP_SECONDS = 0.3f;
+constexpr float CAGE_SWAY_SECONDS = 2.0f;
 
 // The villain's body: three idle poses it changes between, the hit reaction, the escape
 // (which tells the group to carry it out once played) and the defeat.
 engine::Animator& BuildVillainBody(engine::GameObject& body, engine::Animator& group) {
+    using engine::Ease;
     auto& animator = body.AddComponent<engine::Animator>();
     animator.AddState({.Name = "Idle1", .Length = 2.0f, .Loop = true});
     animator.AddState({.Name = "Idle2", .Length = 2.4f, .Loop = true});
@@ -74,6 +82,59 @@ engine::Animator& BuildVillainBody(engine::GameObject& body, engine::Animator& g
     animator.AddState({.Name = "Lose", .Length = 1.5f});
     for (const char* state : {"Idle1", "Idle2", "Idle3", "Hit", "Win", "Lose"})
         animator.AddTransition(engine::Animator::ANY_STATE, state, state);
+    constexpr glm::vec3 REST{0, 0, 0};
+    constexpr glm::vec3 UPRIGHT{0, 0, 0};
+    constexpr glm::vec3 FULL{1, 1, 1};
+    // Idles: bobbing on its toes, swaying from side to side, breathing in and out.
+    animator.AddPositionKeys("Idle1", body, {{0, REST},
+                                             {1.0f, {0, 0.08f, 0}, Ease::IN_OUT},
+                                             {2.0f, REST, Ease::IN_OUT}});
+    animator.AddRotationKeys("Idle1", body, {{0, UPRIGHT}});
+    animator.AddScaleKeys("Idle1", body, {{0, FULL}});
+    animator.AddPositionKeys("Idle2", body, {{0, REST}});
+    animator.AddRotationKeys("Idle2", body, {{0, UPRIGHT},
+                                             {0.6f, {0, 0, 5}, Ease::IN_OUT},
+                                             {1.8f, {0, 0, -5}, Ease::IN_OUT},
+                                             {2.4f, UPRIGHT, Ease::IN_OUT}});
+    animator.AddScaleKeys("Idle2", body, {{0, FULL}});
+    animator.AddPositionKeys("Idle3", body, {{0, REST}});
+    animator.AddRotationKeys("Idle3", body, {{0, UPRIGHT}});
+    animator.AddScaleKeys("Idle3", body, {{0, FULL},
+                                          {0.9f, {1.04f, 1.03f, 1.04f}, Ease::IN_OUT},
+                                          {1.8f, FULL, Ease::IN_OUT}});
+    // Hit: knocked back and doubled over, then it shakes it off.
+    animator.AddPositionKeys("Hit", body, {{0, REST},
+                                           {HIT_PEAK_SECONDS, {0, -0.05f, 0.35f}, Ease::OUT},
+                                           {0.8f, REST, Ease::IN_OUT}});
+    animator.AddRotationKeys("Hit", body, {{0, UPRIGHT},
+                                           {HIT_PEAK_SECONDS, {-HIT_TILT_DEGREES, 0, 6}, Ease::OUT},
+                                           {0.45f, {-6, 0, -4}, Ease::IN_OUT},
+                                           {0.8f, UPRIGHT, Ease::IN_OUT}});
+    animator.AddScaleKeys("Hit", body, {{0, FULL},
+                                        {HIT_PEAK_SECONDS, {1.08f, 0.9f, 1.08f}, Ease::OUT},
+                                        {0.8f, FULL, Ease::IN_OUT}});
+    // Win: two hops of glee before it breaks out.
+    animator.AddPositionKeys("Win", body, {{0, REST},
+                                           {0.25f, {0, 0.45f, 0}, Ease::OUT},
+                                           {0.5f, REST, Ease::IN},
+                                           {0.75f, {0, 0.45f, 0}, Ease::OUT},
+                                           {1.0f, REST, Ease::IN}});
+    animator.AddRotationKeys("Win", body, {{0, UPRIGHT},
+                                           {0.25f, {0, 0, 8}, Ease::OUT},
+                                           {0.75f, {0, 0, -8}, Ease::IN_OUT},
+                                           {1.0f, UPRIGHT, Ease::IN}});
+    animator.AddScaleKeys("Win", body, {{0, FULL}});
+    // Lose: it sags and keels over onto the cage floor.
+    animator.AddPositionKeys("Lose", body, {{0, REST},
+                                            {0.4f, {0, -0.1f, 0}, Ease::OUT},
+                                            {1.2f, {0.25f, -0.75f, 0}, Ease::IN},
+                                            {1.5f, {0.3f, -0.7f, 0}, Ease::OUT}});
+    animator.AddRotationKeys("Lose", body, {{0, UPRIGHT},
+                                            {0.4f, {0, 0, 8}, Ease::OUT},
+                                            {1.2f, {0, 0, -LOSE_FALL_DEGREES}, Ease::IN},
+                                            {1.5f, {0, 0, -LOSE_FALL_DEGREES + 6}, Ease::OUT}});
+    animator.AddScaleKeys("Lose", body, {{0, FULL}, {0.4f, {1.05f, 0.9f, 1.05f}, Ease::OUT},
+                                         {1.5f, FULL, Ease::IN_OUT}});
     auto& escape = body.AddComponent<EnemyWinsAnimEvent>();
     escape.ParentAnimator = &group;
     animator.AddEvent("Win", 1.2f, escape, "EnemeyEscape");
@@ -102,12 +163,33 @@ void BuildCageBars(engine::GameObject& cage) {
     }
 }
 
+// The cage hovers raised and swaying a little while the match runs and drops onto the villain
+// when it is caught; "Idle" lifts it again.
 engine::Animator& BuildCage(engine::GameObject& cage) {
+    using engine::Ease;
     auto& animator = cage.AddComponent<engine::Animator>();
-    animator.AddState({.Name = "Idle", .Length = 1.0f, .Loop = true});
+    animator.AddState({.Name = "Idle", .Length = CAGE_SWAY_SECONDS, .Loop = true});
     animator.AddState({.Name = "Down", .Length = 1.0f});
     animator.AddTransition(engine::Animator::ANY_STATE, "Idle", "Idle");
     animator.AddTransition(engine::Animator::ANY_STATE, "Down", "Down");
+    const glm::vec3 up{0, CAGE_LIFT, 0};
+    animator.AddPositionKeys("Idle", cage, {{0, up},
+                                            {CAGE_SWAY_SECONDS * 0.5f, up + glm::vec3(0, 0.06f, 0),
+                                             Ease::IN_OUT},
+                                            {CAGE_SWAY_SECONDS, up, Ease::IN_OUT}});
+    animator.AddRotationKeys("Idle", cage, {{0, {0, 0, -1.5f}},
+                                            {CAGE_SWAY_SECONDS * 0.5f, {0, 0, 1.5f}, Ease::IN_OUT},
+                                            {CAGE_SWAY_SECONDS, {0, 0, -1.5f}, Ease::IN_OUT}});
+    // A fall, a hard landing that rattles it and a small bounce.
+    animator.AddPositionKeys("Down", cage, {{0, up},
+                                            {CAGE_DROP_SECONDS, {}, Ease::IN},
+                                            {0.5f, {0, 0.08f, 0}, Ease::OUT},
+                                            {0.65f, {}, Ease::IN}});
+    animator.AddRotationKeys("Down", cage, {{0, {}},
+                                            {CAGE_DROP_SECONDS, {}},
+                                            {0.45f, {0, 0, 2.5f}, Ease::OUT},
+                                            {0.6f, {0, 0, -1.5f}, Ease::IN_OUT},
+                                            {0.8f, {}, Ease::IN_OUT}});
     return animator;
 }
 
@@ -124,6 +206,14 @@ void BuildVillainInCage(engine::GameObject& parent, Character& character,
     group.AddState({.Name = "Win", .Length = 1.5f});
     group.AddTransition(engine::Animator::ANY_STATE, "Idle", "Idle");
     group.AddTransition(engine::Animator::ANY_STATE, "Win", "Win");
+    // The escape: villain and cage spring up and away into the distance.
+    group.AddPositionKeys("Idle", root, {{0, CAGE_POSITION}});
+    group.AddScaleKeys("Idle", root, {{0, {1, 1, 1}}});
+    group.AddPositionKeys("Win", root,
+                          {{0, CAGE_POSITION},
+                           {0.3f, CAGE_POSITION + glm::vec3(0, -0.2f, 0), engine::Ease::OUT},
+                           {1.5f, CAGE_POSITION + glm::vec3(2.5f, 4.0f, 8.0f), engine::Ease::IN}});
+    group.AddScaleKeys("Win", root, {{0, {1, 1, 1}}, {1.5f, {0.4f, 0.4f, 0.4f}, engine::Ease::IN}});
 
     auto& driver = root.AddComponent<CharacterAnimator>();
     driver.ParentAnimatorController = &group;
@@ -172,7 +262,24 @@ void BuildHeroArms(engine::GameObject& parent, Character& character,
     animator.AddState({.Name = "Hidden", .Length = 0.4f});
     animator.AddTransition(engine::Animator::ANY_STATE, "Attack", "Attack");
     animator.AddTransition(engine::Animator::ANY_STATE, "Hide", "Hidden");
-    BuildArmsLook(root, CharacterColour(character.ID));
+    // The shooting places the root; the arms move inside it: a slow sway at rest, a throw that
+    // snaps forward and recoils, a drop out of view.
+    using engine::Ease;
+    engine::GameObject& look = root.AddChild("ArmsMotion");
+    BuildArmsLook(look, CharacterColour(character.ID));
+    animator.AddPositionKeys("Idle", look, {{0, {}},
+                                            {0.5f, {0, 0.015f, 0}, Ease::IN_OUT},
+                                            {1.0f, {}, Ease::IN_OUT}});
+    animator.AddRotationKeys("Idle", look, {{0, {}}});
+    animator.AddPositionKeys("Attack", look, {{0, {}},
+                                              {0.12f, {0, -0.04f, -0.08f}, Ease::OUT},
+                                              {0.25f, {0, 0.05f, 0.12f}, Ease::IN},
+                                              {0.6f, {}, Ease::OUT}});
+    animator.AddRotationKeys("Attack", look, {{0, {}},
+                                              {0.12f, {10, 0, 0}, Ease::OUT},
+                                              {0.25f, {-14, 0, 0}, Ease::IN},
+                                              {0.6f, {}, Ease::OUT}});
+    animator.AddPositionKeys("Hidden", look, {{0, {}}, {0.4f, {0, -0.5f, 0}, Ease::IN}});
     root.SetActive(false);
 }
 
@@ -195,19 +302,30 @@ CharacterScreenItem& BuildHuntIcon(engine::GameObject& parent, Character& charac
     animator.AddState({.Name = "Broken"});
     animator.AddTransition(engine::Animator::ANY_STATE, "Shake", "Shake");
     animator.AddTransition(engine::Animator::ANY_STATE, "Broken", "Broken");
-    // A shake rocks the icon twice each way; a broken icon lies greyed on its side.
-    engine::Ref<engine::GameObject> shaken(icon);
-    engine::Ref<engine::SpriteRenderer> greyed(picture);
-    animator.AddCurve("Shake", 0, 1, [shaken, greyed](float t) {
-        if (!shaken || !greyed) return;
-        const float degrees = HUNT_ICON_ROCK_DEGREES * std::sin(t * 4 * std::numbers::pi_v<float>);
-        shaken->GetTransform().SetLocalEulerAngles({0, 0, degrees});
-        greyed->SetColor({1, 1, 1, 1});
-    });
-    animator.AddCurve("Broken", 1, 1, [shaken, greyed](float) {
-        if (shaken) shaken->GetTransform().SetLocalEulerAngles({0, 0, 90});
-        if (greyed) greyed->SetColor({0.55f, 0.55f, 0.55f, 1});
-    });
+    // A shake rocks the icon twice each way with a little jump; a broken icon lies greyed on
+    // its side. The hunt places the icon; the animator turns, sizes and tints it.
+    using engine::Ease;
+    const glm::vec3 size{HUNT_ICON_SIZE, HUNT_ICON_SIZE, 1};
+    const glm::vec3 bigger{HUNT_ICON_SIZE * 1.15f, HUNT_ICON_SIZE * 1.15f, 1};
+    constexpr float ROCK = HUNT_ICON_ROCK_DEGREES;
+    constexpr engine::Color BRIGHT{1, 1, 1, 1};
+    constexpr engine::Color GREYED{0.55f, 0.55f, 0.55f, 1};
+    animator.AddRotationKeys("Still", icon, {{0, {}}});
+    animator.AddScaleKeys("Still", icon, {{0, size}});
+    animator.AddColorKeys("Still", icon, {{0, BRIGHT}});
+    animator.AddRotationKeys("Shake", icon, {{0, {}},
+                                             {0.1f, {0, 0, ROCK}, Ease::OUT},
+                                             {0.25f, {0, 0, -ROCK}, Ease::IN_OUT},
+                                             {0.4f, {0, 0, ROCK * 0.6f}, Ease::IN_OUT},
+                                             {0.52f, {0, 0, -ROCK * 0.3f}, Ease::IN_OUT},
+                                             {0.6f, {}, Ease::IN}});
+    animator.AddScaleKeys("Shake", icon, {{0, size},
+                                          {0.15f, bigger, Ease::OUT},
+                                          {0.6f, size, Ease::IN_OUT}});
+    animator.AddColorKeys("Shake", icon, {{0, BRIGHT}});
+    animator.AddRotationKeys("Broken", icon, {{0, {0, 0, 90}}});
+    animator.AddScaleKeys("Broken", icon, {{0, size}});
+    animator.AddColorKeys("Broken", icon, {{0, GREYED}});
     // Each shake asks for the next one as it ends, so a free villain keeps shaking.
     auto& marker = icon.AddComponent<ElementToHuntIcon>();
     animator.AddEvent("Shake", animator.StateLength("Shake"), marker, "Shake");

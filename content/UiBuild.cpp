@@ -1,5 +1,6 @@
 #include "content/UiBuild.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/render/Resources.h"
 #include "engine/ui/UiRect.h"
 
@@ -52,7 +53,24 @@ engine::Button& AddButton(engine::GameObject& parent, const std::string& name,
                            .DisabledSprite = LoadSprite("UI/button_disabled")});
     button.OnClick().Subscribe(std::move(onClick));
     AddText(object, "Label", label, 48).SetStyle(engine::FontStyle::BOLD);
+    AddPress(button);
     return button;
+}
+
+void AddPress(engine::Button& button) {
+    using engine::Ease;
+    engine::GameObject& object = button.Owner();
+    constexpr glm::vec3 REST{1, 1, 1};
+    constexpr glm::vec3 SUNK{PRESSED_SCALE, PRESSED_SCALE, 1};
+    auto& press = object.AddComponent<engine::Animator>();
+    press.AddState({.Name = "Normal"});
+    press.AddState({.Name = "Pressed", .Length = 0.08f});
+    press.AddState({.Name = "Released", .Length = 0.18f, .Next = "Normal"});
+    press.AddTransition(engine::Animator::ANY_STATE, "Pressed", "Pressed");
+    press.AddTransition(engine::Animator::ANY_STATE, "Normal", "Released");
+    press.AddScaleKeys("Pressed", object, {{0, REST}, {0.08f, SUNK, Ease::OUT}});
+    press.AddScaleKeys("Released", object, {{0, SUNK}, {0.18f, REST, Ease::BACK}});
+    button.PressAnimator = &press;
 }
 
 }  // namespace game

@@ -32,9 +32,14 @@ engine::Text& AddText(engine::GameObject& parent, const std::string& name, const
 // A screen's bold gold title ("TitleText") across the panel, its bottom at y.
 engine::Text& AddScreenTitle(engine::GameObject& panel, const std::string& text, int fontSize,
                              float y, float height);
-// A button with the game's button pictures and a centred label.
+// A button with the game's button pictures, a centred label and its press (AddPress).
 engine::Button& AddButton(engine::GameObject& parent, const std::string& name,
                           const std::string& label, std::function<void()> onClick);
+// How far a pressed button sinks, as a share of its size.
+inline constexpr float PRESSED_SCALE = 0.92f;
+// Gives the button an animator that sinks it while a finger holds it and springs it back when
+// the finger lets go.
+void AddPress(engine::Button& button);
 
 // A click handler that calls the method while its component lives.
 template <class T>

@@ -2,14 +2,89 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 
 namespace engine {
 
 namespace {
+
 const std::string NO_STATE;
+
+glm::vec4 Widen(const glm::vec3& v) { return {v, 0}; }
+glm::vec4 Widen(const Color& c) { return {c.R, c.G, c.B, c.A}; }
+glm::vec4 Widen(float a) { return {a, 0, 0, 0}; }
+
+template <class T>
+std::vector<Key<glm::vec4>> Widen(const std::vector<Key<T>>& keys) {
+    std::vector<Key<glm::vec4>> wide;
+    wide.reserve(keys.size());
+    for (const Key<T>& key : keys) wide.push_back({key.Time, Widen(key.Value), key.Ease});
+    return wide;
+}
+
+// The value of keys at a time: held before the first and after the last key.
+glm::vec4 Sample(const std::vector<Key<glm::vec4>>& keys, float time) {
+    if (time <= keys.front().Time) return keys.front().Value;
+    for (size_t i = 1; i < keys.size(); ++i) {
+        const Key<glm::vec4>& to = keys[i];
+        if (time >= to.Time) continue;
+        const Key<glm::vec4>& from = keys[i - 1];
+        float span = to.Time - from.Time;
+        float share = Eased(to.Ease, span > 0 ? (time - from.Time) / span : 1.0f);
+        return from.Value + (to.Value - from.Value) * share;
+    }
+    return keys.back().Value;
+}
+
+// Sets the tint of everything on the object that draws with one; alpha only, or all of it.
+void Tint(GameObject& target, const glm::vec4& value, bool alphaOnly) {
+    auto tinted = [&](Color color) {
+        if (!alphaOnly) color = {value.r, value.g, value.b, value.a};
+        else color.A = value.x;
+        return color;
+    };
+    for (Graphic* graphic : target.GetComponents<Graphic>())
+        graphic->SetColor(tinted(graphic->GetColor()));
+    for (SpriteRenderer* sprite : target.GetComponents<SpriteRenderer>())
+        sprite->SetColor(tinted(sprite->GetColor()));
+    for (MeshRenderer* mesh : target.GetComponents<MeshRenderer>()) {
+        Material material = mesh->GetMaterial();
+        material.MainColor = tinted(material.MainColor);
+        mesh->SetMaterial(std::move(material));
+    }
+}
+
+}  // namespace
+
+float Eased(Ease ease, float progress) {
+    const float t = std::clamp(progress, 0.0f, 1.0f);
+    switch (ease) {
+        case Ease::LINEAR:
+            return t;
+        case Ease::IN:
+            return t * t * t;
+        case Ease::OUT:
+            return 1 - (1 - t) * (1 - t) * (1 - t);
+        case Ease::IN_OUT:
+            return t < 0.5f ? 4 * t * t * t : 1 - 4 * (1 - t) * (1 - t) * (1 - t);
+        case Ease::BACK: {
+            // Overshoots by about a tenth before settling on the key.
+            constexpr float C1 = 1.70158f;
+            constexpr float C3 = C1 + 1;
+            const float u = t - 1;
+            return 1 + C3 * u * u * u + C1 * u * u;
+        }
+        case Ease::STEP:
+            return t < 1 ? 0.0f : 1.0f;
+    }
+    return t;
 }
 
 void Animator::SetTrigger(std::string_view name) {
@@ -54,6 +129,53 @@ void Animator::AddCurve(const std::string& state, float from, float to,
         data->Curves.push_back({from, to, std::move(apply)});
 }
 
+void Animator::AddPositionKeys(const std::string& state, GameObject& target,
+                               std::vector<Key<glm::vec3>> keys) {
+    AddTrack(state, target, Property::POSITION, Widen(keys));
+}
+
+void Animator::AddScaleKeys(const std::string& state, GameObject& target,
+                            std::vector<Key<glm::vec3>> keys) {
+    AddTrack(state, target, Property::SCALE, Widen(keys));
+}
+
+void Animator::AddRotationKeys(const std::string& state, GameObject& target,
+                               std::vector<Key<glm::vec3>> keys) {
+    AddTrack(state, target, Property::ROTATION, Widen(keys));
+}
+
+void Animator::AddColorKeys(const std::string& state, GameObject& target,
+                            std::vector<Key<Color>> keys) {
+    AddTrack(state, target, Property::COLOR, Widen(keys));
+}
+
+void Animator::AddAlphaKeys(const std::string& state, GameObject& target,
+                            std::vector<Key<float>> keys) {
+    AddTrack(state, target, Property::ALPHA, Widen(keys));
+}
+
+void Animator::AddSpriteKeys(const std::string& state, GameObject& target,
+                             std::vector<SpriteKey> keys) {
+    if (keys.empty()) {
+        Debug::LogError("[Animator] '" + Name() + "': a sprite track of state '" + state +
+                        "' needs at least one key.");
+        return;
+    }
+    if (StateData* data = StateFor(state, "a sprite track"))
+        data->SpriteTracks.push_back({Ref<GameObject>(target), std::move(keys)});
+}
+
+void Animator::AddTrack(const std::string& state, GameObject& target, Property drives,
+                        std::vector<Key<glm::vec4>> keys) {
+    if (keys.empty()) {
+        Debug::LogError("[Animator] '" + Name() + "': a track of state '" + state +
+                        "' needs at least one key.");
+        return;
+    }
+    if (StateData* data = StateFor(state, "a track"))
+        data->Tracks.push_back({Ref<GameObject>(target), drives, std::move(keys)});
+}
+
 bool Animator::Play(std::string_view state) {
     StateData* data = FindState(state);
     if (!data) {
@@ -92,8 +214,12 @@ void Animator::LateUpdate() {
     if (states.empty()) return;
     if (!current)
         Enter(*states.front());
-    else
-        Advance(Time::DeltaTime() * std::max(speed, 0.0f));
+    else {
+        float rate = std::max(speed, 0.0f);
+        if (const std::string& factor = current->Timing.SpeedFloat; !factor.empty())
+            rate *= std::max(GetFloat(factor), 0.0f);
+        Advance(Time::DeltaTime() * rate);
+    }
     if (current) TakeTransition();
 }
 
@@ -191,6 +317,44 @@ void Animator::ApplyCurves() {
     float progress = length > 0 ? std::clamp(stateTime / length, 0.0f, 1.0f) : 1.0f;
     for (auto& curve : current->Curves)
         curve.Apply(curve.From + (curve.To - curve.From) * progress);
+    // A state of no length rests on its last keys, as its curves rest on their ends.
+    const float time = length > 0 ? stateTime : std::numeric_limits<float>::max();
+    for (const Track& track : current->Tracks) {
+        GameObject* target = track.Target.Get();
+        if (!target) continue;
+        const glm::vec4 value = Sample(track.Keys, time);
+        Transform& transform = target->GetTransform();
+        switch (track.Drives) {
+            case Property::POSITION:
+                transform.SetLocalPosition(glm::vec3(value));
+                break;
+            case Property::SCALE:
+                transform.SetLocalScale(glm::vec3(value));
+                break;
+            case Property::ROTATION:
+                transform.SetLocalEulerAngles(glm::vec3(value));
+                break;
+            case Property::COLOR:
+                Tint(*target, value, false);
+                break;
+            case Property::ALPHA:
+                Tint(*target, value, true);
+                break;
+        }
+    }
+    for (const SpriteTrack& track : current->SpriteTracks) {
+        GameObject* target = track.Target.Get();
+        if (!target) continue;
+        const SpriteKey* shown = &track.Keys.front();
+        for (const SpriteKey& key : track.Keys)
+            if (key.Time <= time) shown = &key;
+        if (Image* image = target->GetComponent<Image>();
+            image && image->GetSprite() != shown->Sprite)
+            image->SetSprite(shown->Sprite);
+        if (SpriteRenderer* sprite = target->GetComponent<SpriteRenderer>();
+            sprite && sprite->GetSprite() != shown->Sprite)
+            sprite->SetSprite(shown->Sprite);
+    }
 }
 
 void Animator::TakeTransition() {

@@ -1,5 +1,7 @@
 #include "engine/core/Transform.h"
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Engine.h"
@@ -101,6 +103,14 @@ Transform* Transform::Parent() const {
 }
 
 size_t Transform::ChildCount() const { return owner.children.size(); }
+
+void Transform::SetAsLastSibling() {
+    if (!owner.parent) return;
+    auto& siblings = owner.parent->children;
+    auto self = std::find_if(siblings.begin(), siblings.end(),
+                             [this](const auto& child) { return child.get() == &owner; });
+    if (self != siblings.end()) std::rotate(self, self + 1, siblings.end());
+}
 
 Transform& Transform::GetChild(size_t index) const { return owner.children.at(index)->transform; }
 

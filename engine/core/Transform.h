@@ -59,6 +59,9 @@ public:
     // world pose is kept and the local one recomputed.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     size_t ChildCount() const;
+    // Moves the object after its siblings, so that it is drawn over them and takes the taps
+    // first; a root object stays where it is.
+    void SetAsLastSibling();
     Transform& GetChild(size_t index) const;
     // The descendant at a "/"-separated path of child names, or nullptr.
     Transform* Find(std::string_view path) const;

@@ -3,12 +3,18 @@
 // and taps them.
 #pragma once
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 namespace engine {
 
 class Selectable : public Behaviour {
 public:
+    // Content: an animator the control tells of its press, so that it can play it: the trigger
+    // "Pressed" when a finger goes down on it, "Normal" when the last finger comes up.
+    Ref<Animator> PressAnimator;
+
     bool Interactable() const { return interactable; }
     void SetInteractable(bool value) { interactable = value; }
     // True while at least one finger that went down on it is still down.

@@ -71,7 +71,8 @@ void UiEventSystem::Press(int pointer, glm::vec2 at) {
     // A press anywhere but on the focused field takes the keyboard away from it.
     if (InputField* field = FocusedField(); field && control != field) Focus(nullptr);
     if (!control) return;
-    ++control->pressCount;
+    if (++control->pressCount == 1 && control->PressAnimator)
+        control->PressAnimator->SetTrigger("Pressed");
     pressed[pointer] = control;
 }
 
@@ -82,7 +83,8 @@ void UiEventSystem::Release(int pointer, glm::vec2 at, bool tap) {
     pressed.erase(it);
     Selectable* control = down.Get();
     if (!control) return;
-    --control->pressCount;
+    if (--control->pressCount == 0 && control->PressAnimator)
+        control->PressAnimator->SetTrigger("Normal");
     if (tap && UiRaycaster::ControlAt(at) == control) control->OnTap();
 }
 

@@ -26,7 +26,10 @@ engine::Task ScreenManager::StartWithMenu() {
     engine::Ref<ScreenManager> self(this);
     engine::Debug::Log("StartWithMenu");
     if (IntroductionAnimator) IntroductionAnimator->SetTrigger("StartHide");
-    if (MenuAnimator) MenuAnimator->SetTrigger("StartShow");
+    if (MenuAnimator) {
+        MenuAnimator->Owner().GetTransform().SetAsLastSibling();
+        MenuAnimator->SetTrigger("StartShow");
+    }
     co_await engine::WaitSeconds{0.01};
     if (!self) co_return;
     CurrentScreen = GameStateEnum::MENU;
@@ -75,6 +78,9 @@ void ScreenManager::Change(GameStateEnum screen, bool show) {
         engine::Debug::Log("Doing the transition");
         isInTransition = true;
         Invoke("SetTransitionToFalse", TRANSITION_LOCK_SECONDS);
+        // The screen that appears lies over the others from its first frame, so it takes the
+        // taps at once and the one it covers no longer does.
+        animator->Owner().GetTransform().SetAsLastSibling();
     }
     animator->SetTrigger(show ? "Show" : "Hide");
 }

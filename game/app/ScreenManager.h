@@ -1,7 +1,7 @@
 // Plays the appearance and disappearance of the main scene's screens by state number. A state
-// shows its own screen; the screen shown before it goes only when the new screen's content
-// calls HideScreen.Hide. A half-second lock drops an appearance that would start on top of the
-// one just started.
+// shows its own screen, which is put over the other screens as it starts to appear; the screen
+// shown before it goes only when the new screen's content calls HideScreen.Hide. A half-second
+// lock drops an appearance that would start on top of the one just started.
 #pragma once
 
 #include "engine/anim/Animator.h"

@@ -10,6 +10,7 @@
 #include "game/app/GameStateEnum.h"
 #include "shell/sim/Condition.h"
 #include "shell/sim/FileGlob.h"
+#include "shell/sim/MotionConditions.h"
 
 namespace shell {
 
@@ -334,6 +335,8 @@ const std::vector<ConditionKind>& Kinds() {
         {"active", ParsePresence(true)},
         {"inactive", ParsePresence(false)},
         {"text", ParseText},
+        {"transform", ParseTransform},
+        {"animator", ParseAnimator},
         {"fill", ParseFill},
         {"sound", ParseSound},
         {"orientation", ParseOrientation},

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <filesystem>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -24,6 +27,20 @@ struct MessageRecord {
     std::string Title;
     std::string Body;
     double Seconds = 0;
+};
+
+// Where a named object stands, as the transform condition sees it.
+struct PoseRecord {
+    glm::vec3 Position{0.0f};  // world position
+    glm::vec3 Scale{1.0f};     // local scale
+    glm::quat Rotation{1.0f, 0.0f, 0.0f, 0.0f};  // local rotation
+    glm::vec3 Euler{0.0f};                       // the same in Euler degrees, to show it
+};
+
+// What a named object's animator plays, as the animator condition sees it.
+struct AnimatorRecord {
+    std::string State;
+    std::map<std::string, float, std::less<>> Floats;  // the parameters set so far
 };
 
 // Whether objects of one name exist in the loaded scenes, and whether one of them is active.
@@ -62,6 +79,12 @@ public:
     virtual std::optional<std::string> TextOf(const std::string& name) = 0;
     // Villains in the hunt's list.
     virtual int Villains() = 0;
+    // The pose of the object with that name (an active one when several have it); nothing when
+    // no object has the name.
+    virtual std::optional<PoseRecord> PoseOf(const std::string& name) = 0;
+    // The animator on the object with that name (an active one when several have it); nothing
+    // when no such object has an animator.
+    virtual std::optional<AnimatorRecord> AnimatorOf(const std::string& name) = 0;
 
     // The fill amount of the named UI image (an active one when several have the name);
     // nothing when no image has the name.

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <iostream>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
 #include "engine/math/Random.h"
@@ -499,6 +500,27 @@ Presence Player::Object(const std::string& name) {
         return presence != Presence::ACTIVE;
     });
     return presence;
+}
+
+std::optional<PoseRecord> Player::PoseOf(const std::string& name) {
+    engine::GameObject* object = FindObject(name);
+    if (!object) return std::nullopt;
+    const engine::Transform& transform = object->GetTransform();
+    return PoseRecord{transform.Position(), transform.LocalScale(), transform.LocalRotation(),
+                      transform.LocalEulerAngles()};
+}
+
+std::optional<AnimatorRecord> Player::AnimatorOf(const std::string& name) {
+    std::optional<AnimatorRecord> found;
+    game->ForEachObject(true, [&](engine::GameObject& object) {
+        if (object.Name != name || object.IsDestroyed()) return true;
+        if (found && !object.ActiveInHierarchy()) return true;
+        auto* animator = object.GetComponent<engine::Animator>();
+        if (!animator) return true;
+        found = AnimatorRecord{animator->CurrentStateName(), animator->Floats()};
+        return !object.ActiveInHierarchy();
+    });
+    return found;
 }
 
 }  // namespace shell

@@ -12,6 +12,9 @@
 #include "game/app/states/RegisterState.h"
 #include "support/GameWorld.h"
 #include "support/TestWorld.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiRaycaster.h"
+#include "engine/ui/UiRect.h"
 
 using game::GameStateEnum;
 using game::ScreenManager;
@@ -149,7 +152,7 @@ class MainScreensTest : public testing_support::GameWorld {
 protected:
     bool PanelShown(const std::string& screen) {
         engine::GameObject* root = engine::FindObject(screen);
-        return root && root->FindDescendant("Panel")->ActiveSelf();
+        return root && root->FindDescendant(screen + "Panel")->ActiveSelf();
     }
 };
 
@@ -190,6 +193,38 @@ TEST_F(MainScreensTest, BackFromAStateWithItsOwnSceneTheMenuTakesTheIntroduction
     EXPECT_TRUE(PanelShown("InventoryScreen"));
     EXPECT_FALSE(PanelShown("MenuScreen"));
     EXPECT_EQ(ScreenManager::Instance->CurrentScreen, S::INVENTORY);
+}
+
+TEST_F(MainScreensTest, TheAppearingScreenTakesTheTapsAtOnceAndTheLeavingOneNoLonger) {
+    SetSetting(game::RegisterState::ALREADY_MADE_REGISTER, "Ok");
+    SetSetting(game::CharacterState::CHOOSEN_CHARACTER, "ravok");
+    StartGame();
+    StepSeconds(4);
+    ASSERT_EQ(CurrentState(), static_cast<int>(S::MENU));
+    ASSERT_TRUE(Tap("InventoryButton"));
+    StepSeconds(1.5);
+    ASSERT_EQ(ScreenManager::Instance->CurrentScreen, S::INVENTORY);
+
+    // Back to the menu, which lies before the inventory among the screens.
+    ASSERT_TRUE(Tap("InventoryBackButton"));
+    StepUntil([] { return ScreenManager::Instance->NewScreenToShow() == S::MENU; });
+    // A little over a third of the slide: the menu's button is on the screen, the inventory's
+    // back button not yet under the menu's panel.
+    StepSeconds(0.18);
+    auto controlAtCentreOf = [](const std::string& name) {
+        engine::GameObject* object = engine::FindObject(name);
+        EXPECT_NE(object, nullptr) << name;
+        return object ? engine::UiRaycaster::ControlAt(engine::ScreenRectOf(*object).Center())
+                      : nullptr;
+    };
+    engine::Selectable* menuButton =
+        engine::FindObject("InventoryButton")->GetComponent<engine::Selectable>();
+    EXPECT_EQ(controlAtCentreOf("InventoryButton"), menuButton)
+        << "the menu's buttons work while it slides in";
+    EXPECT_EQ(controlAtCentreOf("InventoryBackButton"), nullptr)
+        << "where the sliding menu does not cover the inventory yet, its buttons are dead";
+    EXPECT_NE(engine::FindObject("MenuScreenPanel")->GetTransform().LocalPosition().x, 0)
+        << "still sliding";
 }
 
 }  // namespace

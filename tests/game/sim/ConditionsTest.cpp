@@ -58,6 +58,16 @@ public:
         return Labels[name];
     }
     int Villains() override { return VillainCount; }
+    std::map<std::string, PoseRecord> Poses;
+    std::optional<PoseRecord> PoseOf(const std::string& name) override {
+        if (!Poses.contains(name)) return std::nullopt;
+        return Poses[name];
+    }
+    std::map<std::string, AnimatorRecord> Animators;
+    std::optional<AnimatorRecord> AnimatorOf(const std::string& name) override {
+        if (!Animators.contains(name)) return std::nullopt;
+        return Animators[name];
+    }
 
     std::map<std::string, float> Fills;
     std::map<std::string, bool> Sounds;
@@ -182,6 +192,59 @@ TEST(ConditionsTest, TextsCompareExactly) {
                      {R"({"text": {"of": "DistanceText", "is": "12,35"}})", false},
                      {R"({"text": {"of": "NameInputField", "is": ""}})", true},
                      {R"({"text": {"of": "Misspelt", "is": ""}})", false}});
+}
+
+TEST(ConditionsTest, TransformsCompareWithinTheirToleranceAndRotationsAsTurns) {
+    FakeGame game;
+    // Turned a quarter about z: as Euler angles (0, 0, 90), (0, 0, -270) or (180, 180, -90).
+    game.Poses["Icon"] = {{10, 20, 0},
+                          {12, 12, 1},
+                          glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)),
+                          {0, 0, 90}};
+    ExpectAll(game,
+              {{R"({"transform": {"of": "Icon", "position": [10, 20, 0]}})", true},
+               {R"({"transform": {"of": "Icon", "position": [10.02, 20, 0]}})", false},
+               {R"({"transform": {"of": "Icon", "position": [10.5, 20, 0], "within": 1}})", true},
+               {R"({"transform": {"of": "Icon", "scale": [12, 12, 1]}})", true},
+               {R"({"transform": {"of": "Icon", "scale": [1, 1, 1]}})", false},
+               {R"({"transform": {"of": "Icon", "rotation": [0, 0, 90]}})", true},
+               {R"({"transform": {"of": "Icon", "rotation": [0, 0, -270]}})", true},
+               {R"({"transform": {"of": "Icon", "rotation": [180, 180, -90]}})", true},
+               {R"({"transform": {"of": "Icon", "rotation": [0, 0, 80]}})", false},
+               {R"({"transform": {"of": "Icon", "rotation": [0, 0, 80], "within": 11}})", true},
+               {R"({"transform": {"of": "Icon", "position": [10, 20, 0], "scale": [1, 1, 1]}})",
+                false},
+               {R"({"transform": {"of": "Missing", "scale": [1, 1, 1]}})", false}});
+}
+
+TEST(ConditionsTest, AnimatorsCompareTheirStateAndFloats) {
+    FakeGame game;
+    game.Animators["TimeText"] = {"Pulse", {{"Speed", 0.5f}}};
+    ExpectAll(game, {{R"({"animator": {"of": "TimeText", "state": "Pulse"}})", true},
+                     {R"({"animator": {"of": "TimeText", "state": "Idle"}})", false},
+                     {R"({"animator": {"of": "TimeText", "floats": {"Speed": 0.5}}})", true},
+                     {R"({"animator": {"of": "TimeText", "floats": {"Speed": 0}}})", false},
+                     // A parameter never set reads 0, as the animator reads it.
+                     {R"({"animator": {"of": "TimeText", "floats": {"Other": 0}}})", true},
+                     {R"({"animator": {"of": "Missing", "state": "Pulse"}})", false}});
+}
+
+TEST(ConditionsTest, MotionConditionsRefuseWhatTheyCannotCheck) {
+    const char* broken[] = {
+        R"({"transform": {"position": [0, 0, 0]}})",
+        R"({"transform": {"of": "Icon"}})",
+        R"({"transform": {"of": "Icon", "scale": [1, 1]}})",
+        R"({"transform": {"of": "Icon", "scale": [1, 1, 1], "within": -1}})",
+        R"({"transform": {"of": "Icon", "size": [1, 1, 1]}})",
+        R"({"animator": {"of": "Icon"}})",
+        R"({"animator": {"state": "Shake"}})",
+        R"({"animator": {"of": "Icon", "floats": {"Speed": "fast"}}})",
+    };
+    for (const char* text : broken) {
+        Json json = Json::parse(text);
+        EXPECT_THROW(ParseCondition(Field(json, "expect"), ScenarioContext{true}), ScenarioError)
+            << text;
+    }
 }
 
 // A fill compares within its margin (a thousandth unless told); a sound is playing or silent,
