@@ -295,6 +295,10 @@ std::unique_ptr<Condition> ParseSound(const Field& field, const ScenarioContext&
                     std::optional<bool> now = game.SoundPlaying(name);
                     if (!now) return "no audio source is named \"" + name + "\"";
                     return name + (*now ? " is playing" : " is silent");
+                });
+}
+
+// The screen orientation the game set, and whether a particle system emits.
 std::unique_ptr<Condition> ParseOrientation(const Field& field, const ScenarioContext&) {
     std::string name = field.Text();
     static const std::vector<std::string> known{"PORTRAIT", "PORTRAIT_UPSIDE_DOWN",
