@@ -2,6 +2,8 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/ui/UiRaycaster.h"
+
 namespace game {
 
 bool FollowTap(const engine::Touch& touch, bool& touchMoved) {
@@ -9,7 +11,9 @@ bool FollowTap(const engine::Touch& touch, bool& touchMoved) {
         touchMoved = false;
     else if (!touchMoved && touch.Phase == engine::TouchPhase::MOVED)
         touchMoved = glm::length(touch.DeltaPosition) > TAP_THRESHOLD;
-    return touch.Phase == engine::TouchPhase::ENDED && !touchMoved;
+    // A tap that ends on a button or a pop-up is theirs alone; it never reaches the scene.
+    return touch.Phase == engine::TouchPhase::ENDED && !touchMoved &&
+           !engine::UiRaycaster::Raycast(touch.Position);
 }
 
 }  // namespace game

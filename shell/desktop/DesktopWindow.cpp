@@ -239,6 +239,7 @@ struct DesktopWindow::Session {
                     break;
             }
         }
+        keys.FeedFrame(game.GetInput());
         return true;
     }
 
@@ -250,7 +251,7 @@ struct DesktopWindow::Session {
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 // The key and button releases go to another window now: let go of everything.
                 fingers.Cancel();
-                for (engine::KeyCode key : heldKeys) game.GetInput().FeedKeyUp(key);
+                for (engine::KeyCode key : heldKeys) keys.Up(key);
                 heldKeys.clear();
                 if (walk.ReleaseAll()) Walk();
                 break;
@@ -269,9 +270,9 @@ struct DesktopWindow::Session {
             case KeyAction::Kind::GAME_KEY:
                 if (down) {
                     heldKeys.insert(action.Key);
-                    game.GetInput().FeedKeyDown(action.Key);
+                    keys.Down(action.Key);
                 } else if (heldKeys.erase(action.Key)) {
-                    game.GetInput().FeedKeyUp(action.Key);
+                    keys.Up(action.Key);
                 }
                 break;
             case KeyAction::Kind::WALK:
@@ -347,6 +348,7 @@ struct DesktopWindow::Session {
     MouseFingers fingers;
     ArrowWalk walk;
     std::set<engine::KeyCode> heldKeys;
+    KeyFeed keys;
     engine::UiRenderer ui;
     engine::Texture picture;
     std::string title;

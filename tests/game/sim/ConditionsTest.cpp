@@ -57,6 +57,10 @@ public:
         if (!Labels.contains(name)) return std::nullopt;
         return Labels[name];
     }
+    std::vector<MessageRecord> ShowingMessages() override { return Showing; }
+    std::vector<std::string> LogLinesSinceMark() override { return LinesSinceMark; }
+    std::vector<MessageRecord> Showing;
+    std::vector<std::string> LinesSinceMark;
     int Villains() override { return VillainCount; }
 };
 
