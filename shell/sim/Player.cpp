@@ -354,12 +354,13 @@ void Player::RestartGame() {
 
 void Player::Expectation(bool ok, const ParsedCondition& condition) {
     (ok ? passed : failed)++;
+    trace.Expect(SessionTime(), ok, stepIndex, condition.What);
+    // What the game showed instead is read before the marks move on past it.
+    std::string observed = ok ? "" : condition.Check->Observed(*this);
     if (condition.Check->ReadsMessages()) messageMark = messages.size();
     if (condition.Check->ReadsLog()) logMark = logLines.size();
-    trace.Expect(SessionTime(), ok, stepIndex, condition.What);
     if (ok) return;
     std::ostream& report = setup.Report ? *setup.Report : std::cout;
-    std::string observed = condition.Check->Observed(*this);
     report << setup.ScenarioName << ": steps[" << stepIndex << "]: failed " << condition.What
            << (observed.empty() ? "" : " (" + observed + ")") << " at t=" << SessionTime() << '\n';
 }
