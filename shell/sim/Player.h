@@ -93,6 +93,8 @@ private:
     std::vector<MessageRecord> ShowingMessages() override;
     std::vector<std::string> LogLinesSinceMark() override;
     int Villains() override;
+    std::optional<float> FillOf(const std::string& name) override;
+    std::optional<bool> SoundPlaying(const std::string& name) override;
 
     void BuildWorld();
     void InstallServer();
