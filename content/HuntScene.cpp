@@ -20,6 +20,10 @@ namespace {
 
 // The camera hangs this far in front of the map plane, looking along +z onto it.
 constexpr float CAMERA_DISTANCE = 50.0f;
+// A centimetre of finger travel changes the view by a quarter of its 40 m zoom range, or turns
+// it by 20 degrees; a twist then turns the map as far as the fingers turn.
+constexpr float ZOOM_PER_MILLIMETRE = 1.0f;
+constexpr float ROLL_PER_MILLIMETRE = 2.0f;
 // Grass: a 3 x 3 grid 90 m apart covers the view at the widest zoom turned any way; each tuft
 // is scaled up to a patch a few tens of metres wide.
 constexpr float GRASS_SPACING = 90.0f;
@@ -51,7 +55,10 @@ CameraController& BuildCameraRig(engine::Scene& scene) {
     camera.OrthographicSize = 100;
     camera.NearClipPlane = 0.1f;
     camera.FarClipPlane = 2 * CAMERA_DISTANCE;
-    return object.AddComponent<CameraController>();
+    auto& controller = object.AddComponent<CameraController>();
+    controller.zoomCoeff = ZOOM_PER_MILLIMETRE;
+    controller.rotCoeff = ROLL_PER_MILLIMETRE;
+    return controller;
 }
 
 // The map's ground: a wide plane under the grass, and the tufts the grass controller lays.

@@ -11,8 +11,17 @@ void CharacterScreenController::LoadCharacters() {
     engine::Debug::Log("LoadCharacters");
     for (const auto& item : Characters)
         if (item) item->Owner().SetActive(false);
+    // The choice opens on the hero the player has now; on the first one when none is stored
+    // (or the stored one is not selectable).
+    const std::string chosen = engine::Settings().GetString(CharacterState::CHOOSEN_CHARACTER);
+    int start = 0;
+    for (int i = 0; i < static_cast<int>(Characters.size()); ++i)
+        if (Characters[i] && Characters[i]->Character && Characters[i]->Character->ID == chosen) {
+            start = i;
+            break;
+        }
     currentCharacterIndex = -1;
-    NextCharacter();
+    if (!Characters.empty()) ShowCharacter(start);
 }
 
 void CharacterScreenController::NextCharacter() {

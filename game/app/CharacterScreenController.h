@@ -2,6 +2,7 @@
 // and stores the one the player confirms.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -17,7 +18,7 @@ public:
     std::vector<engine::Ref<CharacterScreenItem>> Characters;
     engine::Ref<engine::Text> CharacterNameInputField;  // the shown hero's name
 
-    // Opens on the first hero, whatever is stored.
+    // Opens on the stored hero, or on the first one when none of them is stored.
     void LoadCharacters();
     // The next hero, wrapping from the last to the first.
     void NextCharacter();

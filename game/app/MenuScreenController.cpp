@@ -99,6 +99,9 @@ bool MenuScreenController::StoppedBeforeTheDistance() {
                   "O seu GPS está desabilitado ou o aplicativo está sem permissão para acessá-lo.");
         return true;
     }
+    // The near destination was chosen at the first fix; the player may have walked to another
+    // since, whose code (or lack of one) is what counts now. Before any fix none is chosen.
+    if (destinations->NearDestiny) destinations->ChooseNearDestination();
     if (!destinations->NearDestiny) {
         engine::Debug::Log("Ah, que pena! Nenhum evento está disponível atualmente!");
         ShowError("Nenhum evento encontrado",

@@ -1,5 +1,8 @@
 #include "game/app/MessageManager.h"
 
+#include <algorithm>
+
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/device/ChangeQuality.h"
@@ -29,11 +32,23 @@ void MessageManager::ShowMessageSuccess(const std::shared_ptr<engine::Sprite>& s
     Enqueue(SuccessMessage, sprite, title, message, totalTime, timeToWait);
 }
 
+void MessageManager::ShowMessageSuccessInTurn(const std::shared_ptr<engine::Sprite>& sprite,
+                                              const std::string& title,
+                                              const std::string& message, float totalTime,
+                                              float timeToWait) {
+    bool isTick = sprite && CheckSprite && sprite->Name() == CheckSprite->Name();
+    Tint(SuccessMessage.Get(), isTick ? ColorOfSuccess : WHITE);
+    Enqueue(SuccessMessage, sprite, title, message, totalTime, timeToWait, Queuing::IN_TURN);
+}
+
 void MessageManager::ShowMessageHero(const std::shared_ptr<engine::Sprite>& sprite,
                                      const std::string& title, const std::string& message,
                                      float totalTime, float timeToWait) {
     Tint(CaptureHeroMessage.Get(), WHITE);
-    Enqueue(CaptureHeroMessage, sprite, title, message, totalTime, timeToWait);
+    // The capture result is raised as the hunt opens after a match and stays for its time
+    // wherever the player goes.
+    Enqueue(CaptureHeroMessage, sprite, title, message, totalTime, timeToWait,
+            Queuing::AFTER_OTHER_PANELS, Owner::RUN);
 }
 
 void MessageManager::Tint(MessageItem* panel, const engine::Color& color) {
@@ -43,10 +58,45 @@ void MessageManager::Tint(MessageItem* panel, const engine::Color& color) {
 void MessageManager::Enqueue(const engine::Ref<game::MessageItem>& panel,
                              const std::shared_ptr<engine::Sprite>& sprite,
                              const std::string& title, const std::string& message, float totalTime,
-                             float timeToWait) {
-    Message built{panel, ChangeQuality::GetSprite(sprite), title, message, totalTime, timeToWait};
-    if (!Messages.empty() && Messages.back().MessageItem == built.MessageItem) return;
+                             float timeToWait, Queuing queuing, Owner owner) {
+    Message built{panel,     ChangeQuality::GetSprite(sprite),
+                  title,     message,
+                  totalTime, timeToWait,
+                  owner == Owner::RUN ? RUN_WIDE : sceneLoads};
+    if (queuing == Queuing::AFTER_OTHER_PANELS && !Messages.empty() &&
+        Messages.back().MessageItem == built.MessageItem)
+        return;
     Messages.push_back(std::move(built));
+}
+
+void MessageManager::Awake() {
+    IController::Awake();
+    if (IsDestroyed()) return;
+    engine::Ref<MessageManager> self(this);
+    sceneLoadedSubscription = engine::SceneManager::SceneLoaded().Subscribe([self](engine::Scene&) {
+        if (MessageManager* alive = self.Get()) alive->CloseSceneMessages();
+    });
+}
+
+void MessageManager::OnDestroy() {
+    if (sceneLoadedSubscription)
+        if (engine::Engine* engine = engine::Engine::TryCurrent())
+            engine->SceneLoaded().Unsubscribe(sceneLoadedSubscription);
+    sceneLoadedSubscription = 0;
+}
+
+void MessageManager::CloseSceneMessages() {
+    ++sceneLoads;
+    auto left = [this](const Message& m) { return m.Scene != RUN_WIDE && m.Scene < sceneLoads; };
+    const bool closeShown = IsRunning && !Messages.empty() && left(Messages.front());
+    auto kept = IsRunning && !Messages.empty() ? Messages.begin() + 1 : Messages.begin();
+    Messages.erase(std::remove_if(kept, Messages.end(), left), Messages.end());
+    if (!closeShown) return;
+    StopAllTasks();
+    if (MessageItem* panel = Messages.front().MessageItem.Get(); panel && panel->Animator)
+        panel->Animator->SetTrigger("Hide");
+    Messages.pop_front();
+    IsRunning = false;
 }
 
 void MessageManager::Update() {

@@ -1,7 +1,8 @@
 // The pop-up messages: everything the player must be told is queued here and shown one at a
 // time on one of three panels (errors, successes, capture announcements) for a number of
 // seconds. A message for the panel the queue's last message already uses is dropped, so a
-// burst of the same kind shows once.
+// burst of the same kind shows once. Errors and successes belong to the scene that raised
+// them and close when it unloads; capture announcements belong to the run.
 #pragma once
 
 #include <deque>
@@ -30,7 +31,10 @@ public:
         std::string Description;
         float TotalTime = 0;   // seconds shown
         float TimeToWait = 0;  // seconds between reaching the front and appearing
+        // The scene load it was raised after (it closes when a later one comes), or RUN_WIDE.
+        int Scene = RUN_WIDE;
     };
+    static constexpr int RUN_WIDE = -1;
 
     // Editor-set values.
     std::shared_ptr<engine::Sprite> ErrorSprite;
@@ -58,19 +62,35 @@ public:
     // A success with that icon, tinted when it is the tick.
     void ShowMessageSuccess(const std::shared_ptr<engine::Sprite>& sprite, const std::string& title,
                             const std::string& message, float totalTime, float timeToWait = 0);
+    // A success that waits its turn behind the messages before it instead of being dropped:
+    // an announcement the player must not miss.
+    void ShowMessageSuccessInTurn(const std::shared_ptr<engine::Sprite>& sprite,
+                                  const std::string& title, const std::string& message,
+                                  float totalTime, float timeToWait = 0);
     // A capture announcement with that icon.
     void ShowMessageHero(const std::shared_ptr<engine::Sprite>& sprite, const std::string& title,
                          const std::string& message, float totalTime, float timeToWait = 0);
 
+    void Awake() override;
+    void OnDestroy() override;
     // Puts the front message on its panel and starts showing it when none is on display.
     void Update() override;
 
 private:
+    enum class Queuing { AFTER_OTHER_PANELS, IN_TURN };
+    enum class Owner { SCENE, RUN };
     void Tint(MessageItem* panel, const engine::Color& color);
     void Enqueue(const engine::Ref<game::MessageItem>& panel,
                  const std::shared_ptr<engine::Sprite>& sprite, const std::string& title,
-                 const std::string& message, float totalTime, float timeToWait);
+                 const std::string& message, float totalTime, float timeToWait,
+                 Queuing queuing = Queuing::AFTER_OTHER_PANELS, Owner owner = Owner::SCENE);
     engine::Task Display(Message message);
+    // A new scene is in place: the messages of the scenes before it go, the one on display
+    // at once.
+    void CloseSceneMessages();
+
+    int sceneLoads = 0;
+    int sceneLoadedSubscription = 0;
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/geo/DestinationController.h"
 
 #include <cctype>
+#include <cmath>
 #include <glm/geometric.hpp>
 #include <limits>
 #include <optional>
@@ -412,9 +413,13 @@ std::shared_ptr<Destination> DestinationController::GetNearest(const LatLon& fro
     return nearest;
 }
 
-bool DestinationController::VerifyIfHasANearDistance() {
+void DestinationController::ChooseNearDestination() {
     UpdateCoordinates();
     NearDestiny = GetNearest(UserPosition);
+}
+
+bool DestinationController::VerifyIfHasANearDistance() {
+    ChooseNearDestination();
     if (!NearDestiny) return false;
     if (NearDestiny->Latitude == 0.0 && NearDestiny->Longitude == 0.0) return true;
     return NearDistance() < NearDestiny->MinimumDistance;
@@ -434,6 +439,18 @@ void DestinationController::GetCoordinates() {
     engine::LocationServiceStatus status = location.Status();
     if (status == engine::LocationServiceStatus::RUNNING) {
         engine::LocationInfo fix = location.LastData();
+        // Near the poles the projection gives no number; such a fix would put every distance
+        // and every villain beyond reach, so the last good position stays.
+        glm::vec2 planar = LatLongConverter::LatLonToXY({fix.Latitude, fix.Longitude});
+        if (!std::isfinite(planar.x) || !std::isfinite(planar.y)) {
+            std::string where = std::to_string(fix.Latitude) + ", " + std::to_string(fix.Longitude);
+            if (where != rejectedFix)
+                engine::Debug::LogError("[Location] The fix at " + where +
+                                        " cannot be placed on the map; it is ignored.");
+            rejectedFix = where;
+            return;
+        }
+        rejectedFix.clear();
         UserPosition.Latitude = fix.Latitude;
         UserPosition.Longitude = fix.Longitude;
         Accuracy = {fix.HorizontalAccuracy, fix.VerticalAccuracy};

@@ -95,8 +95,10 @@ public:
     // anywhere; on a tie the earlier one wins. Empty when no destination is active.
     std::shared_ptr<Destination> GetNearest() const;
     std::shared_ptr<Destination> GetNearest(const LatLon& from) const;
-    // Refreshes the position, chooses the near destination anew and tells whether the player
-    // may hunt there now.
+    // Refreshes the position and chooses the near destination anew, for where the player is
+    // now (it may be empty then).
+    void ChooseNearDestination();
+    // Chooses the near destination anew and tells whether the player may hunt there now.
     bool VerifyIfHasANearDistance();
     // One tracking step: reads the fix, counts down the start-up budget, restarts the service.
     void UpdateCoordinates();
@@ -109,6 +111,8 @@ private:
 
     bool keepTracking = false;
     float maxWaitTime = 0;
+    // The last fix refused for a position off the projection, so it is reported once.
+    std::string rejectedFix;
 };
 
 }  // namespace game

@@ -19,9 +19,9 @@ public:
     float smooth = 0.03f;       // smoothing time of size and roll, seconds
     float minZoom = 80;         // smallest size a stretch reaches
     float maxZoom = 120;        // largest size a pinch reaches
-    float zoomCoeff = 1;        // size per unit of pinch or stretch
+    float zoomCoeff = 1;        // metres of size per millimetre of pinch or stretch
     float targetZRotation = 0;  // roll in degrees, not wrapped
-    float rotCoeff = 1;         // degrees per unit of pan or twist
+    float rotCoeff = 1;         // degrees per millimetre of pan, or per 2 degrees of twist
     float orbitSpeed = 0;       // degrees per second the rig turns about the world's y axis
 
     void Awake() override;

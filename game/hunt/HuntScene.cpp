@@ -6,14 +6,17 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/platform/DeviceInfo.h"
 #include "engine/platform/Locale.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/storage/SettingsStore.h"
+#include "engine/ui/UiRaycaster.h"
 #include "game/app/GameController.h"
 #include "game/app/MessageManager.h"
 #include "game/app/states/CaptureState.h"
@@ -57,6 +60,16 @@ void ReportOnce(std::string& reported, const std::string& value, const std::stri
     if (reported == value) return;
     reported = value;
     engine::Debug::LogError(line);
+}
+
+// Gestures act by the finger's travel on the glass, not by pixels, so the map answers alike on
+// every screen; a device that reports no density counts as a phone of the baseline density.
+constexpr float MILLIMETRES_PER_INCH = 25.4f;
+constexpr float BASELINE_DPI = 160.0f;
+
+float Millimetres(float pixels) {
+    float dpi = engine::Device().Dpi > 0 ? engine::Device().Dpi : BASELINE_DPI;
+    return pixels * MILLIMETRES_PER_INCH / dpi;
 }
 
 StateMachine* Machine() {
@@ -193,17 +206,39 @@ engine::Task HuntScene::ShowAllHeroesMessage() {
 }
 
 void HuntScene::FixedUpdate() {
+    std::optional<glm::vec2> release = TakeRelease();
     StateMachine* machine = Machine();
     if (!heroKnown || !machine || !machine->GetCurrentState() ||
         machine->GetCurrentState()->State != GameStateEnum::HUNT)
         return;
     ClearOldElementsToHunt();
-    if (VerifyToCreateNewElementToHunt()) {
+    // While the state changes (the fade after "Voltar") the map is on its way out: a villain
+    // that came now would be announced over the next screen and reset the pace unseen.
+    if (!machine->IsInTransition() && VerifyToCreateNewElementToHunt()) {
         CreateNewElementToHunt();
         UpdateElementsToHuntPositions();
     }
     UpdatePlayerPosition();
-    TapToCapture();
+    if (release && !machine->IsInTransition()) TapToCapture(*release);
+}
+
+void HuntScene::Update() {
+    if (engine::Time::FrameCount() == releaseTakenInFrame || !engine::Input::GetButtonUp("Fire1"))
+        return;
+    releaseTakenInFrame = engine::Time::FrameCount();
+    if (!engine::UiRaycaster::Raycast(engine::Input::MousePosition()))
+        keptRelease = engine::Input::MousePosition();
+}
+
+std::optional<glm::vec2> HuntScene::TakeRelease() {
+    std::optional<glm::vec2> release;
+    release.swap(keptRelease);
+    if (release || engine::Time::FrameCount() == releaseTakenInFrame ||
+        !engine::Input::GetButtonUp("Fire1"))
+        return release;
+    releaseTakenInFrame = engine::Time::FrameCount();
+    if (engine::UiRaycaster::Raycast(engine::Input::MousePosition())) return std::nullopt;
+    return engine::Input::MousePosition();
 }
 
 void HuntScene::UpdatePlayerPosition() {
@@ -220,13 +255,10 @@ void HuntScene::UpdatePlayerPosition() {
     UpdateElementsToHuntPositions();
 }
 
-void HuntScene::TapToCapture() {
-    if (!engine::Input::GetButtonUp("Fire1")) return;
-    StateMachine* machine = Machine();
-    if (!machine || machine->IsInTransition()) return;
+void HuntScene::TapToCapture(glm::vec2 screenPoint) {
     engine::Camera* camera = engine::Camera::Main();
     if (!camera) return;
-    glm::vec3 world = camera->ScreenToWorldPoint({engine::Input::MousePosition(), 0.0f});
+    glm::vec3 world = camera->ScreenToWorldPoint({screenPoint, 0.0f});
     engine::Collider2D* hit = engine::Physics2D::OverlapPoint(glm::vec2(world));
     if (!hit || hit->Owner().Tag != CAPTURE_TAG) return;
     auto* item = hit->GetComponent<CharacterScreenItem>();
@@ -403,7 +435,7 @@ void HuntScene::CallbackPanning(const engine::GestureInfoPan& pan) {
     engine::Camera* camera = engine::Camera::Main();
     if (!cameras || !camera) return;
     const glm::vec2 d = pan.DeltaDirection;
-    const float m = glm::length(d) * cameras->rotCoeff;
+    const float m = Millimetres(glm::length(d)) * cameras->rotCoeff;
     const glm::vec2 p = pan.Position;
     const float halfWidth = static_cast<float>(camera->PixelWidth()) / 2;
     const float halfHeight = static_cast<float>(camera->PixelHeight()) / 2;
@@ -425,14 +457,14 @@ void HuntScene::CallbackPinching(const engine::GestureInfoZoom& zoom) {
     engine::Debug::Log("Pinching");
     if (CameraController* cameras = CameraController::Instance.Get())
         cameras->targetSize = std::min(
-            cameras->maxZoom, cameras->targetSize + zoom.DeltaDistance * cameras->zoomCoeff);
+            cameras->maxZoom, cameras->targetSize + Millimetres(zoom.DeltaDistance) * cameras->zoomCoeff);
 }
 
 void HuntScene::CallbackStretching(const engine::GestureInfoZoom& zoom) {
     engine::Debug::Log("Stretching");
     if (CameraController* cameras = CameraController::Instance.Get())
         cameras->targetSize = std::max(
-            cameras->minZoom, cameras->targetSize - zoom.DeltaDistance * cameras->zoomCoeff);
+            cameras->minZoom, cameras->targetSize - Millimetres(zoom.DeltaDistance) * cameras->zoomCoeff);
 }
 
 }  // namespace game

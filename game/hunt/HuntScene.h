@@ -5,6 +5,7 @@
 // appearances survives a restart; the villains themselves live only in memory.
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <optional>
 #include <string>
@@ -94,6 +95,8 @@ public:
 
     void Start() override;
     void FixedUpdate() override;
+    // Keeps a release that came in a frame without a physics step for the next physics step.
+    void Update() override;
     void OnDestroy() override;
 
     // Bound to the back button: hides every villain icon and goes to the menu.
@@ -126,11 +129,16 @@ private:
     engine::Task ShowAllHeroesMessage();
     void ShowCaptureResult();
     void UpdatePlayerPosition();
-    void TapToCapture();
+    // The release of this frame, or the one kept from a frame without a physics step; nothing
+    // when there is none or it landed on a UI control or pop-up, which takes it alone.
+    std::optional<glm::vec2> TakeRelease();
+    void TapToCapture(glm::vec2 screenPoint);
     std::string CurrentCharacterId() const;
 
     engine::Ref<Character> currentCharacter;
     bool heroKnown = false;
+    std::optional<glm::vec2> keptRelease;
+    uint64_t releaseTakenInFrame = 0;
     std::vector<engine::GestureRecognizer::Subscription> gestureSubscriptions;
 };
 

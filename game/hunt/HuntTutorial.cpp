@@ -23,10 +23,11 @@ void HuntTutorial::Update() {
 }
 
 void HuntTutorial::ShowMessageVillanFound(const std::shared_ptr<engine::Sprite>& villanImage) {
+    // The walk hint may be up on the same panel; the new villain's word waits for it to go.
     if (MessageManager* messages = MessageManager::Instance.Get())
-        messages->ShowMessageSuccess(villanImage, "Você encontrou um vilão!",
-                                     "Você encontrou um vilão e agora se prepare para capturá-lo!",
-                                     VILLAN_FOUND_SECONDS, 0);
+        messages->ShowMessageSuccessInTurn(
+            villanImage, "Você encontrou um vilão!",
+            "Você encontrou um vilão e agora se prepare para capturá-lo!", VILLAN_FOUND_SECONDS, 0);
 }
 
 void HuntTutorial::ShowMessageNoVillanFound() {

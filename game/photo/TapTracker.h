@@ -9,8 +9,8 @@ namespace game {
 // Largest movement of one frame, in pixels, that still counts as part of a tap.
 inline constexpr float TAP_THRESHOLD = 5.0f;
 
-// Follows the touch of this frame; true when it ended this frame as a tap. touchMoved is the
-// caller's flag (true: no candidate tap).
+// Follows the touch of this frame; true when it ended this frame as a tap that neither began
+// nor ended on a UI control or pop-up. touchMoved is the caller's flag (true: no candidate tap).
 bool FollowTap(const engine::Touch& touch, bool& touchMoved);
 
 }  // namespace game

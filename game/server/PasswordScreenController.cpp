@@ -56,6 +56,13 @@ engine::Task PasswordScreenController::CheckPassword() {
                       "corretamente.");
             break;
         case State::FAIL:
+            // Without the list of codes nothing can be said of the code typed; the player
+            // needs the connection, not another try at typing.
+            if (PasswordsController::Instance->CodesUnreachable) {
+                ShowError("Você precisa se conectar à internet",
+                          "Você precisa se conectar à internet para fazer download de conteúdo.");
+                break;
+            }
             ShowError("Código incorreto!",
                       "O código informado não está correto, verifique se você digitou "
                       "corretamente.");

@@ -72,7 +72,8 @@ engine::Task PasswordsController::VerifyPassword(std::string password, std::stri
     engine::Debug::Log(std::string("Authorization.Instance.PasswordRequestStatus = ") +
                        StatusName(status));
 
-    if (status != RequestStatus::SUCCESS) {
+    CodesUnreachable = status != RequestStatus::SUCCESS;
+    if (CodesUnreachable) {
         State = PasswordState::FAIL;
         co_return;
     }

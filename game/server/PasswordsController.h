@@ -28,6 +28,9 @@ public:
     std::optional<Password> CurrentPassword;
     // Changes only when a verification ends.
     PasswordState State = PasswordState::NONE;
+    // True when the last verification could not download the codes (no connection, a server
+    // error): its FAIL says nothing about the code typed.
+    bool CodesUnreachable = false;
 
     // Downloads the codes and checks the typed code for the destination; sets State (and, on a
     // success, CurrentPassword and the device's remembered code) when it ends, and marks every

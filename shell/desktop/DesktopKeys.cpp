@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <set>
 
 namespace shell {
 
@@ -33,6 +34,30 @@ KeyAction ActionFor(DesktopKey key, bool typing) {
             return {.Type = Kind::SCREENSHOT};
     }
     return {};
+}
+
+void KeyFeed::Down(engine::KeyCode key) { pending.push_back({key, true}); }
+
+void KeyFeed::Up(engine::KeyCode key) { pending.push_back({key, false}); }
+
+void KeyFeed::FeedFrame(engine::Input& input) {
+    std::set<engine::KeyCode> pressed;
+    std::set<engine::KeyCode> waiting;  // a second press came: the rest of this key waits
+    std::deque<Event> later;
+    for (const Event& e : pending) {
+        if (waiting.contains(e.Key) || (e.IsDown && pressed.contains(e.Key))) {
+            waiting.insert(e.Key);
+            later.push_back(e);
+            continue;
+        }
+        if (e.IsDown) {
+            pressed.insert(e.Key);
+            input.FeedKeyDown(e.Key);
+        } else {
+            input.FeedKeyUp(e.Key);
+        }
+    }
+    pending.swap(later);
 }
 
 bool ArrowWalk::Set(DesktopKey arrow, bool held) {

@@ -3,6 +3,7 @@
 // field has the keyboard, keys that type text only type.
 #pragma once
 
+#include <deque>
 #include <optional>
 
 #include "engine/input/Input.h"
@@ -37,6 +38,26 @@ struct KeyAction {
 
 // What a key does; typing is true while an input field has the keyboard.
 KeyAction ActionFor(DesktopKey key, bool typing);
+
+// The game's keys as the window hands them to the game: at most one press of a key each
+// frame, since the game reads a key's press once a frame. Presses that come faster (three
+// Backspaces typed between two frames, a fast key repeat) wait for the next frames in order,
+// so none is lost.
+class KeyFeed {
+public:
+    // A key went down or up at the window.
+    void Down(engine::KeyCode key);
+    void Up(engine::KeyCode key);
+    // Feeds the game this frame's share of what came, before the frame runs.
+    void FeedFrame(engine::Input& input);
+
+private:
+    struct Event {
+        engine::KeyCode Key;
+        bool IsDown;
+    };
+    std::deque<Event> pending;
+};
 
 // The arrow keys held, as the walk of the simulated player: each arrow pulls north, south,
 // west or east; two neighbours walk the diagonal and opposite ones cancel out.

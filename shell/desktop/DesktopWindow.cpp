@@ -288,6 +288,7 @@ struct DesktopWindow::Session {
                     break;
             }
         }
+        keys.FeedFrame(game.GetInput());
         return true;
     }
 
@@ -304,7 +305,7 @@ struct DesktopWindow::Session {
                 // The key and button releases go to another window now: let go of everything.
                 fingers.Cancel();
                 turn.Release();
-                for (engine::KeyCode key : heldKeys) game.GetInput().FeedKeyUp(key);
+                for (engine::KeyCode key : heldKeys) keys.Up(key);
                 heldKeys.clear();
                 if (walk.ReleaseAll()) Walk();
                 break;
@@ -323,9 +324,9 @@ struct DesktopWindow::Session {
             case KeyAction::Kind::GAME_KEY:
                 if (down) {
                     heldKeys.insert(action.Key);
-                    game.GetInput().FeedKeyDown(action.Key);
+                    keys.Down(action.Key);
                 } else if (heldKeys.erase(action.Key)) {
-                    game.GetInput().FeedKeyUp(action.Key);
+                    keys.Up(action.Key);
                 }
                 break;
             case KeyAction::Kind::WALK:
@@ -411,6 +412,7 @@ struct DesktopWindow::Session {
     bool drawn = false;     // the screen texture holds a drawing
     uint64_t drawnAt = 0;   // the redraw marks it was drawn at
     bool changed = false;   // the window does not show the latest drawing yet
+    KeyFeed keys;
     std::string title;
 };
 

@@ -20,6 +20,9 @@ public:
     // True for the message conditions: once the step that checks it ends, the messages seen
     // so far no longer count for the next one.
     virtual bool ReadsMessages() const { return false; }
+    // True for the log conditions: once the step that checks it ends, the log lines written so
+    // far no longer count for the next no_log.
+    virtual bool ReadsLog() const { return false; }
 };
 
 // A condition read from the file, with its text as the trace's `what` writes it.

@@ -102,11 +102,18 @@ std::unique_ptr<Condition> ParseSetting(const Field& field, const ScenarioContex
         show);
 }
 
+// A condition on the debug log; it marks the lines seen so far for the next no_log.
+class LogCheck : public Check {
+public:
+    using Check::Check;
+    bool ReadsLog() const override { return true; }
+};
+
 std::unique_ptr<Condition> ParseLog(const Field& field, const ScenarioContext& context) {
     std::string text = field.Name();
     if (!context.DebugLog)
         field.Refuse("the debug log is kept only with \"debug_log\": true in the scenario");
-    return Make([text](GameView& game) {
+    return std::make_unique<LogCheck>([text](GameView& game) {
         const auto& lines = game.LogLines();
         return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
             return line.find(text) != std::string::npos;
@@ -240,6 +247,48 @@ std::unique_ptr<Condition> ParseNoMessage(const Field& field, const ScenarioCont
         [](GameView& game) { return game.MessagesSinceMark().empty(); }, ShowMessages);
 }
 
+std::unique_ptr<Condition> ParseNoLog(const Field& field, const ScenarioContext& context) {
+    std::string text = field.Name();
+    if (!context.DebugLog)
+        field.Refuse("the debug log is kept only with \"debug_log\": true in the scenario");
+    auto written = [text](GameView& game) -> std::optional<std::string> {
+        for (const std::string& line : game.LogLinesSinceMark())
+            if (line.find(text) != std::string::npos) return line;
+        return std::nullopt;
+    };
+    return std::make_unique<LogCheck>(
+        [written](GameView& game) { return !written(game); },
+        [written](GameView& game) { return "written: \"" + written(game).value_or("") + "\""; });
+}
+
+std::unique_ptr<Condition> ParseShowing(const Field& field, const ScenarioContext&) {
+    field.ExpectObject({"panel", "title", "body"});
+    std::optional<std::string> panel;
+    std::optional<std::string> title;
+    std::optional<std::string> body;
+    if (field.Has("panel")) {
+        panel = field["panel"].Name();
+        if (*panel != "error" && *panel != "success" && *panel != "hero")
+            field["panel"].Refuse("expected error, success or hero");
+    }
+    if (field.Has("title")) title = field["title"].Text();
+    if (field.Has("body")) body = field["body"].Text();
+    return Make(
+        [panel, title, body](GameView& game) {
+            std::vector<MessageRecord> shown = game.ShowingMessages();
+            return std::any_of(shown.begin(), shown.end(), [&](const MessageRecord& m) {
+                return (!panel || m.Panel == *panel) && (!title || m.Title == *title) &&
+                       (!body || m.Body == *body);
+            });
+        },
+        [](GameView& game) {
+            std::string shown;
+            for (const MessageRecord& m : game.ShowingMessages())
+                shown += (shown.empty() ? "" : "; ") + m.Panel + " \"" + m.Title + "\"";
+            return shown.empty() ? "no pop-up is on the screen" : "on the screen: " + shown;
+        });
+}
+
 Parser ParseCaptured(bool captured) {
     return [captured](const Field& field, const ScenarioContext&) {
         std::string id = field.Name();
@@ -341,6 +390,8 @@ const std::vector<ConditionKind>& Kinds() {
         {"text", ParseText},
         {"transform", ParseTransform},
         {"animator", ParseAnimator},
+        {"showing", ParseShowing},
+        {"no_log", ParseNoLog},
         {"fill", ParseFill},
         {"sound", ParseSound},
         {"orientation", ParseOrientation},

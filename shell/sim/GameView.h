@@ -77,6 +77,10 @@ public:
     // The content of the named text element or input field (an active one when several have
     // the name); nothing when no such element has the name.
     virtual std::optional<std::string> TextOf(const std::string& name) = 0;
+    // The pop-ups on the screen now (Seconds unused).
+    virtual std::vector<MessageRecord> ShowingMessages() = 0;
+    // Debug-log lines written since the previous log condition (or the start).
+    virtual std::vector<std::string> LogLinesSinceMark() = 0;
     // Villains in the hunt's list.
     virtual int Villains() = 0;
     // The pose of the object with that name (an active one when several have it); nothing when

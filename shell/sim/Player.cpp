@@ -377,11 +377,13 @@ void Player::RestartGame() {
 
 void Player::Expectation(bool ok, const ParsedCondition& condition) {
     (ok ? passed : failed)++;
-    if (condition.Check->ReadsMessages()) messageMark = messages.size();
     trace.Expect(SessionTime(), ok, stepIndex, condition.What);
+    // What the game showed instead is read before the marks move on past it.
+    std::string observed = ok ? "" : condition.Check->Observed(*this);
+    if (condition.Check->ReadsMessages()) messageMark = messages.size();
+    if (condition.Check->ReadsLog()) logMark = logLines.size();
     if (ok) return;
     std::ostream& report = setup.Report ? *setup.Report : std::cout;
-    std::string observed = condition.Check->Observed(*this);
     report << setup.ScenarioName << ": steps[" << stepIndex << "]: failed " << condition.What
            << (observed.empty() ? "" : " (" + observed + ")") << " at t=" << SessionTime() << '\n';
 }
@@ -398,6 +400,26 @@ std::optional<std::string> Player::CurrentScreen() {
     game::ScreenManager* screens = game::ScreenManager::Instance.Get();
     if (!screens) return std::nullopt;
     return game::ToString(screens->CurrentScreen);
+}
+
+std::vector<std::string> Player::LogLinesSinceMark() {
+    return {logLines.begin() + static_cast<long>(logMark), logLines.end()};
+}
+
+std::vector<MessageRecord> Player::ShowingMessages() {
+    std::vector<MessageRecord> shown;
+    game::MessageManager* manager = game::MessageManager::Instance.Get();
+    if (!manager) return shown;
+    const std::pair<const char*, const game::MessageItem*> panels[] = {
+        {"error", manager->ErrorMessage.Get()},
+        {"success", manager->SuccessMessage.Get()},
+        {"hero", manager->CaptureHeroMessage.Get()}};
+    for (auto [kind, panel] : panels) {
+        if (!panel || !panel->Owner().ActiveInHierarchy()) continue;
+        shown.push_back({kind, panel->TitleText ? panel->TitleText->GetText() : "",
+                         panel->MessageText ? panel->MessageText->GetText() : "", 0});
+    }
+    return shown;
 }
 
 std::vector<MessageRecord> Player::MessagesSinceMark() {
@@ -446,6 +468,10 @@ void Player::Screenshot(const std::string& file) {
     const engine::Texture& picture = screen.Draw();
     if (!engine::FileSystem::WriteAllBytes(path, picture.EncodeToPNG()))
         throw StepFailure("cannot write the screenshot " + path.string());
+}
+
+void Player::Tapped(glm::vec2 at, const engine::GameObject* hit) {
+    trace.Tap(SessionTime(), at, hit ? &hit->Name : nullptr);
 }
 
 std::optional<std::string> Player::TextOf(const std::string& name) {

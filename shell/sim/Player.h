@@ -72,6 +72,7 @@ private:
     GameView& View() override { return *this; }
     engine::GameObject* FindObject(const std::string& name) override;
     void Screenshot(const std::string& file) override;
+    void Tapped(glm::vec2 at, const engine::GameObject* hit) override;
 
     // GameView
     std::optional<std::string> CurrentState() override;
@@ -89,6 +90,8 @@ private:
     const std::filesystem::path& DataFolder() override { return setup.DataDir; }
     Presence Object(const std::string& name) override;
     std::optional<std::string> TextOf(const std::string& name) override;
+    std::vector<MessageRecord> ShowingMessages() override;
+    std::vector<std::string> LogLinesSinceMark() override;
     int Villains() override;
     std::optional<PoseRecord> PoseOf(const std::string& name) override;
     std::optional<AnimatorRecord> AnimatorOf(const std::string& name) override;
@@ -141,6 +144,7 @@ private:
     size_t messageMark = 0;
 
     std::vector<std::string> logLines;
+    size_t logMark = 0;
     std::vector<RequestRecord> requests;
     std::vector<std::string> openedUrls;
     int logSink = 0;

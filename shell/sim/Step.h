@@ -2,6 +2,7 @@
 // then carries itself out through a Driver, running the frames it needs.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -47,6 +48,8 @@ public:
     // Counts an expectation as passed or failed and writes it to the trace.
     virtual void Expectation(bool ok, const ParsedCondition& condition) = 0;
     virtual GameView& View() = 0;
+    // Notes in the trace a tap about to be made at that pixel and what its press lands on.
+    virtual void Tapped(glm::vec2 at, const engine::GameObject* hit) = 0;
 };
 
 class Step {

@@ -11,10 +11,13 @@
 #include <vector>
 
 #include "content/Roster.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/platform/Gyroscope.h"
 #include "engine/platform/TrackableBehaviour.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/UiRaycaster.h"
 #include "engine/ui/UiRect.h"
 #include "game/hunt/HuntScene.h"
 #include "shell/sim/Scenario.h"
@@ -113,8 +116,20 @@ long long GestureFrames(Driver& driver, double seconds) {
     return std::max(1LL, static_cast<long long>(std::ceil(seconds / driver.FrameSeconds() - 1e-9)));
 }
 
+// What a press at that pixel lands on: the topmost UI element that catches touches, else a
+// 2D collider of the map under the main camera; nullptr for bare ground.
+engine::GameObject* PressTarget(glm::vec2 at) {
+    if (engine::GameObject* element = engine::UiRaycaster::Raycast(at)) return element;
+    engine::Camera* camera = engine::Camera::Main();
+    if (!camera) return nullptr;
+    glm::vec3 world = camera->ScreenToWorldPoint({at, 0.0f});
+    engine::Collider2D* collider = engine::Physics2D::OverlapPoint(glm::vec2(world));
+    return collider ? &collider->Owner() : nullptr;
+}
+
 // One finger down and up at a point, a frame each, as the player's finger does.
 void TapAt(Driver& driver, glm::vec2 at) {
+    driver.Tapped(at, PressTarget(at));
     driver.GameInput().FeedTouchDown(0, at);
     driver.RunFrame();
     driver.GameInput().FeedTouchUp(0, at);
@@ -127,37 +142,11 @@ engine::GameObject& Named(Driver& driver, const std::string& name) {
     return *object;
 }
 
-// A tap on the centre of the named control where it shows: its rectangle, narrowed by the
-// scroll views above it.
-void TapControl(Driver& driver, const std::string& name) {
-    engine::GameObject& control = Named(driver, name);
-    engine::UiBox shown = engine::ScreenRectOf(control).Intersect(engine::ScreenClipOf(control));
-    TapAt(driver, shown.Center());
-}
-
-std::unique_ptr<Step> ParseTap(const Field& step, const Field& value, const ScenarioContext&) {
-    step.ExpectObject({"tap"});
-    std::string name = value.Name();
-    return Make([name](Driver& driver) { TapControl(driver, name); });
-}
-
-// Presses of the capture arena's shot button, each tap starting `interval` game seconds after
-// the one before (a tap itself takes two frames). A match can end before the last press: once
-// the arena has gone, the presses left are dropped.
-std::unique_ptr<Step> ParseShoot(const Field& step, const Field& value, const ScenarioContext&) {
-    step.ExpectObject({"shoot"});
-    value.ExpectObject({"times", "interval"});
-    long long times = value.Has("times") ? value["times"].Integer() : 1;
-    if (times < 1 || times > 1000) value["times"].Refuse("expected a whole number from 1 to 1000");
-    double interval = value.Has("interval") ? value["interval"].NumberIn(0, 60) : 1.0;
-    return Make([times, interval](Driver& driver) {
-        for (long long i = 0; i < times; ++i) {
-            if (i > 0 && !driver.FindObject("ShotButton")) break;
-            TapControl(driver, "ShotButton");
-            double rest = interval - 2 * driver.FrameSeconds();
-            if (i + 1 < times && rest > 1e-9) RunSeconds(driver, rest);
-        }
-    });
+// True when the object is the ancestor itself or lies below it.
+bool IsWithin(const engine::GameObject* object, const engine::GameObject& ancestor) {
+    for (; object; object = object->Parent())
+        if (object == &ancestor) return true;
+    return false;
 }
 
 // A check that the step itself has already decided: it failed, for the reason given.
@@ -170,6 +159,73 @@ public:
 private:
     std::string why;
 };
+
+// A tap on the centre of the named control where it shows: its rectangle, narrowed by the
+// scroll views above it. When something else lies on top there (a pop-up, a fade, another
+// screen), the tap still lands where it lands, as a player's finger would, and the step counts
+// as a failed expectation naming what covered the control. `what` is the step as written.
+void TapControl(Driver& driver, const std::string& name, const std::string& what) {
+    engine::GameObject& control = Named(driver, name);
+    engine::UiBox shown = engine::ScreenRectOf(control).Intersect(engine::ScreenClipOf(control));
+    const glm::vec2 at = shown.Center();
+    engine::GameObject* top = engine::UiRaycaster::Raycast(at);
+    // The control's own parts (its label, its picture) and the panels behind it are not a
+    // cover; anything else on top is.
+    if (top && !IsWithin(top, control) && !IsWithin(&control, *top))
+        driver.Expectation(false, ParsedCondition{std::make_unique<Unmet>(name + " is covered by " +
+                                                                          top->Name),
+                                                  what});
+    TapAt(driver, at);
+}
+
+std::unique_ptr<Step> ParseTap(const Field& step, const Field& value, const ScenarioContext&) {
+    step.ExpectObject({"tap"});
+    std::string name = value.Name();
+    std::string what = step.Json().dump();
+    return Make([name, what](Driver& driver) { TapControl(driver, name, what); });
+}
+
+// Presses of the capture arena's shot button, each tap starting `interval` game seconds after
+// the one before (a tap itself takes two frames). A match can end before the last press: once
+// the arena has gone, the presses left are dropped.
+std::unique_ptr<Step> ParseShoot(const Field& step, const Field& value, const ScenarioContext&) {
+    step.ExpectObject({"shoot"});
+    value.ExpectObject({"times", "interval"});
+    long long times = value.Has("times") ? value["times"].Integer() : 1;
+    if (times < 1 || times > 1000) value["times"].Refuse("expected a whole number from 1 to 1000");
+    double interval = value.Has("interval") ? value["interval"].NumberIn(0, 60) : 1.0;
+    std::string what = step.Json().dump();
+    return Make([times, interval, what](Driver& driver) {
+        for (long long i = 0; i < times; ++i) {
+            if (i > 0 && !driver.FindObject("ShotButton")) break;
+            TapControl(driver, "ShotButton", what);
+            double rest = interval - 2 * driver.FrameSeconds();
+            if (i + 1 < times && rest > 1e-9) RunSeconds(driver, rest);
+        }
+    });
+}
+
+// Where the hunt's map camera shows a point of the map (world units: metres east and north of
+// the player), or nothing with the reason when it shows no such point on the screen.
+std::optional<glm::vec2> MapScreenPoint(glm::vec3 world, const std::string& what,
+                                        std::string& why) {
+    engine::Camera* camera = game::HuntScene::Instance ? engine::Camera::Main() : nullptr;
+    if (!camera) {
+        why = "no hunt map is shown";
+        return std::nullopt;
+    }
+    glm::vec3 screen = camera->WorldToScreenPoint(world);
+    if (!std::isfinite(screen.x) || !std::isfinite(screen.y)) {
+        why = what + " has a position that is not a number";
+        return std::nullopt;
+    }
+    if (screen.x < 0 || screen.y < 0 || screen.x > static_cast<float>(camera->PixelWidth()) ||
+        screen.y > static_cast<float>(camera->PixelHeight())) {
+        why = what + " is off the screen";
+        return std::nullopt;
+    }
+    return glm::vec2(screen);
+}
 
 // What tap_villain names instead of an ID: the villain listed first.
 constexpr std::string_view FIRST_VILLAIN = "first";
@@ -205,18 +261,11 @@ private:
                                       : "villain " + id + " is not on the map";
             return std::nullopt;
         }
-        engine::Camera* camera = engine::Camera::Main();
-        if (!camera) {
-            why = "no main camera shows the map";
+        if (!std::isfinite(found->Point.x) || !std::isfinite(found->Point.y)) {
+            why = "the villain's position is not a number";
             return std::nullopt;
         }
-        glm::vec3 screen = camera->WorldToScreenPoint(found->Item->GetTransform().Position());
-        if (screen.x < 0 || screen.y < 0 || screen.x > static_cast<float>(camera->PixelWidth()) ||
-            screen.y > static_cast<float>(camera->PixelHeight())) {
-            why = "the villain's icon is off the screen";
-            return std::nullopt;
-        }
-        return glm::vec2(screen);
+        return MapScreenPoint(found->Item->GetTransform().Position(), "the villain's icon", why);
     }
 
     std::string id;
@@ -233,6 +282,24 @@ std::unique_ptr<Step> ParseTapVillain(const Field& step, const Field& value,
         }))
         value.Refuse("expected \"first\" or the ID of a villain of the roster");
     return std::make_unique<TapVillain>(id, step.Json().dump());
+}
+
+// Taps the map where its camera shows the point that many metres east and north of the
+// player; a point the map does not show fails an expectation, as a missing villain does.
+std::unique_ptr<Step> ParseTapMap(const Field& step, const Field& value, const ScenarioContext&) {
+    step.ExpectObject({"tap_map"});
+    value.ExpectArray(2, "[east, north] in metres from the player");
+    glm::vec3 offset(static_cast<float>(value[0].NumberIn(-100000, 100000)),
+                     static_cast<float>(value[1].NumberIn(-100000, 100000)), 0.0f);
+    std::string what = step.Json().dump();
+    return Make([offset, what](Driver& driver) {
+        std::string why;
+        if (std::optional<glm::vec2> at = MapScreenPoint(offset, "the point", why)) {
+            TapAt(driver, *at);
+            return;
+        }
+        driver.Expectation(false, ParsedCondition{std::make_unique<Unmet>(why), what});
+    });
 }
 
 std::unique_ptr<Step> ParseTapAt(const Field& step, const Field& value,
@@ -533,6 +600,7 @@ const std::vector<StepKind>& Kinds() {
         {"network", ParseNetwork},
         {"wall_clock", ParseWallClock},
         {"tap_villain", ParseTapVillain},
+        {"tap_map", ParseTapMap},
         {"shoot", ParseShoot},
         {"drag", ParseDrag},
         {"pinch", ParsePinch},

@@ -49,6 +49,10 @@ void TraceWriter::Villain(double t, std::string_view action, std::string_view id
     Write(t, "villain", {{"action", action}, {"id", id}, {"x", x}, {"y", y}});
 }
 
+void TraceWriter::Tap(double t, glm::vec2 at, const std::string* hit) {
+    Write(t, "tap", {{"at", {at.x, at.y}}, {"hit", hit ? nlohmann::ordered_json(*hit) : nullptr}});
+}
+
 void TraceWriter::Screen(double t, bool show, std::string_view name) {
     Write(t, "screen", {{show ? "show" : "hide", name}});
 }

@@ -2,6 +2,7 @@
 // the event's own fields. Request URLs lose any user name and password they carry.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
@@ -33,6 +34,9 @@ public:
     void Villain(double t, std::string_view action, std::string_view id, double x, double y);
     // A picture the game wrote: kind "gallery", "share" or "cache"; path inside the data folder.
     void Picture(double t, std::string_view kind, std::string_view path);
+    // A finger pressed and lifted at a screen pixel; hit is the name of the object the press
+    // landed on, or nothing.
+    void Tap(double t, glm::vec2 at, const std::string* hit);
     void Expect(double t, bool ok, size_t step, std::string_view what);
 
     // Writes any event; fields come after `t` and `event` in their own order.

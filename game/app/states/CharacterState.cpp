@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -31,16 +32,23 @@ Character* CharacterState::DefaultHero() {
 
 engine::Task CharacterState::Enter(GameStateEnum) {
     engine::Debug::Log("Enter CharacterState");
-    Character* hero = DefaultHero();
+    // A player who has a hero keeps it and finds it shown; without one, the choice starts
+    // from the default hero until the player confirms another one.
+    const std::string stored = engine::Settings().GetString(CHOOSEN_CHARACTER);
+    const bool hasHero = std::ranges::any_of(
+        engine::FindObjectsOfType<Character>(), [&](const Character* character) {
+            return character->Type == Character::CharacterType::Hero && character->ID == stored;
+        });
+    if (!hasHero) {
+        if (Character* hero = DefaultHero())
+            engine::Settings().SetString(CHOOSEN_CHARACTER, hero->ID);
+        else
+            engine::Debug::LogError(
+                "[CharacterState] No hero named \"Ravok\" to preset; the stored "
+                "choice is kept.");
+    }
     if (CharacterScreenController* choice = CharacterScreenController::Instance.Get())
         choice->LoadCharacters();
-    // The choice starts from the default hero until the player confirms another one.
-    if (hero)
-        engine::Settings().SetString(CHOOSEN_CHARACTER, hero->ID);
-    else
-        engine::Debug::LogError(
-            "[CharacterState] No hero named \"Ravok\" to preset; the stored "
-            "choice is kept.");
     ShowScreen();
     co_await engine::NextFrame{};
 }

@@ -97,32 +97,34 @@ TEST_F(CharactersTest, ADuplicateIDKeepsTheFirstCharacterAndSaysSo) {
 TEST_F(CharactersTest, TheHeroChoicePagesWithWrapAroundAndStoresTheConfirmedHero) {
     BootToMenu("kesso");
     ChangeStateAndWait(S::CHARACTER);
-    EXPECT_EQ(Setting(game::CharacterState::CHOOSEN_CHARACTER), "ravok")
-        << "opening the choice presets the default hero";
-    EXPECT_EQ(HeroesShown(), std::vector<std::string>{"ravok"});
+    EXPECT_EQ(Setting(game::CharacterState::CHOOSEN_CHARACTER), "kesso")
+        << "a player's hero is kept while choosing";
+    EXPECT_EQ(HeroesShown(), std::vector<std::string>{"kesso"}) << "opens on the current hero";
 
     struct Press {
         const char* Button;
         const char* Shown;
     };
     const Press presses[] = {
-        {"PreviousCharacterButton", "ilvane"}, {"NextCharacterButton", "ravok"},
-        {"NextCharacterButton", "kesso"},      {"NextCharacterButton", "ilvane"},
-        {"NextCharacterButton", "ravok"},      {"PreviousCharacterButton", "ilvane"},
-        {"PreviousCharacterButton", "kesso"},
+        {"PreviousCharacterButton", "ravok"},  {"NextCharacterButton", "kesso"},
+        {"NextCharacterButton", "ilvane"},     {"NextCharacterButton", "ravok"},
+        {"PreviousCharacterButton", "ilvane"}, {"PreviousCharacterButton", "kesso"},
     };
     for (const Press& press : presses) {
         SCOPED_TRACE(std::string(press.Button) + " shows " + press.Shown);
         Tap(press.Button);
         EXPECT_EQ(HeroesShown(), std::vector<std::string>{press.Shown});
     }
+    Tap("NextCharacterButton");
     Tap("SelectCharacterButton");
     StepUntilIdle();
-    EXPECT_EQ(Setting(game::CharacterState::CHOOSEN_CHARACTER), "kesso");
+    EXPECT_EQ(Setting(game::CharacterState::CHOOSEN_CHARACTER), "ilvane");
     EXPECT_EQ(CurrentState(), static_cast<int>(S::MENU));
 
     ChangeStateAndWait(S::CHARACTER);
-    EXPECT_EQ(HeroesShown(), std::vector<std::string>{"ravok"}) << "always opens on the first hero";
+    EXPECT_EQ(HeroesShown(), std::vector<std::string>{"ilvane"}) << "opens on the new hero";
+    Tap("NextCharacterButton");
+    EXPECT_EQ(HeroesShown(), std::vector<std::string>{"ravok"}) << "and pages on from it";
 }
 
 TEST_F(CharactersTest, ALoneHeroStaysShownWhenPaging) {

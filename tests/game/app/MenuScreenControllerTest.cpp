@@ -161,12 +161,56 @@ TEST_F(MenuScreenControllerTest, HuntAndCaveLeadWhereTheCatalogueGpsCodeAndDista
                 game::PasswordsController::PasswordState::SUCCESS;
         Log.Clear();
         TapAndSettle(c.Button);
+        StepSeconds(0.1);  // a hunt's first villain comes once the fade-in is over
         EXPECT_EQ(CurrentState(), static_cast<int>(c.Expected));
         EXPECT_EQ(Messages(),
                   c.Message ? std::vector<std::string>{*c.Message} : std::vector<std::string>{});
         EXPECT_EQ(Log.Contains("Ah, que pena! Nenhum evento está disponível atualmente!"),
                   c.Message == noEvent);
         EXPECT_TRUE(Log.Contains("DestinationController.Instance.AllowedHunting = "));
+    }
+}
+
+TEST_F(MenuScreenControllerTest, TheHuntAsksForTheCodeOfTheDestinationThePlayerIsAtNow) {
+    // The event without codes where the game opened, and one with codes 11 km south, where
+    // the player starts when not near.
+    const std::string catalogue =
+        R"({"info":[{"id":7,"title":{"rendered":"Shopping Central"},)"
+        R"("destinos_ravok_initial_date":"01/12/2026","destinos_ravok_final_date":"31/12/2026",)"
+        R"("destinos_ravok_latitude":)" +
+        std::to_string(EVENT_LATITUDE) + R"(,"destinos_ravok_longitude":)" +
+        std::to_string(EVENT_LONGITUDE) +
+        R"(,"destinos_ravok_use_passwords":"","destinos_ravok_minimum_distance":"200"},)"
+        R"({"id":8,"title":{"rendered":"Shopping Sul"},)"
+        R"("destinos_ravok_initial_date":"01/12/2026","destinos_ravok_final_date":"31/12/2026",)"
+        R"("destinos_ravok_latitude":)" +
+        std::to_string(EVENT_LATITUDE - 0.1) + R"(,"destinos_ravok_longitude":)" +
+        std::to_string(EVENT_LONGITUDE) +
+        R"(,"destinos_ravok_use_passwords":"1","destinos_ravok_minimum_distance":"200"}]})";
+    struct Case {
+        const char* Name;
+        bool StartsNearTheEventWithoutCodes;
+        engine::GeoPoint WalksTo;
+        S Expected;
+    };
+    const Case cases[] = {
+        {"walked to codes", true, {EVENT_LATITUDE - 0.1, EVENT_LONGITUDE}, S::PASSWORD},
+        {"walked away from codes", false, {EVENT_LATITUDE, EVENT_LONGITUDE}, S::HUNT},
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (!first) RestartGame();
+        first = false;
+        SetSetting(game::DestinationController::DESTINY_JSON_NAME, catalogue);
+        Boot({.Catalogue = false, .Near = c.StartsNearTheEventWithoutCodes});
+        ASSERT_TRUE(game::DestinationController::Instance->NearDestiny);
+        ASSERT_EQ(game::DestinationController::Instance->NearDestiny->UsePassword,
+                  !c.StartsNearTheEventWithoutCodes);
+        static_cast<engine::LocationSimulator&>(engine::Location()).Teleport(c.WalksTo);
+        StepSeconds(2);
+        TapAndSettle("HuntButton");
+        EXPECT_EQ(CurrentState(), static_cast<int>(c.Expected));
     }
 }
 

@@ -104,6 +104,39 @@ TEST_F(MessagesTest, ASecondErrorWhileOneIsShownIsDroppedButASuccessWaitsItsTurn
     ASSERT_EQ(messages->ErrorMessage->TitleText->GetText(), "Primeiro");
 }
 
+TEST_F(MessagesTest, AnAnnouncementInTurnWaitsBehindItsOwnPanelInsteadOfBeingDropped) {
+    messages->ShowMessageSuccess(messages->CheckSprite, "Dica", "corpo", 2, 0);
+    StepSeconds(1);
+    messages->ShowMessageSuccessInTurn(messages->CheckSprite, "Aviso", "corpo", 2, 0);
+    // Behind the announcement the ordinary rule holds again.
+    messages->ShowMessageSuccess(messages->CheckSprite, "Outra dica", "corpo", 2, 0);
+    std::vector<Shown> seen = Watch(6);
+    EXPECT_EQ(seen, (std::vector<Shown>{{"SuccessMessage", "Aviso", 0}}));
+}
+
+TEST_F(MessagesTest, PopUpsCloseWithTheSceneThatRaisedThemWhileACaptureAnnouncementStays) {
+    Engine().Scenes().Add("Elsewhere", [](engine::Scene&) {});
+    messages->ShowMessageError("Erro", "corpo", 5, 0);
+    messages->ShowMessageSuccess(messages->CheckSprite, "Sucesso", "corpo", 5, 0);
+    messages->ShowMessageHero(messages->CheckSprite, "Capturado", "corpo", 5, 0);
+    StepSeconds(1);
+    ASSERT_TRUE(messages->ErrorMessage->Owner().ActiveSelf());
+
+    engine::SceneManager::LoadScene("Elsewhere");
+    StepFrames(1);
+    EXPECT_EQ(messages->ErrorMessage->Animator->TriggerHistory(),
+              (std::vector<std::string>{"Show", "Hide"}))
+        << "the error on display goes at once";
+    std::vector<Shown> seen = Watch(8);
+    EXPECT_EQ(seen, (std::vector<Shown>{{"CaptureHeroMessage", "Capturado", 0}}));
+    EXPECT_FALSE(messages->ErrorMessage->Owner().ActiveSelf());
+    EXPECT_TRUE(messages->SuccessMessage->Animator->TriggerHistory().empty());
+
+    // What the new scene raises is its own and shows as usual.
+    messages->ShowMessageError("Novo", "corpo", 1, 0);
+    EXPECT_EQ(Watch(3), (std::vector<Shown>{{"ErrorMessage", "Novo", 0}}));
+}
+
 TEST_F(MessagesTest, TheDelayComesBeforeTheAppearanceAndTheTextsAndIconAreSetAtOnce) {
     messages->ShowMessageError("Erro", "Sem conexão", 1, 0.5f);
     StepFrames(1);

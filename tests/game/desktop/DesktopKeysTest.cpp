@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Engine.h"
 
 #include "shell/desktop/DesktopKeys.h"
 
@@ -8,6 +12,29 @@ namespace shell {
 namespace {
 
 using Kind = KeyAction::Kind;
+
+TEST(DesktopKeysTest, PressesFasterThanFramesAreSpreadOverFramesAndNoneIsLost) {
+    engine::Engine game;
+    KeyFeed keys;
+    // Three Backspaces and one Return typed between two frames.
+    for (int i = 0; i < 3; ++i) {
+        keys.Down(engine::KeyCode::BACKSPACE);
+        keys.Up(engine::KeyCode::BACKSPACE);
+    }
+    keys.Down(engine::KeyCode::RETURN);
+    keys.Up(engine::KeyCode::RETURN);
+    std::vector<std::pair<bool, bool>> frames;  // Backspace pressed, Return pressed
+    for (int frame = 0; frame < 4; ++frame) {
+        keys.FeedFrame(game.GetInput());
+        game.GetInput().BeginFrame();
+        frames.emplace_back(engine::Input::GetKeyDown(engine::KeyCode::BACKSPACE),
+                            engine::Input::GetKeyDown(engine::KeyCode::RETURN));
+    }
+    const std::vector<std::pair<bool, bool>> expected = {
+        {true, true}, {true, false}, {true, false}, {false, false}};
+    EXPECT_EQ(frames, expected);
+    EXPECT_FALSE(engine::Input::GetKey(engine::KeyCode::BACKSPACE)) << "released at the end";
+}
 
 TEST(DesktopKeysTest, KeysThatTypeOnlyTypeWhileAFieldHasTheKeyboard) {
     struct Case {

@@ -7,6 +7,7 @@
 
 #include "engine/platform/LocationSimulator.h"
 #include "game/geo/DestinationController.h"
+#include "game/geo/LatLongConverter.h"
 #include "tests/game/geo/DestinationWorld.h"
 
 using game::Destination;
@@ -180,6 +181,25 @@ TEST_F(DestinationTracking, AccessGrantedLaterStartsTrackingWithAFreshBudget) {
     EXPECT_EQ(Log.Count("Timed out"), 0u) << "20 seconds from the grant, not from the start";
     StepSeconds(0.3);
     EXPECT_GE(Log.Count("Timed out"), 1u);
+}
+
+TEST_F(DestinationTracking, AFixOffTheMapProjectionIsIgnoredWithOneLine) {
+    StartController();
+    StepFrames(1);
+    // At the pole the projection gives no number.
+    const game::LatLon pole{90, 0};
+    const glm::vec2 projected = game::LatLongConverter::LatLonToXY(pole);
+    ASSERT_FALSE(std::isfinite(projected.x) && std::isfinite(projected.y));
+    Location->Teleport({90, 0});
+    StepFrames(5);
+    EXPECT_FLOAT_EQ(Destinations().UserPosition.Latitude, -23.5505f);
+    EXPECT_FLOAT_EQ(Destinations().UserPosition.Longitude, -46.6333f);
+    EXPECT_TRUE(std::isfinite(Destinations().GetDistance(glm::vec2(0, 0))));
+    EXPECT_EQ(Log.Count("cannot be placed on the map"), 1u);
+
+    Location->Teleport({-23.6, -46.7});
+    StepFrames(1);
+    EXPECT_FLOAT_EQ(Destinations().UserPosition.Latitude, -23.6f);
 }
 
 TEST_F(DestinationTracking, AccessWithdrawnLeavesTheLastPosition) {

@@ -7,8 +7,10 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Services.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
+#include "engine/platform/DeviceInfo.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/hunt/CameraController.h"
@@ -24,10 +26,13 @@ using game::CameraController;
 using game::HuntScene;
 
 // The map's camera on its rig, the scene controller whose handlers the gestures call, and a
-// 1080 x 1920 screen.
+// 1080 x 1920 screen of 254 dpi: 10 pixels a millimetre.
 class HuntMapTest : public testing_support::TestWorld {
 protected:
     void SetUp() override {
+        engine::DeviceInfo device;
+        device.Dpi = 254;
+        engine::Services::Set(std::make_unique<engine::DeviceInfo>(device));
         engine::Scene& scene = StartEmptyScene("Hunt");
         engine::GameObject& rig = scene.CreateObject("CameraRig");
         cameraObject = &rig.AddChild("Main Camera");
@@ -55,9 +60,10 @@ TEST_F(HuntMapTest, ZoomGesturesStopAtTheLimitsAndTwistsTurnByHalfTheirStep) {
         float SizeAfter;
         float RollAfter;
     };
+    // Zoom distances in pixels (5 mm); twists in degrees.
     const Case cases[] = {
-        {"pinch", 118, 5, false, 120, 0},   {"pinch", 100, 5, false, 105, 0},
-        {"stretch", 82, 5, false, 80, 0},   {"stretch", 100, 5, false, 95, 0},
+        {"pinch", 118, 50, false, 120, 0},  {"pinch", 100, 50, false, 105, 0},
+        {"stretch", 82, 50, false, 80, 0},  {"stretch", 100, 50, false, 95, 0},
         {"twist", 100, 10, false, 100, -5}, {"twist", 100, 10, true, 100, 5},
     };
     for (const Case& c : cases) {
@@ -81,15 +87,16 @@ TEST_F(HuntMapTest, ADragThatCirclesTheCentreClockwiseRaisesTheRoll) {
         glm::vec2 At;
         float Change;
     };
+    // Pixel deltas; the change is a degree per millimetre.
     const Case cases[] = {
-        {{20, 0}, {540, 1500}, 20},  // rightwards in the upper half
-        {{20, 0}, {540, 400}, -20},  // rightwards in the lower half
-        {{-20, 0}, {540, 400}, 20},  // leftwards in the lower half
-        {{-20, 0}, {540, 1500}, -20},
-        {{0, -30}, {900, 960}, 30},  // downwards in the right half
-        {{0, 30}, {200, 960}, 30},   // upwards in the left half
-        {{0, 30}, {900, 960}, -30},
-        {{3, 4}, {900, 960}, -5},  // mostly vertical: the length counts
+        {{200, 0}, {540, 1500}, 20},  // rightwards in the upper half
+        {{200, 0}, {540, 400}, -20},  // rightwards in the lower half
+        {{-200, 0}, {540, 400}, 20},  // leftwards in the lower half
+        {{-200, 0}, {540, 1500}, -20},
+        {{0, -300}, {900, 960}, 30},  // downwards in the right half
+        {{0, 300}, {200, 960}, 30},   // upwards in the left half
+        {{0, 300}, {900, 960}, -30},
+        {{30, 40}, {900, 960}, -5},  // mostly vertical: the length counts
         {{0, 0}, {900, 960}, 0},
     };
     for (const Case& c : cases) {
@@ -105,6 +112,31 @@ TEST_F(HuntMapTest, ADragThatCirclesTheCentreClockwiseRaisesTheRoll) {
     controller->targetZRotation = 0;
     hunt->CallbackPanning({{20, 0}, {540, 1500}});
     EXPECT_EQ(controller->targetZRotation, 0);
+}
+
+TEST_F(HuntMapTest, GesturesActByTheFingersTravelOnTheGlassWhateverTheDensity) {
+    // The same 24 px pinch and 90 px drag on a dense phone, a coarse tablet and a device that
+    // reports no density (taken as 160 dpi).
+    struct Case {
+        float Dpi;
+        float SizeAfterPinch;
+        float RollAfterDrag;
+    };
+    const Case cases[] = {
+        {420, 100 + 24 * 25.4f / 420, 90 * 25.4f / 420},
+        {160, 100 + 24 * 25.4f / 160, 90 * 25.4f / 160},
+        {0, 100 + 24 * 25.4f / 160, 90 * 25.4f / 160},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Dpi);
+        engine::Device().Dpi = c.Dpi;
+        controller->targetSize = 100;
+        controller->targetZRotation = 0;
+        hunt->CallbackPinching({24, {540, 960}});
+        hunt->CallbackPanning({{90, 0}, {540, 1500}});
+        EXPECT_NEAR(controller->targetSize, c.SizeAfterPinch, 1e-4f);
+        EXPECT_NEAR(controller->targetZRotation, c.RollAfterDrag, 1e-4f);
+    }
 }
 
 TEST_F(HuntMapTest, SizeAndRollSettleOnTheirTargetsAndTheOrbitDiesAway) {

@@ -16,6 +16,7 @@
 #include "engine/platform/LocationSimulator.h"
 #include "engine/render/Camera.h"
 #include "engine/storage/SettingsStore.h"
+#include "engine/ui/UiRect.h"
 #include "game/app/GameController.h"
 #include "game/app/MessageManager.h"
 #include "game/app/states/CaptureState.h"
@@ -81,6 +82,8 @@ protected:
         }
         ChangeStateAndWait(S::HUNT);
         ASSERT_EQ(Engine().ActiveScene()->Name(), "Hunt");
+        // Villains come once the fade-in is over: a physics step after the transition.
+        StepSeconds(0.1);
     }
 
     static std::string CatalogueJson() {
@@ -311,6 +314,73 @@ TEST_F(HuntSceneTest, ATapWhileTheStateChangesDoesNothing) {
     StepUntilIdle();
     EXPECT_EQ(CurrentState(), static_cast<int>(S::MENU));
     EXPECT_TRUE(Villains().empty());  // the scene's end empties the map
+}
+
+TEST_F(HuntSceneTest, AReleaseOnAControlIsTheControlsAloneEvenOverAVillain) {
+    Boot({});
+    StepSeconds(1);
+    ASSERT_EQ(Villains().size(), 1u);
+    // The villain stands right under "Voltar".
+    engine::GameObject* back = engine::FindObject("HuntBackButton");
+    ASSERT_TRUE(back);
+    const glm::vec2 button = engine::ScreenRectOf(*back).Center();
+    const glm::vec3 world = engine::Camera::Main()->ScreenToWorldPoint({button, 0.0f});
+    Villains().front().Point = Player() + glm::vec2(world);
+    Hunt().UpdateElementsToHuntPositions();
+
+    TapScreen(button);
+    EXPECT_EQ(Setting(game::CaptureState::CURRENT_CHARACTER_TO_SAVE), "");
+    StepUntilIdle();
+    EXPECT_EQ(CurrentState(), static_cast<int>(S::MENU));
+}
+
+TEST_F(HuntSceneTest, AReleaseInAFrameWithoutAPhysicsStepIsTakenByTheNextOne) {
+    Boot({});
+    StepSeconds(1);
+    ASSERT_EQ(Villains().size(), 1u);
+    const std::string id = IdOf(Villains().front());
+    const glm::vec2 at = ScreenPointOf(Villains().front().Item->GetTransform().Position());
+    // Half a physics step banked, the press in a frame of a whole step, the release in a frame
+    // too short for one.
+    Engine().Step(0.01);
+    Engine().GetInput().FeedTouchDown(0, at);
+    Engine().Step(0.02);
+    Engine().GetInput().FeedTouchUp(0, at);
+    Engine().Step(0.001);
+    Engine().Step(0.02);
+    EXPECT_EQ(Setting(game::CaptureState::CURRENT_CHARACTER_TO_SAVE), id);
+    EXPECT_TRUE(Villains().empty());
+    StepUntilIdle();
+    EXPECT_EQ(CurrentState(), static_cast<int>(S::CAPTURE));
+}
+
+TEST_F(HuntSceneTest, NoVillainComesWhileTheStateChanges) {
+    Boot({.FirstHunt = false});
+    ASSERT_TRUE(Villains().empty());
+    int spawned = 0;
+    const int watch =
+        HuntScene::VillainChanged().Subscribe([&](HuntScene::VillainChange change, const auto&) {
+            if (change == HuntScene::VillainChange::SPAWN) ++spawned;
+        });
+    // "Voltar", and in the same frame a villain falls due: the fade runs in the hunt's state.
+    Hunt().Back();
+    SetSetting(HuntScene::LAST_ELEMENT_CREATED, "");
+    StepUntilIdle();
+    EXPECT_EQ(CurrentState(), static_cast<int>(S::MENU));
+    HuntScene::VillainChanged().Unsubscribe(watch);
+    EXPECT_EQ(spawned, 0);
+    EXPECT_EQ(Setting(HuntScene::LAST_ELEMENT_CREATED), "") << "the pace is left as it was";
+    EXPECT_FALSE(Queued(VILLAIN_FOUND));
+}
+
+TEST_F(HuntSceneTest, ANewVillainIsAnnouncedEvenWhileTheWalkHintIsUp) {
+    Boot({.FirstHunt = false});
+    StepSeconds(3.5);
+    ASSERT_TRUE(Queued(WALK_HINT));
+    SetSetting(HuntScene::LAST_ELEMENT_CREATED, "");
+    StepSeconds(0.1);
+    ASSERT_EQ(Villains().size(), 1u);
+    EXPECT_EQ(MessageTitles(), (std::vector<std::string>{WALK_HINT, VILLAIN_FOUND}));
 }
 
 TEST_F(HuntSceneTest, AfterAWonMatchTheHuntAnnouncesTheCaptureOrThatAllAreCaptured) {

@@ -90,12 +90,21 @@ TEST_F(PasswordScreen, EachOutcomeHasItsMessageAndSuccessGoesOnToTheHunt) {
     }
 }
 
-TEST_F(PasswordScreen, FailedDownloadReadsAsAWrongCode) {
+TEST_F(PasswordScreen, AFailedDownloadAsksForTheConnectionNotForAnotherCode) {
+    // A correct code and a wrong one alike: without the list nothing is known of either.
     Server.Fail("passwords", 500);
-    Send("heroi-0001");
-    ASSERT_FALSE(Messages().Messages.empty());
-    EXPECT_EQ(Messages().Messages.back().Title, "Código incorreto!");
-    EXPECT_EQ(hunts, 0);
+    for (const char* typed : {"heroi-0001", "nada-0000"}) {
+        SCOPED_TRACE(typed);
+        Send(typed);
+        ASSERT_FALSE(Messages().Messages.empty());
+        EXPECT_EQ(Messages().Messages.back().MessageItem, Messages().ErrorMessage);
+        EXPECT_EQ(Messages().Messages.back().Title, "Você precisa se conectar à internet");
+        EXPECT_EQ(Messages().Messages.back().Description,
+                  "Você precisa se conectar à internet para fazer download de conteúdo.");
+        EXPECT_EQ(game::PasswordsController::Instance->State,
+                  game::PasswordsController::PasswordState::FAIL);
+        EXPECT_EQ(hunts, 0);
+    }
 }
 
 TEST_F(PasswordScreen, WithoutANearDestinationNothingIsChecked) {

@@ -57,6 +57,10 @@ public:
         if (!Labels.contains(name)) return std::nullopt;
         return Labels[name];
     }
+    std::vector<MessageRecord> ShowingMessages() override { return Showing; }
+    std::vector<std::string> LogLinesSinceMark() override { return LinesSinceMark; }
+    std::vector<MessageRecord> Showing;
+    std::vector<std::string> LinesSinceMark;
     int Villains() override { return VillainCount; }
     std::map<std::string, PoseRecord> Poses;
     std::optional<PoseRecord> PoseOf(const std::string& name) override {
