@@ -150,7 +150,7 @@ build_png() {
 build_jpeg() {
   cmake_build jpeg "$(srcdir libjpeg-turbo)" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF \
     -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF \
-    -DHAVE_SIZE_T=TRUE -DSIZE_T=4 -DHAVE_UNSIGNED_LONG=TRUE -DUNSIGNED_LONG=4 -DCMAKE_INSTALL_LIBDIR=lib -DCMAKE_INSTALL_INCLUDEDIR=include
+    -DHAVE_SIZE_T=TRUE -DSIZE_T=4 -DHAVE_UNSIGNED_LONG=TRUE -DUNSIGNED_LONG=4 -DCMAKE_INSTALL_LIBDIR="$out/lib" -DCMAKE_INSTALL_INCLUDEDIR="$out/include"
 }
 
 build_freetype() {
@@ -166,11 +166,11 @@ build_sdl() {
 build_sdl_image() {
   local d; d=$(srcdir libsdl2-image)
   local files=()
-  for f in "$d"/src/IMG*.c; do
+  for f in "$d"/IMG*.c; do
     case "$f" in *WIC*) ;; *) files+=("$f") ;; esac
   done
-  archive SDL2_image "$d/src" -I"$d/include" -I"$out/include/SDL2" -DLOAD_PNG -DLOAD_JPG -- "${files[@]}"
-  cp "$d/include/SDL_image.h" "$out/include/SDL2/"
+  archive SDL2_image "$d" -I"$out/include/SDL2" -DLOAD_PNG -DLOAD_JPG -- "${files[@]}"
+  cp "$d/SDL_image.h" "$out/include/SDL2/"
 }
 
 build_sdl_ttf() {
@@ -206,10 +206,17 @@ build_pugixml() {
   cp "$d/src/pugixml.hpp" "$d/src/pugiconfig.hpp" "$out/include/"
 }
 
+# The library each step leaves.
+declare -A made=([zlib]=libz.a [png]=libpng16.a [jpeg]=libjpeg.a [freetype]=libfreetype.a
+  [sdl]=libSDL2.a [sdl_image]=libSDL2_image.a [sdl_ttf]=libSDL2_ttf.a [sqlite]=libsqlite3.a
+  [pcre2]=libpcre2-8.a [pugixml]=libpugixml.a)
+
 # Runs one step with its log; on failure shows the log's end.
 step() {
   local name=$1
-  [ -f "$work/logs/$name.ok" ] && return 0
+  if [ -f "$work/logs/$name.ok" ] && { [ -z "${made[$name]:-}" ] || [ -f "$out/lib/${made[$name]}" ]; }; then
+    return 0
+  fi
   if ! "build_$name" >"$work/logs/$name.log" 2>&1; then
     echo "web-libs: $name failed, log $work/logs/$name.log" >&2
     tail -30 "$work/logs/$name.log" >&2
@@ -237,6 +244,11 @@ wait "$a" || failed=1
 wait "$b" || failed=1
 [ "$failed" = 0 ] || exit 1
 
+# Every step must have left its library; a step marked done by an interrupted run may not have.
+for lib in libz.a libpng16.a libjpeg.a libfreetype.a libSDL2.a libSDL2_image.a libSDL2_ttf.a \
+  libsqlite3.a libpcre2-8.a libpugixml.a; do
+  [ -f "$out/lib/$lib" ] || { echo "web-libs: $lib is missing; run again to rebuild it" >&2; exit 1; }
+done
 touch "$out/.complete"
 rm -rf "$prefix"
 mv "$out" "$prefix"

@@ -56,6 +56,11 @@ struct BrowserFetch {
 
     static Worker* Of(emscripten_fetch_t* fetch) { return static_cast<Worker*>(fetch->userData); }
 
+    static auto Find(WebTransport& transport, const Worker* worker) {
+        return std::find_if(transport.workers.begin(), transport.workers.end(),
+                            [worker](const auto& w) { return w.get() == worker; });
+    }
+
     // Hands queued requests to the browser while fewer than Workers are in flight.
     static void StartQueued(WebTransport& transport) {
         while (!transport.stopping && !transport.queue.empty() &&
@@ -104,11 +109,6 @@ struct BrowserFetch {
         emscripten_fetch_t* fetch = emscripten_fetch(&attr, request->url.c_str());
         // The browser may have ended it already (a refused URL); then the worker is gone.
         if (Find(transport, started) != transport.workers.end()) started->fetch = fetch;
-    }
-
-    static auto Find(WebTransport& transport, const Worker* worker) {
-        return std::find_if(transport.workers.begin(), transport.workers.end(),
-                            [worker](const auto& w) { return w.get() == worker; });
     }
 
     // Ends the request of a worker in flight with the outcome and starts the next one.

@@ -7,6 +7,12 @@ if(NOT RAVOK_WEB_LIBS OR NOT EXISTS ${RAVOK_WEB_LIBS}/.complete)
   message(FATAL_ERROR "RAVOK_WEB_LIBS must name the folder scripts/web-libs.sh printed")
 endif()
 
+# Reached through a link in the build folder, so a rebuilt library folder (new versions)
+# changes no compile flags: only what its headers changed is compiled again.
+set(web_libs ${CMAKE_BINARY_DIR}/web-libs)
+file(REMOVE ${web_libs})
+file(CREATE_LINK ${RAVOK_WEB_LIBS} ${web_libs} SYMBOLIC)
+
 set(web_headers ${CMAKE_BINARY_DIR}/header-only)
 file(MAKE_DIRECTORY ${web_headers})
 foreach(folder nlohmann glm)
@@ -19,13 +25,13 @@ endforeach()
 function(ravok_web_library name)
   cmake_parse_arguments(LIB "" "" "FILES;INCLUDES;DEFINES;LINKS" ${ARGN})
   add_library(${name} INTERFACE IMPORTED GLOBAL)
-  list(TRANSFORM LIB_FILES PREPEND ${RAVOK_WEB_LIBS}/lib/)
+  list(TRANSFORM LIB_FILES PREPEND ${web_libs}/lib/)
   target_link_libraries(${name} INTERFACE ${LIB_FILES} ${LIB_LINKS})
   target_include_directories(${name} SYSTEM INTERFACE ${LIB_INCLUDES})
   target_compile_definitions(${name} INTERFACE ${LIB_DEFINES})
 endfunction()
 
-set(inc ${RAVOK_WEB_LIBS}/include)
+set(inc ${web_libs}/include)
 # The browser has no threads here: requests go through its fetch, not worker threads.
 add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 # The browser's fetch replaces libcurl (engine/net/WebTransport.web.cpp).
@@ -46,3 +52,6 @@ ravok_web_library(PkgConfig::PCRE2 FILES libpcre2-8.a INCLUDES ${inc} DEFINES PC
 # The game catches exceptions (the JSON parser's among them); the browser build keeps that.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# A frame task hands over to the task awaiting it by a tail call (symmetric transfer).
+add_compile_options(-mtail-call)
+add_link_options(-mtail-call)
