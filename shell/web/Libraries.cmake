@@ -52,6 +52,8 @@ ravok_web_library(PkgConfig::PCRE2 FILES libpcre2-8.a INCLUDES ${inc} DEFINES PC
 # The game catches exceptions (the JSON parser's among them); the browser build keeps that.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# Fills the standard library's gaps for the game's C++20 (see the header).
+add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/shell/web/LibcxxGaps.h")
 # A frame task hands over to the task awaiting it by a tail call (symmetric transfer).
 add_compile_options(-mtail-call)
 add_link_options(-mtail-call)
