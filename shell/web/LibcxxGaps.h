@@ -17,16 +17,29 @@
 
 namespace std::ranges {
 
-template <class R, class P>
-bool any_of(R&& r, P p) { return std::any_of(std::begin(r), std::end(r), p); }
-template <class R, class P>
-bool none_of(R&& r, P p) { return std::none_of(std::begin(r), std::end(r), p); }
-template <class R, class P>
-auto count_if(R&& r, P p) { return std::count_if(std::begin(r), std::end(r), p); }
-template <class R, class P>
-auto find_if(R&& r, P p) { return std::find_if(std::begin(r), std::end(r), p); }
-template <class R, class C = std::less<>>
-auto stable_sort(R&& r, C c = {}) { std::stable_sort(std::begin(r), std::end(r), c); return std::end(r); }
+template <class R, class P, class J = std::identity>
+bool any_of(R&& r, P p, J j = {}) {
+    return std::any_of(std::begin(r), std::end(r), [&](auto&& x) { return std::invoke(p, std::invoke(j, x)); });
+}
+template <class R, class P, class J = std::identity>
+bool none_of(R&& r, P p, J j = {}) {
+    return std::none_of(std::begin(r), std::end(r), [&](auto&& x) { return std::invoke(p, std::invoke(j, x)); });
+}
+template <class R, class P, class J = std::identity>
+auto count_if(R&& r, P p, J j = {}) {
+    return std::count_if(std::begin(r), std::end(r), [&](auto&& x) { return std::invoke(p, std::invoke(j, x)); });
+}
+template <class R, class P, class J = std::identity>
+auto find_if(R&& r, P p, J j = {}) {
+    return std::find_if(std::begin(r), std::end(r), [&](auto&& x) { return std::invoke(p, std::invoke(j, x)); });
+}
+template <class R, class C = std::ranges::less, class J = std::identity>
+auto stable_sort(R&& r, C c = {}, J j = {}) {
+    std::stable_sort(std::begin(r), std::end(r), [&](auto&& a, auto&& b) {
+        return std::invoke(c, std::invoke(j, a), std::invoke(j, b));
+    });
+    return std::end(r);
+}
 
 }  // namespace std::ranges
 
