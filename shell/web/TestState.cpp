@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Services.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/app/Character.h"
 #include "game/app/GameController.h"
