@@ -121,6 +121,8 @@ start_web() {
   if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
     die "port $port is taken by another program: set RAVOK_EVENTSERVER_PORT"
   fi
+  # The browser build is served at /jogo/ (php/serve-game.php).
+  RAVOK_GAME_SITE="${RAVOK_GAME_SITE:-$repo_root/build/web/site}" RAVOK_GAME_CONFIG="$game_config" \
   RAVOK_WP_ROOT="$wp_root" nohup php -S "127.0.0.1:$port" -t "$wp_root" "$server_dir/php/router.php" \
     </dev/null >"$state_dir/php-server.log" 2>&1 &
   echo $! >"$web_pid_file"

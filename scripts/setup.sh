@@ -10,6 +10,9 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libpng-dev fonts-dejavu-core
   libglm-dev libpcre2-dev libpugixml-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev python3
+  # The browser build (scripts/build.sh web): the compiler, what scripts/web-libs.sh needs to
+  # unpack Debian's sources and make SQLite's one-file form, and the browser its tests drive.
+  emscripten dpkg-dev tcl gzip libjpeg-dev libfreetype-dev chromium-headless-shell
 )
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }

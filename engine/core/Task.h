@@ -4,7 +4,7 @@
 // destroyed, so nothing ever resumes a dead task.
 #pragma once
 
-#include <coroutine>
+#include "engine/core/Coroutine.h"
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -82,6 +82,8 @@ public:
 
 private:
     friend class WebTransport;
+    // The browser build's transport (WebTransport.web.cpp).
+    friend struct BrowserFetch;
     WebRequest(std::string method, std::string url, std::string body, bool texture);
 
     // Sets the outcome and makes it visible to IsDone(); called once by whoever finishes it.

@@ -64,6 +64,8 @@ public:
 
 private:
     friend class WebRequest;
+    // The browser build's fetch-based implementation (WebTransport.web.cpp).
+    friend struct BrowserFetch;
     struct Worker;
 
     void Enqueue(std::shared_ptr<WebRequest> request);

@@ -18,6 +18,11 @@ if ( in_array( '..', explode( '/', $ravok_path ), true ) ) {
 	http_response_code( 400 );
 	return true;
 }
+// The browser build of the game lives at /jogo/ (serve-game.php).
+require_once __DIR__ . '/serve-game.php';
+if ( ravok_serve_game( $ravok_path ) ) {
+	return true;
+}
 $ravok_file = $ravok_root . $ravok_path;
 if ( is_dir( $ravok_file ) ) {
 	$ravok_file = rtrim( $ravok_file, '/' ) . '/index.php';

@@ -1,0 +1,101 @@
+#include "shell/web/BrowserDevice.h"
+
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// clang-format off
+// A text answer of the page, handed over as a malloc'ed string the caller frees.
+EM_JS(char*, ravok_device_text, (int which), {
+    let text = '';
+    const ua = navigator.userAgent || '';
+    if (which === 0) {
+        // Made once per browser and kept: the allow-list of the cave names it.
+        const key = 'ravok-device-id';
+        text = localStorage.getItem(key) || '';
+        if (!text) {
+            const bytes = crypto.getRandomValues(new Uint8Array(8));
+            text = 'WEB-' + Array.from(bytes, (b) => b.toString(16).padStart(2, '0')).join('').toUpperCase();
+            localStorage.setItem(key, text);
+        }
+    } else if (which === 1) {
+        try {
+            const gl = document.createElement('canvas').getContext('webgl');
+            const info = gl && gl.getExtension('WEBGL_debug_renderer_info');
+            text = info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL)
+                        : (gl ? gl.getParameter(gl.RENDERER) : '');
+        } catch (e) { text = ''; }
+    } else if (which === 2) {
+        text = ua;
+    } else if (which === 3) {
+        text = (navigator.languages && navigator.languages[0]) || navigator.language || 'pt-BR';
+    }
+    const size = lengthBytesUTF8(text) + 1;
+    const copy = _malloc(size);
+    stringToUTF8(text, copy, size);
+    return copy;
+});
+
+EM_JS(int, ravok_device_number, (int which), {
+    const canvas = Module.canvas;
+    const dpr = window.devicePixelRatio || 1;
+    switch (which) {
+        case 0: return Math.round(canvas.clientWidth * dpr);
+        case 1: return Math.round(canvas.clientHeight * dpr);
+        case 2: return Math.round(dpr * 160);
+        case 3: return Math.round((navigator.deviceMemory || 4) * 1024);
+        case 4: return ('DeviceOrientationEvent' in window) ? 1 : 0;
+        case 5: return navigator.onLine ? 1 : 0;
+        case 6: return navigator.maxTouchPoints || 0;
+    }
+    return 0;
+});
+// clang-format on
+
+std::string Text(int which) {
+    char* text = ravok_device_text(which);
+    std::string value = text ? text : "";
+    std::free(text);
+    return value;
+}
+
+bool Contains(const std::string& text, const char* part) {
+    return text.find(part) != std::string::npos;
+}
+
+}  // namespace
+
+namespace shell {
+
+engine::DeviceInfo BrowserDevice() {
+    engine::DeviceInfo device;
+    const std::string agent = Text(2);
+    const bool apple = Contains(agent, "iPhone") || Contains(agent, "iPad") ||
+                       (Contains(agent, "Macintosh") && ravok_device_number(6) > 1);
+    device.Platform = apple                       ? engine::RuntimePlatform::IPHONE
+                      : Contains(agent, "Android") ? engine::RuntimePlatform::ANDROID
+                                                   : engine::RuntimePlatform::LINUX_PLAYER;
+    device.UniqueIdentifier = Text(0);
+    device.Model = apple ? "iPhone (browser)" : Contains(agent, "Android") ? "Android (browser)"
+                                                                            : "Browser";
+    device.GraphicsDeviceName = Text(1);
+    device.SystemMemorySize = ravok_device_number(3);
+    int width = std::max(1, ravok_device_number(0));
+    int height = std::max(1, ravok_device_number(1));
+    // The game is played upright.
+    if (width > height) std::swap(width, height);
+    device.ScreenWidth = width;
+    device.ScreenHeight = height;
+    device.Dpi = static_cast<float>(ravok_device_number(2));
+    device.SupportsGyroscope = ravok_device_number(4) != 0;
+    device.Locale = Text(3);
+    device.Reachability = ravok_device_number(5) ? engine::NetworkReachability::REACHABLE_VIA_LOCAL_AREA
+                                                 : engine::NetworkReachability::NOT_REACHABLE;
+    return device;
+}
+
+}  // namespace shell

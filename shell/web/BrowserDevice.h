@@ -1,0 +1,14 @@
+// What the browser says about the phone, as the game's device information: the platform from
+// the user agent, the screen in device pixels (portrait), the density, the GPU's name from
+// WebGL, memory, gyroscope, language, whether it is on-line, and a device identifier made
+// once and kept in the browser's storage (the operator puts it on the allow-list).
+#pragma once
+
+#include "engine/platform/DeviceInfo.h"
+
+namespace shell {
+
+// Reads the browser's answers; the screen is the canvas's size in device pixels.
+engine::DeviceInfo BrowserDevice();
+
+}  // namespace shell

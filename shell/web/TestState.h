@@ -1,0 +1,41 @@
+// What the browser tests read of the running game, as the headless player reads it: state,
+// screen, scene, transition, pop-ups shown, settings written, villains in the hunt, captured
+// characters. Only made when the page asks for it (the "teste" flag in the page's address);
+// the page then reads it as JSON through Module.ravokTestState(). Nothing in the game reads it.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+namespace shell {
+
+class TestState {
+public:
+    // Starts hearing the settings store's writes; the store must be open.
+    TestState();
+    ~TestState();
+    TestState(const TestState&) = delete;
+    TestState& operator=(const TestState&) = delete;
+
+    // After each frame: notes a pop-up that began showing.
+    void AfterFrame(engine::Engine& game);
+    // Everything above as one JSON text.
+    std::string Json(engine::Engine& game) const;
+
+    // The page asked for the test state.
+    static bool Wanted();
+
+private:
+    struct Message {
+        std::string Panel, Title, Body;
+    };
+    std::vector<Message> messages;
+    bool messageRunning = false;
+    std::map<std::string, std::string> written;
+    int observer = 0;
+};
+
+}  // namespace shell
