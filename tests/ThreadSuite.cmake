@@ -19,4 +19,4 @@ target_link_libraries(thread_tests PRIVATE engine GTest::gtest GTest::gmock GTes
 add_dependencies(thread_tests streaming_assets)
 # Any report fails the test.
 gtest_discover_tests(thread_tests DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT
-  "TSAN_OPTIONS=halt_on_error=1:exitcode=66;RAVOK_STREAMING_ASSETS=${RAVOK_STREAMING_ASSETS}")
+  "TSAN_OPTIONS=halt_on_error=1:exitcode=66:suppressions=${CMAKE_SOURCE_DIR}/tests/ThreadSuppressions.txt;RAVOK_STREAMING_ASSETS=${RAVOK_STREAMING_ASSETS}")

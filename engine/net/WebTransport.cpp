@@ -322,7 +322,9 @@ void WebTransport::PerformHttp(Worker& worker, WebRequest& request) {
                            "");
             return;
         }
-        if (exchange.Result == CURLE_OPERATION_TIMEDOUT && Clock::now() >= deadline) {
+        // curl's own clock may end the transfer a few milliseconds before the deadline.
+        if (exchange.Result == CURLE_OPERATION_TIMEDOUT &&
+            Clock::now() + std::chrono::milliseconds(50) >= deadline) {
             request.Finish(code, true, deadlineText, "");
             return;
         }

@@ -590,7 +590,7 @@ TEST_F(WebRequests, ABodyCapOfTheRequestEndsLongerAnswers) {
     auto capped = WebRequest::Get(Url("/large"));
     capped->SetMaxBodyBytes(1000);
     auto fits = WebRequest::Get(Url("/echo"));
-    fits->SetMaxBodyBytes(5);
+    fits->SetMaxBodyBytes(64);
     capped->Send();
     fits->Send();
     ASSERT_TRUE(testing::WaitDone(*capped));

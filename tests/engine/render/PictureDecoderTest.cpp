@@ -18,6 +18,8 @@ const PictureLimits PHONE{4096, 16 * 1024 * 1024};
 
 TEST(PictureDecoder, HeadersGiveFormatAndSizeBeforeAnyDecoding) {
     Texture small("small", 7, 3);
+    std::vector<uint8_t> cut = ClaimedPng(1, 1);
+    cut.resize(20);
     struct Case {
         const char* What;
         std::vector<uint8_t> Bytes;
@@ -30,8 +32,7 @@ TEST(PictureDecoder, HeadersGiveFormatAndSizeBeforeAnyDecoding) {
         {"claimed jpeg", ClaimedJpeg(65500, 37000), PictureFormat::JPEG, 65500, 37000},
         {"gif", ClaimedGif(), std::nullopt, 0, 0},
         {"xcf", ClaimedXcf(), std::nullopt, 0, 0},
-        {"cut png", std::vector<uint8_t>(ClaimedPng(1, 1).begin(), ClaimedPng(1, 1).begin() + 20),
-         std::nullopt, 0, 0},
+        {"cut png", cut, std::nullopt, 0, 0},
         {"jpeg without frame", {0xFF, 0xD8, 0xFF, 0xDA, 0, 2, 0xFF, 0xD9}, std::nullopt, 0, 0},
         {"empty", {}, std::nullopt, 0, 0},
     };
