@@ -337,6 +337,7 @@ TEST_F(DestinationCatalogue, CopiesKeptUnderTheOldNameAreStillRead) {
     EXPECT_EQ(DestinationController::GetLegacyFileName(url), Images() + "leste.jpg");
     SetSetting(DestinationController::DESTINY_JSON_NAME,
                "{ \"info\":[" + Record(11, "Leste", url) + "]}");
+    engine::NetworkService().SetReachable(false);
     Boot();
     ASSERT_TRUE(StepUntil([&] { return AllPicturesArrived(); }));
     EXPECT_EQ(Destinations().Destinations[0]->Thumbnail->Width(), 5);
