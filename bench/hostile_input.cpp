@@ -68,7 +68,9 @@ void RefuseLargeAnswer(benchmark::State& state) {
     answer.back() = ']';
     httplib::Server server;
     server.Get("/destinos", [&](const httplib::Request&, httplib::Response& res) {
-        res.set_content(answer, "application/json");
+        // Not a JSON type, so the server sends it as it is: the figure is the game's refusal,
+        // not the server compressing 60 MB first.
+        res.set_content(answer, "application/octet-stream");
     });
     int port = server.bind_to_any_port("127.0.0.1");
     std::thread thread([&] { server.listen_after_bind(); });
