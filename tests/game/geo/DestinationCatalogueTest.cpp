@@ -387,7 +387,8 @@ TEST_F(DestinationCatalogue, AnAnswerAboveTheLimitIsRefusedAndTheKeptOneUsed) {
         list += (i ? "," : "") + Record(i, "Shop" + std::to_string(i), Url("/pics/x.png"));
     SetAnswer(list + "]");
     Boot();
-    ASSERT_TRUE(StepUntil([&] { return Destinations().AllowedHunting; }));
+    // The server compresses the answer first, which takes a while in a sanitizer build.
+    ASSERT_TRUE(StepUntil([&] { return Destinations().AllowedHunting; }, 60));
     EXPECT_EQ(Destinations().Destinations.size(), 2u) << "the kept answer";
     EXPECT_TRUE(Log.Contains("larger than 2097152 bytes"));
     EXPECT_EQ(game::Authorization::Instance->DestinyJson, "");
