@@ -49,7 +49,9 @@ protected:
                            return;
                        }
                        std::lock_guard lock(mutex);
-                       res.set_content(answer, "application/json");
+                       // As WordPress labels it (which also keeps the test server from
+                       // compressing a large answer first).
+                       res.set_content(answer, "application/json; charset=UTF-8");
                    });
         server.Get(R"(/pics/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
             ++pictureRequests;
@@ -387,8 +389,7 @@ TEST_F(DestinationCatalogue, AnAnswerAboveTheLimitIsRefusedAndTheKeptOneUsed) {
         list += (i ? "," : "") + Record(i, "Shop" + std::to_string(i), Url("/pics/x.png"));
     SetAnswer(list + "]");
     Boot();
-    // The server compresses the answer first, which takes a while in a sanitizer build.
-    ASSERT_TRUE(StepUntil([&] { return Destinations().AllowedHunting; }, 60));
+    ASSERT_TRUE(StepUntil([&] { return Destinations().AllowedHunting; }, 30));
     EXPECT_EQ(Destinations().Destinations.size(), 2u) << "the kept answer";
     EXPECT_TRUE(Log.Contains("larger than 2097152 bytes"));
     EXPECT_EQ(game::Authorization::Instance->DestinyJson, "");
