@@ -53,8 +53,12 @@ engine::AudioSource& AddSound(engine::GameObject& object, const std::string& cli
 }
 
 // The arena's camera, tagged as the main one: the arms ride on it and shots follow its view.
+// In AR the phone is held one unit higher and one unit further back than the 3D camera, the
+// place the arms are raised and brought nearer by when shown there, so that they stay in view.
 engine::GameObject& BuildArenaCamera(engine::Scene& scene, bool ar) {
-    engine::GameObject& object = scene.CreateObject(ar ? "ARCamera" : "Main Camera");
+    engine::GameObject& object = ar ? scene.CreateObject("ARCameraRig").AddChild("ARCamera")
+                                    : scene.CreateObject("Main Camera");
+    if (ar) object.Parent()->GetTransform().SetLocalPosition(CharacterArmsController::AR_OFFSET);
     object.Tag = CharacterArmsController::MAIN_CAMERA_TAG;
     object.AddComponent<engine::Camera>();
     // The capture scene switches the AR kit on in the AR arena.
@@ -132,13 +136,13 @@ void BuildTargets(engine::Scene& scene, bool ar) {
     else
         BuildArenaTarget(targets, controller);
     engine::GameObject& materials = targets.AddChild("TargetMaterials");
-    // Each villain's targets wear its colour.
+    // Each villain's targets wear the colour that stands out from its costume.
     for (const RosterEntry& villain : Roster()) {
         if (villain.Type != Character::CharacterType::Villain) continue;
         const std::string id = villain.ID;
         auto& dress = materials.AddChild("TargetMaterial_" + id).AddComponent<TargetMaterial>();
         dress.CharacterID = id;
-        dress.Material = {"Target_" + id, CharacterColour(id), nullptr};
+        dress.Material = {"Target_" + id, TargetColour(id), nullptr};
         controller.TargetMaterials.emplace_back(&dress);
     }
 }
@@ -205,21 +209,24 @@ engine::GameObject& BuildHud(engine::Scene& scene, ShootingController& match, bo
     engine::GameObject& canvas = scene.CreateObject("CaptureCanvas");
     canvas.AddComponent<engine::Canvas>();
 
+    // The top of the screen holds what the player reads, the bottom what they touch and the
+    // villain's resistance; the band between 1360 and 1800, where pop-ups drop in, holds
+    // nothing the match needs.
     auto& name = AddText(canvas, "CharacterName", "", 56);
     name.SetStyle(engine::FontStyle::BOLD);
     name.SetColor(GOLD);
-    Place(name.Owner(), 60, 1760, 660, 110);
+    Place(name.Owner(), 0, 1800, 1080, 100);
     match.CharacterName = &name;
 
     auto& time = AddText(canvas, "TimeText", "", 64, engine::TextAnchor::MIDDLE_RIGHT);
     time.SetStyle(engine::FontStyle::BOLD);
-    Place(time.Owner(), 740, 1760, 280, 110);
+    Place(time.Owner(), 820, 1800, 220, 100);
     match.TimeText = &time;
     auto& pulse = time.Owner().AddComponent<engine::Animator>();
     pulse.AddState({.Name = "Pulse", .Length = 1.0f, .Loop = true});
     match.CountdownAnimator = &pulse;
 
-    engine::GameObject& bar = Place(canvas.AddChild("ProgressBar"), 60, 1680, 960, 50);
+    engine::GameObject& bar = Place(canvas.AddChild("ProgressBar"), 60, 310, 960, 50);
     bar.AddComponent<engine::Image>().SetColor({0.15f, 0.1f, 0.2f, 0.8f});
     engine::GameObject& fill = Place(bar.AddChild("ProgressBarImage"), 0, 0, 960, 50);
     auto& resistance = fill.AddComponent<engine::Image>();
@@ -231,18 +238,18 @@ engine::GameObject& BuildHud(engine::Scene& scene, ShootingController& match, bo
 
     auto& shot =
         AddButton(canvas, "ShotButton", "Atacar", OnCaptureScene(&CaptureScene::ShotButtonClick));
-    Place(shot.Owner(), 690, 80, 340, 200);
+    Place(shot.Owner(), 690, 80, 350, 200);
     match.ShootButton = &shot.Owner();
     auto& back = AddButton(canvas, "CaptureBackButton", "Voltar",
                            OnCaptureScene(&CaptureScene::BackButtonClick));
-    Place(back.Owner(), 40, 1560, 280, 100);
+    Place(back.Owner(), 40, 100, 290, 160);
     auto& switcher = AddButton(canvas, "RAButton", ar ? "3D" : "RA",
                                OnCaptureScene(&CaptureScene::RAButtonClick));
-    Place(switcher.Owner(), 760, 1560, 280, 100);
+    Place(switcher.Owner(), 365, 100, 290, 160);
     match.RAButton = &switcher.Owner();
 
     match.TutorialAtacar =
-        &AddNotice(canvas, "TutorialAtacar", "Toque em Atacar quando o alvo passar na mira!", 320);
+        &AddNotice(canvas, "TutorialAtacar", "Toque em Atacar quando o alvo passar na mira!", 390);
     match.TutorialLoose =
         &AddNotice(canvas, "TutorialLoose", "{0} escapou! Tente de novo na próxima vez.", 860);
     // Both hints wait hidden until the match shows them.

@@ -56,18 +56,13 @@ engine::GameObject& AddModel(engine::GameObject& parent, float scale) {
     return model;
 }
 
-std::string HeroPortrait(const std::string& id) {
-    for (const RosterEntry& entry : Roster())
-        if (id == entry.ID) return PortraitPath(entry);
-    return {};
-}
-
 // The hero on a ledge of the cave, his grapple line still running up into the dark.
 void BuildRavokModel(engine::GameObject& hero) {
     engine::GameObject& model = AddModel(hero, 0.58f);
     AddShape(model, "Ledge", Shape::CUBE, {0, -FIGURE_FEET - 0.2f, 0.3f}, {2.6f, 0.4f, 1.4f}, ROCK);
-    BuildFigure(model, CharacterColour("ravok"), DARK_RIM, HeroPortrait("ravok"));
-    AddBoxBetween(model, "GrappleLine", {0.6f, -0.28f, 0}, {0.9f, 3.2f, 0.4f}, 0.04f,
+    BuildFigure(model, "ravok");
+    // From the figure's raised left glove.
+    AddBoxBetween(model, "GrappleLine", {0.39f, -0.2f, 0}, {0.9f, 3.2f, 0.4f}, 0.04f,
                   {0.85f, 0.85f, 0.8f, 1});
 }
 
@@ -135,7 +130,7 @@ void BuildCapsuleModel(engine::GameObject& capsule, const std::string& heroId) {
     AddShape(model, "Top", Shape::CUBE, {0, 1.85f, 0.05f}, {1.8f, 0.3f, 1.2f}, GRAPHITE);
     AddShape(model, "BackLight", Shape::QUAD, {0, 0.2f, 0.55f}, {1.6f, 3.2f, 1},
              Shade(SCREEN_GLOW, 0.6f));
-    BuildFigure(model, CharacterColour(heroId), DARK_RIM, HeroPortrait(heroId));
+    BuildFigure(model, heroId);
     AddShape(model, "Glass", Shape::QUAD, {0, 0.2f, -0.6f}, {1.7f, 3.3f, 1}, GLASS);
 }
 
@@ -308,7 +303,9 @@ void BuildUniformScene(engine::GameObject& target, engine::GameObject& canvas) {
     showcase.NextButton = &next;
     showcase.Animator = &animator;
 
-    target.AddComponent<UniformController>().SoundController = &sounds;
+    auto& controller = target.AddComponent<UniformController>();
+    controller.SoundController = &sounds;
+    controller.Showcase = &showcase;
 }
 
 }  // namespace

@@ -77,33 +77,26 @@ engine::SpriteRenderer& AddPicture(engine::GameObject& parent, const std::string
     return renderer;
 }
 
-engine::GameObject& BuildFigure(engine::GameObject& parent, const engine::Color& colour,
-                                const engine::Color& trim, const std::string& portraitPath) {
-    using Shape = engine::PrimitiveMesh;
-    engine::GameObject& figure = parent.AddChild("Figure");
-    const engine::Color limbs = Shade(colour, 0.8f);
-    for (float side : {-1.0f, 1.0f}) {
-        const std::string which = side < 0 ? "Left" : "Right";
-        AddShape(figure, which + "Leg", Shape::CUBE, {side * 0.22f, -0.85f, 0}, {0.3f, 1.1f, 0.32f},
-                 trim);
-        AddShape(figure, which + "Arm", Shape::CUBE, {side * 0.6f, 0.3f, 0}, {0.24f, 1.0f, 0.28f},
-                 limbs);
-        AddShape(figure, which + "Hand", Shape::SPHERE, {side * 0.6f, -0.28f, 0}, glm::vec3(0.26f),
-                 trim);
-    }
-    AddShape(figure, "Body", Shape::CUBE, {0, 0.35f, 0}, {0.85f, 1.1f, 0.45f}, colour);
-    // A thin plate on the body's front, so that painting it over the body hides nothing of it.
-    AddShape(figure, "Belt", Shape::CUBE, {0, -0.12f, -0.235f}, {0.85f, 0.12f, 0.02f}, trim);
-    AddShape(figure, "Head", Shape::SPHERE, {0, 1.15f, 0}, glm::vec3(0.6f), colour);
-    // The face: the character's portrait just in front of the head.
-    AddPicture(figure, "Face", portraitPath, {0, 1.15f, -0.32f}, 0.5f);
-    return figure;
+std::string FigurePath(const std::string& id) { return "Sprites/1x/Figures/figure_" + id; }
+
+engine::GameObject& BuildFigure(engine::GameObject& parent, const std::string& id) {
+    // The picture is centred on its object: lift it so that the feet stand at -FIGURE_FEET.
+    engine::SpriteRenderer& picture = AddPicture(parent, "Figure", FigurePath(id),
+                                                 {0, FIGURE_HEIGHT / 2 - FIGURE_FEET, 0},
+                                                 FIGURE_HEIGHT);
+    return picture.Owner();
 }
 
 engine::Color CharacterColour(const std::string& id) {
     for (const CharacterLook& look : LOOKS)
         if (id == look.ID) return look.Colour;
     return {0.6f, 0.6f, 0.6f, 1};
+}
+
+engine::Color TargetColour(const std::string& id) {
+    const engine::Color costume = CharacterColour(id);
+    auto opposite = [](float channel) { return 0.35f + 0.65f * (1.0f - channel); };
+    return {opposite(costume.R), opposite(costume.G), opposite(costume.B), 1};
 }
 
 }  // namespace game

@@ -1,6 +1,6 @@
-// The placeholder models of the 3D views, built from the renderer's primitive shapes and the
-// characters' portraits: parts placed on a parent, a character's standing figure and a limb
-// laid between two points.
+// The models of the 3D views, built from the renderer's primitive shapes and the characters'
+// pictures: parts placed on a parent, a character's standing figure and a limb laid between two
+// points.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -25,15 +25,23 @@ engine::MeshRenderer& AddBoxBetween(engine::GameObject& parent, const std::strin
 engine::SpriteRenderer& AddPicture(engine::GameObject& parent, const std::string& name,
                                    const std::string& path, const glm::vec3& at, float height);
 
+// The resources path of a character's full standing figure in the 1x set, by its ID.
+std::string FigurePath(const std::string& id);
+// The picture of a full figure is twice as tall as wide, the feet on its bottom edge.
+inline constexpr float FIGURE_PICTURE_ASPECT = 0.5f;
+
 // A character standing with its centre at the parent's origin, facing -z (towards a camera
-// that looks along +z): legs, body, arms and head in its colour and trim, its portrait as the
-// face. About 2.9 units tall, 1.4 wide, feet at y = -FIGURE_FEET.
+// that looks along +z): its full figure ("Figure") FIGURE_HEIGHT units tall, half as wide, feet
+// at y = -FIGURE_FEET.
+inline constexpr float FIGURE_HEIGHT = 2.9f;
 inline constexpr float FIGURE_FEET = 1.4f;
-engine::GameObject& BuildFigure(engine::GameObject& parent, const engine::Color& colour,
-                                const engine::Color& trim, const std::string& portraitPath);
+engine::GameObject& BuildFigure(engine::GameObject& parent, const std::string& id);
 
 // The colour of a character of the roster, by its ID (the franchise palette); grey for others.
 engine::Color CharacterColour(const std::string& id);
+// The colour of a villain's arena targets: the costume's colour turned to its opposite and
+// lightened, so that a target never melts into the villain it hangs on.
+engine::Color TargetColour(const std::string& id);
 // The colour darkened (factor below 1) or lightened, alpha kept.
 engine::Color Shade(const engine::Color& colour, float factor);
 // The dark rim colour of villains' costumes and heroes' gloves.

@@ -26,8 +26,10 @@ constexpr float GRASS_SPACING = 90.0f;
 constexpr float GRASS_SCALING = 28.0f;
 constexpr float GRASS_JITTER = 12.0f;
 constexpr float BANNER_SECONDS = 0.4f;
-// Map sizes in metres: the player's portrait and the accuracy circle at its 24 m radius.
-constexpr float USER_ICON_SIZE = 14.0f;
+// Map sizes in metres: the player's portrait and the accuracy circle at its 24 m radius. The
+// portrait stays smaller than the circle's smallest radius (6 m), so the circle shows around
+// the player even at a phone's ordinary accuracy of a few metres.
+constexpr float USER_ICON_SIZE = 9.0f;
 constexpr float RADAR_DIAMETER = 48.0f;
 constexpr float BUTTON_Y = 60.0f;
 

@@ -19,10 +19,11 @@ engine::Animator& BuildPasswordScreen(const Screen& screen) {
           60, 1300, 960, 220);
 
     engine::GameObject& field = Place(panel.AddChild("PasswordInputField"), 100, 1000, 880, 150);
-    AddImage(field, "UI/panel_popup");
+    AddImage(field, "UI/input_field");
     auto& input = field.AddComponent<engine::InputField>();
     input.SetPlaceholder("Código");
     input.SetFontSize(56);
+    input.SetTextColor(LABEL_WHITE);
     input.SetAlignment(engine::TextAnchor::MIDDLE_CENTER);
     codes.PasswordTextbox = &input;
     // An accepted code goes on as the menu's hunt button does.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/Figures.h"
 #include "content/Roster.h"
 #include "content/UiBuild.h"
 #include "engine/anim/Animator.h"
@@ -10,7 +11,6 @@
 #include "engine/platform/ArCamera.h"
 #include "engine/platform/PlaneFinder.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Resources.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RawImage.h"
@@ -28,8 +28,8 @@ namespace game {
 namespace {
 
 constexpr float SELECTOR_SECONDS = 0.25f;
-// A character's picture, in world units: it stands on its item's origin.
-constexpr float FIGURE_HEIGHT = 0.8f;
+// A character's full figure, in world units: it stands on its item's origin.
+constexpr float PHOTO_FIGURE_HEIGHT = 1.2f;
 
 // The rig the AR kit moves; the camera looks along +z from it.
 engine::Camera& BuildCameraRig(engine::Scene& scene) {
@@ -61,17 +61,17 @@ void BuildCharacters(engine::GameObject& holder, PhotoVariant variant, TakePhoto
         engine::GameObject& item = parent->AddChild(std::string("Item_") + entry.ID);
         auto& screenItem = item.AddComponent<CharacterScreenItem>();
         if (controller) screenItem.Character = controller->GetCharacter(entry.ID);
-        engine::GameObject& figure = item.AddChild("Figure");
-        figure.GetTransform().SetLocalPosition({0.0f, FIGURE_HEIGHT / 2, 0.0f});
-        figure.GetTransform().SetLocalScale(glm::vec3(FIGURE_HEIGHT));
-        figure.AddComponent<engine::SpriteRenderer>().SetSprite(
-            engine::Resources::Load<engine::Sprite>(PortraitPath(entry)));
+        AddPicture(item, "Figure", FigurePath(entry.ID), {0.0f, PHOTO_FIGURE_HEIGHT / 2, 0.0f},
+                   PHOTO_FIGURE_HEIGHT);
 
         auto& touch = item.AddComponent<TouchHandler>();
         touch.m_AugmentationObject = &item;
         touch.enableRotationWithSlideX = variant == PhotoVariant::GROUND_PLANE;
+        // Depth bounds in the item's own units. In screen mode the layout scales the photo
+        // character 2.5 to 3 times and stands it 6 units ahead, so the item may come no nearer
+        // than 1.3 of its units (2 to 2.7 units from the camera) and go back to about 15.
         touch.positionRangeMin = variant == PhotoVariant::SCREEN ? -3.0f : 1.0f;
-        touch.positionRangeMax = variant == PhotoVariant::SCREEN ? 6.0f : 12.0f;
+        touch.positionRangeMax = variant == PhotoVariant::SCREEN ? 1.3f : 12.0f;
         photoCharacter.Character = &screenItem;
         manager.Characters.emplace_back(&photoCharacter);
     }
@@ -239,11 +239,22 @@ void BuildPinchDragHint(engine::GameObject& canvas) {
     tutorials.Button = &help.Owner();
 }
 
-void BuildArHints(engine::GameObject& canvas, TakePhotoManager& manager) {
-    auto& hint =
-        AddText(canvas, "ARHintFloor",
-                "Aponte a câmera para o chão e toque na tela para posicionar o personagem.", 40,
-                engine::TextAnchor::MIDDLE_CENTER, GOLD);
+// The placement hint says what places the character in this variant.
+const char* PlacementHint(PhotoVariant variant) {
+    switch (variant) {
+        case PhotoVariant::SCREEN:
+            return "Arraste o personagem com um dedo para posicioná-lo e toque em Foto.";
+        case PhotoVariant::FREE_AR:
+            return "Mova o aparelho para enquadrar o personagem e toque em Foto.";
+        case PhotoVariant::GROUND_PLANE:
+            break;
+    }
+    return "Aponte a câmera para o chão e toque na tela para posicionar o personagem.";
+}
+
+void BuildArHints(engine::GameObject& canvas, TakePhotoManager& manager, PhotoVariant variant) {
+    auto& hint = AddText(canvas, "ARHintFloor", PlacementHint(variant), 40,
+                         engine::TextAnchor::MIDDLE_CENTER, GOLD);
     Place(hint.Owner(), 40, 250, 1000, 120);
     manager.TutorialsRA.emplace_back(&hint.Owner());
 }
@@ -270,7 +281,7 @@ engine::GameObject& BuildPhotoScene(engine::Scene& scene, PhotoVariant variant) 
     canvas.AddComponent<engine::Canvas>();
     manager.CanvasUI = &canvas;
     BuildPictureView(canvas, manager);
-    BuildArHints(canvas, manager);
+    BuildArHints(canvas, manager, variant);
     BuildSelector(canvas, manager);
     BuildButtons(canvas, manager);
     BuildPinchDragHint(canvas);

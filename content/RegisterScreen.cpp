@@ -22,10 +22,13 @@ constexpr float BUTTON_HEIGHT = 150;
 engine::InputField& AddField(engine::GameObject& panel, const std::string& name,
                              const std::string& placeholder, float y) {
     engine::GameObject& object = Place(panel.AddChild(name), FIELD_X, y, FIELD_WIDTH, FIELD_HEIGHT);
-    AddImage(object, "UI/panel_popup");
+    // A dark field with its frame at the edge: white text (and its half-transparent
+    // placeholder) reads on it and starts inside the frame.
+    AddImage(object, "UI/input_field");
     auto& field = object.AddComponent<engine::InputField>();
     field.SetPlaceholder(placeholder);
     field.SetFontSize(48);
+    field.SetTextColor(LABEL_WHITE);
     return field;
 }
 

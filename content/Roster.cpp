@@ -111,7 +111,7 @@ engine::Animator& BuildCage(engine::GameObject& cage) {
     return animator;
 }
 
-void BuildVillainInCage(engine::GameObject& parent, Character& character, const RosterEntry& entry,
+void BuildVillainInCage(engine::GameObject& parent, Character& character,
                         CharacterArrestedController& arrested) {
     engine::GameObject& root = parent.AddChild("Cage_" + character.ID);
     root.GetTransform().SetLocalPosition(CAGE_POSITION);
@@ -128,8 +128,7 @@ void BuildVillainInCage(engine::GameObject& parent, Character& character, const 
     auto& driver = root.AddComponent<CharacterAnimator>();
     driver.ParentAnimatorController = &group;
     engine::GameObject& body = root.AddChild("Body");
-    const engine::Color colour = CharacterColour(character.ID);
-    BuildFigure(body, colour, DARK_RIM, PortraitPath(entry));
+    BuildFigure(body, character.ID);
     driver.AnimatorController = &BuildVillainBody(body, group);
     engine::GameObject& cage = root.AddChild("Cage");
     BuildCageBars(cage);
@@ -250,7 +249,7 @@ void BuildRoster(engine::GameObject& controllerRoot) {
         character.SpriteRounded = engine::Resources::Load<engine::Sprite>(PortraitPath(entry));
         if (entry.Type == Type::Villain) {
             huntIcons.ElementsToHunt.emplace_back(&BuildHuntIcon(icons, character, entry));
-            BuildVillainInCage(arrestedRoot, character, entry, arrested);
+            BuildVillainInCage(arrestedRoot, character, arrested);
         } else {
             BuildHeroArms(armsRoot, character, arms);
         }

@@ -3,9 +3,8 @@
 #include <cassert>
 
 #include "engine/core/Log.h"
-#include "engine/core/Services.h"
+#include "engine/core/PolledService.h"
 #include "engine/core/Time.h"
-#include "engine/net/WebTransport.h"
 
 namespace engine {
 namespace {
@@ -62,7 +61,7 @@ void Engine::Step(double dt) {
 
     // 5. finished requests reported on the main thread, delayed calls, then tasks waiting for
     //    a frame, seconds, a condition, a request or a load
-    if (auto* transport = Services::Find<WebTransport>()) transport->Update();
+    PolledService::UpdateAll();
     RunInvokes();
     scheduler.ResumePolled();
 

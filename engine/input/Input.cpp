@@ -117,7 +117,8 @@ void Input::SnapshotTouches() {
     // Each finger's events apply in order until one needs a frame of its own; from there on
     // that finger's events wait for the next frame.
     std::set<int> waiting;
-    std::deque<FingerEvent> later;
+    std::deque<FingerEvent>& later = laterFingers;
+    later.clear();
     for (const FingerEvent& e : fedFingers) {
         if (waiting.contains(e.fingerId)) {
             later.push_back(e);
@@ -161,7 +162,7 @@ void Input::SnapshotTouches() {
                 break;
         }
     }
-    fedFingers = std::move(later);
+    std::swap(fedFingers, later);
 
     for (size_t i = 0; i < touches.size(); ++i) {
         Touch& t = touches[i];

@@ -151,6 +151,9 @@ private:
     std::string frameText;
 
     std::deque<FingerEvent> fedFingers;
+    // The events that wait for the next frame, gathered while fedFingers is read; the two swap
+    // each frame, so a frame allocates nothing.
+    std::deque<FingerEvent> laterFingers;
     std::vector<Touch> touches;
     int primaryFinger = -1;  // the finger the pointer follows, -1 when none
     bool primaryBegan = false;

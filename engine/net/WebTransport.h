@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/PolledService.h"
 #include "engine/net/WebLimits.h"
 #include "engine/net/WebRequest.h"
 
@@ -32,7 +33,7 @@ struct WebTransportSettings {
     int Workers = 4;
 };
 
-class WebTransport {
+class WebTransport : public PolledService {
 public:
     enum class AbortReason { NONE = 0, NETWORK_CUT = 1, SHUTDOWN = 2 };
     using CompletionObserver = std::function<void(const WebRequest&)>;
@@ -40,7 +41,7 @@ public:
     // Starts the workers.
     explicit WebTransport(WebTransportSettings settings = {});
     // Aborts requests in flight, fails queued ones and joins the workers.
-    ~WebTransport();
+    ~WebTransport() override;
     WebTransport(const WebTransport&) = delete;
     WebTransport& operator=(const WebTransport&) = delete;
 
@@ -62,7 +63,7 @@ public:
     // Main thread, once per frame before frame tasks waiting for requests resume: tells the
     // completion observers of the requests that finished since the last call, in the order they
     // were sent (so a run reports the same order however the workers raced).
-    void Update();
+    void Update() override;
 
 private:
     friend class WebRequest;

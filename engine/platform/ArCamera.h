@@ -1,6 +1,8 @@
 // The AR kit's camera on a scene's camera object: while it is enabled, the scene is seen over
-// the device camera's live picture and the AR kit (ArKit.h) tracks the device. The AR scenes'
-// content puts it on their camera, switched off until the game switches it on.
+// the device camera's live picture and the AR kit (ArKit.h) tracks the device: the object's
+// local rotation follows the phone (ArKit::CameraPose), so the view turns as the player aims
+// the phone. The AR scenes' content puts it on their camera, switched off until the game
+// switches it on.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -15,6 +17,11 @@ public:
     // Starting and stopping tell the kit (ArKit::CameraStarted, CameraStopped).
     void OnEnable() override;
     void OnDisable() override;
+    // Turns the object to where the phone points now.
+    void Update() override;
+
+private:
+    void FollowPhone();
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
 #include "engine/platform/DeviceInfo.h"
+#include "engine/platform/Gyroscope.h"
 #include "engine/platform/TrackableBehaviour.h"
 #include "engine/storage/Folders.h"
 
@@ -176,8 +177,14 @@ void ArKit::Initialize() {
     Raise(initializedCallbacks);
 }
 
+glm::quat ArKit::CameraPose() const {
+    if (!IsStarted()) return {1.0f, 0.0f, 0.0f, 0.0f};
+    return glm::normalize(glm::inverse(startAttitude) * Gyro().Attitude());
+}
+
 void ArKit::CameraStarted() {
     if (runningCameras++ > 0) return;
+    startAttitude = Gyro().Attitude();
     device = std::make_unique<ArCameraDevice>();
     if (!initialized) Initialize();
     // Initialised callbacks may have stopped the camera again.

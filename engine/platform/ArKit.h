@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -78,6 +79,11 @@ public:
     // one the kit knows (1, 2 or 4), else FUSION_INVALID.
     int ActiveFusionProvider() const;
 
+    // Where the phone points relative to where it pointed when the kit last started (the kit's
+    // world is laid out around the camera's first view): the local rotation of the AR cameras,
+    // from the gyroscope (Gyroscope.h). Identity while the kit is stopped.
+    glm::quat CameraPose() const;
+
     // The camera device while an ArCamera runs, else nullptr. Do not keep the pointer.
     ArCameraDevice* CameraDevice() { return device.get(); }
 
@@ -112,6 +118,7 @@ private:
     std::vector<Registration> initializedCallbacks;
     std::vector<Registration> startedCallbacks;
     std::unique_ptr<ArCameraDevice> device;
+    glm::quat startAttitude{1.0f, 0.0f, 0.0f, 0.0f};  // the phone's attitude at the last start
     std::vector<std::string> targets;
     int nextId = 1;
     int runningCameras = 0;

@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/render/Sprite.h"
+#include "game/common/StoredKeys.h"
 
 namespace game {
 
@@ -20,7 +21,7 @@ public:
     enum class CharacterType : int32_t { Hero = 0, Villain = 1 };
 
     // The captured flag lives under this text followed directly by the character's ID.
-    static constexpr const char* CAPTURE_PREFIX = "CAPTURE_PREFIX";
+    static constexpr const char* CAPTURE_PREFIX = StoredKeys::CAPTURE_PREFIX;
 
     // Editor-set values.
     std::string ID;    // unique key: settings keys and every look-up use it

@@ -58,8 +58,13 @@ void ShootingController::ClearStaticItems() {
     totalShots = 0;
 }
 
+void ShootingController::ResetRun() {
+    ClearStaticItems();
+    RestartCounter();
+}
+
 std::string ShootingController::FormatTime(float seconds) {
-    int whole = static_cast<int>(seconds);
+    int whole = std::max(0, static_cast<int>(seconds));
     char text[32];
     std::snprintf(text, sizeof text, "%d:%02d", whole / 60, whole % 60);
     return text;
@@ -103,6 +108,11 @@ void ShootingController::TutorialAtacarRoutine() {
 engine::Task ShootingController::Countdown() {
     for (;;) {
         if (TimeText) TimeText->SetText(FormatTime(currentTimer));
+        // The time ran out while the last arena was being left: this arena ends the match.
+        if (currentTimer <= 0) {
+            if (!alreadyGameOver) StartTask(GameOver(false));
+            co_return;
+        }
         if (currentTimer < COUNTDOWN_SECONDS) {
             if (CountdownSound) CountdownSound->Play();
             if (CountdownAnimator)
@@ -112,7 +122,8 @@ engine::Task ShootingController::Countdown() {
                                             0.0f, 1.0f));
         }
         co_await engine::WaitSeconds{1};
-        currentTimer -= 1;
+        // Time left is never negative: the next arena multiplies it by its factor.
+        currentTimer = std::max(0.0f, currentTimer - 1);
         if (currentTimer <= 0 || alreadyGameOver) {
             // An arena being left does not end the match: after a switch the next arena's
             // clock does, and an abandoned match records nothing.

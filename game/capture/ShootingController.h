@@ -63,6 +63,8 @@ public:
     static void ChangeTimer();
     // Forgets the hits and shots of the match.
     static void ClearStaticItems();
+    // A new run of the game: no match under way, the full time on the clock.
+    static void ResetRun();
     static int TotalTargetsHit() { return totalTargetsHit; }
     static int TotalShots() { return totalShots; }
     static float CurrentTimer() { return currentTimer; }
@@ -80,7 +82,8 @@ public:
     // The caged villain's animation driver, found in the scene (and restarted) on first use.
     game::CharacterAnimator* CharacterAnimator();
     bool IsGameOver() const { return alreadyGameOver; }
-    // The clock as shown: minutes and two-digit seconds of the whole seconds left.
+    // The clock as shown: minutes and two-digit seconds of the whole seconds left, never
+    // below 0:00.
     static std::string FormatTime(float seconds);
 
 private:

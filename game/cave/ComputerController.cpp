@@ -9,14 +9,18 @@ void ComputerController::Start() {
     mTrackableBehaviour = RegisterWithTrackable(*this, *this);
 }
 
-void ComputerController::OnTrackableStateChanged(engine::TrackableBehaviour::Status,
+void ComputerController::OnTrackableStateChanged(engine::TrackableBehaviour::Status previousStatus,
                                                  engine::TrackableBehaviour::Status newStatus) {
+    if (!IsSightingChange(previousStatus, newStatus)) return;
     game::SoundController* sounds = SoundController.Get();
     if (IsTrackingFound(newStatus)) {
         if (sounds) sounds->StartAllSounds();
         isShowing = true;
     } else {
         if (sounds) sounds->StopAllSounds();
+        // The bats' sound sits with the bats, outside the computer's sound group.
+        if (game::ParticleComputerController* bats = ParticleComputerController.Get())
+            bats->StopSound();
         isShowing = false;
     }
 }

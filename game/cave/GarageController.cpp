@@ -7,8 +7,9 @@ namespace game {
 
 void GarageController::Start() { mTrackableBehaviour = RegisterWithTrackable(*this, *this); }
 
-void GarageController::OnTrackableStateChanged(engine::TrackableBehaviour::Status,
+void GarageController::OnTrackableStateChanged(engine::TrackableBehaviour::Status previousStatus,
                                                engine::TrackableBehaviour::Status newStatus) {
+    if (!IsSightingChange(previousStatus, newStatus)) return;
     engine::Animator* garage = GarageAnimator.Get();
     engine::Animator* vehicle = DrevikAnimator.Get();
     if (IsTrackingFound(newStatus)) {
@@ -19,8 +20,16 @@ void GarageController::OnTrackableStateChanged(engine::TrackableBehaviour::Statu
         if (vehicle) vehicle->SetSpeed(1);
         return;
     }
-    if (garage) garage->SetSpeed(0);
-    if (vehicle) vehicle->SetSpeed(0);
+    // A start found within this same frame is taken back: the frozen scene would otherwise
+    // still step into its start and sound its machinery out of view.
+    if (garage) {
+        garage->ResetTrigger("StartPlatform");
+        garage->SetSpeed(0);
+    }
+    if (vehicle) {
+        vehicle->ResetTrigger("StartCar");
+        vehicle->SetSpeed(0);
+    }
     if (game::SoundController* sounds = SoundController.Get()) sounds->StopAllSounds();
     if (game::ParticleGarageController* particles = ParticleGarageController.Get())
         particles->StopAllParticles();

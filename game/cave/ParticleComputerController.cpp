@@ -22,4 +22,8 @@ void ParticleComputerController::VerifyParticles() {
     lastEmission = now;
 }
 
+void ParticleComputerController::StopSound() {
+    if (engine::AudioSource* sound = BatsSound.Get()) sound->Stop();
+}
+
 }  // namespace game

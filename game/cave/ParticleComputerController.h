@@ -24,6 +24,8 @@ public:
     // last emission (seconds since the app started; the first emission counts from 0).
     void VerifyParticles();
 
+    // Silences the bats' sound (the computer has left the view).
+    void StopSound();
     // When the bats flew last, in seconds since the app started (0 before they first flew).
     float LastEmission() const { return lastEmission; }
 

@@ -7,14 +7,17 @@ namespace game {
 
 void RavokController::Start() { mTrackableBehaviour = RegisterWithTrackable(*this, *this); }
 
-void RavokController::OnTrackableStateChanged(engine::TrackableBehaviour::Status,
+void RavokController::OnTrackableStateChanged(engine::TrackableBehaviour::Status previousStatus,
                                               engine::TrackableBehaviour::Status newStatus) {
     engine::Animator* animator = AnimatorController.Get();
-    if (!animator) return;
+    if (!animator || !IsSightingChange(previousStatus, newStatus)) return;
+    // Found and lost within one frame: the last report decides, so its trigger alone waits.
     if (IsTrackingFound(newStatus)) {
+        animator->ResetTrigger("StopRavok");
         animator->SetTrigger("StartRavok");
         return;
     }
+    animator->ResetTrigger("StartRavok");
     animator->SetTrigger("StopRavok");
     // Stopped by name whether or not they play: the content starts them from the animation.
     if (auto* sounds = animator->GetComponent<SoundPlayer>()) {

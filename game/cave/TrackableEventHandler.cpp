@@ -13,6 +13,10 @@ bool IsTrackingFound(Status status) {
            status == Status::EXTENDED_TRACKED;
 }
 
+bool IsSightingChange(Status previousStatus, Status newStatus) {
+    return IsTrackingFound(previousStatus) != IsTrackingFound(newStatus);
+}
+
 engine::TrackableBehaviour* RegisterWithTrackable(engine::Component& controller,
                                                   engine::ITrackableEventHandler& handler) {
     auto* trackable = controller.GetComponent<engine::TrackableBehaviour>();

@@ -12,6 +12,10 @@ namespace game {
 // The rule every cave reaction follows: a target counts as found when the kit detects,
 // tracks or extended-tracks it; no pose and limited count as lost.
 bool IsTrackingFound(engine::TrackableBehaviour::Status status);
+// Whether a report moves the target between lost and found: phones flicker between tracked and
+// extended tracked (or no pose and limited) all the time, and that is no new sighting.
+bool IsSightingChange(engine::TrackableBehaviour::Status previousStatus,
+                      engine::TrackableBehaviour::Status newStatus);
 
 // The registration every target controller makes on its first frame: with the trackable on
 // its own object, when there is one. Returns that trackable, or nullptr.

@@ -17,6 +17,31 @@ UniformAnimationController::UniformAnimationController() {
     RegisterNamed("Continue", [this] { Continue(); });
 }
 
+void UniformAnimationController::Start() { ShowInView(); }
+
+void UniformAnimationController::SetInView(bool value) {
+    if (value == inView) return;
+    inView = value;
+    ShowInView();
+}
+
+void UniformAnimationController::ShowInView() {
+    if (engine::Animator* animator = Animator.Get()) {
+        if (!begun) {
+            // Kept switched off until the first sighting, which starts the first turn.
+            animator->SetEnabled(inView);
+            begun = inView;
+        } else if (inView) {
+            animator->SetSpeed(heldSpeed);
+        } else {
+            // Held by its speed: switching an animator off would send it back to its start.
+            heldSpeed = animator->Speed();
+            animator->SetSpeed(0);
+        }
+    }
+    if (engine::Button* next = NextButton.Get()) next->Owner().SetActive(inView);
+}
+
 void UniformAnimationController::Update() {
     engine::Button* next = NextButton.Get();
     engine::Animator* animator = Animator.Get();

@@ -7,9 +7,12 @@ namespace game {
 
 void UniformController::Start() { mTrackableBehaviour = RegisterWithTrackable(*this, *this); }
 
-void UniformController::OnTrackableStateChanged(engine::TrackableBehaviour::Status,
+void UniformController::OnTrackableStateChanged(engine::TrackableBehaviour::Status previousStatus,
                                                 engine::TrackableBehaviour::Status newStatus) {
-    if (IsTrackingFound(newStatus)) {
+    if (!IsSightingChange(previousStatus, newStatus)) return;
+    bool found = IsTrackingFound(newStatus);
+    if (UniformAnimationController* showcase = Showcase.Get()) showcase->SetInView(found);
+    if (found) {
         engine::Debug::Log("OnTrackableStateChanged");
         return;
     }

@@ -14,6 +14,7 @@
 #include "engine/core/Task.h"
 #include "engine/core/WallClock.h"
 #include "game/app/IController.h"
+#include "game/common/StoredKeys.h"
 #include "game/geo/Destination.h"
 #include "game/geo/LatLon.h"
 #include "game/server/ServerRecords.h"
@@ -23,7 +24,7 @@ namespace game {
 class DestinationController : public IController<DestinationController> {
 public:
     // Settings key of the last destinations answer that parsed.
-    static constexpr const char* DESTINY_JSON_NAME = "DestinyJsonRavokTrevalon";
+    static constexpr const char* DESTINY_JSON_NAME = StoredKeys::DESTINY_JSON_NAME;
     // Seconds the location service has to start delivering fixes before it is restarted.
     static constexpr float MAX_WAIT_TIME = 20;
     // What the location service is asked for, in metres.

@@ -22,6 +22,7 @@
 #include "game/app/Character.h"
 #include "game/app/CharacterScreenItem.h"
 #include "game/app/IController.h"
+#include "game/common/StoredKeys.h"
 #include "game/geo/LatLon.h"
 
 namespace game {
@@ -43,9 +44,9 @@ public:
     // What happened to a villain, for those who follow the map (traces, tools).
     enum class VillainChange { SPAWN, REMOVE, TAP };
 
-    static constexpr const char* LAST_ELEMENT_CREATED = "LastEggCreated";
-    static constexpr const char* LAST_LATITUDE = "LastLatitude";
-    static constexpr const char* LAST_LONGITUDE = "LastLongitude";
+    static constexpr const char* LAST_ELEMENT_CREATED = StoredKeys::LAST_ELEMENT_CREATED;
+    static constexpr const char* LAST_LATITUDE = StoredKeys::LAST_LATITUDE;
+    static constexpr const char* LAST_LONGITUDE = StoredKeys::LAST_LONGITUDE;
     // Minutes before any new villain.
     static constexpr float MIN_TIME_ALWAYS = 2.0f;
     // Metres walked from the last appearance that bring a villain after MIN_TIME_ALWAYS.

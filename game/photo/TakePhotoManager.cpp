@@ -220,6 +220,8 @@ void TakePhotoManager::PlaceOnScreen(PhotoCharacter& photoCharacter) {
     parent->SetLocalPosition(
         {(corner.x - placement.Offset) * photoCharacter.Side, -corner.y, SCREEN_MODE_DEPTH});
     parent->SetLocalScale(glm::vec3(placement.Scale));
+    // The layout stands the figure at the screen's side; all of it stays in the picture.
+    KeepAcrossView(*camera, *parent, photoCharacter.Character->Owner());
 }
 
 engine::GameObject* TakePhotoManager::PlacementArrow() const {

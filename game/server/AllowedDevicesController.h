@@ -6,6 +6,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Task.h"
 #include "game/app/IController.h"
+#include "game/common/StoredKeys.h"
 #include "game/server/ServerRecords.h"
 
 namespace game {
@@ -16,7 +17,7 @@ public:
     using AllowedDevicesCollection = game::AllowedDevicesCollection;
 
     // Settings key (integer) of the last answer made with network: 1 on the list, 0 not.
-    static constexpr const char* ALLOWED_DEVICES = "ALLOWED_DEVICES";
+    static constexpr const char* ALLOWED_DEVICES = StoredKeys::ALLOWED_DEVICES;
 
     // Raised at the end of every check with the answer, for the handlers subscribed then.
     engine::Event<bool> OnAllowedDevicesFound;

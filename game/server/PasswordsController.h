@@ -8,6 +8,7 @@
 
 #include "engine/core/Task.h"
 #include "game/app/IController.h"
+#include "game/common/StoredKeys.h"
 #include "game/server/ServerRecords.h"
 
 namespace game {
@@ -21,7 +22,7 @@ public:
     enum class PasswordState { SUCCESS = 0, FAIL = 1, IN_USE = 2, RENEW = 3, NONE = 4 };
 
     // Settings key (text) of the code this device last had accepted, as the server spells it.
-    static constexpr const char* PASSWORD_SAVE = "PASSWORD_USED";
+    static constexpr const char* PASSWORD_SAVE = StoredKeys::PASSWORD_SAVE;
 
     // The code record accepted last; absent until one is.
     std::optional<Password> CurrentPassword;

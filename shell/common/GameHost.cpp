@@ -10,10 +10,7 @@
 #include "engine/platform/DeviceProfile.h"
 #include "engine/storage/Folders.h"
 #include "engine/storage/SettingsStore.h"
-#include "game/device/ChangeQuality.h"
-#include "game/device/Devices.h"
-#include "game/photo/PinchDragTutorials.h"
-#include "game/photo/TakePhotoManager.h"
+#include "game/app/RunReset.h"
 
 namespace shell {
 
@@ -48,6 +45,7 @@ void GameHost::OpenStores() {
 engine::Engine& GameHost::StartGame(const std::function<void(engine::Engine&)>& prepare) {
     QuitGame();
     OpenStores();
+    game::ResetRun();
     gameEngine = std::make_unique<engine::Engine>();
     game::RegisterScenes(gameEngine->Scenes());
     if (prepare) prepare(*gameEngine);
@@ -62,10 +60,6 @@ void GameHost::QuitGame() {
     engine::Services::Remove<engine::SettingsStore>();
     // The AR kit initialises once per run of the game.
     engine::Services::Remove<engine::ArKit>();
-    game::K7QGames::Devices::Reset();
-    game::ChangeQuality::Reset();
-    game::TakePhotoManager::ResetRun();
-    game::PinchDragTutorials::ResetRun();
 }
 
 }  // namespace shell

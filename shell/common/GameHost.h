@@ -35,12 +35,13 @@ public:
     const std::filesystem::path& DataFolder() const { return dataFolder; }
 
     // Makes a new engine with the build list and loads the start-up scene (build index 0),
-    // opening the settings store and the web transport when a quit closed them. prepare, when
+    // opening the settings store and the web transport when a quit closed them; what the game
+    // kept for one run is forgotten first (game::ResetRun). prepare, when
     // given, sees the engine just before the start-up scene loads (to hear that load too).
     engine::Engine& StartGame(const std::function<void(engine::Engine&)>& prepare = {});
     // Quits as a player closing the app: the engine goes (every OnDestroy runs), the settings
     // store is closed with every write on disk, the web transport stops what is in flight, and
-    // what the game keeps for one run only is forgotten.
+    // the AR kit goes.
     void QuitGame();
     // The running engine, or nullptr before StartGame and after QuitGame.
     engine::Engine* Engine() { return gameEngine.get(); }

@@ -45,6 +45,7 @@ const char* DesktopUsage() {
            "keys and mouse:\n"
            "  left button     one finger; with Ctrl two fingers pinching around the screen's\n"
            "                  centre, with Shift twisting, with both free\n"
+           "  right button    drag to turn the phone: the AR views follow, as when aiming it\n"
            "  Escape          the phone's back key\n"
            "  typing          text for the focused input field; Backspace, Return\n"
            "  arrow keys      walk north, south, west, east at 1.4 m/s while held\n"

@@ -22,6 +22,7 @@
 #include "engine/ui/UiEventSystem.h"
 #include "shell/desktop/DesktopKeys.h"
 #include "shell/desktop/MouseFingers.h"
+#include "shell/desktop/MouseTurn.h"
 
 namespace shell {
 
@@ -219,14 +220,19 @@ struct DesktopWindow::Session {
                         const SDL_Keymod mods = SDL_GetModState();
                         fingers.Press(event.button.x, event.button.y,
                                       FingerModeFor(mods & KMOD_CTRL, mods & KMOD_SHIFT));
+                    } else if (event.button.button == SDL_BUTTON_RIGHT) {
+                        turn.Press(event.button.x, event.button.y);
                     }
                     break;
                 case SDL_MOUSEMOTION:
                     fingers.Move(event.motion.x, event.motion.y);
+                    turn.Move(event.motion.x, event.motion.y);
                     break;
                 case SDL_MOUSEBUTTONUP:
                     if (event.button.button == SDL_BUTTON_LEFT)
                         fingers.Release(event.button.x, event.button.y);
+                    else if (event.button.button == SDL_BUTTON_RIGHT)
+                        turn.Release();
                     break;
                 case SDL_KEYDOWN:
                 case SDL_KEYUP:
@@ -250,6 +256,7 @@ struct DesktopWindow::Session {
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 // The key and button releases go to another window now: let go of everything.
                 fingers.Cancel();
+                turn.Release();
                 for (engine::KeyCode key : heldKeys) game.GetInput().FeedKeyUp(key);
                 heldKeys.clear();
                 if (walk.ReleaseAll()) Walk();
@@ -345,6 +352,7 @@ struct DesktopWindow::Session {
     engine::Engine& game;
     ScreenMapping mapping;
     MouseFingers fingers;
+    MouseTurn turn{engine::Gyro()};
     ArrowWalk walk;
     std::set<engine::KeyCode> heldKeys;
     engine::UiRenderer ui;

@@ -1,6 +1,7 @@
 // The table of condition kinds. A kind whose game piece is not in this build has an entry
 // that names the missing piece, so a scenario using it is refused before the game starts.
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -262,6 +263,40 @@ std::unique_ptr<Condition> ParseVillains(const Field& field, const ScenarioConte
                 [](GameView& game) { return std::to_string(game.Villains()) + " villains"; });
 }
 
+// What the arena's bars and the scenes' sounds show: an image's fill and an audio source.
+std::unique_ptr<Condition> ParseFill(const Field& field, const ScenarioContext&) {
+    field.ExpectObject({"of", "is", "within"});
+    if (!field.Has("of") || !field.Has("is")) field.Refuse("needs \"of\" and \"is\"");
+    std::string name = field["of"].Name();
+    double wanted = field["is"].NumberIn(0, 1);
+    double within = field.Has("within") ? field["within"].NumberIn(0, 1) : 0.001;
+    return Make(
+        [name, wanted, within](GameView& game) {
+            std::optional<float> fill = game.FillOf(name);
+            return fill && std::abs(*fill - wanted) <= within + 1e-6;
+        },
+        [name](GameView& game) {
+            std::optional<float> fill = game.FillOf(name);
+            return fill ? name + " is filled to " + std::to_string(*fill)
+                        : "no image is named \"" + name + "\"";
+        });
+}
+
+std::unique_ptr<Condition> ParseSound(const Field& field, const ScenarioContext&) {
+    field.ExpectObject({"playing", "silent"});
+    if (field.Has("playing") == field.Has("silent"))
+        field.Refuse("needs either \"playing\" or \"silent\" (an audio source's name)");
+    bool playing = field.Has("playing");
+    std::string name = field[playing ? "playing" : "silent"].Name();
+    // A name no audio source has fails both forms, as a misspelt object name does.
+    return Make([name, playing](GameView& game) { return game.SoundPlaying(name) == playing; },
+                [name](GameView& game) {
+                    std::optional<bool> now = game.SoundPlaying(name);
+                    if (!now) return "no audio source is named \"" + name + "\"";
+                    return name + (*now ? " is playing" : " is silent");
+                });
+}
+
 const std::vector<ConditionKind>& Kinds() {
     static const std::vector<ConditionKind> kinds = {
         {"state", ParseState},
@@ -281,6 +316,8 @@ const std::vector<ConditionKind>& Kinds() {
         {"active", ParsePresence(true)},
         {"inactive", ParsePresence(false)},
         {"text", ParseText},
+        {"fill", ParseFill},
+        {"sound", ParseSound},
     };
     return kinds;
 }

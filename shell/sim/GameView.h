@@ -62,6 +62,13 @@ public:
     virtual std::optional<std::string> TextOf(const std::string& name) = 0;
     // Villains in the hunt's list.
     virtual int Villains() = 0;
+
+    // The fill amount of the named UI image (an active one when several have the name);
+    // nothing when no image has the name.
+    virtual std::optional<float> FillOf(const std::string& name) = 0;
+    // Whether an audio source of an object with that name plays (its clip or a one-shot);
+    // nothing when no object of that name has an audio source.
+    virtual std::optional<bool> SoundPlaying(const std::string& name) = 0;
 };
 
 }  // namespace shell

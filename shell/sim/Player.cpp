@@ -14,7 +14,9 @@
 #include "engine/platform/UrlOpener.h"
 #include "engine/render/WorldRenderer.h"
 #include "engine/storage/FileSystem.h"
+#include "engine/anim/AudioSource.h"
 #include "engine/storage/SettingsStore.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "game/app/Character.h"
@@ -452,6 +454,30 @@ std::optional<std::string> Player::TextOf(const std::string& name) {
 }
 
 int Player::Villains() { return static_cast<int>(game::HuntScene::ElementsToHunt().size()); }
+
+std::optional<float> Player::FillOf(const std::string& name) {
+    std::optional<float> fill;
+    game->ForEachObject(true, [&](engine::GameObject& object) {
+        if (object.Name != name || object.IsDestroyed()) return true;
+        if (fill && !object.ActiveInHierarchy()) return true;
+        auto* image = object.GetComponent<engine::Image>();
+        if (!image) return true;
+        fill = image->FillAmount();
+        return !object.ActiveInHierarchy();
+    });
+    return fill;
+}
+
+std::optional<bool> Player::SoundPlaying(const std::string& name) {
+    std::optional<bool> playing;
+    game->ForEachObject(true, [&](engine::GameObject& object) {
+        if (object.Name != name || object.IsDestroyed()) return true;
+        for (engine::AudioSource* source : object.GetComponents<engine::AudioSource>())
+            playing = playing.value_or(false) || source->IsPlaying();
+        return !playing.value_or(false);
+    });
+    return playing;
+}
 
 Presence Player::Object(const std::string& name) {
     Presence presence = Presence::NONE;

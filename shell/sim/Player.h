@@ -90,6 +90,8 @@ private:
     Presence Object(const std::string& name) override;
     std::optional<std::string> TextOf(const std::string& name) override;
     int Villains() override;
+    std::optional<float> FillOf(const std::string& name) override;
+    std::optional<bool> SoundPlaying(const std::string& name) override;
 
     void BuildWorld();
     void InstallServer();

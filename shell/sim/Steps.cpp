@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "content/Roster.h"
+#include "engine/platform/Gyroscope.h"
 #include "engine/platform/TrackableBehaviour.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/InputField.h"
@@ -447,11 +448,16 @@ std::unique_ptr<Step> ParseFacebook(const Field& step, const Field& value, const
     return Make([profile](Driver& driver) { driver.SetFacebook(profile); });
 }
 
-// The AR kit reports a status for a target of the loaded scenes, then one frame runs. A name
-// that no loaded trackable has cannot be carried out, as a tap on a missing control.
-std::unique_ptr<Step> ParseTrackable(const Field& step, const Field& value,
-                                     const ScenarioContext&) {
-    step.ExpectObject({"trackable"});
+// The AR kit reports statuses for targets of the loaded scenes, then one frame runs: one
+// report, or a list of them made in that order within the frame (as a phone's tracker does
+// when a target flickers). A name that no loaded trackable has cannot be carried out, as a tap
+// on a missing control.
+struct TrackableReport {
+    std::string Name;
+    engine::TrackableBehaviour::Status Status;
+};
+
+TrackableReport ReadTrackableReport(const Field& value) {
     value.ExpectObject({"name", "status"});
     if (!value.Has("name") || !value.Has("status")) value.Refuse("needs \"name\" and \"status\"");
     std::string name = value["name"].Name();
@@ -460,12 +466,50 @@ std::unique_ptr<Step> ParseTrackable(const Field& step, const Field& value,
     if (!status)
         value["status"].Refuse("unknown status \"" + statusName +
                                "\" (known: NO_POSE, LIMITED, DETECTED, TRACKED, EXTENDED_TRACKED)");
-    return Make([name, status = *status](Driver& driver) {
-        engine::TrackableBehaviour* trackable = engine::TrackableBehaviour::Find(name);
-        if (!trackable)
-            throw StepFailure("no trackable of the loaded scenes is named \"" + name + "\"");
-        trackable->ReportStatus(status);
+    return {name, *status};
+}
+
+std::unique_ptr<Step> ParseTrackable(const Field& step, const Field& value,
+                                     const ScenarioContext&) {
+    step.ExpectObject({"trackable"});
+    std::vector<TrackableReport> reports;
+    if (value.Json().is_array()) {
+        if (value.Json().empty()) value.Refuse("expected at least one report");
+        for (size_t i = 0; i < value.Json().size(); ++i) reports.push_back(ReadTrackableReport(value[i]));
+    } else {
+        reports.push_back(ReadTrackableReport(value));
+    }
+    return Make([reports](Driver& driver) {
+        for (const TrackableReport& report : reports) {
+            engine::TrackableBehaviour* trackable = engine::TrackableBehaviour::Find(report.Name);
+            if (!trackable)
+                throw StepFailure("no trackable of the loaded scenes is named \"" + report.Name +
+                                  "\"");
+            trackable->ReportStatus(report.Status);
+        }
         driver.RunFrame();
+    });
+}
+
+// The phone turns, a share of the turn each frame over the step's time, so that AR cameras
+// sweep across the view as a player's aim does.
+std::unique_ptr<Step> ParseTurn(const Field& step, const Field& value, const ScenarioContext&) {
+    step.ExpectObject({"turn"});
+    value.ExpectObject({"yaw", "pitch", "roll", "seconds"});
+    if (!value.Has("yaw") && !value.Has("pitch") && !value.Has("roll"))
+        value.Refuse("needs \"yaw\", \"pitch\" or \"roll\" (degrees)");
+    auto degrees = [&](const char* key) {
+        return value.Has(key) ? static_cast<float>(value[key].NumberIn(-360, 360)) : 0.0f;
+    };
+    glm::vec3 turn(degrees("yaw"), degrees("pitch"), degrees("roll"));
+    double seconds = value.Has("seconds") ? value["seconds"].NumberIn(0, 60) : 0.5;
+    return Make([turn, seconds](Driver& driver) {
+        long long frames = GestureFrames(driver, seconds);
+        glm::vec3 share = turn / static_cast<float>(frames);
+        for (long long i = 0; i < frames; ++i) {
+            engine::Gyro().Turn(share.x, share.y, share.z);
+            driver.RunFrame();
+        }
     });
 }
 
@@ -494,6 +538,7 @@ const std::vector<StepKind>& Kinds() {
         {"pinch", ParsePinch},
         {"twist", ParseTwist},
         {"trackable", ParseTrackable},
+        {"turn", ParseTurn},
         {"facebook", ParseFacebook},
         {"screenshot", ParseScreenshot},
         {"restart", ParseRestart},

@@ -1,10 +1,15 @@
 #include "support/TestWorld.h"
 
 #include "engine/core/Services.h"
+#include "game/app/RunReset.h"
 
 namespace testing_support {
 
-TestWorld::TestWorld() : engine(std::make_unique<engine::Engine>()) {}
+// Each test is a first run of the game: nothing an earlier test left in memory carries over.
+TestWorld::TestWorld() {
+    game::ResetRun();
+    engine = std::make_unique<engine::Engine>();
+}
 
 TestWorld::~TestWorld() { TearDown(); }
 
@@ -27,6 +32,7 @@ void TestWorld::StepSeconds(double seconds) { engine->Advance(seconds, STEP); }
 
 void TestWorld::RestartEngine() {
     engine.reset();
+    game::ResetRun();
     engine = std::make_unique<engine::Engine>();
 }
 

@@ -27,7 +27,8 @@ protected:
     engine::Scene& StartEmptyScene(const std::string& name = "Test");
     void StepFrames(int frames);
     void StepSeconds(double seconds);
-    // Destroys the engine and makes a new one (services stay installed).
+    // Destroys the engine and makes a new one (services stay installed): a new run of the game,
+    // which forgets what the last run kept in memory.
     void RestartEngine();
 
     LogCapture Log;

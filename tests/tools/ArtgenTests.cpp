@@ -1,5 +1,5 @@
-// The art generator: compositing of the canvas, the checks on the picture list, and that the
-// resolution sets show the same pictures.
+// The art generator: compositing of the canvas, the checks on the picture list, the characters'
+// drawings, and that the resolution sets show the same pictures.
 
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
@@ -8,10 +8,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Canvas.h"
+#include "CharacterArt.h"
 #include "Palette.h"
 #include "PictureTable.h"
 
@@ -129,7 +131,74 @@ TEST_F(ArtgenTest, EveryCharacterHasItsPicturesUnderItsId) {
     for (const Look& look : ROSTER) {
         const std::string id(look.Id);
         EXPECT_TRUE(has("Portraits/portrait_" + id)) << id;
+        EXPECT_TRUE(has("Figures/figure_" + id)) << id;
         EXPECT_EQ(has("HuntIcons/mapicon_" + id), !look.Hero) << id;
+    }
+}
+
+// Mean difference of two pictures of one size, premultiplied so that the colour of transparent
+// pixels does not count; alpha only when alphaOnly.
+double MeanDifference(const Canvas& a, const Canvas& b, bool alphaOnly = false) {
+    const int w = a.Surface()->w, h = a.Surface()->h;
+    double total = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const Rgba p = PixelAt(a, x, y), q = PixelAt(b, x, y);
+            total += std::abs(p.A - q.A);
+            if (!alphaOnly)
+                total += (std::abs(p.R * p.A - q.R * q.A) + std::abs(p.G * p.A - q.G * q.A) +
+                          std::abs(p.B * p.A - q.B * q.A)) /
+                         255.0;
+        }
+    return total / (static_cast<double>(w) * h);
+}
+
+// Share of the row's pixels that are mostly opaque.
+double OpaqueShare(const Canvas& canvas, int y) {
+    int opaque = 0;
+    for (int x = 0; x < canvas.Surface()->w; ++x) opaque += PixelAt(canvas, x, y).A > 128;
+    return static_cast<double>(opaque) / canvas.Surface()->w;
+}
+
+TEST_F(ArtgenTest, EachCharacterStandsAsAFigureOfItsOwn) {
+    Fonts fonts(DEJAVU_FOLDER);
+    std::vector<std::unique_ptr<Canvas>> figures;
+    for (const Look& look : ROSTER) {
+        SCOPED_TRACE(std::string(look.Id));
+        auto& figure = *figures.emplace_back(std::make_unique<Canvas>(128, 256, 1, fonts));
+        DrawFigure(figure, look);
+        // Feet on the bottom, the head below a free top edge, nothing cut at the sides.
+        EXPECT_GT(OpaqueShare(figure, 250), 0.15);
+        EXPECT_EQ(OpaqueShare(figure, 0), 0);
+        EXPECT_GT(OpaqueShare(figure, 40), 0.1);
+        for (int y = 0; y < 256; ++y) {
+            EXPECT_LT(PixelAt(figure, 0, y).A, 8) << "row " << y;
+            EXPECT_LT(PixelAt(figure, 127, y).A, 8) << "row " << y;
+        }
+    }
+    // No two characters share one drawing: costume, colours or headgear set them apart.
+    for (size_t i = 0; i < ROSTER.size(); ++i)
+        for (size_t j = i + 1; j < ROSTER.size(); ++j)
+            EXPECT_GT(MeanDifference(*figures[i], *figures[j]), 15.0)
+                << ROSTER[i].Id << " and " << ROSTER[j].Id;
+}
+
+// On the hunt map the player is the hero's round portrait and the villains are their map icons:
+// their outlines must differ, not only their colours.
+TEST_F(ArtgenTest, VillainMapIconsDoNotLookLikeAHerosPortrait) {
+    Fonts fonts(DEJAVU_FOLDER);
+    for (const Look& hero : ROSTER) {
+        if (!hero.Hero) continue;
+        Canvas portrait(64, 64, 1, fonts);
+        DrawMedallion(portrait, hero, portrait.Centre(), 32);
+        for (const Look& villain : ROSTER) {
+            if (villain.Hero) continue;
+            Canvas icon(64, 64, 1, fonts);
+            DrawMapIcon(icon, villain);
+            EXPECT_GT(MeanDifference(portrait, icon, true), 20.0)
+                << villain.Id << " against " << hero.Id;
+            EXPECT_GT(MeanDifference(portrait, icon), 100.0) << villain.Id << " against " << hero.Id;
+        }
     }
 }
 

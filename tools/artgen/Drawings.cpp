@@ -1,5 +1,7 @@
 #include "Drawings.h"
 
+#include "CharacterArt.h"
+
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -127,47 +129,6 @@ void DrawSkyline(Canvas& canvas, float baseY) {
 
 }  // namespace
 
-void DrawMedallion(Canvas& canvas, const Look& look, Point c, float radius) {
-    const float k = radius / 64;
-    canvas.Fill(Circle(Add(c, {0, 2 * k}), 61 * k), Solid(WithAlpha(BLACK, 80)), 3 * k);
-    const Paint rim = look.Hero ? LinearGradient({c.X, c.Y - 61 * k}, HERO_GOLD,
-                                                 {c.X, c.Y + 61 * k}, Darker(HERO_ORANGE, 0.35f))
-                                : LinearGradient({c.X, c.Y - 61 * k}, Lighter(VILLAIN_RIM, 0.3f),
-                                                 {c.X, c.Y + 61 * k}, VILLAIN_RIM);
-    canvas.Fill(Circle(c, 61 * k), rim);
-    canvas.Fill(Ring(c, 56 * k, 1.5f * k),
-                Solid(look.Hero ? WithAlpha(WHITE, 150) : Lighter(look.Main, 0.3f)));
-    const Shape disc = Circle(c, 54 * k);
-    canvas.Fill(disc, RadialGradient(Add(c, {-14 * k, -18 * k}), 80 * k, Lighter(look.Main, 0.4f),
-                                     Darker(look.Main, 0.3f)));
-    canvas.Fill(Intersect(Halftone(disc.Bounds, 6 * k, 0.2f * k, 1.9f * k), disc),
-                Solid(WithAlpha(Darker(look.Main, 0.4f), 110)));
-    canvas.Fill(Intersect(Ellipse(Add(c, {0, -30 * k}), 44 * k, 24 * k), disc),
-                Solid(WithAlpha(WHITE, 45)));
-    ShadowedText(canvas, look.Initials, c, (look.Initials.size() == 1 ? 64 : 46) * k, Solid(WHITE));
-    const Shape emblem = look.Hero ? Star(Add(c, {0, 52 * k}), 5, 9 * k, 3.8f * k)
-                                   : Star(Add(c, {0, 52 * k}), 4, 8 * k, 2.6f * k);
-    canvas.Fill(Grow(emblem, 1.5f * k), Solid(WithAlpha(INK, 170)));
-    canvas.Fill(emblem, Solid(look.Hero ? HERO_GOLD : Lighter(look.Main, 0.45f)));
-}
-
-void DrawPortrait(Canvas& canvas, const Look& look) {
-    DrawMedallion(canvas, look, canvas.Centre(), canvas.Width() / 2);
-}
-
-void DrawMapIcon(Canvas& canvas, const Look& look) {
-    const float k = canvas.Width() / 64;
-    const Shape pin =
-        Scale(Union(Circle({32, 26}, 22), Polygon({{13, 34}, {51, 34}, {32, 60}})), k);
-    canvas.Fill(Scale(Ellipse({32, 60}, 11, 3.2f), k), Solid(WithAlpha(BLACK, 100)), 2 * k);
-    canvas.Fill(pin, Solid(WHITE));
-    canvas.Fill(Grow(pin, -3 * k), LinearGradient({0, 4 * k}, Lighter(look.Main, 0.3f), {0, 58 * k},
-                                                  Darker(look.Main, 0.35f)));
-    canvas.Fill(Scale(Ring({32, 26}, 17, 1.2f), k), Solid(WithAlpha(WHITE, 90)));
-    ShadowedText(canvas, look.Initials, {32 * k, 26 * k}, (look.Initials.size() == 1 ? 24 : 18) * k,
-                 Solid(WHITE));
-}
-
 void DrawIcon(Canvas& canvas, Color badge, const Shape& glyph, std::string_view label) {
     const float k = canvas.Width() / 64;
     canvas.Fill(Scale(Circle({32, 34}, 28), k), Solid(WithAlpha(BLACK, 80)), 3 * k);
@@ -248,6 +209,13 @@ void DrawPopupPanel(Canvas& canvas) {
     canvas.Fill(Intersect(Halftone(box, 8, 0, 2.4f), body),
                 Solid(WithAlpha(Lighter(NIGHT_DUSK, 0.3f), 60)));
     canvas.Fill(Subtract(Grow(body, -6), Grow(body, -7.5f)), Solid(WithAlpha(WHITE, 40)));
+}
+
+void DrawInputField(Canvas& canvas) {
+    const Shape frame = RoundedRect(Whole(canvas), 6);
+    canvas.Fill(frame, LinearGradient({0, 0}, HERO_GOLD, {0, canvas.Height()}, HERO_ORANGE));
+    canvas.Fill(Grow(frame, -INPUT_FIELD_FRAME), LinearGradient({0, 0}, Lighter(NIGHT_DEEP, 0.06f),
+                                                               {0, canvas.Height()}, NIGHT_DEEP));
 }
 
 void DrawScreenBackground(Canvas& canvas) {

@@ -1,5 +1,6 @@
 // The draw functions of the placeholder art, one per kind of picture, parametrised so that
-// similar pictures (the characters, the icons, the button states) share one drawing.
+// similar pictures (the icons, the button states) share one drawing; the characters' drawings
+// are in CharacterArt.h.
 #pragma once
 
 #include <cstdint>
@@ -13,13 +14,6 @@ namespace artgen {
 enum class ButtonState { NORMAL, HIGHLIGHTED, PRESSED, DISABLED };
 enum class LoadingTheme { HERO, CITY, VILLAINS };
 
-// A character's round medallion of the given radius: ring, shaded disc, initials, emblem.
-void DrawMedallion(Canvas& canvas, const Look& look, Point centre, float radius);
-// The medallion filling the canvas.
-void DrawPortrait(Canvas& canvas, const Look& look);
-// A villain's map pin: its colour and initials, the tip at the bottom centre.
-void DrawMapIcon(Canvas& canvas, const Look& look);
-
 // A round badge of the given colour with a white glyph drawn for a 64-unit icon, and an
 // optional label over it.
 void DrawIcon(Canvas& canvas, Color badge, const Shape& glyph, std::string_view label = {});
@@ -32,6 +26,10 @@ Shape ArGlyph();
 
 void DrawButton(Canvas& canvas, ButtonState state);
 void DrawPopupPanel(Canvas& canvas);
+// A text field: a thin gold frame right at the picture's edge around a plain night-blue body,
+// so that text drawn a few units in from the edge sits inside the frame, and white text reads.
+inline constexpr float INPUT_FIELD_FRAME = 1.5f;
+void DrawInputField(Canvas& canvas);
 void DrawScreenBackground(Canvas& canvas);
 void DrawLoading(Canvas& canvas, LoadingTheme theme);
 // Plain opaque black, stretched over the screen for fades.

@@ -36,26 +36,61 @@ constexpr Color AR_TEAL{20, 150, 160};
 // Grass of the hunt map.
 constexpr Color GRASS_DARK{38, 110, 40};
 constexpr Color GRASS_LIGHT{132, 196, 72};
+// Faces and hair.
+constexpr Color SKIN_WARM{236, 188, 150};
+constexpr Color SKIN_TAN{196, 138, 98};
+constexpr Color SKIN_DEEP{150, 98, 68};
+constexpr Color SKIN_PALLID{196, 200, 188};
+constexpr Color SKIN_ASH{170, 164, 182};
+constexpr Color HAIR_DARK{44, 30, 24};
+constexpr Color HAIR_RED{150, 52, 28};
+constexpr Color HAIR_SILVER{214, 218, 226};
+// The glow of villains' eyes.
+constexpr Color EYE_GLOW{255, 232, 90};
+
+// What a character wears on its head; each villain has its own, so that they read apart.
+enum class Headgear {
+    SHORT_HAIR,  // heroes' cropped hair
+    LONG_HAIR,   // hair down to the shoulders
+    HORNS,       // a helmet with two curved horns
+    HOOD,        // a pointed hood over the head
+    GOGGLES,     // wild hair and round goggles on the brow
+    VEIL,        // long silver hair and a veil of mist over the mouth
+    LIGHTNING,   // hair standing in lightning spikes
+    CROWN,       // a tall spiked crown over long hair
+};
 
 // How one character of the roster is drawn; Id is the character's stable ID.
 struct Look {
     std::string_view Id;
-    std::string_view Initials;
-    Color Main;
+    Color Main;   // the costume's colour (the roster's colour of the character)
+    Color Trim;   // cape, boots, gloves and belt
+    Color Skin;
+    Color Hair;
+    Headgear Head;
     bool Hero;
+    bool Female;
 };
 
 // The roster, heroes first, in the order the hero choice pages through them.
 constexpr std::array<Look, 9> ROSTER{{
-    {"ravok", "R", HERO_ORANGE, true},
-    {"kesso", "K", HERO_AMBER, true},
-    {"ilvane", "I", HERO_EMBER, true},
-    {"krazzo", "K", VILLAIN_PURPLE, false},
-    {"ladysombra", "LS", VILLAIN_VIOLET, false},
-    {"doutorferrugem", "DF", VILLAIN_TOXIC, false},
-    {"madamenevoa", "MN", VILLAIN_TEAL, false},
-    {"trovaorubro", "TR", VILLAIN_PLUM, false},
-    {"rainhacinza", "RC", VILLAIN_SLATE, false},
+    {"ravok", HERO_ORANGE, {150, 32, 30}, SKIN_WARM, HAIR_DARK, Headgear::SHORT_HAIR, true,
+     false},
+    {"kesso", HERO_AMBER, {40, 70, 150}, SKIN_DEEP, HAIR_DARK, Headgear::SHORT_HAIR, true,
+     false},
+    {"ilvane", HERO_EMBER, HERO_GOLD, SKIN_TAN, HAIR_RED, Headgear::LONG_HAIR, true, true},
+    {"krazzo", VILLAIN_PURPLE, VILLAIN_RIM, SKIN_PALLID, HAIR_DARK, Headgear::HORNS, false,
+     false},
+    {"ladysombra", VILLAIN_VIOLET, VILLAIN_RIM, SKIN_ASH, HAIR_DARK, Headgear::HOOD, false,
+     true},
+    {"doutorferrugem", VILLAIN_TOXIC, {120, 62, 30}, SKIN_PALLID, HAIR_SILVER,
+     Headgear::GOGGLES, false, false},
+    {"madamenevoa", VILLAIN_TEAL, VILLAIN_RIM, SKIN_ASH, HAIR_SILVER, Headgear::VEIL, false,
+     true},
+    {"trovaorubro", VILLAIN_PLUM, VILLAIN_RIM, SKIN_PALLID, {236, 60, 70},
+     Headgear::LIGHTNING, false, false},
+    {"rainhacinza", VILLAIN_SLATE, VILLAIN_RIM, SKIN_ASH, {70, 66, 84}, Headgear::CROWN,
+     false, true},
 }};
 
 }  // namespace artgen

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "CharacterArt.h"
 #include "Drawings.h"
 #include "Palette.h"
 
@@ -18,14 +19,22 @@ std::vector<Picture> AllPictures() {
         const std::string id(look.Id);
         list.push_back({"Portraits/portrait_" + id, 128, 128,
                         std::string(look.Hero ? "hero" : "villain") + " `" + id +
-                            "`, round portrait with initials " + std::string(look.Initials),
+                            "`, round portrait: head and shoulders in a " +
+                            (look.Hero ? "gold" : "dark") + " ring",
                         [look](Canvas& c) { DrawPortrait(c, look); }});
+    }
+    for (const Look& look : ROSTER) {
+        const std::string id(look.Id);
+        list.push_back({"Figures/figure_" + id, 128, 256,
+                        std::string(look.Hero ? "hero" : "villain") + " `" + id +
+                            "`, standing full figure, feet on the bottom edge",
+                        [look](Canvas& c) { DrawFigure(c, look); }});
     }
     for (const Look& look : ROSTER) {
         if (look.Hero) continue;
         const std::string id(look.Id);
         list.push_back({"HuntIcons/mapicon_" + id, 64, 64,
-                        "hunt map pin of villain `" + id + "`, tip at the bottom centre",
+                        "hunt map icon of villain `" + id + "`: its scowling head in a spiked seal, centred",
                         [look](Canvas& c) { DrawMapIcon(c, look); }});
     }
     struct Icon {
@@ -65,6 +74,9 @@ std::vector<Picture> AllPictures() {
     list.push_back({"UI/panel_popup", 320, 240,
                     "pop-up panel: dark night-blue body, gold-to-orange frame, soft shadow",
                     DrawPopupPanel});
+    list.push_back({"UI/input_field", 220, 35,
+                    "text field: thin gold frame at the edge, plain night-blue body",
+                    DrawInputField});
     list.push_back({"UI/panel_background", FULL_SCREEN_WIDTH, FULL_SCREEN_HEIGHT,
                     "screen background: night sky, light fan from the top, halftone dots",
                     DrawScreenBackground});

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "game/app/GameState.h"
+#include "game/common/StoredKeys.h"
 
 namespace game {
 
@@ -12,7 +13,7 @@ public:
     // The same match in augmented reality; the capture scene switches to it by itself.
     static constexpr const char* AR_SCENE_NAME = "CaptureAR";
     // ID of the villain the player tapped on the hunt map.
-    static constexpr const char* CURRENT_CHARACTER_TO_SAVE = "CurrentCharacterToSave";
+    static constexpr const char* CURRENT_CHARACTER_TO_SAVE = StoredKeys::CURRENT_CHARACTER_TO_SAVE;
 
     CaptureState() : GameState(GameStateEnum::CAPTURE) {}
     engine::Task Enter(GameStateEnum oldState) override;

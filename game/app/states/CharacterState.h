@@ -2,6 +2,7 @@
 #pragma once
 
 #include "game/app/states/ScreenState.h"
+#include "game/common/StoredKeys.h"
 
 namespace game {
 
@@ -10,7 +11,7 @@ class Character;
 class CharacterState : public ScreenState {
 public:
     // ID of the hero the player plays with.
-    static constexpr const char* CHOOSEN_CHARACTER = "ChoosenCharacter";
+    static constexpr const char* CHOOSEN_CHARACTER = StoredKeys::CHOOSEN_CHARACTER;
     // Lower-cased name of the hero stored when the hero choice opens.
     static constexpr const char* DEFAULT_HERO_NAME = "ravok";
 

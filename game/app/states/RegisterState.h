@@ -2,17 +2,18 @@
 #pragma once
 
 #include "game/app/states/ScreenState.h"
+#include "game/common/StoredKeys.h"
 
 namespace game {
 
 class RegisterState : public ScreenState {
 public:
     // "" not registered; "Wait" registered on this device, not yet sent; "Ok" stored by the server.
-    static constexpr const char* ALREADY_MADE_REGISTER = "AlreadyMadeRegister";
-    static constexpr const char* USER_NAME = "UserName";
-    static constexpr const char* USER_EMAIL = "UserEmail";
-    static constexpr const char* USER_PHONE = "UserPhone";
-    static constexpr const char* SHOPPING_CENTER = "ShoppingCenter";
+    static constexpr const char* ALREADY_MADE_REGISTER = StoredKeys::ALREADY_MADE_REGISTER;
+    static constexpr const char* USER_NAME = StoredKeys::USER_NAME;
+    static constexpr const char* USER_EMAIL = StoredKeys::USER_EMAIL;
+    static constexpr const char* USER_PHONE = StoredKeys::USER_PHONE;
+    static constexpr const char* SHOPPING_CENTER = StoredKeys::SHOPPING_CENTER;
 
     RegisterState() : ScreenState(GameStateEnum::REGISTER) {}
 };

@@ -41,6 +41,8 @@ struct DataHomeCase {
     std::optional<std::string> xdgDataHome;
     std::string expected;
 };
+// Test names show the case's name, not its bytes.
+void PrintTo(const DataHomeCase& c, std::ostream* out) { *out << c.name; }
 
 class FoldersDefaultData : public ::testing::TestWithParam<DataHomeCase> {};
 

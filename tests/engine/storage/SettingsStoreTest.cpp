@@ -74,6 +74,8 @@ struct TypedReadCase {
     int expectedInt;
     bool expectedHasKey;
 };
+// Test names show the case's name, not its bytes.
+void PrintTo(const TypedReadCase& c, std::ostream* out) { *out << c.name; }
 
 class SettingsTypedReads : public ::testing::TestWithParam<TypedReadCase> {};
 
@@ -191,6 +193,8 @@ struct BrokenStoreCase {
     const char* name;
     std::function<void(const fs::path&)> breakFile;
 };
+// Test names show the case's name, not its bytes.
+void PrintTo(const BrokenStoreCase& c, std::ostream* out) { *out << c.name; }
 
 class SettingsBrokenFile : public ::testing::TestWithParam<BrokenStoreCase> {};
 

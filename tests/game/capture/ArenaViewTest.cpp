@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
+#include "content/Figures.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/UiRect.h"
+#include "game/capture/Target.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
 #include "engine/render/WorldRenderer.h"
@@ -11,7 +15,17 @@
 namespace {
 
 class ArenaViewTest : public testing_support::CaptureWorld {
+public:
+    using CaptureWorld::Any;
+
 protected:
+    // Opens the AR arena straight after the 3D one, as the switch does, and lets it fade in.
+    void EnterArArena(const std::string& villain) {
+        EnterCapture(villain, false);
+        engine::SceneManager::LoadScene(game::CaptureState::AR_SCENE_NAME);
+        ASSERT_TRUE(StepUntilHolds([] { return game::CaptureScene::InAR(); }, 1));
+        StepSeconds(FADE_SECONDS);
+    }
     engine::Texture Draw() {
         engine::Texture picture("Screen", 180, 320);
         engine::WorldRenderer::DrawScreen(picture);
@@ -61,6 +75,62 @@ TEST_F(ArenaViewTest, TheArenaShowsTheCagedVillainItsTargetAndTheHerosArms) {
         EXPECT_GE(ChangedShare(full, Draw(), part.From, part.To), part.AtLeast);
         object->SetActive(true);
     }
+}
+
+TEST_F(ArenaViewTest, TheHerosArmsShowAtTheBottomOfTheArArena) {
+    EnterArArena("krazzo");
+    engine::GameObject* arms = Any("Arms_ravok");
+    ASSERT_NE(arms, nullptr);
+    ASSERT_TRUE(arms->ActiveInHierarchy());
+    const engine::Texture full = Draw();
+    arms->SetActive(false);
+    EXPECT_GE(ChangedShare(full, Draw(), 0.6, 1.0), 0.03);
+}
+
+// Colour distance of two colours, 0 for equal ones, about 1.7 for black and white.
+float Distance(const engine::Color& a, const engine::Color& b) {
+    return std::sqrt((a.R - b.R) * (a.R - b.R) + (a.G - b.G) * (a.G - b.G) +
+                     (a.B - b.B) * (a.B - b.B));
+}
+
+TEST_F(ArenaViewTest, EachVillainsTargetsStandOutFromItsCostume) {
+    EnterCapture("doutorferrugem");
+    ASSERT_FALSE(Targets().TargetMaterials.empty());
+    for (const auto& entry : Targets().TargetMaterials) {
+        game::TargetMaterial* dress = entry.Get();
+        ASSERT_NE(dress, nullptr);
+        SCOPED_TRACE(dress->CharacterID);
+        EXPECT_GT(Distance(dress->Material.MainColor, game::CharacterColour(dress->CharacterID)), 0.5f);
+    }
+}
+
+// The pop-up that drops in from the top (as the one saying the phone has no AR does) leaves the
+// resistance bar and every button of the arena uncovered, and the villain's name stands in the
+// middle of the screen.
+void ExpectHudClearOfPopUps(ArenaViewTest& world) {
+    engine::GameObject* popUp = world.Any("ErrorMessage");
+    ASSERT_NE(popUp, nullptr);
+    const engine::UiBox covered = engine::CanvasBoxOf(*popUp);
+    for (const char* control : {"ProgressBar", "ShotButton", "CaptureBackButton", "RAButton"}) {
+        engine::GameObject* object = world.Any(control);
+        ASSERT_NE(object, nullptr) << control;
+        const engine::UiBox overlap = engine::CanvasBoxOf(*object).Intersect(covered);
+        EXPECT_TRUE(overlap.Width <= 0 || overlap.Height <= 0) << control;
+    }
+    engine::GameObject* name = world.Any("CharacterName");
+    ASSERT_NE(name, nullptr);
+    EXPECT_FLOAT_EQ(engine::CanvasBoxOf(*name).Center().x, 540.0f);
+    EXPECT_EQ(name->GetComponent<engine::Text>()->Alignment(), engine::TextAnchor::MIDDLE_CENTER);
+}
+
+TEST_F(ArenaViewTest, PopUpsLeaveTheArenasControlsUncoveredAndTheNameIsCentred) {
+    EnterCapture("krazzo");
+    ExpectHudClearOfPopUps(*this);
+}
+
+TEST_F(ArenaViewTest, PopUpsLeaveTheArArenasControlsUncoveredAndTheNameIsCentred) {
+    EnterArArena("krazzo");
+    ExpectHudClearOfPopUps(*this);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/capture/Shooting.h"
+#include "engine/platform/ArKit.h"
+#include "engine/platform/Gyroscope.h"
 #include "tests/game/capture/CaptureWorld.h"
 
 using game::ShootingController;
@@ -51,11 +53,14 @@ protected:
     }
     float arTimerAtStart = 0;
     double arStartedAt = 0;
-    // Turns the AR camera (the phone) towards a point.
+    // Turns the phone so that the AR camera looks at a point (the camera is a root object).
     void AimAt(const glm::vec3& point) {
         engine::Transform& camera = engine::Camera::Main()->GetTransform();
-        camera.SetRotation(
-            glm::rotation(glm::vec3(0, 0, 1), glm::normalize(point - camera.Position())));
+        const glm::quat wanted =
+            glm::rotation(glm::vec3(0, 0, 1), glm::normalize(point - camera.Position()));
+        engine::Gyroscope& phone = engine::Gyro();
+        phone.SetAttitude(phone.Attitude() * glm::inverse(engine::Ar().CameraPose()) * wanted);
+        camera.SetRotation(engine::Ar().CameraPose());
     }
     std::vector<Target*> ShownTargets() {
         std::vector<Target*> shown;

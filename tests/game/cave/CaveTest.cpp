@@ -67,6 +67,13 @@ protected:
         ASSERT_TRUE(engine::TrackableBehaviour::Find(target)->ReportStatus(status));
         StepFrames(1);
     }
+    // The kit reports several statuses within one frame, in order, then the frame runs.
+    void ReportInOneFrame(std::initializer_list<std::pair<const char*, Status>> reports) {
+        for (const auto& [target, status] : reports)
+            ASSERT_TRUE(engine::TrackableBehaviour::Find(target)->ReportStatus(status));
+        StepFrames(1);
+    }
+    bool Playing(const std::string& sound) { return On<engine::AudioSource>(sound).IsPlaying(); }
     engine::ArCameraDevice* Device() { return engine::Ar().CameraDevice(); }
     void TouchDown(int finger) {
         Engine().GetInput().FeedTouchDown(finger, {500.0f + 100.0f * finger, 900});
@@ -258,6 +265,7 @@ TEST_F(CaveTest, TheCapsulesPauseOnEachUniformAndTheNextButtonWorksOnlyWhilePaus
                  {Uniform::KESSO, "CapsulaKesso", "CapsulaIlvane"},
                  {Uniform::ILVANE, "CapsulaIlvane", "CapsulaRavok"},
                  {Uniform::RAVOK, "CapsulaRavok", "CapsulaKesso"}};
+    Report("UniformTarget", Status::TRACKED);
     for (const auto& step : cycle) {
         SCOPED_TRACE(step.Shown);
         StepFrames(1);
@@ -275,6 +283,95 @@ TEST_F(CaveTest, TheCapsulesPauseOnEachUniformAndTheNextButtonWorksOnlyWhilePaus
         EXPECT_EQ(capsulesShown().size(), 2u);
         EXPECT_TRUE(Object(step.NextShown).ActiveSelf());
     }
+}
+
+// Nothing of the showcase runs before its target is seen: no turning, no sound, no button. Out
+// of view it holds where it was and goes on from there when seen again.
+TEST_F(CaveTest, TheCapsuleShowcaseRunsOnlyWhileItsTargetIsInView) {
+    auto& capsules = On<engine::Animator>("Capsules");
+    StepSeconds(5);
+    EXPECT_FALSE(Playing("CapsuleTurnSound"));
+    EXPECT_EQ(capsules.CurrentStateTime(), 0.0f);
+    EXPECT_FALSE(Object("UniformNextButton").ActiveSelf());
+
+    Report("UniformTarget", Status::TRACKED);
+    StepSeconds(1);
+    EXPECT_TRUE(Playing("CapsuleTurnSound"));
+    EXPECT_EQ(capsules.CurrentStateName(), "TurnToRavok");
+    EXPECT_TRUE(Object("UniformNextButton").ActiveSelf());
+
+    Report("UniformTarget", Status::NO_POSE);
+    float heldAt = capsules.CurrentStateTime();
+    StepSeconds(5);
+    EXPECT_FALSE(Playing("CapsuleTurnSound"));
+    EXPECT_EQ(capsules.CurrentStateName(), "TurnToRavok");
+    EXPECT_NEAR(capsules.CurrentStateTime(), heldAt, 1e-4f);
+    EXPECT_FALSE(Object("UniformNextButton").ActiveSelf());
+
+    Report("UniformTarget", Status::DETECTED);
+    StepSeconds(0.5);
+    EXPECT_EQ(capsules.CurrentStateName(), "TurnToRavok");
+    EXPECT_GT(capsules.CurrentStateTime(), heldAt + 0.4f);
+    EXPECT_TRUE(Object("UniformNextButton").ActiveSelf());
+}
+
+// Phones report TRACKED and EXTENDED_TRACKED (and NO_POSE and LIMITED) in turn all the time:
+// only a move between lost and found is a sighting, so nothing restarts on the flicker.
+TEST_F(CaveTest, AFlickerWithinFoundOrWithinLostIsNoNewSighting) {
+    auto& hero = On<engine::Animator>("RavokScene");
+    auto& platform = On<engine::Animator>("Platform");
+    auto& hum = On<engine::AudioSource>("ComputerHumSound");
+    for (const char* target : {"RavokTarget", "GarageTarget", "ComputerTarget"})
+        Report(target, Status::TRACKED);
+    StepSeconds(3);  // the hero is telling his story, the platform rising, the computer humming
+    ASSERT_EQ(hero.CurrentStateName(), "Story");
+    float humAt = hum.Time();
+    for (Status flicker : {Status::EXTENDED_TRACKED, Status::TRACKED, Status::DETECTED})
+        for (const char* target : {"RavokTarget", "GarageTarget", "ComputerTarget"})
+            Report(target, flicker);
+    EXPECT_EQ(hero.TriggerHistory(), std::vector<std::string>{"StartRavok"});
+    EXPECT_EQ(hero.CurrentStateName(), "Story");
+    EXPECT_EQ(platform.TriggerHistory(), std::vector<std::string>{"StartPlatform"});
+    EXPECT_GT(hum.Time(), humAt) << "the hum was not started again";
+
+    Report("RavokTarget", Status::LIMITED);
+    Report("RavokTarget", Status::NO_POSE);
+    EXPECT_EQ(hero.TriggerHistory(), (std::vector<std::string>{"StartRavok", "StopRavok"}));
+}
+
+// Found and lost within one frame: the scene ends as the last report has it.
+TEST_F(CaveTest, FoundAndLostInOneFrameEndAsTheLastReportSays) {
+    // The garage seen and lost at once neither rises nor sounds its machinery.
+    ReportInOneFrame({{"GarageTarget", Status::TRACKED}, {"GarageTarget", Status::NO_POSE}});
+    StepSeconds(2);
+    EXPECT_EQ(On<engine::Animator>("Platform").CurrentStateName(), "Down");
+    EXPECT_EQ(On<engine::Animator>("Drevik").CurrentStateName(), "Parked");
+    EXPECT_FALSE(Playing("PlatformSound"));
+
+    // The hero lost and seen again at once is not left at rest.
+    auto& hero = On<engine::Animator>("RavokScene");
+    Report("RavokTarget", Status::TRACKED);
+    StepSeconds(3);
+    ReportInOneFrame({{"RavokTarget", Status::NO_POSE}, {"RavokTarget", Status::TRACKED}});
+    StepSeconds(0.5);
+    EXPECT_NE(hero.CurrentStateName(), "Waiting");
+    EXPECT_TRUE(Playing("GrappleSound"));
+    // And seen and lost at once, he is.
+    Report("RavokTarget", Status::NO_POSE);
+    StepSeconds(1);
+    ReportInOneFrame({{"RavokTarget", Status::TRACKED}, {"RavokTarget", Status::LIMITED}});
+    StepSeconds(0.5);
+    EXPECT_EQ(hero.CurrentStateName(), "Waiting");
+    EXPECT_FALSE(Playing("GrappleSound"));
+}
+
+TEST_F(CaveTest, TheBatsFallSilentWhenTheComputerIsLost) {
+    StepSeconds(45);  // the app has run long enough for bats at the first sight
+    Report("ComputerTarget", Status::TRACKED);
+    ASSERT_TRUE(Playing("BatsSound"));
+    Report("ComputerTarget", Status::NO_POSE);
+    EXPECT_FALSE(Playing("BatsSound"));
+    EXPECT_FALSE(Playing("ComputerHumSound"));
 }
 
 TEST_F(CaveTest, LosingTheUniformsOrTheComputerSilencesTheirSoundsOnly) {

@@ -176,6 +176,8 @@ struct ProfileCase {
     int Limit;
     int Width;
 };
+// Test names show the picture set, not the case's bytes.
+void PrintTo(const ProfileCase& c, std::ostream* out) { *out << c.Marker; }
 
 class QualityOnSceneLoadTest : public ChangeQualityTest,
                                public ::testing::WithParamInterface<ProfileCase> {};
@@ -212,6 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "4x", 0, 16},
         ProfileCase{R"({"platform": "Android", "model": "moto e6", "gpu": "PowerVR Rogue GE8320",
                         "memory_mb": 1024, "screen": [720, 1280]})",
-                    "1x", 1, 2}));
+                    "1x", 1, 2}),
+    [](const auto& info) { return std::string("Set") + info.param.Marker; });
 
 }  // namespace

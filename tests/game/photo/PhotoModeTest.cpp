@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
+#include <tuple>
 
 #include "engine/core/Engine.h"
 #include "engine/net/Network.h"
 #include "engine/platform/GallerySaver.h"
+#include "engine/platform/Gyroscope.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldRenderer.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "game/app/GameController.h"
 #include "game/app/MessageManager.h"
@@ -146,12 +151,31 @@ TEST_F(PhotoModeTest, ScreenModeLaysTheCharacterOutByTheScreensProportions) {
     engine::Camera* camera = engine::Camera::Main();
     const glm::vec3 corner =
         camera->GetTransform().InverseTransformPoint(camera->ScreenToWorldPoint({0, 0, -5}));
-    const float side = character->GetComponent<game::PhotoCharacter>()->Side;
     const engine::Transform& placed = character->GetTransform();
     EXPECT_NEAR(placed.LocalScale().x, 2.725f, 1e-3f);
-    EXPECT_NEAR(placed.LocalPosition().x, (corner.x - 0.2253f) * side, 1e-3f);
     EXPECT_NEAR(placed.LocalPosition().y, -corner.y, 1e-4f);
     EXPECT_FLOAT_EQ(placed.LocalPosition().z, -6);
+    // The layout's side offset would leave part of the figure beyond the screen's edge: it
+    // stands wholly in the picture, against that edge.
+    auto span = [&](const engine::GameObject& object) {
+        float left = 1e9f;
+        float right = -1e9f;
+        auto* sprite = object.GetComponentInChildren<engine::SpriteRenderer>(true);
+        const glm::mat4 world = sprite->GetTransform().LocalToWorldMatrix();
+        const auto& rect = sprite->GetSprite()->GetRect();
+        const float w = rect.Width / rect.Height;
+        for (float x : {-w / 2, w / 2})
+            for (float y : {-0.5f, 0.5f}) {
+                float at = camera->WorldToScreenPoint(glm::vec3(world * glm::vec4(x, y, 0, 1))).x;
+                left = std::min(left, at);
+                right = std::max(right, at);
+            }
+        return std::pair{left, right};
+    };
+    auto [left, right] = span(*character);
+    EXPECT_GE(left, -0.5f);
+    EXPECT_LE(right, 1080.5f);
+    EXPECT_TRUE(std::abs(left) < 1 || std::abs(right - 1080) < 1) << left << " " << right;
 
     // Another choice hides the first; an ID nobody has shows nothing and keeps the last one.
     ASSERT_TRUE(Tap("CharactersButton"));
@@ -159,9 +183,38 @@ TEST_F(PhotoModeTest, ScreenModeLaysTheCharacterOutByTheScreensProportions) {
     ASSERT_TRUE(Tap("Character_ilvane"));
     EXPECT_FALSE(character->ActiveSelf());
     EXPECT_TRUE(Active("Photo_ilvane"));
+    std::tie(left, right) = span(*Engine().Find("Photo_ilvane"));
+    EXPECT_GE(left, -0.5f);
+    EXPECT_LE(right, 1080.5f);
     Manager().CharacterClick("nobody");
     EXPECT_FALSE(Active("Photo_ilvane"));
     EXPECT_EQ(Manager().CurrentID(), "ilvane");
+}
+
+// However far a finger drags the character towards the player, it stays in front of the
+// camera; and the hint tells what places it in this mode.
+TEST_F(PhotoModeTest, ScreenModeDragsStopInFrontOfTheCameraAndTheHintSaysToDrag) {
+    EnterPhotoMode(1080, 1920, true, 2);
+    ASSERT_TRUE(Tap("Character_ravok"));
+    ASSERT_TRUE(Active("ARHintFloor"));
+    EXPECT_NE(Engine().Find("ARHintFloor")->GetComponent<engine::Text>()->GetText().find("Arraste"),
+              std::string::npos);
+    engine::Camera* camera = engine::Camera::Main();
+    engine::GameObject* item = Engine().Find("Item_ravok");
+    ASSERT_TRUE(camera && item);
+    engine::Input& input = Engine().GetInput();
+    for (int drag = 0; drag < 3; ++drag) {  // 600 px towards the player each time
+        input.FeedTouchDown(0, {540, 1300});
+        StepFrames(1);
+        for (int y = 1280; y >= 700; y -= 20) {
+            input.FeedTouchMove(0, {540, static_cast<float>(y)});
+            StepFrames(1);
+        }
+        input.FeedTouchUp(0, {540, 700});
+        StepFrames(1);
+        const float depth = camera->WorldToScreenPoint(item->GetTransform().Position()).z;
+        EXPECT_GT(depth, 1.5f) << "after drag " << drag;
+    }
 }
 
 TEST_F(PhotoModeTest, WithoutAGyroscopeTheARButtonOnlyExplains) {
@@ -216,7 +269,9 @@ TEST_F(PhotoModeTest, WithoutSensorFusionARCoreIsOfferedOnceAndFreeARFollows) {
     EXPECT_LT(glm::distance(kesso->GetTransform().Position(), glm::vec3(0, -1, 3)), 1e-4f);
     engine::Camera* camera = engine::Camera::Main();
     for (const char* id : {"ilvane", "krazzo"}) {
-        camera->GetTransform().SetLocalEulerAngles({10, 50, 0});
+        engine::Gyro().Turn(50, -10, 0);  // the player aims elsewhere
+        StepFrames(1);
+        ASSERT_GT(glm::angle(camera->GetTransform().LocalRotation()), 0.5f);
         ASSERT_TRUE(Tap("CharactersButton"));
         StepSeconds(0.4);
         ASSERT_TRUE(Tap(std::string("Character_") + id));

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "engine/render/UiRenderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "game/server/RegisterScreenController.h"
@@ -49,6 +54,51 @@ protected:
     engine::GameObject* screen = nullptr;
     RegisterScreenController* form = nullptr;
 };
+
+// Relative luminance of an sRGB colour with channels in [0, 1].
+double Luminance(double r, double g, double b) {
+    auto linear = [](double c) {
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+}
+
+double Contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+// Typed text and the placeholder (drawn at half the text's opacity) read on the field's body
+// with a contrast of at least 4.5:1, and the field's frame is no wider than the room the
+// renderer leaves before the text, so the text starts inside it.
+TEST_F(RegisterScreen, FieldsAreReadableAndTheirTextStartsInsideTheFrame) {
+    Open();
+    for (const char* name :
+         {"NameInputField", "EmailInputField", "PhoneInputField", "ShoppingInputField"}) {
+        SCOPED_TRACE(name);
+        engine::InputField& field = Field(name);
+        auto* image = field.Owner().GetComponent<engine::Image>();
+        ASSERT_TRUE(image && image->GetSprite() && image->GetSprite()->GetTexture());
+        const engine::Texture& picture = *image->GetSprite()->GetTexture();
+        const int w = picture.Width(), h = picture.Height();
+        auto pixel = [&](int x, int y) { return &picture.Pixels()[(y * w + x) * 4]; };
+        const std::uint8_t* body = pixel(w / 2, h / 2);
+        const double bodyLuminance = Luminance(body[0] / 255.0, body[1] / 255.0, body[2] / 255.0);
+        const engine::Color text = field.TextColor();
+        for (double opacity : {1.0, 0.5}) {
+            const double a = text.A * opacity;
+            auto over = [&](float c, std::uint8_t under) { return c * a + under / 255.0 * (1 - a); };
+            const double shown =
+                Luminance(over(text.R, body[0]), over(text.G, body[1]), over(text.B, body[2]));
+            EXPECT_GE(Contrast(shown, bodyLuminance), 4.5) << "opacity " << opacity;
+        }
+        int frame = 0;
+        auto differs = [&](const std::uint8_t* p) {
+            return std::abs(p[0] - body[0]) + std::abs(p[1] - body[1]) + std::abs(p[2] - body[2]) >
+                   24;
+        };
+        while (frame < w / 2 && differs(pixel(frame, h / 2))) ++frame;
+        const double frameUnits = frame * engine::CanvasBoxOf(field.Owner()).Width / w;
+        EXPECT_LE(frameUnits, engine::UiRenderer::INPUT_FIELD_PADDING);
+    }
+}
 
 TEST_F(RegisterScreen, ContentNamesItsControlsAndHidesContinueOnTheFirstFrame) {
     Open();

@@ -58,6 +58,17 @@ public:
         return Labels[name];
     }
     int Villains() override { return VillainCount; }
+
+    std::map<std::string, float> Fills;
+    std::map<std::string, bool> Sounds;
+    std::optional<float> FillOf(const std::string& name) override {
+        if (!Fills.contains(name)) return std::nullopt;
+        return Fills[name];
+    }
+    std::optional<bool> SoundPlaying(const std::string& name) override {
+        if (!Sounds.contains(name)) return std::nullopt;
+        return Sounds[name];
+    }
 };
 
 bool Holds(GameView& game, const char* text) {
@@ -163,6 +174,24 @@ TEST(ConditionsTest, TextsCompareExactly) {
                      {R"({"text": {"of": "DistanceText", "is": "12,35"}})", false},
                      {R"({"text": {"of": "NameInputField", "is": ""}})", true},
                      {R"({"text": {"of": "Misspelt", "is": ""}})", false}});
+}
+
+// A fill compares within its margin (a thousandth unless told); a sound is playing or silent,
+// and a name no image or audio source has fails every form.
+TEST(ConditionsTest, FillsAndSounds) {
+    FakeGame game;
+    game.Fills["ProgressBarImage"] = 0.5f;
+    game.Sounds["CountdownSound"] = true;
+    game.Sounds["BatsSound"] = false;
+    ExpectAll(game, {{R"({"fill": {"of": "ProgressBarImage", "is": 0.5}})", true},
+                     {R"({"fill": {"of": "ProgressBarImage", "is": 0.505}})", false},
+                     {R"({"fill": {"of": "ProgressBarImage", "is": 0.505, "within": 0.01}})", true},
+                     {R"({"fill": {"of": "Misspelt", "is": 0.5, "within": 1}})", false},
+                     {R"({"sound": {"playing": "CountdownSound"}})", true},
+                     {R"({"sound": {"silent": "CountdownSound"}})", false},
+                     {R"({"sound": {"silent": "BatsSound"}})", true},
+                     {R"({"sound": {"playing": "Misspelt"}})", false},
+                     {R"({"sound": {"silent": "Misspelt"}})", false}});
 }
 
 TEST(ConditionsTest, FilePatternsLookInsideTheDataFolder) {

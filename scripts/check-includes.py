@@ -1,0 +1,99 @@
+#!/usr/bin/python3
+"""Fails when an include points the wrong way between the layers of the tree.
+
+The tree is built in floors: shell -> content -> game -> engine. Inside engine/ the frame loop
+(core) knows no platform service by name. Library headers appear only in the files that wrap the library, so a
+change of library stays in one place. Each fault is printed as FILE:LINE: what is wrong.
+
+Usage: scripts/check-includes.py [ROOT]   (ROOT defaults to the repository holding this file)
+"""
+import fnmatch
+import pathlib
+import re
+import sys
+
+SOURCE_FOLDERS = ("engine", "game", "content", "shell")
+SUFFIXES = (".h", ".hpp", ".cpp", ".cc")
+
+# Which top floors a floor may include (its own floor always).
+FLOORS = {
+    "engine": set(),
+    "game": {"engine"},
+    "content": {"game", "engine"},
+    "shell": {"content", "game", "engine"},
+}
+
+# Folders inside a floor that must not include another folder of the same floor: the frame
+# loop pumps platform services through an interface of its own.
+FORBIDDEN_FOLDERS = {
+    "engine/core": {"engine/net", "engine/storage", "engine/platform", "engine/render",
+                    "engine/ui", "engine/anim", "engine/physics"},
+}
+
+# Library headers and the only files (globs) that may include them. The shells own their
+# window and event loop, so they may use SDL directly.
+LIBRARIES = {
+    "SDL": (re.compile(r"^SDL2?/|^SDL[_.]"),
+            ["engine/render/*.cpp", "engine/draw/*.cpp", "shell/*"]),
+    "libcurl": (re.compile(r"^curl/"), ["engine/net/WebTransport.cpp"]),
+    "SQLite": (re.compile(r"^sqlite3\.h$"), ["engine/storage/SettingsStore.cpp"]),
+    "PCRE2": (re.compile(r"^pcre2\.h$"), ["game/server/EmailPattern.cpp"]),
+    "pugixml": (re.compile(r"^pugixml\.hpp$"),
+                ["engine/platform/ArKit.cpp", "engine/platform/GpxTrack.cpp"]),
+    "cpp-httplib": (re.compile(r"^httplib\.h$"), []),
+    "libpng": (re.compile(r"^png\.h$"), ["engine/render/*.cpp"]),
+}
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+
+
+def folder_of(path: str) -> str:
+    parts = path.split("/")
+    return "/".join(parts[:2]) if len(parts) > 2 else parts[0]
+
+
+def faults_in(root: pathlib.Path, relative: str):
+    floor = relative.split("/")[0]
+    folder = folder_of(relative)
+    text = (root / relative).read_text(encoding="utf-8", errors="replace")
+    for number, line in enumerate(text.splitlines(), 1):
+        match = INCLUDE.match(line)
+        if not match:
+            continue
+        quote, target = match.groups()
+        where = f"{relative}:{number}"
+        target_floor = target.split("/")[0]
+        if quote == '"' and target_floor in FLOORS and target_floor != floor:
+            if target_floor not in FLOORS[floor]:
+                yield f"{where}: {floor}/ must not include {target_floor}/ ({target})"
+                continue
+        if quote == '"' and target_floor == floor:
+            target_folder = folder_of(target)
+            if target_folder in FORBIDDEN_FOLDERS.get(folder, set()):
+                yield f"{where}: {folder}/ must not include {target_folder}/ ({target})"
+        if quote == "<":
+            for library, (pattern, wrappers) in LIBRARIES.items():
+                if pattern.search(target) and not any(
+                        fnmatch.fnmatch(relative, glob) for glob in wrappers):
+                    yield (f"{where}: {library} header <{target}> outside the files that wrap "
+                           f"it ({', '.join(wrappers) or 'none: tests and tools only'})")
+
+
+def main() -> int:
+    root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).parent.parent)
+    faults = []
+    for top in SOURCE_FOLDERS:
+        for path in sorted((root / top).rglob("*")):
+            if path.suffix in SUFFIXES and path.is_file():
+                faults.extend(faults_in(root, path.relative_to(root).as_posix()))
+    for fault in faults:
+        print(fault)
+    if faults:
+        print(f"check-includes: {len(faults)} include(s) point the wrong way", file=sys.stderr)
+        return 1
+    print("check-includes: every include points down")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
