@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets the machine up, builds the debug (sanitizer) configuration, starts an event server of
 # the tests' own (its own state folder, port and game config, so an operator's server and data
-# are never touched), runs every test and stops that server again.
+# are never touched), runs every test and stops that server again; then the thread suite under
+# ThreadSanitizer.
 #   RAVOK_TEST_EVENTSERVER_DIR  the tests' server state (build/test-eventserver)
 #   RAVOK_EVENTSERVER_PORT      its port (8099)
 set -euo pipefail
@@ -16,3 +17,6 @@ if [ -x eventserver/start.sh ]; then
   trap 'eventserver/stop.sh' EXIT
 fi
 ctest --preset debug
+# The suites that run code on several threads, under ThreadSanitizer.
+scripts/build.sh tsan
+ctest --preset tsan

@@ -115,6 +115,14 @@ void WebRequest::SetRequestHeader(std::string name, std::string value) {
     headers.emplace_back(std::move(name), std::move(value));
 }
 
+void WebRequest::SetMaxBodyBytes(std::size_t bytes) {
+    if (sent) {
+        Debug::LogError("[Net] Body cap set after Send on " + url + "; set it before sending.");
+        return;
+    }
+    maxBodyBytes = bytes;
+}
+
 void WebRequest::Send() {
     if (sent) {
         Debug::LogError("[Net] " + method + " " + url +
@@ -122,6 +130,7 @@ void WebRequest::Send() {
         return;
     }
     sent = true;
+    if (texture) pictureLimits = DevicePictureLimits();
     WebTransport* transport = Services::Find<WebTransport>();
     if (!transport) {
         Debug::LogError("[Net] No web transport is installed; " + method + " " + url + " fails.");
@@ -171,6 +180,11 @@ bool WebRequest::IsHttpError() const { return IsDone() && !networkError && respo
 const std::string& WebRequest::Error() const { return IsDone() ? error : Empty(); }
 
 const std::string& WebRequest::Text() const { return IsDone() ? body : Empty(); }
+
+const std::shared_ptr<Texture>& WebRequest::Picture() const {
+    static const std::shared_ptr<Texture> none;
+    return IsDone() ? picture : none;
+}
 
 std::span<const std::uint8_t> WebRequest::Bytes() const {
     const std::string& text = Text();

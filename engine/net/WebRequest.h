@@ -6,6 +6,8 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/Task.h"
+#include "engine/render/PictureDecoder.h"
 
 namespace engine {
 
@@ -42,7 +45,9 @@ public:
     static std::shared_ptr<WebRequest> Post(std::string url, const WebForm& form);
     // A PUT of body to url; set its Content-Type with SetRequestHeader.
     static std::shared_ptr<WebRequest> Put(std::string url, std::string body);
-    // A GET of a picture; the engine's texture loader decodes Bytes().
+    // A GET of a picture, decoded off the main thread into Picture(). Only a PNG or JPEG within
+    // the device's picture limits is taken; any other answer ends as a network error whose
+    // Error() says why, as a failed download does.
     static std::shared_ptr<WebRequest> GetTexture(std::string url);
 
     WebRequest(const WebRequest&) = delete;
@@ -51,6 +56,10 @@ public:
     // Sets a request header (replacing one of the same name, in any letter case). Only before
     // Send; a name or value holding a line break is refused with an error line.
     void SetRequestHeader(std::string name, std::string value);
+
+    // Caps the answer's body at that many bytes (below the transport's own cap); a longer one
+    // ends as a network error. Only before Send.
+    void SetMaxBodyBytes(std::size_t bytes);
 
     // Starts the request. With no transport installed, or an http(s) URL while the network is
     // cut, it is done at once with a network error. Sending twice is refused with an error line.
@@ -73,6 +82,8 @@ public:
     const std::string& Text() const;
     // The answer's body as bytes.
     std::span<const std::uint8_t> Bytes() const;
+    // The decoded picture of a GetTexture request that succeeded; nullptr otherwise.
+    const std::shared_ptr<Texture>& Picture() const;
 
     const std::string& Url() const { return url; }
     // "GET", "POST" or "PUT".
@@ -100,6 +111,9 @@ private:
     uint64_t sendOrder = 0;                           // set by the transport when queued
     bool http = false;                                // decided by Send
     std::vector<std::filesystem::path> allowedRoots;  // folders a file URL may be read from
+    std::size_t maxBodyBytes = 0;                     // 0: the transport's cap
+    PictureLimits pictureLimits;                      // read from the device by Send
+    std::chrono::steady_clock::time_point sentAt;     // set by the transport when queued
 
     // Set by the transport; the abort reason is a WebTransport::AbortReason, 0 for none.
     std::atomic<int> abortReason{0};
@@ -110,6 +124,7 @@ private:
     bool networkError = false;
     std::string error;
     std::string body;
+    std::shared_ptr<Texture> picture;
 };
 
 // Lets a frame task wait for a sent request: `co_await request;` resumes after Update of the

@@ -176,6 +176,7 @@ void WebTransport::Enqueue(std::shared_ptr<WebRequest> request) {
         std::lock_guard lock(mutex);
         if (!stopping) {
             request->sendOrder = nextSendOrder++;
+            request->sentAt = std::chrono::steady_clock::now();
             queue.push_back(std::move(request));
             wake.notify_one();
             return;
@@ -216,27 +217,160 @@ bool WebTransport::IsIdle() {
                                          [](const auto& worker) { return worker->current; });
 }
 
+struct WebTransport::Exchange {
+    CURLcode Result = CURLE_OK;
+    bool Aborted = false;
+    long Code = 0;
+    std::string Redirect;  // where a 3xx answer points, "" for none
+    BodySink Sink;
+    std::string ErrorText;
+};
+
+std::size_t WebTransport::BodyCap(const WebRequest& request) const {
+    return request.maxBodyBytes > 0 ? std::min(request.maxBodyBytes, settings.MaxBodyBytes)
+                                    : settings.MaxBodyBytes;
+}
+
+void WebTransport::FinishPicture(WebRequest& request, long code, std::string body) {
+    std::string refusal;
+    std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(body.data()),
+                                        body.size());
+    // The texture is named by whoever takes it; the URL stands in until then.
+    std::shared_ptr<Texture> picture =
+        DecodeOutsidePicture(bytes, request.url, request.pictureLimits, refusal);
+    if (!picture) {
+        request.Finish(code, true, refusal, "");
+        return;
+    }
+    request.picture = std::move(picture);
+    request.Finish(code, false, "", std::move(body));
+}
+
 void WebTransport::Perform(Worker& worker, WebRequest& request) {
     if (request.http) {
         PerformHttp(worker, request);
         return;
     }
-    FileUrl::ReadResult read =
-        FileUrl::Read(request.url, request.allowedRoots, settings.MaxBodyBytes);
-    request.Finish(read.Ok ? 200 : 0, !read.Ok, std::move(read.Error), std::move(read.Body));
+    FileUrl::ReadResult read = FileUrl::Read(request.url, request.allowedRoots, BodyCap(request));
+    if (read.Ok && request.texture)
+        FinishPicture(request, 200, std::move(read.Body));
+    else
+        request.Finish(read.Ok ? 200 : 0, !read.Ok, std::move(read.Error), std::move(read.Body));
 }
 
+namespace {
+
+std::string Lowered(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// Scheme, host and port of a URL ("" when it does not parse), the port filled in from the
+// scheme when the URL names none.
+std::string Origin(const std::string& url) {
+    CURLU* parsed = curl_url();
+    std::string origin;
+    if (parsed && curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+        char* scheme = nullptr;
+        char* host = nullptr;
+        char* port = nullptr;
+        if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+            curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+            curl_url_get(parsed, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK)
+            origin = Lowered(scheme) + "://" + Lowered(host) + ":" + port;
+        curl_free(scheme);
+        curl_free(host);
+        curl_free(port);
+    }
+    curl_url_cleanup(parsed);
+    return origin;
+}
+
+bool IsRedirect(long code) { return code >= 300 && code < 400; }
+
+}  // namespace
+
 void WebTransport::PerformHttp(Worker& worker, WebRequest& request) {
-    CURL* easy = worker.easy;
-    if (!easy || !worker.multi) {
+    if (!worker.easy || !worker.multi) {
         request.Finish(0, true, "cannot start a transfer", "");
         return;
     }
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = request.sentAt + settings.Deadline;
+    const std::string deadlineText = "no complete answer within " +
+                                     std::to_string(settings.Deadline.count()) + " ms";
+    const std::size_t cap = BodyCap(request);
+    // Redirects are followed here, not by curl, so that each target is checked: a GET goes
+    // on only to the same scheme, host and port (a server may move its pages, not send the
+    // game elsewhere); a POST or PUT, which carries the player's data or the credentials,
+    // follows none.
+    std::string target = request.url;
+    for (long hop = 0;; ++hop) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) {
+            request.Finish(0, true, deadlineText, "");
+            return;
+        }
+        Exchange exchange = PerformExchange(worker, request, target, left, cap);
+        const long code = exchange.Code;
+        if (exchange.Aborted) {
+            request.Finish(0, true, AbortText(request.abortReason.load()), "");
+            return;
+        }
+        if (exchange.Sink.overLimit || exchange.Result == CURLE_FILESIZE_EXCEEDED) {
+            request.Finish(code, true, "the answer is larger than " + std::to_string(cap) + " bytes",
+                           "");
+            return;
+        }
+        // curl's own clock may end the transfer a few milliseconds before the deadline.
+        if (exchange.Result == CURLE_OPERATION_TIMEDOUT &&
+            Clock::now() + std::chrono::milliseconds(50) >= deadline) {
+            request.Finish(code, true, deadlineText, "");
+            return;
+        }
+        if (exchange.Result != CURLE_OK) {
+            request.Finish(code, true,
+                           exchange.ErrorText.empty() ? curl_easy_strerror(exchange.Result)
+                                                      : Untimed(exchange.ErrorText),
+                           "");
+            return;
+        }
+        if (IsRedirect(code) && !exchange.Redirect.empty()) {
+            std::string refusal;
+            if (request.method != "GET")
+                refusal = "the server redirected the " + request.method + " (HTTP " +
+                          std::to_string(code) + "); it is not sent again";
+            else if (Origin(exchange.Redirect) != Origin(target) || Origin(target).empty())
+                refusal = "the server redirected the request to another server (HTTP " +
+                          std::to_string(code) + "); not followed";
+            else if (hop >= MAX_REDIRECTS)
+                refusal = "more than " + std::to_string(MAX_REDIRECTS) + " redirects";
+            if (!refusal.empty()) {
+                request.Finish(code, true, refusal, "");
+                return;
+            }
+            target = exchange.Redirect;
+            continue;
+        }
+        if (request.texture && code < 400)
+            FinishPicture(request, code, std::move(exchange.Sink.body));
+        else
+            request.Finish(code, false, code >= 400 ? "HTTP " + std::to_string(code) : "",
+                           std::move(exchange.Sink.body));
+        return;
+    }
+}
+
+WebTransport::Exchange WebTransport::PerformExchange(Worker& worker, WebRequest& request,
+                                                     const std::string& url,
+                                                     std::chrono::milliseconds timeout,
+                                                     std::size_t maxBytes) {
+    CURL* easy = worker.easy;
     // Reset keeps the worker's connection cache, so requests to one server reuse connections.
     curl_easy_reset(easy);
 
-    BodySink sink;
-    sink.maxBytes = settings.MaxBodyBytes;
+    Exchange exchange;
+    exchange.Sink.maxBytes = maxBytes;
     char errorText[CURL_ERROR_SIZE] = {};
 
     curl_slist* headerList = nullptr;
@@ -252,23 +386,21 @@ void WebTransport::PerformHttp(Worker& worker, WebRequest& request) {
     if (!hasContentType && request.method == "PUT")
         headerList = curl_slist_append(headerList, "Content-Type:");
 
-    curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, MAX_REDIRECTS);
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
-                     static_cast<long>(settings.ConnectTimeout.count()));
+                     static_cast<long>(std::min(settings.ConnectTimeout, timeout).count()));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(settings.StallTime.count()));
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
-                     static_cast<curl_off_t>(settings.MaxBodyBytes));
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, WriteBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &exchange.Sink);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList);
     if (request.method == "GET") {
@@ -282,46 +414,34 @@ void WebTransport::PerformHttp(Worker& worker, WebRequest& request) {
     }
 
     curl_multi_add_handle(worker.multi, easy);
-    CURLcode result = CURLE_OK;
-    bool aborted = false;
     int running = 1;
     while (true) {
         if (curl_multi_perform(worker.multi, &running) != CURLM_OK) {
-            result = CURLE_FAILED_INIT;
+            exchange.Result = CURLE_FAILED_INIT;
             break;
         }
         if (running == 0) {
             int left = 0;
             while (CURLMsg* message = curl_multi_info_read(worker.multi, &left))
-                if (message->msg == CURLMSG_DONE) result = message->data.result;
+                if (message->msg == CURLMSG_DONE) exchange.Result = message->data.result;
             break;
         }
         if (request.abortReason.load() != 0) {
-            aborted = true;
+            exchange.Aborted = true;
             break;
         }
         curl_multi_poll(worker.multi, nullptr, 0, POLL_MS, nullptr);
     }
-    long code = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &exchange.Code);
+    char* redirect = nullptr;
+    if (curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &redirect) == CURLE_OK && redirect)
+        exchange.Redirect = redirect;
     curl_multi_remove_handle(worker.multi, easy);
     // The handle must not keep pointers to this call's buffers and header list.
     curl_easy_reset(easy);
     curl_slist_free_all(headerList);
-
-    if (aborted) {
-        request.Finish(0, true, AbortText(request.abortReason.load()), "");
-    } else if (sink.overLimit || result == CURLE_FILESIZE_EXCEEDED) {
-        request.Finish(
-            code, true,
-            "the answer is larger than " + std::to_string(settings.MaxBodyBytes) + " bytes", "");
-    } else if (result != CURLE_OK) {
-        request.Finish(code, true, errorText[0] ? Untimed(errorText) : curl_easy_strerror(result),
-                       "");
-    } else {
-        request.Finish(code, false, code >= 400 ? "HTTP " + std::to_string(code) : "",
-                       std::move(sink.body));
-    }
+    exchange.ErrorText = errorText;
+    return exchange;
 }
 
 }  // namespace engine

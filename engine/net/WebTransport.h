@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/PolledService.h"
+#include "engine/net/WebLimits.h"
 #include "engine/net/WebRequest.h"
 
 namespace engine {
@@ -26,6 +27,8 @@ struct WebTransportSettings {
     std::chrono::seconds StallTime{30};
     // Bodies larger than this end as a network error instead of filling memory.
     std::size_t MaxBodyBytes = 64u * 1024u * 1024u;
+    // Longest a request may take from Send to its end, queue and redirects included.
+    std::chrono::milliseconds Deadline = WebLimits::REQUEST_DEADLINE;
     // Requests performed at the same time; more wait in a queue.
     int Workers = 4;
 };
@@ -74,6 +77,11 @@ private:
     void Run(Worker& worker);
     void Perform(Worker& worker, WebRequest& request);
     void PerformHttp(Worker& worker, WebRequest& request);
+    struct Exchange;
+    Exchange PerformExchange(Worker& worker, WebRequest& request, const std::string& url,
+                             std::chrono::milliseconds timeout, std::size_t maxBytes);
+    void FinishPicture(WebRequest& request, long code, std::string body);
+    std::size_t BodyCap(const WebRequest& request) const;
 
     const WebTransportSettings settings;
     std::mutex mutex;

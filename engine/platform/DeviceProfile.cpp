@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Services.h"
 
 namespace engine {
@@ -34,7 +35,12 @@ bool ReadBool(const json& value, std::string_view field) {
     return value.get<bool>();
 }
 
-int ReadInt(const json& value, std::string_view field, int minimum) {
+// The largest screen side a profile may give, in pixels: every off-screen picture of a run is
+// the screen's size, so a larger one would only ask for gigabytes.
+constexpr int MAX_SCREEN_SIDE = 16384;
+
+int ReadInt(const json& value, std::string_view field, int minimum,
+            int maximum = std::numeric_limits<int>::max()) {
     if (!value.is_number_integer()) Refuse(field, "expected a whole number");
     constexpr int64_t LARGEST = std::numeric_limits<int>::max();
     if (value.is_number_unsigned() && value.get<uint64_t>() > static_cast<uint64_t>(LARGEST))
@@ -42,6 +48,7 @@ int ReadInt(const json& value, std::string_view field, int minimum) {
     int64_t v = value.get<int64_t>();
     if (v > LARGEST) Refuse(field, "number too large");
     if (v < minimum) Refuse(field, "must be at least " + std::to_string(minimum));
+    if (v > maximum) Refuse(field, "must be at most " + std::to_string(maximum));
     return static_cast<int>(v);
 }
 
@@ -69,8 +76,8 @@ NetworkReachability ReadNetwork(const json& value) {
 void ReadScreen(const json& value, DeviceInfo& device) {
     if (!value.is_array() || value.size() != 2)
         Refuse("screen", "expected [width, height] in pixels");
-    device.ScreenWidth = ReadInt(value[0], "screen[0]", 1);
-    device.ScreenHeight = ReadInt(value[1], "screen[1]", 1);
+    device.ScreenWidth = ReadInt(value[0], "screen[0]", 1, MAX_SCREEN_SIDE);
+    device.ScreenHeight = ReadInt(value[1], "screen[1]", 1, MAX_SCREEN_SIDE);
 }
 
 DeviceInfo Read(const json& profile) {
@@ -123,9 +130,13 @@ DeviceProfileResult DeviceProfile::FromJson(const nlohmann::json& profile) {
 }
 
 DeviceProfileResult DeviceProfile::Parse(std::string_view text) {
-    json profile = json::parse(text, nullptr, false);
-    if (profile.is_discarded()) return Refused("device profile: not valid JSON");
-    return FromJson(profile);
+    JsonTextError problem;
+    std::optional<json> profile = ParseJsonText(text, problem);
+    if (!profile && problem.OutOfRange)
+        return Refused("device profile: " + (problem.Field.empty() ? "device" : problem.Field) +
+                       ": number out of range");
+    if (!profile) return Refused("device profile: not valid JSON");
+    return FromJson(*profile);
 }
 
 DeviceProfileResult DeviceProfile::LoadFile(const std::filesystem::path& file) {

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <new>
 
 #include "engine/core/Log.h"
 #include "engine/core/Redraw.h"
@@ -231,18 +232,31 @@ void Texture::Restore() const {
 }
 
 std::shared_ptr<Texture> Texture::Decode(std::span<const uint8_t> bytes, std::string name) {
-    KeepLargeBlocksMapped();
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> pixels;
-    if (DecodeRgbaPng(bytes, width, height, pixels))
-        return std::make_shared<Texture>(std::move(name), width, height, std::move(pixels));
-    InitImageCodecs();
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SurfacePtr surface(rw ? IMG_Load_RW(rw, 1) : nullptr);
-    std::shared_ptr<Texture> texture = surface ? FromSurface(surface.get(), name) : nullptr;
-    if (!texture) Debug::LogError("[Texture] Cannot decode \"" + name + "\": " + SDL_GetError());
+    std::string error;
+    std::shared_ptr<Texture> texture = TryDecode(bytes, name, error);
+    if (!texture) Debug::LogError("[Texture] Cannot decode \"" + name + "\": " + error);
     return texture;
+}
+
+std::shared_ptr<Texture> Texture::TryDecode(std::span<const uint8_t> bytes, std::string name,
+                                            std::string& error) {
+    try {
+        KeepLargeBlocksMapped();
+        int width = 0;
+        int height = 0;
+        std::vector<uint8_t> pixels;
+        if (DecodeRgbaPng(bytes, width, height, pixels))
+            return std::make_shared<Texture>(std::move(name), width, height, std::move(pixels));
+        InitImageCodecs();
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        SurfacePtr surface(rw ? IMG_Load_RW(rw, 1) : nullptr);
+        std::shared_ptr<Texture> texture = surface ? FromSurface(surface.get(), name) : nullptr;
+        if (!texture) error = SDL_GetError();
+        return texture;
+    } catch (const std::bad_alloc&) {
+        error = "not enough memory for the picture";
+        return nullptr;
+    }
 }
 
 std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& file) {

@@ -54,6 +54,10 @@ public:
 
     // Decodes PNG or JPEG bytes; nullptr and a "[Texture]" error line when they are no picture.
     static std::shared_ptr<Texture> Decode(std::span<const uint8_t> bytes, std::string name);
+    // The same without the error line: nullptr and why in error. Never throws (running out of
+    // memory is a failure like another); safe to call from any thread.
+    static std::shared_ptr<Texture> TryDecode(std::span<const uint8_t> bytes, std::string name,
+                                              std::string& error);
     // Reads and decodes a picture file, named after the file without its extension; nullptr
     // and a "[Texture]" error line on failure.
     static std::shared_ptr<Texture> LoadFile(const std::filesystem::path& file);

@@ -90,6 +90,10 @@ SettingsStore::SettingsStore(const fs::path& path) {
                             aside.string() + " and a new store was created.");
             if (Open(path, failure, busy)) {
                 file = path;
+                if (int kept = Salvage(aside); kept > 0)
+                    Debug::LogError("[Settings] " + std::to_string(kept) +
+                                    " settings could still be read from " + aside.string() +
+                                    " and were kept.");
                 return;
             }
         }
@@ -147,6 +151,56 @@ bool SettingsStore::Open(const fs::path& path, std::string& failure, bool& busy)
         (code = sqlite3_exec(db, PRAGMAS, nullptr, nullptr, nullptr)) != SQLITE_OK)
         return fail(code);
     return true;
+}
+
+namespace {
+
+// Copies the rows a scan of the damaged file reaches into the new store, stopping at the first
+// damaged page; the count of rows copied.
+int CopyRows(sqlite3* from, sqlite3_stmt* insert, const char* scan) {
+    sqlite3_stmt* select = nullptr;
+    if (sqlite3_prepare_v2(from, scan, -1, &select, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(select);
+        return 0;
+    }
+    int copied = 0;
+    while (sqlite3_step(select) == SQLITE_ROW) {
+        int type = sqlite3_column_type(select, 1);
+        if (sqlite3_column_type(select, 0) != SQLITE_TEXT ||
+            (type != SQLITE_TEXT && type != SQLITE_INTEGER))
+            continue;
+        StatementUse use(insert);
+        sqlite3_bind_value(insert, 1, sqlite3_column_value(select, 0));
+        sqlite3_bind_value(insert, 2, sqlite3_column_value(select, 1));
+        if (sqlite3_step(insert) == SQLITE_DONE && sqlite3_changes(sqlite3_db_handle(insert)) > 0)
+            ++copied;
+    }
+    sqlite3_finalize(select);
+    return copied;
+}
+
+}  // namespace
+
+int SettingsStore::Salvage(const fs::path& damaged) {
+    sqlite3* from = nullptr;
+    if (sqlite3_open_v2(damaged.c_str(), &from, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(from);
+        return 0;
+    }
+    sqlite3_stmt* insert = nullptr;
+    int kept = 0;
+    if (sqlite3_prepare_v2(db, "INSERT OR IGNORE INTO settings(key, value) VALUES(?1, ?2);", -1,
+                           &insert, nullptr) == SQLITE_OK) {
+        // A scan stops at the first damaged page; one from each end reaches the rows on both
+        // sides of it.
+        sqlite3_exec(db, "BEGIN;", nullptr, nullptr, nullptr);
+        kept += CopyRows(from, insert, "SELECT key, value FROM settings ORDER BY key ASC;");
+        kept += CopyRows(from, insert, "SELECT key, value FROM settings ORDER BY key DESC;");
+        sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_close(from);
+    return kept;
 }
 
 void SettingsStore::Close() {

@@ -38,7 +38,8 @@ public:
 
     // Opens (or creates) the store file, creating its folder. A file that is not a usable
     // store is renamed aside with a time suffix (kept, with an error line naming both paths)
-    // and a new store is made in its place; if even that fails the store lives in memory for
+    // and a new store is made in its place, holding the rows that can still be read from the
+    // old one (one more error line says how many); if even that fails the store lives in memory for
     // this run, with an error line.
     explicit SettingsStore(const std::filesystem::path& file);
     ~SettingsStore();
@@ -71,6 +72,8 @@ public:
 
 private:
     bool Open(const std::filesystem::path& path, std::string& failure, bool& busy);
+    // Copies the settings still readable in a damaged store file into this one; how many.
+    int Salvage(const std::filesystem::path& damaged);
     void Close();
     bool Step(sqlite3_stmt* statement, std::string_view key, std::string_view action);
     void Notify(const SettingsWrite& write);

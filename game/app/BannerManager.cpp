@@ -40,9 +40,12 @@ engine::Task BannerManager::DownloadBanner() {
 
     // The screen is hidden while the banner loads, so hidden elements count.
     if (!Image) Image = GetComponentInChildren<engine::RawImage>(true);
+    // A picture that does not decode or is too large fails as a download does: the screen
+    // keeps the picture it had.
     if (request->IsNetworkError() || request->IsHttpError()) {
         engine::Debug::Log(request->Error());
-    } else if (auto texture = engine::Texture::Decode(request->Bytes(), "Banner")) {
+    } else if (std::shared_ptr<engine::Texture> texture = request->Picture()) {
+        texture->Name = "Banner";
         if (Image) Image->SetTexture(std::move(texture));
     }
     IsBannerLoaded = true;

@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/net/WebLimits.h"
 #include "engine/net/WebRequest.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/Locale.h"
@@ -84,10 +85,39 @@ std::vector<std::string_view> Segments(std::string_view path) {
     return segments;
 }
 
+// FNV-1a of the text as eight hexadecimal digits: stable across runs and builds, so the copy
+// written by one run is found by the next.
+std::string Digest(std::string_view text) {
+    uint32_t hash = 2166136261u;
+    for (char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 16777619u;
+    }
+    static constexpr char HEX[] = "0123456789abcdef";
+    std::string digits(8, '0');
+    for (int i = 7; i >= 0; --i, hash >>= 4) digits[static_cast<size_t>(i)] = HEX[hash & 15];
+    return digits;
+}
+
 bool NamesPicture(std::string_view segment) {
     std::string upper = Upper(segment);
     return upper.find("JPG") != std::string::npos || upper.find("JPEG") != std::string::npos ||
            upper.find("PNG") != std::string::npos;
+}
+
+// The last path segment that names a picture, upper-cased with every "JPG", "JPEG" and "PNG"
+// taken out and lower-cased again ("" when no segment names one): "Banner-Shop.png" gives
+// "banner-shop.", to which the copy's own ending is added.
+std::string PictureStem(std::string_view url) {
+    std::vector<std::string_view> segments = Segments(UrlPath(url));
+    for (auto it = segments.rbegin(); it != segments.rend(); ++it) {
+        if (!NamesPicture(*it)) continue;
+        std::string name = RemoveAll(Upper(*it), "JPG");
+        name = RemoveAll(name, "JPEG");
+        name = RemoveAll(name, "PNG");
+        return Lower(name);
+    }
+    return "";
 }
 
 // The name comes from the server: anything but lower-case letters, digits, '.', '-' and '_'
@@ -192,13 +222,17 @@ void DestinationController::Update() {
 engine::Task DestinationController::VerifyDestinations() {
     Destinies = {};
     std::string json;
+    DestinyCollection records;
     if (engine::Ref<Authorization> client = Authorization::Instance) {
         // The client lives in the main scene and goes with it; a request it abandons must not
         // leave this pass waiting for the rest of the run, so the pass also ends when it goes.
         engine::TaskHandle request = StartTask(client->RequestDestinies());
         auto ended = [request, client] { return request.Done() || !client; };
         co_await engine::WaitUntil(ended);
-        if (client) json = client->DestinyJson;
+        if (client) {
+            json = client->DestinyJson;
+            records = client->DestinyRecords;
+        }
     } else {
         engine::Debug::LogError(
             "[Destinations] No event server client in the scene; using the destinations kept "
@@ -206,20 +240,12 @@ engine::Task DestinationController::VerifyDestinations() {
     }
     std::string cached = engine::Settings().GetString(DESTINY_JSON_NAME);
 
-    bool loaded = false;
+    // The client keeps only an answer that read as destinations, and hands it on read.
     if (!json.empty()) {
-        std::string error;
-        if (std::optional<DestinyCollection> parsed = TryParseDestinyCollection(json, error)) {
-            engine::Settings().SetString(DESTINY_JSON_NAME, json);
-            Destinies = std::move(*parsed);
-            TransformDestiniesInDestinations(true);
-            loaded = true;
-        } else {
-            engine::Debug::LogError("[Destinations] The server's answer is unusable (" + error +
-                                    "); the kept copy stays.");
-        }
-    }
-    if (!loaded && !cached.empty()) {
+        engine::Settings().SetString(DESTINY_JSON_NAME, json);
+        Destinies = std::move(records);
+        TransformDestiniesInDestinations(true);
+    } else if (!cached.empty()) {
         Destinies = ParseDestinyCollection(cached);
         TransformDestiniesInDestinations(false);
     }
@@ -283,16 +309,19 @@ std::string DestinationController::GetImagesPath() {
     return engine::AppFolders().PersistentDataPath() + "/" + IMAGES_FOLDER + "//";
 }
 
+std::string DestinationController::GetLegacyFileName(std::string_view url) {
+    std::string stem = PictureStem(url);
+    return stem.empty() ? "" : GetImagesPath() + PlainFileName(stem + "jpg");
+}
+
 std::string DestinationController::GetFileName(std::string_view url) {
-    std::vector<std::string_view> segments = Segments(UrlPath(url));
-    for (auto it = segments.rbegin(); it != segments.rend(); ++it) {
-        if (!NamesPicture(*it)) continue;
-        std::string name = RemoveAll(Upper(*it), "JPG");
-        name = RemoveAll(name, "JPEG");
-        name = RemoveAll(name, "PNG");
-        return GetImagesPath() + PlainFileName(Lower(name) + "jpg");
-    }
-    return "";
+    std::string stem = PictureStem(url);
+    if (stem.empty()) return "";
+    // Two addresses may end in the same file name (/a/same.png, /b/same.png): a short digest
+    // of the whole address keeps their copies apart.
+    if (size_t fragment = url.find('#'); fragment != std::string_view::npos)
+        url = url.substr(0, fragment);
+    return GetImagesPath() + PlainFileName(stem + Digest(url) + ".jpg");
 }
 
 engine::Task DestinationController::DownloadImages(std::string url,
@@ -324,6 +353,10 @@ engine::Task DestinationController::GetAndSetTexture(std::string url,
         source = url;
     } else {
         std::string file = GetFileName(url);
+        // Copies written before the names carried a digest are still read.
+        if (!file.empty() && !engine::FileSystem::FileExists(file) &&
+            engine::FileSystem::FileExists(GetLegacyFileName(url)))
+            file = GetLegacyFileName(url);
         if (file.empty()) {
             engine::Debug::Log("[Destinations] No local copy of the picture " + url);
             co_return;
@@ -331,15 +364,23 @@ engine::Task DestinationController::GetAndSetTexture(std::string url,
         source = FileUrlOf(file);
     }
 
+    // A long catalogue must not start all its downloads at once.
+    auto slotFree = [this] { return picturesInFlight < engine::WebLimits::MAX_PICTURE_DOWNLOADS; };
+    co_await engine::WaitUntil(slotFree);
+    PictureSlot slot(picturesInFlight);
     auto request = engine::WebRequest::GetTexture(source);
     request->Send();
     co_await request;
+    // A picture refused by the decoder (not PNG or JPEG, too large) fails like a download:
+    // the thumbnail keeps what it had.
     if (request->IsNetworkError() || request->IsHttpError()) {
         engine::Debug::Log(request->Error());
         co_return;
     }
-    if (auto texture = engine::Texture::Decode(request->Bytes(), destination->Name))
+    if (std::shared_ptr<engine::Texture> texture = request->Picture()) {
+        texture->Name = destination->Name;
         destination->Thumbnail = std::move(texture);
+    }
 }
 
 engine::Task DestinationController::VerifyInternetToRestart() {

@@ -62,9 +62,13 @@ public:
     static engine::LocalDateTime TreatDate(std::string_view date);
     // The folder of the local picture copies inside the persistent data folder.
     static std::string GetImagesPath();
-    // The local copy's path for a picture URL ("" when the URL names no picture file). The
-    // name is always one plain file inside the images folder.
+    // The local copy's path for a picture URL ("" when the URL names no picture file): the
+    // picture's own name, a digest of the whole URL and ".jpg". The name is always one plain
+    // file inside the images folder.
     static std::string GetFileName(std::string_view url);
+    // The path earlier versions kept the copy under: the picture's own name and "jpg" only,
+    // shared by two URLs that end in the same name. Read when GetFileName's file is absent.
+    static std::string GetLegacyFileName(std::string_view url);
     // Raised with the file of every picture copy written to the images folder (for traces).
     static inline engine::Event<const std::string&> PictureCached;
     // Downloads the picture into the destination and keeps a JPEG copy of it.
@@ -106,6 +110,15 @@ public:
     engine::Task VerifyGPSToRestart();
 
 private:
+    // Counts a picture download for as long as it lives.
+    struct PictureSlot {
+        explicit PictureSlot(int& count) : Count(count) { ++Count; }
+        ~PictureSlot() { --Count; }
+        PictureSlot(const PictureSlot&) = delete;
+        PictureSlot& operator=(const PictureSlot&) = delete;
+        int& Count;
+    };
+
     void GetCoordinates();
     void StartTracking();
 
@@ -113,6 +126,7 @@ private:
     float maxWaitTime = 0;
     // The last fix refused for a position off the projection, so it is reported once.
     std::string rejectedFix;
+    int picturesInFlight = 0;
 };
 
 }  // namespace game

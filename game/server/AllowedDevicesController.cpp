@@ -40,25 +40,20 @@ engine::Task AllowedDevicesController::VerifyIsDeviceAllowed() {
         co_await AnswerHeld(auth);
         if (!self || !auth) co_return;
 
-        std::string error;
-        if (auto list = TryParseAllowedDevicesCollection(auth->AllowedDevicesJson, error)) {
-            allowedDevices = std::move(*list);
-            const std::string& identifier = engine::Device().UniqueIdentifier;
-            engine::Debug::Log(identifier);
-            std::string device = ToUpperText(identifier);
-            for (const AllowedDevicesRavok& record : allowedDevices.Info) {
-                std::string listed = ToUpperText(record.AlloweddevicesRavokId);
-                engine::Debug::Log("allowedDevices.info[i] = " + listed);
-                if (listed == device) {
-                    engine::Debug::Log("The same");
-                    answer = 1;
-                    break;
-                }
+        allowedDevices = auth->AllowedDeviceRecords;
+        const std::string& identifier = engine::Device().UniqueIdentifier;
+        engine::Debug::Log(identifier);
+        std::string device = ToUpperText(identifier);
+        for (const AllowedDevicesRavok& record : allowedDevices.Info) {
+            std::string listed = ToUpperText(record.AlloweddevicesRavokId);
+            engine::Debug::Log("allowedDevices.info[i] = " + listed);
+            if (listed == device) {
+                engine::Debug::Log("The same");
+                answer = 1;
+                break;
             }
-            engine::Settings().SetInt(ALLOWED_DEVICES, answer);
-        } else {
-            engine::Debug::LogError("[AllowedDevices] The held answer is no list: " + error);
         }
+        engine::Settings().SetInt(ALLOWED_DEVICES, answer);
     }
     OnAllowedDevicesFound.Raise(answer == 1);
 }

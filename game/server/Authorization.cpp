@@ -2,9 +2,11 @@
 
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/net/WebLimits.h"
 #include "engine/net/WebRequest.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/app/states/RegisterState.h"
@@ -13,29 +15,6 @@
 namespace game {
 
 namespace {
-
-// Why the answer of a collection cannot be kept ("" when it can): it must be a JSON array of
-// records of its kind, so that a captive portal's page or a broken answer never replaces the
-// last good one.
-std::string CheckAnswer(RequestType type, const std::string& body, const std::string& wrapped) {
-    if (type == RequestType::CLIENT) return "";
-    if (!nlohmann::json::accept(body)) return "the answer is not JSON";
-    std::string error;
-    switch (type) {
-        case RequestType::DESTINY:
-            TryParseDestinyCollection(wrapped, error);
-            break;
-        case RequestType::PASSWORD:
-            TryParsePasswordsCollection(wrapped, error);
-            break;
-        case RequestType::ALLOWED_DEVICES:
-            TryParseAllowedDevicesCollection(wrapped, error);
-            break;
-        case RequestType::CLIENT:
-            break;
-    }
-    return error;
-}
 
 bool IsRecordId(const std::string& id) {
     if (id.empty()) return false;
@@ -90,17 +69,27 @@ engine::Task Authorization::RequestInformation(std::string url, RequestType requ
                       requestType == RequestType::ALLOWED_DEVICES;
     if (signedRead && config && config->CheckWrite().empty())
         request->SetRequestHeader("Authorization", config->AuthorizationHeader());
+    // A larger answer is no catalogue the game can use, and would only fill memory.
+    request->SetMaxBodyBytes(engine::WebLimits::MAX_COLLECTION_BYTES);
     request->Send();
     co_await request;
     if (!self) co_return;
 
+    // The answer is parsed once, here, and handed on parsed; it must be a JSON array of
+    // records of its kind, so that a captive portal's page or a broken answer never replaces
+    // the last good one.
     std::string error;
-    std::string wrapped;
+    std::optional<DestinyCollection> destinies;
+    std::optional<PasswordsCollection> passwords;
+    std::optional<AllowedDevicesCollection> allowedDevices;
     if (request->IsNetworkError() || request->IsHttpError()) {
         error = request->Error();
-    } else {
-        wrapped = WrapAnswer(request->Text());
-        error = CheckAnswer(requestType, request->Text(), wrapped);
+    } else if (requestType == RequestType::DESTINY) {
+        destinies = TryReadDestinyAnswer(request->Text(), error);
+    } else if (requestType == RequestType::PASSWORD) {
+        passwords = TryReadPasswordsAnswer(request->Text(), error);
+    } else if (requestType == RequestType::ALLOWED_DEVICES) {
+        allowedDevices = TryReadAllowedDevicesAnswer(request->Text(), error);
     }
     if (!error.empty()) {
         engine::Debug::LogError("Error downloading: " + error + " URL: " + url);
@@ -110,16 +99,20 @@ engine::Task Authorization::RequestInformation(std::string url, RequestType requ
 
     engine::Debug::Log("Download info success.");
     engine::Debug::Log("Info: " + request->Text());
+    std::string wrapped = WrapAnswer(request->Text());
     switch (requestType) {
         case RequestType::DESTINY:
             DestinyJson = wrapped;
+            DestinyRecords = std::move(*destinies);
             break;
         case RequestType::PASSWORD:
             PasswordsJson = wrapped;
+            PasswordRecords = std::move(*passwords);
             PasswordRequestStatus = RequestStatus::SUCCESS;
             break;
         case RequestType::ALLOWED_DEVICES:
             AllowedDevicesJson = wrapped;
+            AllowedDeviceRecords = std::move(*allowedDevices);
             break;
         case RequestType::CLIENT:
             co_return;

@@ -8,6 +8,7 @@
 #include "engine/core/Task.h"
 #include "game/app/IController.h"
 #include "game/server/ServerConfig.h"
+#include "game/server/ServerRecords.h"
 
 namespace game {
 
@@ -30,6 +31,10 @@ public:
     std::string DestinyJson;
     std::string PasswordsJson;
     std::string AllowedDevicesJson;
+    // The same answers as records, read when they arrived (empty collections until then).
+    DestinyCollection DestinyRecords;
+    PasswordsCollection PasswordRecords;
+    AllowedDevicesCollection AllowedDeviceRecords;
     // DOING whenever any request starts; SUCCESS or ERROR when an event-codes request ends.
     RequestStatus PasswordRequestStatus = RequestStatus::DOING;
 

@@ -52,6 +52,14 @@ const Compiled& Pattern() {
     return compiled;
 }
 
+// Code points of UTF-8 text (bytes that do not continue a sequence); invalid text is refused by
+// the pattern's own check.
+std::size_t Characters(std::string_view text) {
+    std::size_t count = 0;
+    for (char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return count;
+}
+
 }  // namespace
 
 bool EmailPattern::IsEmail(std::string_view text) {
@@ -61,10 +69,16 @@ bool EmailPattern::IsEmail(std::string_view text) {
         pcre2_match_data_create_from_pattern(pattern.Code.get(), nullptr));
     if (!data) return false;
 
+    // Longer texts are no address (RFC 5321 allows 254 characters) and are refused before
+    // the pattern runs, which keeps the check short whatever was typed.
+    if (Characters(text) > MAX_LENGTH) return false;
     auto subject = reinterpret_cast<PCRE2_SPTR>(text.data());
     PCRE2_SIZE start = 0;
     bool matched = false;
-    uint32_t options = 0;  // the UTF check of the first search covers the later ones
+    // Every match must start where the previous one ended, so each search is anchored there:
+    // an unanchored one would retry from every later position, each with the whole match
+    // limit. The UTF check of the first search covers the later ones.
+    uint32_t options = PCRE2_ANCHORED;
     while (start < text.size()) {
         int rc = pcre2_match(pattern.Code.get(), subject, text.size(), start, options, data.get(),
                              pattern.Context.get());
@@ -75,7 +89,7 @@ bool EmailPattern::IsEmail(std::string_view text) {
         if (span[0] != start) return false;
         matched = true;
         start = span[1];
-        options = PCRE2_NO_UTF_CHECK;
+        options = PCRE2_ANCHORED | PCRE2_NO_UTF_CHECK;
     }
     return matched && start == text.size();
 }

@@ -79,7 +79,7 @@ engine::Task PasswordsController::VerifyPassword(std::string password, std::stri
     }
 
     engine::SettingsStore& settings = engine::Settings();
-    passwords = ParsePasswordsCollection(auth->PasswordsJson);
+    passwords = auth->PasswordRecords;
     // Every record is visited: when several qualify, the last one decides, and each accepted
     // one is marked used.
     for (const Password& record : passwords.Info) {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Services.h"
 #include "engine/storage/FileSystem.h"
 
@@ -35,13 +36,15 @@ std::string Position(std::string_view text, std::size_t byte) {
 std::string ReadFile(const std::filesystem::path& file, ServerConfig& config) {
     std::optional<std::string> text = engine::FileSystem::ReadAllText(file);
     if (!text) return "cannot read the server config " + file.string();
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& e) {
+    engine::JsonTextError problem;
+    std::optional<nlohmann::json> parsed = engine::ParseJsonText(*text, problem);
+    if (!parsed && problem.OutOfRange)
+        return "\"" + problem.Field + "\" in the server config " + file.string() +
+               ": number out of range";
+    if (!parsed)
         return "the server config " + file.string() + " is not valid JSON (" +
-               Position(*text, e.byte == 0 ? 0 : e.byte - 1) + ")";
-    }
+               Position(*text, problem.Byte == 0 ? 0 : problem.Byte - 1) + ")";
+    const nlohmann::json& json = *parsed;
     if (!json.is_object())
         return "the server config " + file.string() +
                " must be a JSON object with \"url\", \"user\" and \"app_password\"";

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 
 namespace game {
@@ -18,7 +19,7 @@ struct ShapeError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-std::string Quoted(const char* key) { return std::string("\"") + key + "\""; }
+std::string Quoted(std::string_view key) { return "\"" + std::string(key) + "\""; }
 
 // The value under key, or nullptr when it is missing or null (both read as the default).
 const json* Field(const json& object, const char* key) {
@@ -90,20 +91,47 @@ void ReadInfo(const json& object, std::vector<Record>& info) {
     info = std::move(records);
 }
 
-template <class Collection>
-std::optional<Collection> TryParse(std::string_view text, std::string& error) {
-    try {
-        return json::parse(text).get<Collection>();
-    } catch (const json::parse_error& e) {
-        // The parser's own message quotes the text it read; the position is enough.
-        error = "not valid JSON (byte " + std::to_string(e.byte) + " of " +
+// The text parsed, or nothing and why in error. The parser's own message quotes the text it
+// read; the position (or the field of a number out of range) is enough.
+std::optional<json> ParseText(std::string_view text, std::string& error) {
+    engine::JsonTextError problem;
+    std::optional<json> parsed = engine::ParseJsonText(text, problem);
+    if (parsed) return parsed;
+    if (problem.OutOfRange)
+        error = (problem.Field.empty() ? std::string("the answer") : Quoted(problem.Field)) +
+                ": number out of range";
+    else
+        error = "not valid JSON (byte " + std::to_string(problem.Byte) + " of " +
                 std::to_string(text.size()) + ")";
+    return std::nullopt;
+}
+
+template <class Collection>
+std::optional<Collection> Read(const json& wrapped, std::string& error) {
+    try {
+        return wrapped.get<Collection>();
     } catch (const ShapeError& e) {
         error = e.what();
     } catch (const json::exception& e) {
         error = e.what();
     }
     return std::nullopt;
+}
+
+template <class Collection>
+std::optional<Collection> TryParse(std::string_view text, std::string& error) {
+    std::optional<json> parsed = ParseText(text, error);
+    if (!parsed) return std::nullopt;
+    return Read<Collection>(*parsed, error);
+}
+
+template <class Collection>
+std::optional<Collection> TryReadAnswer(std::string_view body, std::string& error) {
+    std::optional<json> parsed = ParseText(body, error);
+    if (!parsed) return std::nullopt;
+    json wrapped = json::object();
+    wrapped["info"] = std::move(*parsed);
+    return Read<Collection>(wrapped, error);
 }
 
 template <class Collection>
@@ -202,6 +230,19 @@ std::optional<PasswordsCollection> TryParsePasswordsCollection(std::string_view 
 std::optional<AllowedDevicesCollection> TryParseAllowedDevicesCollection(std::string_view text,
                                                                          std::string& error) {
     return TryParse<AllowedDevicesCollection>(text, error);
+}
+
+std::optional<DestinyCollection> TryReadDestinyAnswer(std::string_view body,
+                                                      std::string& error) {
+    return TryReadAnswer<DestinyCollection>(body, error);
+}
+std::optional<PasswordsCollection> TryReadPasswordsAnswer(std::string_view body,
+                                                          std::string& error) {
+    return TryReadAnswer<PasswordsCollection>(body, error);
+}
+std::optional<AllowedDevicesCollection> TryReadAllowedDevicesAnswer(std::string_view body,
+                                                                    std::string& error) {
+    return TryReadAnswer<AllowedDevicesCollection>(body, error);
 }
 
 DestinyCollection ParseDestinyCollection(std::string_view text) {

@@ -99,6 +99,14 @@ std::optional<PasswordsCollection> TryParsePasswordsCollection(std::string_view 
 std::optional<AllowedDevicesCollection> TryParseAllowedDevicesCollection(std::string_view text,
                                                                          std::string& error);
 
+// Reads a server's answer as received (the bare array, before wrapping) into its collection,
+// parsing it once; the same refusals as above.
+std::optional<DestinyCollection> TryReadDestinyAnswer(std::string_view body, std::string& error);
+std::optional<PasswordsCollection> TryReadPasswordsAnswer(std::string_view body,
+                                                          std::string& error);
+std::optional<AllowedDevicesCollection> TryReadAllowedDevicesAnswer(std::string_view body,
+                                                                    std::string& error);
+
 // The same, for the Parts that read the stored answers: a bad text gives an empty collection
 // and one "[REST]" error line.
 DestinyCollection ParseDestinyCollection(std::string_view text);

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "engine/core/JsonText.h"
 #include "engine/platform/DeviceProfile.h"
 #include "game/server/ServerConfig.h"
 
@@ -106,6 +107,10 @@ Scenario ParseScenario(std::string_view text) {
         document = Json::parse(text);
     } catch (const Json::parse_error& error) {
         throw ScenarioError("", std::string("not valid JSON (") + error.what() + ")");
+    } catch (const Json::exception&) {
+        engine::JsonTextError problem;
+        engine::ParseJsonText(text, problem);
+        throw ScenarioError(problem.Field, problem.Message);
     }
     Field root(document, "");
     root.ExpectObject({"name", "seed", "device", "clock", "network", "server", "location",

@@ -6,6 +6,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <memory>
@@ -18,11 +20,14 @@
 #include "engine/net/Network.h"
 #include "engine/net/WebRequest.h"
 #include "engine/net/WebTransport.h"
+#include "engine/net/WebLimits.h"
+#include "engine/render/Texture.h"
 #include "engine/storage/Folders.h"
 #include "support/LocalPort.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 #include "tests/engine/net/WaitDone.h"
+#include "tests/engine/render/HostilePictures.h"
 
 namespace engine {
 namespace {
@@ -110,6 +115,40 @@ protected:
                                                  return sink.write(chunk.data(), chunk.size());
                                              });
         });
+        server.Get("/trickle", [](const httplib::Request&, httplib::Response& res) {
+            // Four bytes a quarter second: never a stall, never the end.
+            res.set_chunked_content_provider("text/plain",
+                                             [](std::size_t offset, httplib::DataSink& sink) {
+                                                 if (offset > 400) return false;
+                                                 std::this_thread::sleep_for(
+                                                     std::chrono::milliseconds(250));
+                                                 return sink.write("drip", 4);
+                                             });
+        });
+        server.Get("/picture.png", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(picture.begin(), picture.end()), "image/png");
+        });
+        server.Get("/huge.png", [](const httplib::Request&, httplib::Response& res) {
+            std::vector<uint8_t> png = testing_support::ClaimedPng(32768, 32768);
+            res.set_content(std::string(png.begin(), png.end()), "image/png");
+        });
+        // Redirects: to this server, to another port of this machine, and of a write.
+        server.Get("/redirect-away", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect(other.Url("/echo"));
+        });
+        server.Get("/redirect-loop", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("/redirect-loop");
+        });
+        server.Post("/form-moved", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect(Url("/form"), 307);
+        });
+        server.Post("/form-moved-away", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect(other.Url("/form"), 307);
+        });
+        server.Put("/put-moved", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect(Url("/put"), 308);
+        });
+        picture = Texture("picture", 5, 3).EncodeToPNG();
         port = server.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port, 0);
         serverThread = std::thread([this] { server.listen_after_bind(); });
@@ -132,8 +171,9 @@ protected:
         serverThread.join();
     }
 
-    void InstallTransport(int workers) {
+    void InstallTransport(int workers, std::chrono::milliseconds deadline = WebLimits::REQUEST_DEADLINE) {
         WebTransportSettings settings;
+        settings.Deadline = deadline;
         settings.ConnectTimeout = std::chrono::milliseconds(2000);
         settings.StallTime = std::chrono::seconds(1);
         settings.MaxBodyBytes = BODY_LIMIT;
@@ -170,7 +210,37 @@ protected:
         releasedChanged.wait_for(lock, std::chrono::seconds(10), [this] { return released; });
     }
 
+    // Another server on this machine, on a port of its own: another origin.
+    struct OtherServer {
+        OtherServer() {
+            server.Get("/echo", [this](const httplib::Request&, httplib::Response& res) {
+                ++hits;
+                res.set_content("elsewhere", "text/plain");
+            });
+            server.Post("/form", [this](const httplib::Request&, httplib::Response& res) {
+                ++hits;
+                res.set_content("stored elsewhere", "text/plain");
+            });
+            port = server.bind_to_any_port("127.0.0.1");
+            thread = std::thread([this] { server.listen_after_bind(); });
+            while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ~OtherServer() {
+            server.stop();
+            thread.join();
+        }
+        std::string Url(const std::string& path) const {
+            return "http://127.0.0.1:" + std::to_string(port) + path;
+        }
+        httplib::Server server;
+        std::thread thread;
+        int port = 0;
+        std::atomic<int> hits{0};
+    };
+
     testing_support::TempFolder temp;
+    OtherServer other;
+    std::vector<uint8_t> picture;
     httplib::Server server;
     std::thread serverThread;
     int port = 0;
@@ -277,7 +347,6 @@ TEST_F(WebRequests, CompleteAnswersKeepTheirStatusAndBody) {
          "HTTP 404"},
         {WebRequest::Post(Url("/status/500"), WebForm()), 500, true, "boom", "HTTP 500"},
         {WebRequest::Get(Url("/redirect")), 200, false, "hello", ""},
-        {WebRequest::GetTexture(Url("/echo")), 200, false, "hello", ""},
     };
     for (Case& c : cases) c.request->Send();
     for (const Case& c : cases) {
@@ -464,6 +533,95 @@ TEST_F(WebRequests, MisuseIsRefusedWithAnErrorLine) {
 
     EXPECT_EQ(log.Errors().size(), 5u);
     for (const std::string& line : log.Errors()) EXPECT_THAT(line, Not(HasSubstr("X-Injected")));
+}
+
+TEST_F(WebRequests, RedirectsAreFollowedOnlyByGetsOnTheSameServer) {
+    struct Case {
+        std::shared_ptr<WebRequest> Request;
+        long Code;
+        bool Failed;
+        std::string Body;
+        std::string ErrorPart;
+    } cases[] = {
+        {WebRequest::Get(Url("/redirect")), 200, false, "hello", ""},
+        {WebRequest::Get(Url("/redirect-away")), 302, true, "", "another server"},
+        {WebRequest::Get(Url("/redirect-loop")), 302, true, "", "more than 10 redirects"},
+        {WebRequest::Post(Url("/form-moved"), WebForm()), 307, true, "", "not sent again"},
+        {WebRequest::Post(Url("/form-moved-away"), WebForm()), 307, true, "", "not sent again"},
+        {WebRequest::Put(Url("/put-moved"), "{}"), 308, true, "", "not sent again"},
+    };
+    for (Case& c : cases) {
+        c.Request->SetRequestHeader("Authorization", AUTHORIZATION);
+        c.Request->Send();
+    }
+    for (const Case& c : cases) {
+        const WebRequest& request = *c.Request;
+        ASSERT_TRUE(testing::WaitDone(request)) << request.Url();
+        EXPECT_EQ(request.ResponseCode(), c.Code) << request.Url();
+        EXPECT_EQ(request.IsNetworkError(), c.Failed) << request.Url();
+        EXPECT_EQ(request.Text(), c.Body) << request.Url();
+        EXPECT_THAT(request.Error(), HasSubstr(c.ErrorPart)) << request.Url();
+    }
+    EXPECT_EQ(other.hits, 0) << "nothing reached the other server";
+    EXPECT_FALSE(SeenAt("/form")) << "the moved registration was not sent again";
+    EXPECT_FALSE(SeenAt("/put"));
+}
+
+TEST_F(WebRequests, ARequestEndsAtItsDeadlineWhateverTheServerDoes) {
+    Services::Remove<WebTransport>();
+    InstallTransport(1, std::chrono::milliseconds(800));
+    auto trickled = WebRequest::Get(Url("/trickle"));
+    auto queued = WebRequest::Get(Url("/trickle"));
+    auto started = std::chrono::steady_clock::now();
+    trickled->Send();
+    queued->Send();
+    ASSERT_TRUE(testing::WaitDone(*trickled));
+    ASSERT_TRUE(testing::WaitDone(*queued));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3))
+        << "the time in the queue counts towards the deadline";
+    for (const auto& request : {trickled, queued}) {
+        EXPECT_TRUE(request->IsNetworkError());
+        EXPECT_EQ(request->Text(), "");
+        EXPECT_EQ(request->Error(), "no complete answer within 800 ms");
+    }
+}
+
+TEST_F(WebRequests, ABodyCapOfTheRequestEndsLongerAnswers) {
+    auto capped = WebRequest::Get(Url("/large"));
+    capped->SetMaxBodyBytes(1000);
+    auto fits = WebRequest::Get(Url("/echo"));
+    fits->SetMaxBodyBytes(64);
+    capped->Send();
+    fits->Send();
+    ASSERT_TRUE(testing::WaitDone(*capped));
+    ASSERT_TRUE(testing::WaitDone(*fits));
+    EXPECT_TRUE(capped->IsNetworkError());
+    EXPECT_EQ(capped->Error(), "the answer is larger than 1000 bytes");
+    EXPECT_EQ(fits->Text(), "hello");
+}
+
+TEST_F(WebRequests, PictureRequestsHandOnTheDecodedPictureOrFail) {
+    auto good = WebRequest::GetTexture(Url("/picture.png"));
+    auto huge = WebRequest::GetTexture(Url("/huge.png"));
+    auto text = WebRequest::GetTexture(Url("/echo"));
+    auto plain = WebRequest::Get(Url("/picture.png"));
+    for (const auto& request : {good, huge, text, plain}) request->Send();
+    for (const auto& request : {good, huge, text, plain})
+        ASSERT_TRUE(testing::WaitDone(*request)) << request->Url();
+
+    ASSERT_TRUE(good->Picture()) << good->Error();
+    EXPECT_EQ(good->Picture()->Width(), 5);
+    EXPECT_EQ(good->Picture()->Height(), 3);
+    EXPECT_FALSE(good->IsNetworkError());
+    EXPECT_FALSE(plain->Picture()) << "only picture requests decode";
+    EXPECT_EQ(plain->Bytes().size(), picture.size());
+    for (const auto& request : {huge, text}) {
+        EXPECT_FALSE(request->Picture()) << request->Url();
+        EXPECT_TRUE(request->IsNetworkError()) << request->Url();
+        EXPECT_EQ(request->ResponseCode(), 200) << request->Url();
+    }
+    EXPECT_THAT(huge->Error(), HasSubstr("too large: 32768x32768"));
+    EXPECT_THAT(text->Error(), HasSubstr("not a PNG or JPEG"));
 }
 
 }  // namespace

@@ -265,6 +265,41 @@ INSTANTIATE_TEST_SUITE_P(
                                       }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A value long enough that 200 of them fill several pages.
+std::string Value(int i) { return "value" + std::to_string(i) + std::string(100, 'v'); }
+
+TEST(SettingsStoreDamaged, RowsStillReadableMoveIntoTheNewStore) {
+    testing_support::TempFolder folder;
+    const fs::path file = folder / SettingsStore::FILE_NAME;
+    {
+        SettingsStore store(file);
+        for (int i = 0; i < 200; ++i)
+            store.SetString("key" + std::to_string(i), Value(i));
+        store.SetInt("Counter", 7);
+    }
+    // Page 2 is the table's root; page 4 one of its leaves, whose rows are lost.
+    Overwrite(file, 3 * 4096, std::string(4096, '\xff'));
+
+    testing_support::LogCapture log;
+    {
+        SettingsStore store(file);
+        EXPECT_EQ(store.File(), file);
+    }
+    SettingsStore reopened(file);
+    int kept = 0;
+    for (int i = 0; i < 200; ++i) {
+        std::string key = "key" + std::to_string(i);
+        if (!reopened.HasKey(key)) continue;
+        ++kept;
+        EXPECT_EQ(reopened.GetString(key), Value(i)) << key;
+    }
+    EXPECT_GT(kept, 100) << "rows on both sides of the damaged page are kept";
+    EXPECT_LT(kept, 200);
+    EXPECT_EQ(reopened.GetInt("Counter"), 7);
+    ASSERT_EQ(log.Errors().size(), 2u);
+    EXPECT_THAT(log.Errors()[1], HasSubstr("settings could still be read"));
+}
+
 TEST(SettingsStoreUnwritable, FallsBackToMemoryWithAnErrorLine) {
     testing_support::TempFolder folder;
     // A file where the store's folder should be: neither the folder nor the store can be made.

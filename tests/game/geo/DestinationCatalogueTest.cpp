@@ -6,18 +6,21 @@
 #include <condition_variable>
 #include <filesystem>
 #include <memory>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/core/Services.h"
+#include "engine/net/Network.h"
+#include "engine/net/WebTransport.h"
 #include "engine/render/Texture.h"
 #include "engine/storage/FileSystem.h"
 #include "game/geo/DestinationController.h"
 #include "game/server/Authorization.h"
 #include "game/server/ServerConfig.h"
 #include "tests/game/geo/DestinationWorld.h"
-#include "engine/net/Network.h"
 
 using game::DestinationController;
 namespace fs = std::filesystem;
@@ -34,12 +37,35 @@ protected:
         server.Get("/wp-json/wp/v2/destinosravok",
                    [this](const httplib::Request&, httplib::Response& res) {
                        ++destinationRequests;
+                       if (trickle) {
+                           // A valid start, four bytes a quarter second: it never stalls and
+                           // never ends in time.
+                           res.set_chunked_content_provider(
+                               "application/json", [](std::size_t offset, httplib::DataSink& sink) {
+                                   if (offset > 400) return false;
+                                   std::this_thread::sleep_for(std::chrono::milliseconds(250));
+                                   return sink.write(offset == 0 ? "[   " : "    ", 4);
+                               });
+                           return;
+                       }
                        std::lock_guard lock(mutex);
-                       res.set_content(answer, "application/json");
+                       // As WordPress labels it (which also keeps the test server from
+                       // compressing a large answer first).
+                       res.set_content(answer, "application/json; charset=UTF-8");
                    });
-        server.Get(R"(/pics/(.*))", [this](const httplib::Request&, httplib::Response& res) {
+        server.Get(R"(/pics/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
             ++pictureRequests;
-            res.set_content(std::string(picture.begin(), picture.end()), "image/png");
+            int now = ++picturesServed;
+            for (int most = mostPicturesAtOnce; now > most;)
+                if (mostPicturesAtOnce.compare_exchange_weak(most, now)) break;
+            std::vector<uint8_t> bytes = picture;
+            {
+                std::lock_guard lock(mutex);
+                if (auto it = pictures.find(req.path); it != pictures.end()) bytes = it->second;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(pictureDelayMs));
+            --picturesServed;
+            res.set_content(std::string(bytes.begin(), bytes.end()), "image/png");
         });
         port = server.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port, 0);
@@ -119,6 +145,10 @@ protected:
     }
 
     std::string Images() const { return DestinationController::GetImagesPath(); }
+    // The local copy of a picture this server serves.
+    std::string CopyOf(const std::string& path) const {
+        return DestinationController::GetFileName(Url(path));
+    }
 
     httplib::Server server;
     std::thread serverThread;
@@ -130,15 +160,31 @@ protected:
     std::vector<uint8_t> picture;
     std::atomic<int> destinationRequests{0};
     std::atomic<int> pictureRequests{0};
+    std::atomic<int> picturesServed{0};
+    std::atomic<int> mostPicturesAtOnce{0};
+    std::atomic<int> pictureDelayMs{0};
+    std::atomic<bool> trickle{false};
+    std::map<std::string, std::vector<uint8_t>> pictures;  // by path; the default otherwise
 };
+
+// A PNG of a few dozen bytes whose header claims a picture of that size.
+std::vector<uint8_t> ClaimedPng(uint32_t width, uint32_t height) {
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13,
+                                'I',  'H', 'D', 'R'};
+    for (uint32_t side : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8) png.push_back(uint8_t(side >> shift));
+    png.insert(png.end(), {8, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42,
+                           0x60, 0x82});
+    return png;
+}
 
 TEST_F(DestinationCatalogue, LoadsTheServersDestinationsAndKeepsTheAnswerAndJpegCopies) {
     SetAnswer(TwoShops());
     Boot();
     ASSERT_TRUE(StepUntil([&] { return AllPicturesArrived(); }));
     ASSERT_TRUE(StepUntil([&] {
-        return engine::FileSystem::FileExists(Images() + "leste.jpg") &&
-               engine::FileSystem::FileExists(Images() + "oeste.jpg");
+        return engine::FileSystem::FileExists(CopyOf("/pics/2026/Leste.png")) &&
+               engine::FileSystem::FileExists(CopyOf("/pics/Oeste.JPEG"));
     }));
 
     DestinationController& catalogue = Destinations();
@@ -151,10 +197,10 @@ TEST_F(DestinationCatalogue, LoadsTheServersDestinationsAndKeepsTheAnswerAndJpeg
     EXPECT_EQ(catalogue.Destinations[0]->Thumbnail->Width(), 8);
     EXPECT_EQ(Setting(DestinationController::DESTINY_JSON_NAME), "{ \"info\":" + TwoShops() + "}");
 
-    auto copy = engine::Texture::LoadFile(Images() + "leste.jpg");
+    auto copy = engine::Texture::LoadFile(CopyOf("/pics/2026/Leste.png"));
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->Width(), 8);
-    auto bytes = engine::FileSystem::ReadAllBytes(Images() + "leste.jpg");
+    auto bytes = engine::FileSystem::ReadAllBytes(CopyOf("/pics/2026/Leste.png"));
     ASSERT_TRUE(bytes && bytes->size() > 2);
     EXPECT_EQ((*bytes)[0], 0xFF) << "stored as JPEG whatever the source format";
     EXPECT_EQ((*bytes)[1], 0xD8);
@@ -187,8 +233,8 @@ TEST_F(DestinationCatalogue, RunOfflineAfterASuccessfulOneUsesTheKeptAnswerAndPi
     SetAnswer(TwoShops());
     Boot();
     ASSERT_TRUE(StepUntil([&] {
-        return engine::FileSystem::FileExists(Images() + "leste.jpg") &&
-               engine::FileSystem::FileExists(Images() + "oeste.jpg");
+        return engine::FileSystem::FileExists(CopyOf("/pics/2026/Leste.png")) &&
+               engine::FileSystem::FileExists(CopyOf("/pics/Oeste.JPEG"));
     }));
 
     RestartGame();
@@ -245,8 +291,8 @@ TEST_F(DestinationCatalogue, PictureAddressesFromTheServerCannotReachOutsideTheI
               Record(3, "Local", "file://" + settingsFile + ".png") + "]");
     Boot();
     ASSERT_TRUE(StepUntil([&] {
-        return engine::FileSystem::FileExists(Images() + ".._jpg") &&
-               engine::FileSystem::FileExists(Images() + ".._2f.._2fevil.jpg");
+        return engine::FileSystem::FileExists(CopyOf("/pics/..png/")) &&
+               engine::FileSystem::FileExists(CopyOf("/pics/..%2F..%2Fevil.png"));
     }));
     StepFrames(5);
 
@@ -261,6 +307,107 @@ TEST_F(DestinationCatalogue, PictureAddressesFromTheServerCannotReachOutsideTheI
     EXPECT_TRUE(outside.empty()) << outside.front();
     EXPECT_FALSE(Destinations().Destinations[2]->Thumbnail) << "a file address is never fetched";
     EXPECT_TRUE(Log.Contains("[Destinations] Picture of 'Local' is not a web address"));
+}
+
+TEST_F(DestinationCatalogue, TwoPicturesEndingInTheSameNameKeepTwoCopies) {
+    engine::Texture other("other", 6, 2);
+    pictures["/pics/b/same.png"] = other.EncodeToPNG();
+    SetAnswer("[" + Record(1, "A", Url("/pics/a/same.png")) + "," +
+              Record(2, "B", Url("/pics/b/same.png")) + "]");
+    Boot();
+    ASSERT_NE(CopyOf("/pics/a/same.png"), CopyOf("/pics/b/same.png"));
+    ASSERT_TRUE(StepUntil([&] {
+        return engine::FileSystem::FileExists(CopyOf("/pics/a/same.png")) &&
+               engine::FileSystem::FileExists(CopyOf("/pics/b/same.png"));
+    }));
+
+    RestartGame();
+    InstallServer();
+    engine::NetworkService().SetReachable(false);
+    Boot();
+    ASSERT_TRUE(StepUntil([&] { return AllPicturesArrived(); }));
+    EXPECT_EQ(Destinations().Destinations[0]->Thumbnail->Width(), 8);
+    EXPECT_EQ(Destinations().Destinations[1]->Thumbnail->Width(), 6);
+}
+
+TEST_F(DestinationCatalogue, CopiesKeptUnderTheOldNameAreStillRead) {
+    const std::string url = Url("/pics/2026/Leste.png");
+    fs::create_directories(Images());
+    engine::Texture kept("kept", 5, 5);
+    engine::FileSystem::WriteAllBytes(DestinationController::GetLegacyFileName(url),
+                                      kept.EncodeToJPG(75));
+    EXPECT_EQ(DestinationController::GetLegacyFileName(url), Images() + "leste.jpg");
+    SetSetting(DestinationController::DESTINY_JSON_NAME,
+               "{ \"info\":[" + Record(11, "Leste", url) + "]}");
+    engine::NetworkService().SetReachable(false);
+    Boot();
+    ASSERT_TRUE(StepUntil([&] { return AllPicturesArrived(); }));
+    EXPECT_EQ(Destinations().Destinations[0]->Thumbnail->Width(), 5);
+}
+
+TEST_F(DestinationCatalogue, AtMostFourPicturesDownloadAtOnce) {
+    // A transport with more workers than that, so the limit is the catalogue's own.
+    engine::WebTransportSettings wide;
+    wide.Workers = 12;
+    engine::Services::Set(std::make_unique<engine::WebTransport>(wide));
+    pictureDelayMs = 100;
+    std::string list = "[";
+    for (int i = 0; i < 12; ++i)
+        list += (i ? "," : "") + Record(i, "Shop" + std::to_string(i),
+                                        Url("/pics/" + std::to_string(i) + "/shop.png"));
+    SetAnswer(list + "]");
+    Boot();
+    ASSERT_TRUE(StepUntil([&] { return AllPicturesArrived(); }, 20));
+    EXPECT_EQ(pictureRequests, 12);
+    EXPECT_LE(mostPicturesAtOnce, 4);
+    EXPECT_GE(mostPicturesAtOnce, 2) << "they do run side by side";
+}
+
+TEST_F(DestinationCatalogue, APictureTooLargeOrOfAnotherFormatFailsLikeADownload) {
+    pictures["/pics/huge.png"] = ClaimedPng(32768, 32768);
+    const std::string gif = "GIF89a\xff\xff\xff\xff";
+    pictures["/pics/old.png"] = std::vector<uint8_t>(gif.begin(), gif.end());
+    SetAnswer("[" + Record(1, "Huge", Url("/pics/huge.png")) + "," +
+              Record(2, "Gif", Url("/pics/old.png")) + "," +
+              Record(3, "Fine", Url("/pics/fine.png")) + "]");
+    Boot();
+    ASSERT_TRUE(StepUntil([&] {
+        return Destinations().Destinations.size() == 3 && Destinations().Destinations[2]->Thumbnail;
+    }));
+    StepUntil([&] { return Log.Count("[Texture]") >= 2; }, 5);
+    EXPECT_FALSE(Destinations().Destinations[0]->Thumbnail);
+    EXPECT_FALSE(Destinations().Destinations[1]->Thumbnail);
+    EXPECT_EQ(Log.Count("is too large: 32768x32768"), 1u);
+    EXPECT_EQ(Log.Count("is not a PNG or JPEG file"), 1u);
+    EXPECT_FALSE(engine::FileSystem::FileExists(CopyOf("/pics/huge.png")));
+}
+
+TEST_F(DestinationCatalogue, AnAnswerAboveTheLimitIsRefusedAndTheKeptOneUsed) {
+    SetSetting(DestinationController::DESTINY_JSON_NAME, "{ \"info\":" + TwoShops() + "}");
+    std::string list = "[";
+    for (int i = 0; list.size() < 2u * 1024 * 1024 + 1000; ++i)
+        list += (i ? "," : "") + Record(i, "Shop" + std::to_string(i), Url("/pics/x.png"));
+    SetAnswer(list + "]");
+    Boot();
+    ASSERT_TRUE(StepUntil([&] { return Destinations().AllowedHunting; }, 30));
+    EXPECT_EQ(Destinations().Destinations.size(), 2u) << "the kept answer";
+    EXPECT_TRUE(Log.Contains("larger than 2097152 bytes"));
+    EXPECT_EQ(game::Authorization::Instance->DestinyJson, "");
+    EXPECT_EQ(Setting(DestinationController::DESTINY_JSON_NAME), "{ \"info\":" + TwoShops() + "}");
+}
+
+TEST_F(DestinationCatalogue, AServerThatNeverFinishesIsLeftAtTheDeadline) {
+    engine::WebTransportSettings quick;
+    quick.Deadline = std::chrono::milliseconds(1000);
+    engine::Services::Set(std::make_unique<engine::WebTransport>(quick));
+    trickle = true;
+    SetSetting(DestinationController::DESTINY_JSON_NAME, "{ \"info\":" + TwoShops() + "}");
+    auto started = std::chrono::steady_clock::now();
+    Boot();
+    ASSERT_TRUE(StepUntil([&] { return Destinations().AllowedHunting; }, 10));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_EQ(Destinations().Destinations.size(), 2u) << "the kept catalogue, as offline";
+    EXPECT_TRUE(Log.Contains("no complete answer within 1000 ms"));
 }
 
 }  // namespace

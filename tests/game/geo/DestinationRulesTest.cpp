@@ -76,8 +76,26 @@ TEST_F(DestinationRules, FileNameIsThePicturesLastNameWithAJpgEnding) {
         {"https://png.example/picture", ""},
         {"", ""},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(DestinationController::GetFileName(c.Url), c.Expected) << c.Url;
+    for (const Case& c : cases) {
+        EXPECT_EQ(DestinationController::GetLegacyFileName(c.Url), c.Expected) << c.Url;
+        // The copy's name: the same stem, eight hexadecimal digits of the URL, ".jpg".
+        std::string name = DestinationController::GetFileName(c.Url);
+        if (c.Expected.empty()) {
+            EXPECT_EQ(name, "") << c.Url;
+            continue;
+        }
+        std::string stem = c.Expected.substr(0, c.Expected.size() - 3);
+        ASSERT_EQ(name.size(), stem.size() + 12) << name;
+        EXPECT_TRUE(name.starts_with(stem)) << name;
+        EXPECT_TRUE(name.ends_with(".jpg")) << name;
+        EXPECT_EQ(name.substr(stem.size(), 8).find_first_not_of("0123456789abcdef"),
+                  std::string::npos)
+            << name;
+    }
+    EXPECT_NE(DestinationController::GetFileName("https://a.example/a/same.png"),
+              DestinationController::GetFileName("https://a.example/b/same.png"));
+    EXPECT_EQ(DestinationController::GetFileName("https://a.example/a/same.png#top"),
+              DestinationController::GetFileName("https://a.example/a/same.png"));
 }
 
 TEST_F(DestinationRules, FileNameNeverLeavesTheImagesFolder) {

@@ -35,6 +35,17 @@ TEST(EmailPattern, AcceptsOnlyTextsMadeOfAddresses) {
         EXPECT_EQ(game::EmailPattern::IsEmail(c.Text), c.Expected) << '"' << c.Text << '"';
 }
 
+TEST(EmailPattern, TakesAtMost254Characters) {
+    const std::string domain = "@example.com";
+    std::string fits = std::string(254 - domain.size(), 'a') + domain;
+    std::string accented;
+    for (size_t i = 0; i < 254 - domain.size(); ++i) accented += "\xC3\xA9";  // é: two bytes
+    EXPECT_TRUE(game::EmailPattern::IsEmail(fits));
+    EXPECT_TRUE(game::EmailPattern::IsEmail(accented + domain)) << "characters, not bytes";
+    EXPECT_FALSE(game::EmailPattern::IsEmail("a" + fits));
+    EXPECT_FALSE(game::EmailPattern::IsEmail("\xC3\xA9" + accented + domain));
+}
+
 TEST(EmailPattern, LongTextEndsQuickly) {
     std::string text(20000, 'a');
     for (size_t i = 1; i < text.size(); i += 2) text[i] = '.';

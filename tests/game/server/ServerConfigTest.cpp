@@ -136,7 +136,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedFile{"Array", "[\"abcd\"]", "must be a JSON object"},
         RefusedFile{"UrlNumber", R"({"url": 8089})", "\"url\""},
         RefusedFile{"PasswordList", R"({"app_password": ["abcd", "efgh"]})", "\"app_password\""},
-        RefusedFile{"Empty", "", "not valid JSON"}),
+        RefusedFile{"Empty", "", "not valid JSON"},
+        RefusedFile{"NumberOutOfRange", R"({"app_password": "abcd", "port": 1e400})",
+                    "\"port\" in the server config"}),
     [](const ::testing::TestParamInfo<RefusedFile>& info) { return std::string(info.param.Name); });
 
 TEST_F(ServerConfigLoading, GivenFileThatIsMissingIsRefused) {

@@ -169,6 +169,16 @@ TEST(ServerRecords, WrongTypesOfDestinationFieldsAreRefusedNamingTheKey) {
     }
 }
 
+TEST(ServerRecords, ANumberOutOfRangeIsRefusedNamingItsField) {
+    std::string body = R"([{"id":1},{"id":2,"destinos_ravok_latitude":1e400}])";
+    std::string error;
+    EXPECT_FALSE(TryReadDestinyAnswer(body, error));
+    EXPECT_EQ(error, "\"[1].destinos_ravok_latitude\": number out of range");
+    EXPECT_FALSE(TryParseDestinyCollection(WrapAnswer(body), error));
+    EXPECT_EQ(error, "\"info[1].destinos_ravok_latitude\": number out of range");
+    EXPECT_TRUE(ParseDestinyCollection(WrapAnswer(body)).Info.empty());
+}
+
 TEST(ServerRecords, ClientFormHasTheServerFieldsInOrder) {
     ClientForm form{"Zoë | Centro", "zoe@example.com", "+55 11", "101", "ABC"};
     EXPECT_EQ(

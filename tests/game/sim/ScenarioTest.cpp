@@ -77,6 +77,9 @@ TEST(ScenarioTest, RefusesTheFirstMistakeNamingItsPlace) {
          "server.url: the event server URL"},
         {R"({"server": {"password": "x"}})", "server.password: unknown key"},
         {R"({"steps": [] )", "not valid JSON"},
+        {R"({"location": {"at": [1e400, 0]}})", "location.at[0]: number out of range"},
+        {R"({"device": {"screen": [1080, 1920], "dpi": -1e400}})",
+         "device.dpi: number out of range"},
         {R"([1, 2])", "expected an object"},
     };
     for (const Refusal& c : cases) {

@@ -1,0 +1,27 @@
+// The limits the game puts on what it takes from the network, in one place, so that every
+// transport (libcurl on the desktop, the browser's fetch) and the picture decoder keep the
+// same ones. Each is a bound on work or memory that a hostile or broken server could
+// otherwise make unbounded.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+
+namespace engine {
+
+struct WebLimits {
+    // Longest a request may take from Send to its end, whatever the server does (a trickle
+    // of bytes included); it then ends as a network error.
+    static constexpr std::chrono::milliseconds REQUEST_DEADLINE{20000};
+    // Largest collection answer (destinations, codes, devices) taken in; a larger one ends as
+    // a network error before any of it is parsed.
+    static constexpr std::size_t MAX_COLLECTION_BYTES = 2u * 1024u * 1024u;
+    // Picture downloads running at the same time; more wait their turn.
+    static constexpr int MAX_PICTURE_DOWNLOADS = 4;
+    // Largest picture decoded from the network or the picture cache, in pixels (16 megapixels);
+    // its sides are also bounded by the device's largest texture.
+    static constexpr std::int64_t MAX_PICTURE_PIXELS = 16 * 1024 * 1024;
+};
+
+}  // namespace engine
