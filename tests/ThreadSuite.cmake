@@ -6,6 +6,7 @@ set(thread_dir ${CMAKE_SOURCE_DIR}/tests)
 add_executable(thread_tests
   ${thread_dir}/support/TestWorld.cpp
   ${thread_dir}/support/LogCapture.cpp
+  ${thread_dir}/support/engine_only/EngineNewRun.cpp
   ${thread_dir}/engine/net/WebRequestTest.cpp
   ${thread_dir}/engine/net/FileUrlTest.cpp
   ${thread_dir}/engine/render/PictureDecoderTest.cpp

@@ -1,13 +1,13 @@
 #include "support/TestWorld.h"
 
 #include "engine/core/Services.h"
-#include "game/app/RunReset.h"
+#include "support/NewRun.h"
 
 namespace testing_support {
 
 // Each test is a first run of the game: nothing an earlier test left in memory carries over.
 TestWorld::TestWorld() {
-    game::ResetRun();
+    BeginNewRun();
     engine = std::make_unique<engine::Engine>();
 }
 
@@ -32,7 +32,7 @@ void TestWorld::StepSeconds(double seconds) { engine->Advance(seconds, STEP); }
 
 void TestWorld::RestartEngine() {
     engine.reset();
-    game::ResetRun();
+    BeginNewRun();
     engine = std::make_unique<engine::Engine>();
 }
 
