@@ -19,6 +19,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/UiRaycaster.h"
 #include "engine/ui/UiRect.h"
+#include "game/capture/ShootingController.h"
 #include "game/hunt/HuntScene.h"
 #include "shell/sim/Scenario.h"
 #include "shell/sim/Step.h"
@@ -185,9 +186,15 @@ std::unique_ptr<Step> ParseTap(const Field& step, const Field& value, const Scen
     return Make([name, what](Driver& driver) { TapControl(driver, name, what); });
 }
 
+// True once the running match has ended, or when no match runs.
+bool MatchOver() {
+    const game::ShootingController* match = game::ShootingController::Instance.Get();
+    return !match || match->IsGameOver();
+}
+
 // Presses of the capture arena's shot button, each tap starting `interval` game seconds after
 // the one before (a tap itself takes two frames). A match can end before the last press: once
-// the arena has gone, the presses left are dropped.
+// it is over (the arena then fades out and goes), the presses left are dropped.
 std::unique_ptr<Step> ParseShoot(const Field& step, const Field& value, const ScenarioContext&) {
     step.ExpectObject({"shoot"});
     value.ExpectObject({"times", "interval"});
@@ -197,7 +204,7 @@ std::unique_ptr<Step> ParseShoot(const Field& step, const Field& value, const Sc
     std::string what = step.Json().dump();
     return Make([times, interval, what](Driver& driver) {
         for (long long i = 0; i < times; ++i) {
-            if (i > 0 && !driver.FindObject("ShotButton")) break;
+            if (i > 0 && (!driver.FindObject("ShotButton") || MatchOver())) break;
             TapControl(driver, "ShotButton", what);
             double rest = interval - 2 * driver.FrameSeconds();
             if (i + 1 < times && rest > 1e-9) RunSeconds(driver, rest);

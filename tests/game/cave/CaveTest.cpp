@@ -133,11 +133,15 @@ TEST_F(CaveTest, AFoundTargetsSceneShowsInItsOwnQuarterOfTheViewUntilLost) {
     const struct {
         const char* Target;
         size_t Quarter;
-    } targets[] = {
-        {"RavokTarget", 0}, {"ComputerTarget", 1}, {"GarageTarget", 2}, {"UniformTarget", 3}};
+        double Settle;  // seconds until its scene is in view: the hero swings in and lands at 2 s
+    } targets[] = {{"RavokTarget", 0, 2.5},
+                   {"ComputerTarget", 1, 0},
+                   {"GarageTarget", 2, 0},
+                   {"UniformTarget", 3, 0}};
     for (const auto& target : targets) {
         SCOPED_TRACE(target.Target);
         Report(target.Target, Status::TRACKED);
+        StepSeconds(target.Settle);
         const std::vector<int> shown = changes(draw());
         EXPECT_GT(shown[target.Quarter], 90 * 160 / 4 / 10);
         EXPECT_EQ(std::max_element(shown.begin(), shown.end()) - shown.begin(),
