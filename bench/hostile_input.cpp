@@ -30,6 +30,8 @@ namespace {
 std::atomic<std::size_t> largestAllocation{0};
 }
 
+// Counting replacement of the global allocator; malloc and free are its matching pair.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     for (std::size_t seen = largestAllocation; size > seen;)
         if (largestAllocation.compare_exchange_weak(seen, size)) break;
