@@ -55,8 +55,7 @@ void RefuseHostilePicture(benchmark::State& state, std::vector<uint8_t> bytes) {
     state.counters["largest_allocation_bytes"] = static_cast<double>(largest);
     state.counters["file_bytes"] = static_cast<double>(bytes.size());
 }
-BENCHMARK_CAPTURE(RefuseHostilePicture, png_32768x32768,
-                  testing_support::ClaimedPng(32768, 32768));
+BENCHMARK_CAPTURE(RefuseHostilePicture, png_32768x32768, testing_support::ClaimedPng(32768, 32768));
 BENCHMARK_CAPTURE(RefuseHostilePicture, jpeg_65500x37000,
                   testing_support::ClaimedJpeg(65500, 37000));
 BENCHMARK_CAPTURE(RefuseHostilePicture, gif_65535x65535, testing_support::ClaimedGif());

@@ -22,8 +22,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/DeviceInfo.h"
-#include "engine/render/Texture.h"
 #include "engine/render/OffscreenScreen.h"
+#include "engine/render/Texture.h"
 #include "shell/sim/Player.h"
 #include "shell/sim/Scenario.h"
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/platform/DeviceInfo.h"
-#include "engine/render/Texture.h"
 #include "engine/render/OffscreenScreen.h"
+#include "engine/render/Texture.h"
 #include "shell/sim/Player.h"
 #include "shell/sim/Scenario.h"
 

@@ -45,7 +45,6 @@ constexpr std::array<glm::vec3, 4> AR_TARGET_PLACES{{
 constexpr glm::vec3 HAND_POSITION{0.3f, -0.3f, 0.8f};
 constexpr glm::vec3 SHOT_START_POSITION{0.0f, 0.0f, 0.5f};
 
-
 engine::AudioSource& AddSound(engine::GameObject& object, const std::string& clip, float length) {
     auto& source = object.AddComponent<engine::AudioSource>();
     source.SetClip({clip, length});
@@ -94,12 +93,11 @@ Target& BuildTarget(engine::GameObject& parent, const std::string& name, bool ar
     using engine::Ease;
     const glm::vec3 full(2 * TARGET_RADIUS);
     const glm::vec3 struck(0.2f * 2 * TARGET_RADIUS);
-    animator.AddScaleKeys("Idle", object, {{0, full},
-                                           {0.5f, full * 1.08f, Ease::IN_OUT},
-                                           {1.0f, full, Ease::IN_OUT}});
-    animator.AddScaleKeys("Hit", object, {{0, full},
-                                          {0.06f, full * 1.25f, Ease::OUT},
-                                          {0.3f, struck, Ease::IN}});
+    animator.AddScaleKeys(
+        "Idle", object,
+        {{0, full}, {0.5f, full * 1.08f, Ease::IN_OUT}, {1.0f, full, Ease::IN_OUT}});
+    animator.AddScaleKeys("Hit", object,
+                          {{0, full}, {0.06f, full * 1.25f, Ease::OUT}, {0.3f, struck, Ease::IN}});
     animator.AddScaleKeys("Increase", object, {{0, struck}, {0.4f, full, Ease::BACK}});
     // In AR the target animates only while it reacts to a hit.
     if (ar) animator.SetEnabled(false);
@@ -168,9 +166,8 @@ void BuildShield(engine::GameObject& shield) {
             spin.AddState({.Name = "Spin", .Length = 0.3f, .Loop = true});
             spin.AddTransition(engine::Animator::ANY_STATE, "Rotate", "Spin");
             // The disc turns over and over as it flies.
-            spin.AddRotationKeys("Spin", body, {{0, {20, 0, 0}},
-                                                {0.15f, {20, 180, 0}},
-                                                {0.3f, {20, 360, 0}}});
+            spin.AddRotationKeys("Spin", body,
+                                 {{0, {20, 0, 0}}, {0.15f, {20, 180, 0}}, {0.3f, {20, 360, 0}}});
         }};
     effect.HitShootingEffect = {
         "ShieldImpact", [](engine::GameObject& impact) {
@@ -237,12 +234,14 @@ engine::GameObject& BuildHud(engine::Scene& scene, ShootingController& match, bo
     // The clock beats once a second in the last seconds, faster as the match runs out (the
     // match sets "Speed"; 0 holds it).
     pulse.AddState({.Name = "Pulse", .Length = 1.0f, .Loop = true, .SpeedFloat = "Speed"});
-    pulse.AddScaleKeys("Pulse", time.Owner(), {{0, {1, 1, 1}},
-                                               {0.15f, {1.25f, 1.25f, 1}, engine::Ease::OUT},
-                                               {0.6f, {1, 1, 1}, engine::Ease::IN_OUT}});
-    pulse.AddColorKeys("Pulse", time.Owner(), {{0, LABEL_WHITE},
-                                               {0.15f, {1.0f, 0.35f, 0.3f, 1}, engine::Ease::OUT},
-                                               {0.6f, LABEL_WHITE, engine::Ease::IN_OUT}});
+    pulse.AddScaleKeys("Pulse", time.Owner(),
+                       {{0, {1, 1, 1}},
+                        {0.15f, {1.25f, 1.25f, 1}, engine::Ease::OUT},
+                        {0.6f, {1, 1, 1}, engine::Ease::IN_OUT}});
+    pulse.AddColorKeys("Pulse", time.Owner(),
+                       {{0, LABEL_WHITE},
+                        {0.15f, {1.0f, 0.35f, 0.3f, 1}, engine::Ease::OUT},
+                        {0.6f, LABEL_WHITE, engine::Ease::IN_OUT}});
     match.CountdownAnimator = &pulse;
 
     engine::GameObject& bar = Place(canvas.AddChild("ProgressBar"), 60, 310, 960, 50);

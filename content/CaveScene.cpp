@@ -210,35 +210,40 @@ void BuildRavokScene(engine::GameObject& target) {
     animator.AddPositionKeys("Waiting", hero, {{0, high}});
     animator.AddScaleKeys("Waiting", hero, {{0, full}});
     animator.AddRotationKeys("Waiting", hero, {{0, {0, 0, -30}}});
-    animator.AddPositionKeys("Leap", hero, {{0, high},
-                                            {1.0f, {-0.5f, 1.4f, 0.2f}, Ease::IN},
-                                            {1.6f, {0.1f, 0.6f, 0}, Ease::LINEAR},
-                                            {2.0f, {}, Ease::OUT}});
-    animator.AddRotationKeys("Leap", hero, {{0, {0, 0, -30}},
-                                            {1.0f, {0, 0, -10}, Ease::IN_OUT},
-                                            {1.6f, {0, 0, 15}, Ease::LINEAR},
-                                            {2.0f, {}, Ease::OUT}});
-    animator.AddScaleKeys("Leap", hero, {{0, full},
-                                         {2.0f, full},
-                                         {2.12f, {1.12f, 0.84f, 1.12f}, Ease::OUT},
-                                         {2.5f, full, Ease::BACK}});
+    animator.AddPositionKeys("Leap", hero,
+                             {{0, high},
+                              {1.0f, {-0.5f, 1.4f, 0.2f}, Ease::IN},
+                              {1.6f, {0.1f, 0.6f, 0}, Ease::LINEAR},
+                              {2.0f, {}, Ease::OUT}});
+    animator.AddRotationKeys("Leap", hero,
+                             {{0, {0, 0, -30}},
+                              {1.0f, {0, 0, -10}, Ease::IN_OUT},
+                              {1.6f, {0, 0, 15}, Ease::LINEAR},
+                              {2.0f, {}, Ease::OUT}});
+    animator.AddScaleKeys("Leap", hero,
+                          {{0, full},
+                           {2.0f, full},
+                           {2.12f, {1.12f, 0.84f, 1.12f}, Ease::OUT},
+                           {2.5f, full, Ease::BACK}});
     animator.AddPositionKeys("Story", hero, {{0, {}}});
     animator.AddRotationKeys("Story", hero, {{0, {}}});
-    animator.AddScaleKeys("Story", hero, {{0, full},
-                                          {1.5f, {1.02f, 1.03f, 1.02f}, Ease::IN_OUT},
-                                          {3.0f, full, Ease::IN_OUT},
-                                          {4.5f, {1.02f, 1.03f, 1.02f}, Ease::IN_OUT},
-                                          {6.0f, full, Ease::IN_OUT},
-                                          {7.5f, {1.02f, 1.03f, 1.02f}, Ease::IN_OUT},
-                                          {9.0f, full, Ease::IN_OUT},
-                                          {10.5f, {1.02f, 1.03f, 1.02f}, Ease::IN_OUT},
-                                          {12.0f, full, Ease::IN_OUT}});
+    animator.AddScaleKeys("Story", hero,
+                          {{0, full},
+                           {1.5f, {1.02f, 1.03f, 1.02f}, Ease::IN_OUT},
+                           {3.0f, full, Ease::IN_OUT},
+                           {4.5f, {1.02f, 1.03f, 1.02f}, Ease::IN_OUT},
+                           {6.0f, full, Ease::IN_OUT},
+                           {7.5f, {1.02f, 1.03f, 1.02f}, Ease::IN_OUT},
+                           {9.0f, full, Ease::IN_OUT},
+                           {10.5f, {1.02f, 1.03f, 1.02f}, Ease::IN_OUT},
+                           {12.0f, full, Ease::IN_OUT}});
     animator.AddPositionKeys("Pose", hero, {{0, {}}});
     animator.AddScaleKeys("Pose", hero, {{0, full}});
-    animator.AddRotationKeys("Pose", hero, {{0, {}},
-                                            {0.75f, {0, 12, 0}, Ease::IN_OUT},
-                                            {2.25f, {0, -12, 0}, Ease::IN_OUT},
-                                            {3.0f, {}, Ease::IN_OUT}});
+    animator.AddRotationKeys("Pose", hero,
+                             {{0, {}},
+                              {0.75f, {0, 12, 0}, Ease::IN_OUT},
+                              {2.25f, {0, -12, 0}, Ease::IN_OUT},
+                              {3.0f, {}, Ease::IN_OUT}});
     target.AddComponent<RavokController>().AnimatorController = &animator;
 }
 
@@ -275,15 +280,16 @@ void BuildComputerScene(engine::GameObject& target) {
         flicker.AddState({.Name = "Flicker", .Length = FLICKER_SECONDS, .Loop = true});
         const engine::Color dim = Shade(SCREEN_GLOW, 0.55f);
         const engine::Color bright{0.55f, 0.92f, 1.0f, 1.0f};
-        flicker.AddColorKeys("Flicker", *screen, {{0, SCREEN_GLOW},
-                                                  {1.1f, SCREEN_GLOW, Ease::STEP},
-                                                  {1.15f, dim, Ease::STEP},
-                                                  {1.2f, bright, Ease::STEP},
-                                                  {1.3f, SCREEN_GLOW, Ease::STEP},
-                                                  {2.4f, Shade(SCREEN_GLOW, 0.85f), Ease::IN_OUT},
-                                                  {2.45f, dim, Ease::STEP},
-                                                  {2.6f, SCREEN_GLOW, Ease::OUT},
-                                                  {FLICKER_SECONDS, SCREEN_GLOW}});
+        flicker.AddColorKeys("Flicker", *screen,
+                             {{0, SCREEN_GLOW},
+                              {1.1f, SCREEN_GLOW, Ease::STEP},
+                              {1.15f, dim, Ease::STEP},
+                              {1.2f, bright, Ease::STEP},
+                              {1.3f, SCREEN_GLOW, Ease::STEP},
+                              {2.4f, Shade(SCREEN_GLOW, 0.85f), Ease::IN_OUT},
+                              {2.45f, dim, Ease::STEP},
+                              {2.6f, SCREEN_GLOW, Ease::OUT},
+                              {FLICKER_SECONDS, SCREEN_GLOW}});
     }
 
     auto& controller = target.AddComponent<ComputerController>();
@@ -362,14 +368,16 @@ void BuildGarageScene(engine::GameObject& target) {
     vehicle.AddPositionKeys("Parked", car, {{0, sunk}});
     vehicle.AddPositionKeys("Waiting", car, {{0, sunk}, {0.3f, sunk}, {4.0f, {}, Ease::IN_OUT}});
     // It rocks back as the engine starts, then pulls away, faster and faster.
-    vehicle.AddPositionKeys("DrivingOut", car, {{0, {}},
-                                                {0.6f, {-0.05f, 0, 0}, Ease::OUT},
-                                                {1.2f, {}, Ease::IN_OUT},
-                                                {6.0f, gone, Ease::IN}});
-    vehicle.AddRotationKeys("DrivingOut", car, {{0, {}},
-                                                {0.6f, {0, 0, -3}, Ease::OUT},
-                                                {1.2f, {0, 0, 2}, Ease::IN_OUT},
-                                                {2.0f, {}, Ease::OUT}});
+    vehicle.AddPositionKeys("DrivingOut", car,
+                            {{0, {}},
+                             {0.6f, {-0.05f, 0, 0}, Ease::OUT},
+                             {1.2f, {}, Ease::IN_OUT},
+                             {6.0f, gone, Ease::IN}});
+    vehicle.AddRotationKeys("DrivingOut", car,
+                            {{0, {}},
+                             {0.6f, {0, 0, -3}, Ease::OUT},
+                             {1.2f, {0, 0, 2}, Ease::IN_OUT},
+                             {2.0f, {}, Ease::OUT}});
     vehicle.AddPositionKeys("Out", car, {{0, gone}});
 
     auto& controller = target.AddComponent<GarageController>();

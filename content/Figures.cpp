@@ -81,9 +81,8 @@ std::string FigurePath(const std::string& id) { return "Sprites/1x/Figures/figur
 
 engine::GameObject& BuildFigure(engine::GameObject& parent, const std::string& id) {
     // The picture is centred on its object: lift it so that the feet stand at -FIGURE_FEET.
-    engine::SpriteRenderer& picture = AddPicture(parent, "Figure", FigurePath(id),
-                                                 {0, FIGURE_HEIGHT / 2 - FIGURE_FEET, 0},
-                                                 FIGURE_HEIGHT);
+    engine::SpriteRenderer& picture = AddPicture(
+        parent, "Figure", FigurePath(id), {0, FIGURE_HEIGHT / 2 - FIGURE_FEET, 0}, FIGURE_HEIGHT);
     return picture.Owner();
 }
 

@@ -100,7 +100,8 @@ engine::Animator& BuildAllHeroesMessage(engine::GameObject& canvas) {
     // It swells in from nothing with a little overshoot and shrinks away.
     const glm::vec3 full{1, 1, 1};
     const glm::vec3 none{0.01f, 0.01f, 1};
-    animator.AddScaleKeys("Showing", panel, {{0, none}, {BANNER_SECONDS, full, engine::Ease::BACK}});
+    animator.AddScaleKeys("Showing", panel,
+                          {{0, none}, {BANNER_SECONDS, full, engine::Ease::BACK}});
     animator.AddScaleKeys("Shown", panel, {{0, full}});
     animator.AddScaleKeys("Hiding", panel, {{0, full}, {BANNER_SECONDS, none, engine::Ease::IN}});
     return animator;
@@ -131,12 +132,14 @@ void BuildHuntScene(engine::Scene& scene) {
     breath.AddState({.Name = "Breathe", .Length = RADAR_BREATH_SECONDS, .Loop = true});
     const glm::vec3 wide{RADAR_DIAMETER, RADAR_DIAMETER, 1};
     const glm::vec3 narrow{RADAR_DIAMETER * 0.92f, RADAR_DIAMETER * 0.92f, 1};
-    breath.AddScaleKeys("Breathe", circle, {{0, narrow},
-                                            {RADAR_BREATH_SECONDS * 0.5f, wide, Ease::IN_OUT},
-                                            {RADAR_BREATH_SECONDS, narrow, Ease::IN_OUT}});
-    breath.AddAlphaKeys("Breathe", circle, {{0, 1},
-                                            {RADAR_BREATH_SECONDS * 0.5f, 0.7f, Ease::IN_OUT},
-                                            {RADAR_BREATH_SECONDS, 1, Ease::IN_OUT}});
+    breath.AddScaleKeys("Breathe", circle,
+                        {{0, narrow},
+                         {RADAR_BREATH_SECONDS * 0.5f, wide, Ease::IN_OUT},
+                         {RADAR_BREATH_SECONDS, narrow, Ease::IN_OUT}});
+    breath.AddAlphaKeys("Breathe", circle,
+                        {{0, 1},
+                         {RADAR_BREATH_SECONDS * 0.5f, 0.7f, Ease::IN_OUT},
+                         {RADAR_BREATH_SECONDS, 1, Ease::IN_OUT}});
     engine::GameObject& user = scene.CreateObject("UserIcon");
     user.GetTransform().SetPosition({0, 0, -0.5f});
     user.GetTransform().SetLocalScale({USER_ICON_SIZE, USER_ICON_SIZE, 1});
@@ -147,9 +150,10 @@ void BuildHuntScene(engine::Scene& scene) {
     pulse.AddState({.Name = "Pulse", .Length = USER_PULSE_SECONDS, .Loop = true});
     const glm::vec3 rest{USER_ICON_SIZE, USER_ICON_SIZE, 1};
     const glm::vec3 swell{USER_ICON_SIZE * 1.08f, USER_ICON_SIZE * 1.08f, 1};
-    pulse.AddScaleKeys("Pulse", user, {{0, rest},
-                                       {USER_PULSE_SECONDS * 0.3f, swell, Ease::OUT},
-                                       {USER_PULSE_SECONDS * 0.7f, rest, Ease::IN_OUT}});
+    pulse.AddScaleKeys("Pulse", user,
+                       {{0, rest},
+                        {USER_PULSE_SECONDS * 0.3f, swell, Ease::OUT},
+                        {USER_PULSE_SECONDS * 0.7f, rest, Ease::IN_OUT}});
 
     engine::GameObject& canvas = scene.CreateObject("HuntCanvas");
     canvas.AddComponent<engine::Canvas>();

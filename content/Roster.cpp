@@ -86,55 +86,63 @@ engine::Animator& BuildVillainBody(engine::GameObject& body, engine::Animator& g
     constexpr glm::vec3 UPRIGHT{0, 0, 0};
     constexpr glm::vec3 FULL{1, 1, 1};
     // Idles: bobbing on its toes, swaying from side to side, breathing in and out.
-    animator.AddPositionKeys("Idle1", body, {{0, REST},
-                                             {1.0f, {0, 0.08f, 0}, Ease::IN_OUT},
-                                             {2.0f, REST, Ease::IN_OUT}});
+    animator.AddPositionKeys(
+        "Idle1", body,
+        {{0, REST}, {1.0f, {0, 0.08f, 0}, Ease::IN_OUT}, {2.0f, REST, Ease::IN_OUT}});
     animator.AddRotationKeys("Idle1", body, {{0, UPRIGHT}});
     animator.AddScaleKeys("Idle1", body, {{0, FULL}});
     animator.AddPositionKeys("Idle2", body, {{0, REST}});
-    animator.AddRotationKeys("Idle2", body, {{0, UPRIGHT},
-                                             {0.6f, {0, 0, 5}, Ease::IN_OUT},
-                                             {1.8f, {0, 0, -5}, Ease::IN_OUT},
-                                             {2.4f, UPRIGHT, Ease::IN_OUT}});
+    animator.AddRotationKeys("Idle2", body,
+                             {{0, UPRIGHT},
+                              {0.6f, {0, 0, 5}, Ease::IN_OUT},
+                              {1.8f, {0, 0, -5}, Ease::IN_OUT},
+                              {2.4f, UPRIGHT, Ease::IN_OUT}});
     animator.AddScaleKeys("Idle2", body, {{0, FULL}});
     animator.AddPositionKeys("Idle3", body, {{0, REST}});
     animator.AddRotationKeys("Idle3", body, {{0, UPRIGHT}});
-    animator.AddScaleKeys("Idle3", body, {{0, FULL},
-                                          {0.9f, {1.04f, 1.03f, 1.04f}, Ease::IN_OUT},
-                                          {1.8f, FULL, Ease::IN_OUT}});
+    animator.AddScaleKeys(
+        "Idle3", body,
+        {{0, FULL}, {0.9f, {1.04f, 1.03f, 1.04f}, Ease::IN_OUT}, {1.8f, FULL, Ease::IN_OUT}});
     // Hit: knocked back and doubled over, then it shakes it off.
-    animator.AddPositionKeys("Hit", body, {{0, REST},
-                                           {HIT_PEAK_SECONDS, {0, -0.05f, 0.35f}, Ease::OUT},
-                                           {0.8f, REST, Ease::IN_OUT}});
-    animator.AddRotationKeys("Hit", body, {{0, UPRIGHT},
-                                           {HIT_PEAK_SECONDS, {-HIT_TILT_DEGREES, 0, 6}, Ease::OUT},
-                                           {0.45f, {-6, 0, -4}, Ease::IN_OUT},
-                                           {0.8f, UPRIGHT, Ease::IN_OUT}});
-    animator.AddScaleKeys("Hit", body, {{0, FULL},
-                                        {HIT_PEAK_SECONDS, {1.08f, 0.9f, 1.08f}, Ease::OUT},
-                                        {0.8f, FULL, Ease::IN_OUT}});
+    animator.AddPositionKeys(
+        "Hit", body,
+        {{0, REST}, {HIT_PEAK_SECONDS, {0, -0.05f, 0.35f}, Ease::OUT}, {0.8f, REST, Ease::IN_OUT}});
+    animator.AddRotationKeys("Hit", body,
+                             {{0, UPRIGHT},
+                              {HIT_PEAK_SECONDS, {-HIT_TILT_DEGREES, 0, 6}, Ease::OUT},
+                              {0.45f, {-6, 0, -4}, Ease::IN_OUT},
+                              {0.8f, UPRIGHT, Ease::IN_OUT}});
+    animator.AddScaleKeys("Hit", body,
+                          {{0, FULL},
+                           {HIT_PEAK_SECONDS, {1.08f, 0.9f, 1.08f}, Ease::OUT},
+                           {0.8f, FULL, Ease::IN_OUT}});
     // Win: two hops of glee before it breaks out.
-    animator.AddPositionKeys("Win", body, {{0, REST},
-                                           {0.25f, {0, 0.45f, 0}, Ease::OUT},
-                                           {0.5f, REST, Ease::IN},
-                                           {0.75f, {0, 0.45f, 0}, Ease::OUT},
-                                           {1.0f, REST, Ease::IN}});
-    animator.AddRotationKeys("Win", body, {{0, UPRIGHT},
-                                           {0.25f, {0, 0, 8}, Ease::OUT},
-                                           {0.75f, {0, 0, -8}, Ease::IN_OUT},
-                                           {1.0f, UPRIGHT, Ease::IN}});
+    animator.AddPositionKeys("Win", body,
+                             {{0, REST},
+                              {0.25f, {0, 0.45f, 0}, Ease::OUT},
+                              {0.5f, REST, Ease::IN},
+                              {0.75f, {0, 0.45f, 0}, Ease::OUT},
+                              {1.0f, REST, Ease::IN}});
+    animator.AddRotationKeys("Win", body,
+                             {{0, UPRIGHT},
+                              {0.25f, {0, 0, 8}, Ease::OUT},
+                              {0.75f, {0, 0, -8}, Ease::IN_OUT},
+                              {1.0f, UPRIGHT, Ease::IN}});
     animator.AddScaleKeys("Win", body, {{0, FULL}});
     // Lose: it sags and keels over onto the cage floor.
-    animator.AddPositionKeys("Lose", body, {{0, REST},
-                                            {0.4f, {0, -0.1f, 0}, Ease::OUT},
-                                            {1.2f, {0.25f, -0.75f, 0}, Ease::IN},
-                                            {1.5f, {0.3f, -0.7f, 0}, Ease::OUT}});
-    animator.AddRotationKeys("Lose", body, {{0, UPRIGHT},
-                                            {0.4f, {0, 0, 8}, Ease::OUT},
-                                            {1.2f, {0, 0, -LOSE_FALL_DEGREES}, Ease::IN},
-                                            {1.5f, {0, 0, -LOSE_FALL_DEGREES + 6}, Ease::OUT}});
-    animator.AddScaleKeys("Lose", body, {{0, FULL}, {0.4f, {1.05f, 0.9f, 1.05f}, Ease::OUT},
-                                         {1.5f, FULL, Ease::IN_OUT}});
+    animator.AddPositionKeys("Lose", body,
+                             {{0, REST},
+                              {0.4f, {0, -0.1f, 0}, Ease::OUT},
+                              {1.2f, {0.25f, -0.75f, 0}, Ease::IN},
+                              {1.5f, {0.3f, -0.7f, 0}, Ease::OUT}});
+    animator.AddRotationKeys("Lose", body,
+                             {{0, UPRIGHT},
+                              {0.4f, {0, 0, 8}, Ease::OUT},
+                              {1.2f, {0, 0, -LOSE_FALL_DEGREES}, Ease::IN},
+                              {1.5f, {0, 0, -LOSE_FALL_DEGREES + 6}, Ease::OUT}});
+    animator.AddScaleKeys(
+        "Lose", body,
+        {{0, FULL}, {0.4f, {1.05f, 0.9f, 1.05f}, Ease::OUT}, {1.5f, FULL, Ease::IN_OUT}});
     auto& escape = body.AddComponent<EnemyWinsAnimEvent>();
     escape.ParentAnimator = &group;
     animator.AddEvent("Win", 1.2f, escape, "EnemeyEscape");
@@ -173,23 +181,26 @@ engine::Animator& BuildCage(engine::GameObject& cage) {
     animator.AddTransition(engine::Animator::ANY_STATE, "Idle", "Idle");
     animator.AddTransition(engine::Animator::ANY_STATE, "Down", "Down");
     const glm::vec3 up{0, CAGE_LIFT, 0};
-    animator.AddPositionKeys("Idle", cage, {{0, up},
-                                            {CAGE_SWAY_SECONDS * 0.5f, up + glm::vec3(0, 0.06f, 0),
-                                             Ease::IN_OUT},
-                                            {CAGE_SWAY_SECONDS, up, Ease::IN_OUT}});
-    animator.AddRotationKeys("Idle", cage, {{0, {0, 0, -1.5f}},
-                                            {CAGE_SWAY_SECONDS * 0.5f, {0, 0, 1.5f}, Ease::IN_OUT},
-                                            {CAGE_SWAY_SECONDS, {0, 0, -1.5f}, Ease::IN_OUT}});
+    animator.AddPositionKeys("Idle", cage,
+                             {{0, up},
+                              {CAGE_SWAY_SECONDS * 0.5f, up + glm::vec3(0, 0.06f, 0), Ease::IN_OUT},
+                              {CAGE_SWAY_SECONDS, up, Ease::IN_OUT}});
+    animator.AddRotationKeys("Idle", cage,
+                             {{0, {0, 0, -1.5f}},
+                              {CAGE_SWAY_SECONDS * 0.5f, {0, 0, 1.5f}, Ease::IN_OUT},
+                              {CAGE_SWAY_SECONDS, {0, 0, -1.5f}, Ease::IN_OUT}});
     // A fall, a hard landing that rattles it and a small bounce.
-    animator.AddPositionKeys("Down", cage, {{0, up},
-                                            {CAGE_DROP_SECONDS, {}, Ease::IN},
-                                            {0.5f, {0, 0.08f, 0}, Ease::OUT},
-                                            {0.65f, {}, Ease::IN}});
-    animator.AddRotationKeys("Down", cage, {{0, {}},
-                                            {CAGE_DROP_SECONDS, {}},
-                                            {0.45f, {0, 0, 2.5f}, Ease::OUT},
-                                            {0.6f, {0, 0, -1.5f}, Ease::IN_OUT},
-                                            {0.8f, {}, Ease::IN_OUT}});
+    animator.AddPositionKeys("Down", cage,
+                             {{0, up},
+                              {CAGE_DROP_SECONDS, {}, Ease::IN},
+                              {0.5f, {0, 0.08f, 0}, Ease::OUT},
+                              {0.65f, {}, Ease::IN}});
+    animator.AddRotationKeys("Down", cage,
+                             {{0, {}},
+                              {CAGE_DROP_SECONDS, {}},
+                              {0.45f, {0, 0, 2.5f}, Ease::OUT},
+                              {0.6f, {0, 0, -1.5f}, Ease::IN_OUT},
+                              {0.8f, {}, Ease::IN_OUT}});
     return animator;
 }
 
@@ -267,18 +278,19 @@ void BuildHeroArms(engine::GameObject& parent, Character& character,
     using engine::Ease;
     engine::GameObject& look = root.AddChild("ArmsMotion");
     BuildArmsLook(look, CharacterColour(character.ID));
-    animator.AddPositionKeys("Idle", look, {{0, {}},
-                                            {0.5f, {0, 0.015f, 0}, Ease::IN_OUT},
-                                            {1.0f, {}, Ease::IN_OUT}});
+    animator.AddPositionKeys(
+        "Idle", look, {{0, {}}, {0.5f, {0, 0.015f, 0}, Ease::IN_OUT}, {1.0f, {}, Ease::IN_OUT}});
     animator.AddRotationKeys("Idle", look, {{0, {}}});
-    animator.AddPositionKeys("Attack", look, {{0, {}},
-                                              {0.12f, {0, -0.04f, -0.08f}, Ease::OUT},
-                                              {0.25f, {0, 0.05f, 0.12f}, Ease::IN},
-                                              {0.6f, {}, Ease::OUT}});
-    animator.AddRotationKeys("Attack", look, {{0, {}},
-                                              {0.12f, {10, 0, 0}, Ease::OUT},
-                                              {0.25f, {-14, 0, 0}, Ease::IN},
-                                              {0.6f, {}, Ease::OUT}});
+    animator.AddPositionKeys("Attack", look,
+                             {{0, {}},
+                              {0.12f, {0, -0.04f, -0.08f}, Ease::OUT},
+                              {0.25f, {0, 0.05f, 0.12f}, Ease::IN},
+                              {0.6f, {}, Ease::OUT}});
+    animator.AddRotationKeys("Attack", look,
+                             {{0, {}},
+                              {0.12f, {10, 0, 0}, Ease::OUT},
+                              {0.25f, {-14, 0, 0}, Ease::IN},
+                              {0.6f, {}, Ease::OUT}});
     animator.AddPositionKeys("Hidden", look, {{0, {}}, {0.4f, {0, -0.5f, 0}, Ease::IN}});
     root.SetActive(false);
 }
@@ -313,15 +325,15 @@ CharacterScreenItem& BuildHuntIcon(engine::GameObject& parent, Character& charac
     animator.AddRotationKeys("Still", icon, {{0, {}}});
     animator.AddScaleKeys("Still", icon, {{0, size}});
     animator.AddColorKeys("Still", icon, {{0, BRIGHT}});
-    animator.AddRotationKeys("Shake", icon, {{0, {}},
-                                             {0.1f, {0, 0, ROCK}, Ease::OUT},
-                                             {0.25f, {0, 0, -ROCK}, Ease::IN_OUT},
-                                             {0.4f, {0, 0, ROCK * 0.6f}, Ease::IN_OUT},
-                                             {0.52f, {0, 0, -ROCK * 0.3f}, Ease::IN_OUT},
-                                             {0.6f, {}, Ease::IN}});
-    animator.AddScaleKeys("Shake", icon, {{0, size},
-                                          {0.15f, bigger, Ease::OUT},
-                                          {0.6f, size, Ease::IN_OUT}});
+    animator.AddRotationKeys("Shake", icon,
+                             {{0, {}},
+                              {0.1f, {0, 0, ROCK}, Ease::OUT},
+                              {0.25f, {0, 0, -ROCK}, Ease::IN_OUT},
+                              {0.4f, {0, 0, ROCK * 0.6f}, Ease::IN_OUT},
+                              {0.52f, {0, 0, -ROCK * 0.3f}, Ease::IN_OUT},
+                              {0.6f, {}, Ease::IN}});
+    animator.AddScaleKeys("Shake", icon,
+                          {{0, size}, {0.15f, bigger, Ease::OUT}, {0.6f, size, Ease::IN_OUT}});
     animator.AddColorKeys("Shake", icon, {{0, BRIGHT}});
     animator.AddRotationKeys("Broken", icon, {{0, {0, 0, 90}}});
     animator.AddScaleKeys("Broken", icon, {{0, size}});

@@ -46,8 +46,10 @@ glm::vec4 Sample(const std::vector<Key<glm::vec4>>& keys, float time) {
 // Sets the tint of everything on the object that draws with one; alpha only, or all of it.
 void Tint(GameObject& target, const glm::vec4& value, bool alphaOnly) {
     auto tinted = [&](Color color) {
-        if (!alphaOnly) color = {value.r, value.g, value.b, value.a};
-        else color.A = value.x;
+        if (!alphaOnly)
+            color = {value.r, value.g, value.b, value.a};
+        else
+            color.A = value.x;
         return color;
     };
     for (Graphic* graphic : target.GetComponents<Graphic>())

@@ -1,10 +1,9 @@
 #include "engine/anim/ParticleSystem.h"
 
-#include <cmath>
-#include <limits>
-
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/constants.hpp>
+#include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -91,8 +90,8 @@ void ParticleSystem::Emit(int count) {
         const float radius = ShapeRadius * std::sqrt(unit(random));
         const float angle = glm::two_pi<float>() * unit(random);
         const glm::vec3 offset{radius * std::cos(angle), 0.0f, radius * std::sin(angle)};
-        particles.push_back({origin + turn * offset, turn * direction * StartSpeed, 0.0f,
-                             StartLifetime});
+        particles.push_back(
+            {origin + turn * offset, turn * direction * StartSpeed, 0.0f, StartLifetime});
     }
 }
 
@@ -118,8 +117,8 @@ void ParticleSystem::Update() {
 }
 
 Color ParticleSystem::ColorOf(const Particle& particle) const {
-    const float t = particle.Lifetime > 0 ? std::clamp(particle.Age / particle.Lifetime, 0.0f, 1.0f)
-                                          : 1.0f;
+    const float t =
+        particle.Lifetime > 0 ? std::clamp(particle.Age / particle.Lifetime, 0.0f, 1.0f) : 1.0f;
     return {StartColor.R + (EndColor.R - StartColor.R) * t,
             StartColor.G + (EndColor.G - StartColor.G) * t,
             StartColor.B + (EndColor.B - StartColor.B) * t,
@@ -127,8 +126,8 @@ Color ParticleSystem::ColorOf(const Particle& particle) const {
 }
 
 float ParticleSystem::SizeOf(const Particle& particle) const {
-    const float t = particle.Lifetime > 0 ? std::clamp(particle.Age / particle.Lifetime, 0.0f, 1.0f)
-                                          : 1.0f;
+    const float t =
+        particle.Lifetime > 0 ? std::clamp(particle.Age / particle.Lifetime, 0.0f, 1.0f) : 1.0f;
     return StartSize + (EndSize - StartSize) * t;
 }
 

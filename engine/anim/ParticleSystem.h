@@ -99,7 +99,7 @@ private:
     double clearTime = -1;
     std::vector<Particle> particles;
     double emittedUntil = 0;  // game time up to which emission was counted
-    float owed = 0;            // part of a particle still to emit
+    float owed = 0;           // part of a particle still to emit
     std::minstd_rand random;
     bool seeded = false;
 };

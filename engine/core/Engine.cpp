@@ -365,8 +365,9 @@ void Engine::ForEachObject(bool includeInactive,
                            const std::function<bool(GameObject&)>& visit) const {
     auto visitScene = [&](const Scene& scene) {
         for (auto& root : scene.roots)
-            if (!root->Walk(includeInactive,
-                            [&](const GameObject& go) { return visit(const_cast<GameObject&>(go)); }))
+            if (!root->Walk(includeInactive, [&](const GameObject& go) {
+                    return visit(const_cast<GameObject&>(go));
+                }))
                 return false;
         return true;
     };

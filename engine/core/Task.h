@@ -4,12 +4,13 @@
 // destroyed, so nothing ever resumes a dead task.
 #pragma once
 
-#include "engine/core/Coroutine.h"
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include "engine/core/Coroutine.h"
 
 namespace engine {
 

@@ -1,13 +1,12 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
 #include "engine/core/Redraw.h"
+#include "engine/core/Scene.h"
 
 namespace engine {
 namespace {
@@ -47,8 +46,8 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
 }
 
 glm::mat4 Transform::LocalToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-                      glm::scale(glm::mat4(1.0f), localScale);
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) *
+                      glm::mat4_cast(localRotation) * glm::scale(glm::mat4(1.0f), localScale);
     Transform* p = Parent();
     return p ? p->LocalToWorldMatrix() * local : local;
 }
@@ -98,9 +97,7 @@ glm::vec3 Transform::Up() const { return Rotation() * glm::vec3(0, 1, 0); }
 
 glm::vec3 Transform::Right() const { return Rotation() * glm::vec3(1, 0, 0); }
 
-Transform* Transform::Parent() const {
-    return owner.parent ? &owner.parent->transform : nullptr;
-}
+Transform* Transform::Parent() const { return owner.parent ? &owner.parent->transform : nullptr; }
 
 size_t Transform::ChildCount() const { return owner.children.size(); }
 

@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
+
 #include "engine/core/Redraw.h"
 
 namespace engine {

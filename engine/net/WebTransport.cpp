@@ -22,7 +22,6 @@ std::string Untimed(std::string text) {
     return std::regex_replace(text, elapsed, "");
 }
 
-
 // Longest a worker sleeps in one wait; an abort wakes it sooner.
 constexpr int POLL_MS = 1000;
 constexpr long MAX_REDIRECTS = 10;
@@ -297,8 +296,8 @@ void WebTransport::PerformHttp(Worker& worker, WebRequest& request) {
     }
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = request.sentAt + settings.Deadline;
-    const std::string deadlineText = "no complete answer within " +
-                                     std::to_string(settings.Deadline.count()) + " ms";
+    const std::string deadlineText =
+        "no complete answer within " + std::to_string(settings.Deadline.count()) + " ms";
     const std::size_t cap = BodyCap(request);
     // Redirects are followed here, not by curl, so that each target is checked: a GET goes
     // on only to the same scheme, host and port (a server may move its pages, not send the
@@ -318,8 +317,8 @@ void WebTransport::PerformHttp(Worker& worker, WebRequest& request) {
             return;
         }
         if (exchange.Sink.overLimit || exchange.Result == CURLE_FILESIZE_EXCEEDED) {
-            request.Finish(code, true, "the answer is larger than " + std::to_string(cap) + " bytes",
-                           "");
+            request.Finish(code, true,
+                           "the answer is larger than " + std::to_string(cap) + " bytes", "");
             return;
         }
         // curl's own clock may end the transfer a few milliseconds before the deadline.

@@ -4,6 +4,8 @@
 // time, a connection that gives no answer within ConnectTimeout or a transfer that stalls for
 // StallTime ends as a network error, a body over MaxBodyBytes ends as a network error, and
 // cutting the network or destroying the transport aborts what is in flight.
+#include "engine/net/WebTransport.h"
+
 #include <emscripten/emscripten.h>
 #include <emscripten/fetch.h>
 #include <strings.h>
@@ -13,7 +15,6 @@
 #include <string>
 
 #include "engine/net/FileUrl.h"
-#include "engine/net/WebTransport.h"
 
 namespace engine {
 
@@ -136,7 +137,8 @@ struct BrowserFetch {
             // The browser tells no more than this (no route, refused, reset, off-line).
             Done(*worker, 0, true, "could not reach the server", "");
         } else {
-            std::string body(fetch->data ? fetch->data : "", static_cast<std::size_t>(fetch->numBytes));
+            std::string body(fetch->data ? fetch->data : "",
+                             static_cast<std::size_t>(fetch->numBytes));
             Done(*worker, code, false, code >= 400 ? "HTTP " + std::to_string(code) : "",
                  std::move(body));
         }

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "engine/core/Component.h"
-#include "engine/render/Material.h"
 #include "engine/core/Redraw.h"
+#include "engine/render/Material.h"
 
 namespace engine {
 

@@ -34,8 +34,7 @@ std::optional<PictureHeader> ReadPngHeader(std::span<const std::uint8_t> bytes) 
 // Markers of a JPEG's frame header (SOF0 to SOF15 without DHT, JPG and DAC), which carries the
 // picture's height and width; the decoder sizes its buffers from the first one.
 bool IsFrameMarker(std::uint8_t marker) {
-    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-           marker != 0xCC;
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
 }
 
 // Walks the segments from the start of image up to the first frame header.
@@ -81,9 +80,8 @@ std::optional<PictureHeader> ReadPictureHeader(std::span<const std::uint8_t> byt
     return ReadJpegHeader(bytes);
 }
 
-std::shared_ptr<Texture> DecodeOutsidePicture(std::span<const std::uint8_t> bytes,
-                                              std::string name, const PictureLimits& limits,
-                                              std::string& refusal) {
+std::shared_ptr<Texture> DecodeOutsidePicture(std::span<const std::uint8_t> bytes, std::string name,
+                                              const PictureLimits& limits, std::string& refusal) {
     std::optional<PictureHeader> header = ReadPictureHeader(bytes);
     if (!header) {
         refusal = "[Texture] The picture \"" + name + "\" is not a PNG or JPEG file";
@@ -104,13 +102,14 @@ std::shared_ptr<Texture> DecodeOutsidePicture(std::span<const std::uint8_t> byte
     std::string error;
     std::shared_ptr<Texture> texture = Texture::TryDecode(bytes, name, error);
     if (!texture) {
-        refusal = "[Texture] The " + std::string(FormatName(header->Format)) + " picture \"" + name +
-                  "\" does not decode: " + error;
+        refusal = "[Texture] The " + std::string(FormatName(header->Format)) + " picture \"" +
+                  name + "\" does not decode: " + error;
         return nullptr;
     }
     // The decoder read the same header; a picture of another size was not what was checked.
     if (texture->Width() != header->Width || texture->Height() != header->Height) {
-        refusal = "[Texture] The picture \"" + name + "\" decodes to another size than its header says";
+        refusal =
+            "[Texture] The picture \"" + name + "\" decodes to another size than its header says";
         return nullptr;
     }
     return texture;

@@ -39,8 +39,7 @@ std::optional<PictureHeader> ReadPictureHeader(std::span<const std::uint8_t> byt
 // The picture, or nullptr and why in refusal: not PNG or JPEG, larger than the limits (told
 // from the header, before decoding), broken, or more than memory allows. Never throws; safe
 // to call from any thread.
-std::shared_ptr<Texture> DecodeOutsidePicture(std::span<const std::uint8_t> bytes,
-                                              std::string name, const PictureLimits& limits,
-                                              std::string& refusal);
+std::shared_ptr<Texture> DecodeOutsidePicture(std::span<const std::uint8_t> bytes, std::string name,
+                                              const PictureLimits& limits, std::string& refusal);
 
 }  // namespace engine

@@ -110,9 +110,9 @@ struct RenderDevice::Cache {
         upload.LastUsed = frame;
         if (upload.Handle && upload.Version == picture.Version()) return &upload;
         if (!upload.Handle) {
-            upload.Handle = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
-                                              SDL_TEXTUREACCESS_STATIC, picture.Width(),
-                                              picture.Height());
+            upload.Handle =
+                SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                  picture.Width(), picture.Height());
             if (!upload.Handle) {
                 Debug::LogError("[RenderDevice] Cannot hold the picture \"" + picture.Name +
                                 "\": " + SDL_GetError());
@@ -260,10 +260,9 @@ void RenderDevice::DrawPicture(const Texture& picture, const Rect& part,
     const SDL_Color c = ToSdl(tint);
     if (const std::optional<SDL_Rect> to = Upright(corners)) {
         if (to->w <= 0 || to->h <= 0) return;
-        const SDL_Rect from{static_cast<int>(std::lround(part.X)),
-                            static_cast<int>(std::lround(part.Y)),
-                            static_cast<int>(std::lround(part.Width)),
-                            static_cast<int>(std::lround(part.Height))};
+        const SDL_Rect from{
+            static_cast<int>(std::lround(part.X)), static_cast<int>(std::lround(part.Y)),
+            static_cast<int>(std::lround(part.Width)), static_cast<int>(std::lround(part.Height))};
         SDL_SetTextureColorMod(upload->Handle, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(upload->Handle, c.a);
         SDL_RenderCopy(renderer, upload->Handle, &from, &*to);

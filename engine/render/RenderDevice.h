@@ -8,11 +8,10 @@
 
 #include <array>
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <memory>
 #include <optional>
 #include <string>
-
-#include <glm/glm.hpp>
 
 #include "engine/render/Color.h"
 #include "engine/render/Sprite.h"
@@ -73,8 +72,8 @@ public:
     // Draws part of a picture (texels of the picture, rows from the top) onto four corners
     // (top-left, top-right, bottom-right, bottom-left of the part), tinted and blended by the
     // tint's alpha. An upright rectangle takes SDL's exact copy; any other shape two triangles.
-    void DrawPicture(const Texture& picture, const Rect& part, const std::array<glm::vec2, 4>& corners,
-                     const Color& tint);
+    void DrawPicture(const Texture& picture, const Rect& part,
+                     const std::array<glm::vec2, 4>& corners, const Color& tint);
     // A picture stretched over a whole pixel rectangle.
     void DrawPicture(const Texture& picture, const Rect& part, const PixelRect& to,
                      const Color& tint);

@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/core/Redraw.h"
 #include "engine/render/Color.h"
 #include "engine/render/Sprite.h"
-#include "engine/core/Redraw.h"
 
 namespace engine {
 

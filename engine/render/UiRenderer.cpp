@@ -65,7 +65,8 @@ struct Turns {
     std::vector<Step> Steps;
 
     Turns(const GameObject& element, int targetHeight) {
-        for (const GameObject* at = &element; at && !at->GetComponent<Canvas>(); at = at->Parent()) {
+        for (const GameObject* at = &element; at && !at->GetComponent<Canvas>();
+             at = at->Parent()) {
             const float angle = TurnOf(*at);
             if (std::abs(angle) < 1e-6f) continue;
             const UiBox box = ScreenRectOf(*at);
@@ -118,8 +119,10 @@ void UiRenderer::Draw(RenderDevice& device) {
                     sprite = button->StateSprite();
                 const Texture* texture = sprite ? sprite->GetTexture().get() : nullptr;
                 Rect from{0, 0, 1, 1};
-                if (texture) from = sprite->GetRect();
-                else texture = &White();
+                if (texture)
+                    from = sprite->GetRect();
+                else
+                    texture = &White();
                 PixelRect to = area;
                 ApplyFill(image->GetFillMethod(), image->FillAmount(), from, to);
                 device.DrawPicture(*texture, from, turns.Apply(to), image->GetColor());

@@ -124,11 +124,10 @@ void DrawQuad(const Quad& quad, RenderDevice& device) {
     const glm::vec2 bottomRight = quad.Origin + quad.Right;
     const glm::vec2 topLeft = quad.Origin + quad.Up;
     const glm::vec2 topRight = topLeft + quad.Right;
-    std::array<glm::vec2, 4> corners{onTarget(topLeft), onTarget(topRight),
-                                     onTarget(bottomRight), onTarget(bottomLeft)};
+    std::array<glm::vec2, 4> corners{onTarget(topLeft), onTarget(topRight), onTarget(bottomRight),
+                                     onTarget(bottomLeft)};
     if (det < 0) corners = {corners[1], corners[0], corners[3], corners[2]};
-    device.DrawPicture(*sprite.GetTexture(), sprite.GetRect(), corners,
-                       quad.Renderer->GetColor());
+    device.DrawPicture(*sprite.GetTexture(), sprite.GetRect(), corners, quad.Renderer->GetColor());
 }
 
 // Where the camera stands, as the mesh drawing needs it for every corner: its pose inverted
@@ -147,13 +146,12 @@ Eye MakeEye(const Camera& camera, glm::ivec2 picture) {
     const Transform& t = camera.GetTransform();
     const float half = camera.Orthographic ? camera.OrthographicSize
                                            : std::tan(glm::radians(camera.FieldOfView) * 0.5f);
-    return {
-        t.Position(),
-        glm::inverse(t.Rotation()),
-        camera.Orthographic,
-        camera.NearClipPlane,
-        {half * camera.Aspect(), half},
-        {static_cast<float>(picture.x) * 0.5f, static_cast<float>(picture.y) * 0.5f}};
+    return {t.Position(),
+            glm::inverse(t.Rotation()),
+            camera.Orthographic,
+            camera.NearClipPlane,
+            {half * camera.Aspect(), half},
+            {static_cast<float>(picture.x) * 0.5f, static_cast<float>(picture.y) * 0.5f}};
 }
 
 // A point in camera space onto the picture (pixels from the bottom-left), as
@@ -339,9 +337,9 @@ const Texture& SoftDot() {
 std::vector<Dot> ParticleDots(const Camera& camera, const Eye& eye, glm::vec2 toPicture,
                               float height, std::vector<float>& depths) {
     std::vector<Dot> dots;
-    const float perUnit = camera.Orthographic
-                              ? eye.HalfPicture.y / camera.OrthographicSize
-                              : eye.HalfPicture.y / std::tan(glm::radians(camera.FieldOfView) * 0.5f);
+    const float perUnit =
+        camera.Orthographic ? eye.HalfPicture.y / camera.OrthographicSize
+                            : eye.HalfPicture.y / std::tan(glm::radians(camera.FieldOfView) * 0.5f);
     for (ParticleSystem* system : Engine::Current().FindObjectsOfType<ParticleSystem>()) {
         if (!system->IsActiveAndEnabled() || !Shows(camera, system->Owner().Layer)) continue;
         const Sprite* sprite = system->ParticleSprite.get();
@@ -356,8 +354,11 @@ std::vector<Dot> ParticleDots(const Camera& camera, const Eye& eye, glm::vec2 to
             if (!camera.Orthographic && screen.z < camera.NearClipPlane) continue;
             const float depth = camera.Orthographic ? 1.0f : screen.z;
             const glm::vec2 at = glm::vec2(screen) * toPicture;
-            dots.push_back({{at.x, height - at.y}, system->SizeOf(particle) * perUnit / depth,
-                            system->ColorOf(particle), picture, part});
+            dots.push_back({{at.x, height - at.y},
+                            system->SizeOf(particle) * perUnit / depth,
+                            system->ColorOf(particle),
+                            picture,
+                            part});
             depths.push_back(screen.z);
         }
     }
@@ -369,8 +370,10 @@ void DrawDot(const Dot& dot, RenderDevice& device) {
     if (half < 0.25f) return;
     const glm::vec2 c = dot.Centre;
     device.DrawPicture(*dot.Picture, dot.Part,
-                       {glm::vec2{c.x - half, c.y - half}, {c.x + half, c.y - half},
-                        {c.x + half, c.y + half}, {c.x - half, c.y + half}},
+                       {glm::vec2{c.x - half, c.y - half},
+                        {c.x + half, c.y - half},
+                        {c.x + half, c.y + half},
+                        {c.x - half, c.y + half}},
                        dot.Tint);
 }
 
@@ -393,10 +396,9 @@ void WorldRenderer::Draw(const Camera& camera, RenderDevice& device) {
     if (ar && ar->IsRunning()) {
         const Texture& hall = CameraImage(size.x, size.y);
         device.Clear({0, 0, 0, 1});
-        device.DrawPicture(hall,
-                           {0, 0, static_cast<float>(hall.Width()),
-                            static_cast<float>(hall.Height())},
-                           PixelRect{0, 0, size.x, size.y}, {1, 1, 1, 1});
+        device.DrawPicture(
+            hall, {0, 0, static_cast<float>(hall.Width()), static_cast<float>(hall.Height())},
+            PixelRect{0, 0, size.x, size.y}, {1, 1, 1, 1});
     } else {
         device.Clear(camera.ClearColor);
     }

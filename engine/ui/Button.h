@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "engine/core/Event.h"
+#include "engine/core/Redraw.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Selectable.h"
-#include "engine/core/Redraw.h"
 
 namespace engine {
 

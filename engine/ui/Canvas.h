@@ -8,8 +8,8 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
-#include "engine/ui/UiRect.h"
 #include "engine/core/Redraw.h"
+#include "engine/ui/UiRect.h"
 
 namespace engine {
 

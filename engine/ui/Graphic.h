@@ -4,8 +4,8 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/render/Color.h"
 #include "engine/core/Redraw.h"
+#include "engine/render/Color.h"
 
 namespace engine {
 

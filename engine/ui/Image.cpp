@@ -1,6 +1,7 @@
 #include "engine/ui/Image.h"
 
 #include <algorithm>
+
 #include "engine/core/Redraw.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #include "engine/ui/InputField.h"
 
-#include "engine/ui/UiEventSystem.h"
 #include "engine/core/Redraw.h"
+#include "engine/ui/UiEventSystem.h"
 
 namespace engine {
 

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "engine/core/Event.h"
+#include "engine/core/Redraw.h"
 #include "engine/render/Color.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "engine/core/Redraw.h"
 
 namespace engine {
 

@@ -4,9 +4,9 @@
 
 #include <memory>
 
+#include "engine/core/Redraw.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Graphic.h"
-#include "engine/core/Redraw.h"
 
 namespace engine {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "engine/ui/Graphic.h"
 #include "engine/core/Redraw.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine {
 

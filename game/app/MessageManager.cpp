@@ -33,9 +33,8 @@ void MessageManager::ShowMessageSuccess(const std::shared_ptr<engine::Sprite>& s
 }
 
 void MessageManager::ShowMessageSuccessInTurn(const std::shared_ptr<engine::Sprite>& sprite,
-                                              const std::string& title,
-                                              const std::string& message, float totalTime,
-                                              float timeToWait) {
+                                              const std::string& title, const std::string& message,
+                                              float totalTime, float timeToWait) {
     bool isTick = sprite && CheckSprite && sprite->Name() == CheckSprite->Name();
     Tint(SuccessMessage.Get(), isTick ? ColorOfSuccess : WHITE);
     Enqueue(SuccessMessage, sprite, title, message, totalTime, timeToWait, Queuing::IN_TURN);
@@ -59,10 +58,8 @@ void MessageManager::Enqueue(const engine::Ref<game::MessageItem>& panel,
                              const std::shared_ptr<engine::Sprite>& sprite,
                              const std::string& title, const std::string& message, float totalTime,
                              float timeToWait, Queuing queuing, Owner owner) {
-    Message built{panel,     ChangeQuality::GetSprite(sprite),
-                  title,     message,
-                  totalTime, timeToWait,
-                  owner == Owner::RUN ? RUN_WIDE : sceneLoads};
+    Message built{panel,      ChangeQuality::GetSprite(sprite),           title, message, totalTime,
+                  timeToWait, owner == Owner::RUN ? RUN_WIDE : sceneLoads};
     if (queuing == Queuing::AFTER_OTHER_PANELS && !Messages.empty() &&
         Messages.back().MessageItem == built.MessageItem)
         return;

@@ -456,15 +456,17 @@ void HuntScene::CallbackTwisting(const engine::GestureInfoTwist& twist) {
 void HuntScene::CallbackPinching(const engine::GestureInfoZoom& zoom) {
     engine::Debug::Log("Pinching");
     if (CameraController* cameras = CameraController::Instance.Get())
-        cameras->targetSize = std::min(
-            cameras->maxZoom, cameras->targetSize + Millimetres(zoom.DeltaDistance) * cameras->zoomCoeff);
+        cameras->targetSize =
+            std::min(cameras->maxZoom,
+                     cameras->targetSize + Millimetres(zoom.DeltaDistance) * cameras->zoomCoeff);
 }
 
 void HuntScene::CallbackStretching(const engine::GestureInfoZoom& zoom) {
     engine::Debug::Log("Stretching");
     if (CameraController* cameras = CameraController::Instance.Get())
-        cameras->targetSize = std::max(
-            cameras->minZoom, cameras->targetSize - Millimetres(zoom.DeltaDistance) * cameras->zoomCoeff);
+        cameras->targetSize =
+            std::max(cameras->minZoom,
+                     cameras->targetSize - Millimetres(zoom.DeltaDistance) * cameras->zoomCoeff);
 }
 
 }  // namespace game

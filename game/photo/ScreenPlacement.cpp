@@ -38,7 +38,8 @@ void KeepAcrossView(const engine::Camera& camera, engine::Transform& holder,
         const glm::mat4 world = sprite->GetTransform().LocalToWorldMatrix();
         for (float x : {-w / 2, w / 2})
             for (float y : {-h / 2, h / 2}) {
-                glm::vec3 screen = camera.WorldToScreenPoint(glm::vec3(world * glm::vec4(x, y, 0, 1)));
+                glm::vec3 screen =
+                    camera.WorldToScreenPoint(glm::vec3(world * glm::vec4(x, y, 0, 1)));
                 left = std::min(left, screen.x);
                 right = std::max(right, screen.x);
                 depth = std::max(depth, screen.z);
@@ -57,8 +58,7 @@ void KeepAcrossView(const engine::Camera& camera, engine::Transform& holder,
     // Pixels to units at the pictures' depth, where a pixel is widest.
     const float unitsPerPixel = 2.0f * depth * std::tan(glm::radians(camera.FieldOfView) / 2) /
                                 static_cast<float>(camera.PixelHeight());
-    holder.SetPosition(holder.Position() +
-                       camera.GetTransform().Right() * (shift * unitsPerPixel));
+    holder.SetPosition(holder.Position() + camera.GetTransform().Right() * (shift * unitsPerPixel));
 }
 
 }  // namespace game

@@ -65,8 +65,8 @@ engine::Task Authorization::RequestInformation(std::string url, RequestType requ
     // The server lets only the game's account read the event codes and the allowed devices;
     // the destinations are public and go unsigned.
     const ServerConfig* config = ServerConfig::Installed();
-    bool signedRead = requestType == RequestType::PASSWORD ||
-                      requestType == RequestType::ALLOWED_DEVICES;
+    bool signedRead =
+        requestType == RequestType::PASSWORD || requestType == RequestType::ALLOWED_DEVICES;
     if (signedRead && config && config->CheckWrite().empty())
         request->SetRequestHeader("Authorization", config->AuthorizationHeader());
     // A larger answer is no catalogue the game can use, and would only fill memory.

@@ -232,8 +232,7 @@ std::optional<AllowedDevicesCollection> TryParseAllowedDevicesCollection(std::st
     return TryParse<AllowedDevicesCollection>(text, error);
 }
 
-std::optional<DestinyCollection> TryReadDestinyAnswer(std::string_view body,
-                                                      std::string& error) {
+std::optional<DestinyCollection> TryReadDestinyAnswer(std::string_view body, std::string& error) {
     return TryReadAnswer<DestinyCollection>(body, error);
 }
 std::optional<PasswordsCollection> TryReadPasswordsAnswer(std::string_view body,

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Redraw.h"
 #include "engine/core/WallClock.h"
 #include "engine/net/Network.h"
 #include "engine/platform/ArKit.h"
+#include "engine/platform/DeviceInfo.h"
 #include "engine/platform/LocationSimulator.h"
 #include "engine/platform/TrackableBehaviour.h"
-#include "engine/core/Redraw.h"
-#include "engine/platform/DeviceInfo.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/ScreenRenderer.h"
 #include "engine/render/Texture.h"
@@ -142,8 +142,8 @@ bool DesktopWindow::Open() {
         return false;
     }
     // The graphics card where there is one; SDL's software renderer otherwise.
-    sdl->Renderer = SDL_CreateRenderer(sdl->Window, -1,
-                                       SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    sdl->Renderer =
+        SDL_CreateRenderer(sdl->Window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (!sdl->Renderer)
         sdl->Renderer = SDL_CreateRenderer(sdl->Window, -1, SDL_RENDERER_TARGETTEXTURE);
     if (!sdl->Renderer) {
@@ -409,9 +409,9 @@ struct DesktopWindow::Session {
     std::set<engine::KeyCode> heldKeys;
     engine::RenderDevice device;
     engine::ScreenRenderer screen;
-    bool drawn = false;     // the screen texture holds a drawing
-    uint64_t drawnAt = 0;   // the redraw marks it was drawn at
-    bool changed = false;   // the window does not show the latest drawing yet
+    bool drawn = false;    // the screen texture holds a drawing
+    uint64_t drawnAt = 0;  // the redraw marks it was drawn at
+    bool changed = false;  // the window does not show the latest drawing yet
     KeyFeed keys;
     std::string title;
 };

@@ -31,8 +31,8 @@ struct MessageRecord {
 
 // Where a named object stands, as the transform condition sees it.
 struct PoseRecord {
-    glm::vec3 Position{0.0f};  // world position
-    glm::vec3 Scale{1.0f};     // local scale
+    glm::vec3 Position{0.0f};                    // world position
+    glm::vec3 Scale{1.0f};                       // local scale
     glm::quat Rotation{1.0f, 0.0f, 0.0f, 0.0f};  // local rotation
     glm::vec3 Euler{0.0f};                       // the same in Euler degrees, to show it
 };

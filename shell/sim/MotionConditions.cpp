@@ -6,7 +6,6 @@
 #include <optional>
 #include <sstream>
 
-
 namespace shell {
 
 namespace {
@@ -131,8 +130,7 @@ std::unique_ptr<Condition> ParseAnimator(const Field& field, const ScenarioConte
         for (const auto& [name, value] : floats.Json().items())
             check->Floats[name] = static_cast<float>(floats[name].Number());
     }
-    if (!check->State && check->Floats.empty())
-        field.Refuse("needs \"state\" or \"floats\"");
+    if (!check->State && check->Floats.empty()) field.Refuse("needs \"state\" or \"floats\"");
     return check;
 }
 

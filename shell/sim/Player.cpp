@@ -4,6 +4,8 @@
 #include <iostream>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/AudioSource.h"
+#include "engine/anim/ParticleSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
 #include "engine/math/Random.h"
@@ -11,12 +13,10 @@
 #include "engine/net/WebTransport.h"
 #include "engine/platform/FacebookSimulator.h"
 #include "engine/platform/GallerySaver.h"
+#include "engine/platform/Screen.h"
 #include "engine/platform/ShareSheet.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/storage/FileSystem.h"
-#include "engine/anim/AudioSource.h"
-#include "engine/anim/ParticleSystem.h"
-#include "engine/platform/Screen.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"

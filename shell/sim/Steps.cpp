@@ -173,9 +173,9 @@ void TapControl(Driver& driver, const std::string& name, const std::string& what
     // The control's own parts (its label, its picture) and the panels behind it are not a
     // cover; anything else on top is.
     if (top && !IsWithin(top, control) && !IsWithin(&control, *top))
-        driver.Expectation(false, ParsedCondition{std::make_unique<Unmet>(name + " is covered by " +
-                                                                          top->Name),
-                                                  what});
+        driver.Expectation(
+            false,
+            ParsedCondition{std::make_unique<Unmet>(name + " is covered by " + top->Name), what});
     TapAt(driver, at);
 }
 
@@ -549,7 +549,8 @@ std::unique_ptr<Step> ParseTrackable(const Field& step, const Field& value,
     std::vector<TrackableReport> reports;
     if (value.Json().is_array()) {
         if (value.Json().empty()) value.Refuse("expected at least one report");
-        for (size_t i = 0; i < value.Json().size(); ++i) reports.push_back(ReadTrackableReport(value[i]));
+        for (size_t i = 0; i < value.Json().size(); ++i)
+            reports.push_back(ReadTrackableReport(value[i]));
     } else {
         reports.push_back(ReadTrackableReport(value));
     }

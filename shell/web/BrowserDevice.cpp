@@ -76,12 +76,13 @@ engine::DeviceInfo BrowserDevice() {
     const std::string agent = Text(2);
     const bool apple = Contains(agent, "iPhone") || Contains(agent, "iPad") ||
                        (Contains(agent, "Macintosh") && ravok_device_number(6) > 1);
-    device.Platform = apple                       ? engine::RuntimePlatform::IPHONE
+    device.Platform = apple                        ? engine::RuntimePlatform::IPHONE
                       : Contains(agent, "Android") ? engine::RuntimePlatform::ANDROID
                                                    : engine::RuntimePlatform::LINUX_PLAYER;
     device.UniqueIdentifier = Text(0);
-    device.Model = apple ? "iPhone (browser)" : Contains(agent, "Android") ? "Android (browser)"
-                                                                            : "Browser";
+    device.Model = apple                        ? "iPhone (browser)"
+                   : Contains(agent, "Android") ? "Android (browser)"
+                                                : "Browser";
     device.GraphicsDeviceName = Text(1);
     device.SystemMemorySize = ravok_device_number(3);
     int width = std::max(1, ravok_device_number(0));
@@ -93,8 +94,9 @@ engine::DeviceInfo BrowserDevice() {
     device.Dpi = static_cast<float>(ravok_device_number(2));
     device.SupportsGyroscope = ravok_device_number(4) != 0;
     device.Locale = Text(3);
-    device.Reachability = ravok_device_number(5) ? engine::NetworkReachability::REACHABLE_VIA_LOCAL_AREA
-                                                 : engine::NetworkReachability::NOT_REACHABLE;
+    device.Reachability = ravok_device_number(5)
+                              ? engine::NetworkReachability::REACHABLE_VIA_LOCAL_AREA
+                              : engine::NetworkReachability::NOT_REACHABLE;
     return device;
 }
 

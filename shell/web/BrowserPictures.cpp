@@ -52,8 +52,8 @@ std::filesystem::path FolderOf(const char* name) {
 namespace shell {
 
 std::filesystem::path BrowserGallery::SaveImageToGallery(const engine::Texture& picture) {
-    std::filesystem::path file =
-        engine::WriteTimedPng(picture, FolderOf(engine::FolderGallerySaver::FOLDER), "IMG_", "Gallery");
+    std::filesystem::path file = engine::WriteTimedPng(
+        picture, FolderOf(engine::FolderGallerySaver::FOLDER), "IMG_", "Gallery");
     if (file.empty()) return file;
     ravok_download_file(file.c_str());
     saved.Raise(file);

@@ -19,19 +19,23 @@ namespace std::ranges {
 
 template <class R, class P, class J = std::identity>
 bool any_of(R&& r, P p, J j = {}) {
-    return std::any_of(std::begin(r), std::end(r), [&](auto&& x) { return std::invoke(p, std::invoke(j, x)); });
+    return std::any_of(std::begin(r), std::end(r),
+                       [&](auto&& x) { return std::invoke(p, std::invoke(j, x)); });
 }
 template <class R, class P, class J = std::identity>
 bool none_of(R&& r, P p, J j = {}) {
-    return std::none_of(std::begin(r), std::end(r), [&](auto&& x) { return std::invoke(p, std::invoke(j, x)); });
+    return std::none_of(std::begin(r), std::end(r),
+                        [&](auto&& x) { return std::invoke(p, std::invoke(j, x)); });
 }
 template <class R, class P, class J = std::identity>
 auto count_if(R&& r, P p, J j = {}) {
-    return std::count_if(std::begin(r), std::end(r), [&](auto&& x) { return std::invoke(p, std::invoke(j, x)); });
+    return std::count_if(std::begin(r), std::end(r),
+                         [&](auto&& x) { return std::invoke(p, std::invoke(j, x)); });
 }
 template <class R, class P, class J = std::identity>
 auto find_if(R&& r, P p, J j = {}) {
-    return std::find_if(std::begin(r), std::end(r), [&](auto&& x) { return std::invoke(p, std::invoke(j, x)); });
+    return std::find_if(std::begin(r), std::end(r),
+                        [&](auto&& x) { return std::invoke(p, std::invoke(j, x)); });
 }
 template <class R, class C = std::ranges::less, class J = std::identity>
 auto stable_sort(R&& r, C c = {}, J j = {}) {
@@ -70,7 +74,8 @@ to_chars_result Shortest(char* first, char* last, T value) {
 
 }  // namespace ravok_gaps
 
-inline to_chars_result to_chars(char* first, char* last, double value, chars_format, int precision) {
+inline to_chars_result to_chars(char* first, char* last, double value, chars_format,
+                                int precision) {
     return ravok_gaps::Scientific(first, last, value, precision);
 }
 inline to_chars_result to_chars(char* first, char* last, float value, chars_format, int precision) {

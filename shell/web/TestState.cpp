@@ -57,10 +57,12 @@ void TestState::AfterFrame(engine::Engine&) {
 std::string TestState::Json(engine::Engine& game) const {
     nlohmann::json state;
     game::GameController* controller = game::GameController::Instance.Get();
-    game::GameState* current =
-        controller && controller->StateMachine ? controller->StateMachine->GetCurrentState() : nullptr;
+    game::GameState* current = controller && controller->StateMachine
+                                   ? controller->StateMachine->GetCurrentState()
+                                   : nullptr;
     state["state"] = current ? game::ToString(current->State) : "";
-    state["transition"] = controller && controller->StateMachine && controller->StateMachine->IsInTransition();
+    state["transition"] =
+        controller && controller->StateMachine && controller->StateMachine->IsInTransition();
     game::ScreenManager* screens = game::ScreenManager::Instance.Get();
     state["screen"] = screens ? game::ToString(screens->CurrentScreen) : "";
     engine::Scene* scene = game.ActiveScene();

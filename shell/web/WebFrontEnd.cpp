@@ -78,10 +78,10 @@ bool WebFrontEnd::Start() {
     engine::DeviceInfo device = BrowserDevice();
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
-    sdl->Window = SDL_CreateWindow("Ravok", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                   std::max(1, static_cast<int>(cssWidth)),
-                                   std::max(1, static_cast<int>(cssHeight)),
-                                   SDL_WINDOW_ALLOW_HIGHDPI);
+    sdl->Window =
+        SDL_CreateWindow("Ravok", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                         std::max(1, static_cast<int>(cssWidth)),
+                         std::max(1, static_cast<int>(cssHeight)), SDL_WINDOW_ALLOW_HIGHDPI);
     if (!sdl->Window) {
         error = std::string("cannot open the canvas: ") + SDL_GetError();
         return false;
@@ -91,9 +91,9 @@ bool WebFrontEnd::Start() {
         error = std::string("cannot draw into the canvas: ") + SDL_GetError();
         return false;
     }
-    sdl->Screen = SDL_CreateTexture(sdl->Renderer, SDL_PIXELFORMAT_RGBA32,
-                                    SDL_TEXTUREACCESS_STREAMING, device.ScreenWidth,
-                                    device.ScreenHeight);
+    sdl->Screen =
+        SDL_CreateTexture(sdl->Renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                          device.ScreenWidth, device.ScreenHeight);
     if (!sdl->Screen) {
         error = std::string("cannot hold the screen: ") + SDL_GetError();
         return false;
@@ -112,10 +112,13 @@ bool WebFrontEnd::Start() {
         error = host->Error();
         return false;
     }
-    engine::Services::Set(std::unique_ptr<engine::LocationService>(std::make_unique<BrowserLocation>()));
+    engine::Services::Set(
+        std::unique_ptr<engine::LocationService>(std::make_unique<BrowserLocation>()));
     engine::Services::Set(std::unique_ptr<engine::UrlOpener>(std::make_unique<BrowserUrlOpener>()));
-    engine::Services::Set(std::unique_ptr<engine::GallerySaver>(std::make_unique<BrowserGallery>()));
-    engine::Services::Set(std::unique_ptr<engine::ShareSheet>(std::make_unique<BrowserShareSheet>()));
+    engine::Services::Set(
+        std::unique_ptr<engine::GallerySaver>(std::make_unique<BrowserGallery>()));
+    engine::Services::Set(
+        std::unique_ptr<engine::ShareSheet>(std::make_unique<BrowserShareSheet>()));
     if (server) game::ServerConfig::Install(std::move(*server));
 
     online = ravok_is_online() != 0;
@@ -164,7 +167,8 @@ std::string WebFrontEnd::TestJson() {
 
 void WebFrontEnd::TakeEvents() {
     engine::Input& input = host->Engine()->GetInput();
-    const glm::vec2 size(static_cast<float>(picture->Width()), static_cast<float>(picture->Height()));
+    const glm::vec2 size(static_cast<float>(picture->Width()),
+                         static_cast<float>(picture->Height()));
     // SDL gives fingers in 0..1 of the canvas from its top-left; the engine counts pixels up
     // from the bottom-left.
     auto at = [&size](float x, float y) { return glm::vec2(x * size.x, (1.0f - y) * size.y); };
@@ -180,34 +184,49 @@ void WebFrontEnd::TakeEvents() {
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
             case SDL_FINGERDOWN:
-                input.FeedTouchDown(static_cast<int>(event.tfinger.fingerId), at(event.tfinger.x, event.tfinger.y));
+                input.FeedTouchDown(static_cast<int>(event.tfinger.fingerId),
+                                    at(event.tfinger.x, event.tfinger.y));
                 break;
             case SDL_FINGERMOTION:
-                input.FeedTouchMove(static_cast<int>(event.tfinger.fingerId), at(event.tfinger.x, event.tfinger.y));
+                input.FeedTouchMove(static_cast<int>(event.tfinger.fingerId),
+                                    at(event.tfinger.x, event.tfinger.y));
                 break;
             case SDL_FINGERUP:
-                input.FeedTouchUp(static_cast<int>(event.tfinger.fingerId), at(event.tfinger.x, event.tfinger.y));
+                input.FeedTouchUp(static_cast<int>(event.tfinger.fingerId),
+                                  at(event.tfinger.x, event.tfinger.y));
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT)
+                if (event.button.which != SDL_TOUCH_MOUSEID &&
+                    event.button.button == SDL_BUTTON_LEFT)
                     input.FeedTouchDown(MOUSE_FINGER, mouse(event.button.x, event.button.y));
                 break;
             case SDL_MOUSEMOTION:
-                if (event.motion.which != SDL_TOUCH_MOUSEID && (event.motion.state & SDL_BUTTON_LMASK))
+                if (event.motion.which != SDL_TOUCH_MOUSEID &&
+                    (event.motion.state & SDL_BUTTON_LMASK))
                     input.FeedTouchMove(MOUSE_FINGER, mouse(event.motion.x, event.motion.y));
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT)
+                if (event.button.which != SDL_TOUCH_MOUSEID &&
+                    event.button.button == SDL_BUTTON_LEFT)
                     input.FeedTouchUp(MOUSE_FINGER, mouse(event.button.x, event.button.y));
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 std::optional<engine::KeyCode> key;
                 switch (event.key.keysym.sym) {
-                    case SDLK_ESCAPE: case SDLK_AC_BACK: key = engine::KeyCode::ESCAPE; break;
-                    case SDLK_RETURN: case SDLK_KP_ENTER: key = engine::KeyCode::RETURN; break;
-                    case SDLK_BACKSPACE: key = engine::KeyCode::BACKSPACE; break;
-                    default: break;
+                    case SDLK_ESCAPE:
+                    case SDLK_AC_BACK:
+                        key = engine::KeyCode::ESCAPE;
+                        break;
+                    case SDLK_RETURN:
+                    case SDLK_KP_ENTER:
+                        key = engine::KeyCode::RETURN;
+                        break;
+                    case SDLK_BACKSPACE:
+                        key = engine::KeyCode::BACKSPACE;
+                        break;
+                    default:
+                        break;
                 }
                 if (!key) break;
                 if (event.type == SDL_KEYDOWN)

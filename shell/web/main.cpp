@@ -27,8 +27,11 @@ int main() {
     frontEnd = std::make_unique<shell::WebFrontEnd>();
     if (!frontEnd->Start()) {
         std::cerr << "ravok-web: " << frontEnd->Error() << '\n';
-        EM_ASM({ if (Module.ravokFailed) Module.ravokFailed(UTF8ToString($0)); },
-               frontEnd->Error().c_str());
+        EM_ASM(
+            {
+                if (Module.ravokFailed) Module.ravokFailed(UTF8ToString($0));
+            },
+            frontEnd->Error().c_str());
         return 1;
     }
     emscripten_set_main_loop(Frame, 0, false);

@@ -197,7 +197,8 @@ TEST_F(ArtgenTest, VillainMapIconsDoNotLookLikeAHerosPortrait) {
             DrawMapIcon(icon, villain);
             EXPECT_GT(MeanDifference(portrait, icon, true), 20.0)
                 << villain.Id << " against " << hero.Id;
-            EXPECT_GT(MeanDifference(portrait, icon), 100.0) << villain.Id << " against " << hero.Id;
+            EXPECT_GT(MeanDifference(portrait, icon), 100.0)
+                << villain.Id << " against " << hero.Id;
         }
     }
 }

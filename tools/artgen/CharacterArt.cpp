@@ -68,24 +68,20 @@ Paint Shaded(const Painter& p, Color c, float y0, float y1) {
 
 // Heroes' capes flow to a point at the back; villains' cloaks end in rags.
 void DrawCape(Painter& p, const Look& look) {
-    const Shape cape = look.Hero ? p.Poly({{30, 58},
-                                           {70, 58},
-                                           {86, 178},
-                                           {68, 171},
-                                           {50, 179},
-                                           {32, 171},
-                                           {14, 178}})
-                                 : p.Poly({{28, 56},
-                                           {72, 56},
-                                           {90, 182},
-                                           {80, 172},
-                                           {72, 186},
-                                           {62, 173},
-                                           {50, 188},
-                                           {38, 173},
-                                           {28, 186},
-                                           {20, 172},
-                                           {10, 182}});
+    const Shape cape =
+        look.Hero
+            ? p.Poly({{30, 58}, {70, 58}, {86, 178}, {68, 171}, {50, 179}, {32, 171}, {14, 178}})
+            : p.Poly({{28, 56},
+                      {72, 56},
+                      {90, 182},
+                      {80, 172},
+                      {72, 186},
+                      {62, 173},
+                      {50, 188},
+                      {38, 173},
+                      {28, 186},
+                      {20, 172},
+                      {10, 182}});
     const Color top = look.Hero ? look.Trim : Darker(look.Main, 0.45f);
     const Color bottom = look.Hero ? Darker(look.Trim, 0.4f) : VILLAIN_RIM;
     p.Inked(cape, p.Vertical(58, top, 184, bottom));
@@ -109,13 +105,9 @@ void DrawBody(Painter& p, const Look& look) {
     // Arms, then the torso over their shoulders, then the gloves.
     p.Inked(Union(p.Caps(29, 62, 22, 110, 11), p.Caps(71, 62, 78, 110, 11)),
             Shaded(p, sleeves, 60, 112));
-    const Shape torso = look.Female ? p.Poly({{33, 55},
-                                             {67, 55},
-                                             {61, 96},
-                                             {65, 120},
-                                             {35, 120},
-                                             {39, 96}})
-                                    : p.Poly({{28, 55}, {72, 55}, {65, 120}, {35, 120}});
+    const Shape torso = look.Female
+                            ? p.Poly({{33, 55}, {67, 55}, {61, 96}, {65, 120}, {35, 120}, {39, 96}})
+                            : p.Poly({{28, 55}, {72, 55}, {65, 120}, {35, 120}});
     p.Inked(torso, Shaded(p, look.Main, 55, 120));
     // A light down the chest, for a rounded look.
     p.Fill(Intersect(p.Ell(46, 78, 9, 24), torso), Solid(WithAlpha(WHITE, 40)));
@@ -228,9 +220,8 @@ void DrawHeadFront(Painter& p, const Look& look) {
             p.Fill(p.Rect(34, 20, 32, 3.2f), Solid(Darker(copper, 0.4f)));
             for (float x : {43.0f, 57.0f}) {
                 p.Inked(p.Circ(x, 21.5f, 5), Solid(copper));
-                p.Fill(p.Circ(x, 21.5f, 3.4f),
-                       RadialGradient(p.P(x - 1, 20.5f), p.L(4), Lighter(look.Main, 0.7f),
-                                      look.Main));
+                p.Fill(p.Circ(x, 21.5f, 3.4f), RadialGradient(p.P(x - 1, 20.5f), p.L(4),
+                                                              Lighter(look.Main, 0.7f), look.Main));
             }
             break;
         }
@@ -265,9 +256,8 @@ void DrawHeadFront(Painter& p, const Look& look) {
 void DrawHead(Painter& p, const Look& look) {
     DrawHeadBack(p, look);
     p.Inked(p.Rect(44.5f, 42, 11, 16, 3), Solid(Darker(look.Skin, 0.2f)));
-    p.Inked(p.Ell(50, 32, 14, 16),
-            RadialGradient(p.P(45, 26), p.L(20), Lighter(look.Skin, 0.15f),
-                           Darker(look.Skin, 0.2f)));
+    p.Inked(p.Ell(50, 32, 14, 16), RadialGradient(p.P(45, 26), p.L(20), Lighter(look.Skin, 0.15f),
+                                                  Darker(look.Skin, 0.2f)));
     DrawFace(p, look);
     DrawHeadFront(p, look);
 }

@@ -1,10 +1,10 @@
 #include "Drawings.h"
 
-#include "CharacterArt.h"
-
 #include <cmath>
 #include <numbers>
 #include <vector>
+
+#include "CharacterArt.h"
 
 namespace artgen {
 
@@ -215,7 +215,7 @@ void DrawInputField(Canvas& canvas) {
     const Shape frame = RoundedRect(Whole(canvas), 6);
     canvas.Fill(frame, LinearGradient({0, 0}, HERO_GOLD, {0, canvas.Height()}, HERO_ORANGE));
     canvas.Fill(Grow(frame, -INPUT_FIELD_FRAME), LinearGradient({0, 0}, Lighter(NIGHT_DEEP, 0.06f),
-                                                               {0, canvas.Height()}, NIGHT_DEEP));
+                                                                {0, canvas.Height()}, NIGHT_DEEP));
 }
 
 void DrawScreenBackground(Canvas& canvas) {

@@ -63,8 +63,8 @@ enum class Headgear {
 // How one character of the roster is drawn; Id is the character's stable ID.
 struct Look {
     std::string_view Id;
-    Color Main;   // the costume's colour (the roster's colour of the character)
-    Color Trim;   // cape, boots, gloves and belt
+    Color Main;  // the costume's colour (the roster's colour of the character)
+    Color Trim;  // cape, boots, gloves and belt
     Color Skin;
     Color Hair;
     Headgear Head;
@@ -74,23 +74,36 @@ struct Look {
 
 // The roster, heroes first, in the order the hero choice pages through them.
 constexpr std::array<Look, 9> ROSTER{{
-    {"ravok", HERO_ORANGE, {150, 32, 30}, SKIN_WARM, HAIR_DARK, Headgear::SHORT_HAIR, true,
-     false},
-    {"kesso", HERO_AMBER, {40, 70, 150}, SKIN_DEEP, HAIR_DARK, Headgear::SHORT_HAIR, true,
-     false},
+    {"ravok", HERO_ORANGE, {150, 32, 30}, SKIN_WARM, HAIR_DARK, Headgear::SHORT_HAIR, true, false},
+    {"kesso", HERO_AMBER, {40, 70, 150}, SKIN_DEEP, HAIR_DARK, Headgear::SHORT_HAIR, true, false},
     {"ilvane", HERO_EMBER, HERO_GOLD, SKIN_TAN, HAIR_RED, Headgear::LONG_HAIR, true, true},
-    {"krazzo", VILLAIN_PURPLE, VILLAIN_RIM, SKIN_PALLID, HAIR_DARK, Headgear::HORNS, false,
+    {"krazzo", VILLAIN_PURPLE, VILLAIN_RIM, SKIN_PALLID, HAIR_DARK, Headgear::HORNS, false, false},
+    {"ladysombra", VILLAIN_VIOLET, VILLAIN_RIM, SKIN_ASH, HAIR_DARK, Headgear::HOOD, false, true},
+    {"doutorferrugem",
+     VILLAIN_TOXIC,
+     {120, 62, 30},
+     SKIN_PALLID,
+     HAIR_SILVER,
+     Headgear::GOGGLES,
+     false,
      false},
-    {"ladysombra", VILLAIN_VIOLET, VILLAIN_RIM, SKIN_ASH, HAIR_DARK, Headgear::HOOD, false,
+    {"madamenevoa", VILLAIN_TEAL, VILLAIN_RIM, SKIN_ASH, HAIR_SILVER, Headgear::VEIL, false, true},
+    {"trovaorubro",
+     VILLAIN_PLUM,
+     VILLAIN_RIM,
+     SKIN_PALLID,
+     {236, 60, 70},
+     Headgear::LIGHTNING,
+     false,
+     false},
+    {"rainhacinza",
+     VILLAIN_SLATE,
+     VILLAIN_RIM,
+     SKIN_ASH,
+     {70, 66, 84},
+     Headgear::CROWN,
+     false,
      true},
-    {"doutorferrugem", VILLAIN_TOXIC, {120, 62, 30}, SKIN_PALLID, HAIR_SILVER,
-     Headgear::GOGGLES, false, false},
-    {"madamenevoa", VILLAIN_TEAL, VILLAIN_RIM, SKIN_ASH, HAIR_SILVER, Headgear::VEIL, false,
-     true},
-    {"trovaorubro", VILLAIN_PLUM, VILLAIN_RIM, SKIN_PALLID, {236, 60, 70},
-     Headgear::LIGHTNING, false, false},
-    {"rainhacinza", VILLAIN_SLATE, VILLAIN_RIM, SKIN_ASH, {70, 66, 84}, Headgear::CROWN,
-     false, true},
 }};
 
 }  // namespace artgen

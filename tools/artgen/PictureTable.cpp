@@ -33,9 +33,10 @@ std::vector<Picture> AllPictures() {
     for (const Look& look : ROSTER) {
         if (look.Hero) continue;
         const std::string id(look.Id);
-        list.push_back({"HuntIcons/mapicon_" + id, 64, 64,
-                        "hunt map icon of villain `" + id + "`: its scowling head in a spiked seal, centred",
-                        [look](Canvas& c) { DrawMapIcon(c, look); }});
+        list.push_back(
+            {"HuntIcons/mapicon_" + id, 64, 64,
+             "hunt map icon of villain `" + id + "`: its scowling head in a spiked seal, centred",
+             [look](Canvas& c) { DrawMapIcon(c, look); }});
     }
     struct Icon {
         const char* Name;
@@ -112,7 +113,8 @@ std::vector<Picture> AllPictures() {
         {"loading_villains", LoadingTheme::VILLAINS, "loading: the six villains' medallions"},
     };
     for (const Loading& loading : loadings) {
-        list.push_back({std::string("Loading/") + loading.Name, FULL_SCREEN_WIDTH, FULL_SCREEN_HEIGHT,
+        list.push_back({std::string("Loading/") + loading.Name, FULL_SCREEN_WIDTH,
+                        FULL_SCREEN_HEIGHT,
                         std::string(loading.Shows) + ", \"RAVOK\" and \"Carregando…\"",
                         [theme = loading.Theme](Canvas& c) { DrawLoading(c, theme); }});
     }

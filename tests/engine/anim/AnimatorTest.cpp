@@ -196,7 +196,7 @@ TEST(AnimatorEaseTest, EveryEaseStartsAndEndsOnItsKeysAndShapesTheWayBetween) {
         Ease Kind;
         float AtQuarter;  // share of the way at a quarter of the span
     };
-    const Case cases[] = {{Ease::LINEAR, 0.25f}, {Ease::IN, 0.015625f},   {Ease::OUT, 0.578125f},
+    const Case cases[] = {{Ease::LINEAR, 0.25f},   {Ease::IN, 0.015625f}, {Ease::OUT, 0.578125f},
                           {Ease::IN_OUT, 0.0625f}, {Ease::BACK, 0.8174f}, {Ease::STEP, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.Kind));

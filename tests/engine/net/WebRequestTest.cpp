@@ -18,9 +18,9 @@
 
 #include "engine/core/Services.h"
 #include "engine/net/Network.h"
+#include "engine/net/WebLimits.h"
 #include "engine/net/WebRequest.h"
 #include "engine/net/WebTransport.h"
-#include "engine/net/WebLimits.h"
 #include "engine/render/Texture.h"
 #include "engine/storage/Folders.h"
 #include "support/LocalPort.h"
@@ -117,13 +117,12 @@ protected:
         });
         server.Get("/trickle", [](const httplib::Request&, httplib::Response& res) {
             // Four bytes a quarter second: never a stall, never the end.
-            res.set_chunked_content_provider("text/plain",
-                                             [](std::size_t offset, httplib::DataSink& sink) {
-                                                 if (offset > 400) return false;
-                                                 std::this_thread::sleep_for(
-                                                     std::chrono::milliseconds(250));
-                                                 return sink.write("drip", 4);
-                                             });
+            res.set_chunked_content_provider(
+                "text/plain", [](std::size_t offset, httplib::DataSink& sink) {
+                    if (offset > 400) return false;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+                    return sink.write("drip", 4);
+                });
         });
         server.Get("/picture.png", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(picture.begin(), picture.end()), "image/png");
@@ -171,7 +170,8 @@ protected:
         serverThread.join();
     }
 
-    void InstallTransport(int workers, std::chrono::milliseconds deadline = WebLimits::REQUEST_DEADLINE) {
+    void InstallTransport(int workers,
+                          std::chrono::milliseconds deadline = WebLimits::REQUEST_DEADLINE) {
         WebTransportSettings settings;
         settings.Deadline = deadline;
         settings.ConnectTimeout = std::chrono::milliseconds(2000);

@@ -10,21 +10,21 @@ namespace testing_support {
 
 // A PNG signature and IHDR chunk claiming width x height (8-bit RGBA), then IEND: 57 bytes.
 inline std::vector<uint8_t> ClaimedPng(uint32_t width, uint32_t height) {
-    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13,
-                                'I',  'H', 'D', 'R'};
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
+                                0,    0,   0,   13,  'I',  'H',  'D',  'R'};
     for (uint32_t side : {width, height})
         for (int shift = 24; shift >= 0; shift -= 8)
             png.push_back(static_cast<uint8_t>(side >> shift));
-    png.insert(png.end(), {8, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42,
-                           0x60, 0x82});
+    png.insert(png.end(),
+               {8, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82});
     return png;
 }
 
 // A JPEG start, a frame header (baseline, three components) claiming width x height, and the
 // end: no pixel data at all.
 inline std::vector<uint8_t> ClaimedJpeg(uint16_t width, uint16_t height) {
-    std::vector<uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0, 1, 1, 0,
-                                 0,    1,    0,    1,    0, 0,  0xFF, 0xC0, 0, 17, 8};
+    std::vector<uint8_t> jpeg = {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F',  'I',  'F', 0,  1, 1,
+                                 0,    0,    1,    0,    1, 0,  0,   0xFF, 0xC0, 0,   17, 8};
     jpeg.insert(jpeg.end(), {static_cast<uint8_t>(height >> 8), static_cast<uint8_t>(height),
                              static_cast<uint8_t>(width >> 8), static_cast<uint8_t>(width), 3});
     for (uint8_t component = 1; component <= 3; ++component)
@@ -37,8 +37,8 @@ inline std::vector<uint8_t> ClaimedJpeg(uint16_t width, uint16_t height) {
 inline std::vector<uint8_t> ClaimedGif() {
     std::string gif = "GIF89a";
     std::vector<uint8_t> bytes(gif.begin(), gif.end());
-    bytes.insert(bytes.end(), {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0x2C, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF,
-                               0xFF, 0, 2, 2, 0x44, 0x01, 0, 0x3B});
+    bytes.insert(bytes.end(), {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0x2C, 0,    0, 0,   0,
+                               0xFF, 0xFF, 0xFF, 0xFF, 0, 2, 2, 0x44, 0x01, 0, 0x3B});
     bytes.resize(44, 0);
     return bytes;
 }

@@ -61,8 +61,8 @@ TEST(RenderDeviceTest, UprightAndTurnedPicturesLandOnTheirCornersTintedAndBlende
     const Texture white = Solid({255, 255, 255, 255});
     device->DrawPicture(white, WHOLE, PixelRect{0, 0, 10, 10}, {1, 0, 0, 0.5f});
     // A diamond: the square turned by 45 degrees about (25, 25).
-    device->DrawPicture(white, WHOLE,
-                        {glm::vec2{25, 15}, {35, 25}, {25, 35}, {15, 25}}, {0, 1, 0, 1});
+    device->DrawPicture(white, WHOLE, {glm::vec2{25, 15}, {35, 25}, {25, 35}, {15, 25}},
+                        {0, 1, 0, 1});
     device->FinishFrame();
     EXPECT_EQ(At(screen, 5, 5), (Rgba{128, 0, 0, 255}));
     EXPECT_EQ(At(screen, 12, 12), (Rgba{0, 0, 0, 255}));
@@ -75,8 +75,9 @@ TEST(RenderDeviceTest, TheClipKeepsDrawingInsideItsRectangle) {
     auto device = RenderDevice::ForPicture(screen);
     device->Clear({0, 0, 0, 1});
     device->SetClip(PixelRect{0, 0, 10, 20});
-    device->FillPolygon(std::array<glm::vec2, 4>{glm::vec2{0, 0}, {20, 0}, {20, 20}, {0, 20}}.data(),
-                        4, {1, 1, 1, 1});
+    device->FillPolygon(
+        std::array<glm::vec2, 4>{glm::vec2{0, 0}, {20, 0}, {20, 20}, {0, 20}}.data(), 4,
+        {1, 1, 1, 1});
     device->FinishFrame();
     EXPECT_EQ(At(screen, 5, 10), (Rgba{255, 255, 255, 255}));
     EXPECT_EQ(At(screen, 15, 10), (Rgba{0, 0, 0, 255}));

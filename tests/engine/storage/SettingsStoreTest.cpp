@@ -273,8 +273,7 @@ TEST(SettingsStoreDamaged, RowsStillReadableMoveIntoTheNewStore) {
     const fs::path file = folder / SettingsStore::FILE_NAME;
     {
         SettingsStore store(file);
-        for (int i = 0; i < 200; ++i)
-            store.SetString("key" + std::to_string(i), Value(i));
+        for (int i = 0; i < 200; ++i) store.SetString("key" + std::to_string(i), Value(i));
         store.SetInt("Counter", 7);
     }
     // Page 2 is the table's root; page 4 one of its leaves, whose rows are lost.

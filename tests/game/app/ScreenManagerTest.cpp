@@ -6,15 +6,15 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiRaycaster.h"
+#include "engine/ui/UiRect.h"
 #include "game/app/GameController.h"
 #include "game/app/ScreenManager.h"
 #include "game/app/states/CharacterState.h"
 #include "game/app/states/RegisterState.h"
 #include "support/GameWorld.h"
 #include "support/TestWorld.h"
-#include "engine/ui/Selectable.h"
-#include "engine/ui/UiRaycaster.h"
-#include "engine/ui/UiRect.h"
 
 using game::GameStateEnum;
 using game::ScreenManager;

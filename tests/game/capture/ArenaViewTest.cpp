@@ -5,11 +5,11 @@
 
 #include "content/Figures.h"
 #include "engine/core/Engine.h"
-#include "engine/ui/UiRect.h"
-#include "game/capture/Target.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
 #include "engine/render/WorldRenderer.h"
+#include "engine/ui/UiRect.h"
+#include "game/capture/Target.h"
 #include "tests/game/capture/CaptureWorld.h"
 
 namespace {
@@ -100,7 +100,8 @@ TEST_F(ArenaViewTest, EachVillainsTargetsStandOutFromItsCostume) {
         game::TargetMaterial* dress = entry.Get();
         ASSERT_NE(dress, nullptr);
         SCOPED_TRACE(dress->CharacterID);
-        EXPECT_GT(Distance(dress->Material.MainColor, game::CharacterColour(dress->CharacterID)), 0.5f);
+        EXPECT_GT(Distance(dress->Material.MainColor, game::CharacterColour(dress->CharacterID)),
+                  0.5f);
     }
 }
 

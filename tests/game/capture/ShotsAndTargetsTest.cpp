@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/platform/ArKit.h"
+#include "engine/platform/Gyroscope.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/capture/Shooting.h"
-#include "engine/platform/ArKit.h"
-#include "engine/platform/Gyroscope.h"
 #include "tests/game/capture/CaptureWorld.h"
 
 using game::ShootingController;

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
-
 #include "shell/desktop/DesktopKeys.h"
 
 namespace shell {

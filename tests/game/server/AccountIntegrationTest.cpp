@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/game/server/EventServerEnv.h"
 #include "engine/net/WebRequest.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/ui/Button.h"
@@ -21,6 +20,7 @@
 #include "game/server/PasswordsController.h"
 #include "game/server/ServerRecords.h"
 #include "tests/game/server/AccountGame.h"
+#include "tests/game/server/EventServerEnv.h"
 
 using game::RegisterState;
 

@@ -15,13 +15,13 @@
 #include <tuple>
 #include <vector>
 
-#include "support/LocalPort.h"
 #include "engine/core/Log.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/app/states/RegisterState.h"
 #include "game/server/Authorization.h"
 #include "game/server/ServerRecords.h"
 #include "game/server/WebConnection.h"
+#include "support/LocalPort.h"
 #include "tests/game/server/ServerWorld.h"
 
 namespace game {

@@ -2,9 +2,8 @@
 // eventserver/start.sh writes, and names no other run uses.
 #pragma once
 
-#include <unistd.h>
-
 #include <httplib.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>

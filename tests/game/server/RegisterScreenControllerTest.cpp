@@ -7,10 +7,10 @@
 
 #include "engine/core/Time.h"
 #include "engine/render/UiRenderer.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/UiRect.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/UiRect.h"
 #include "game/server/RegisterScreenController.h"
 #include "tests/game/server/AccountGame.h"
 
@@ -84,7 +84,9 @@ TEST_F(RegisterScreen, FieldsAreReadableAndTheirTextStartsInsideTheFrame) {
         const engine::Color text = field.TextColor();
         for (double opacity : {1.0, 0.5}) {
             const double a = text.A * opacity;
-            auto over = [&](float c, std::uint8_t under) { return c * a + under / 255.0 * (1 - a); };
+            auto over = [&](float c, std::uint8_t under) {
+                return c * a + under / 255.0 * (1 - a);
+            };
             const double shown =
                 Luminance(over(text.R, body[0]), over(text.G, body[1]), over(text.B, body[2]));
             EXPECT_GE(Contrast(shown, bodyLuminance), 4.5) << "opacity " << opacity;

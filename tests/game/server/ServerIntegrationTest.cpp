@@ -13,18 +13,17 @@
 #include <string>
 #include <vector>
 
-#include "tests/game/server/EventServerEnv.h"
 #include "engine/net/WebRequest.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/app/states/RegisterState.h"
 #include "game/server/Authorization.h"
 #include "game/server/ServerRecords.h"
+#include "tests/game/server/EventServerEnv.h"
 #include "tests/game/server/ServerWorld.h"
 
 namespace game {
 namespace {
-
 
 class ServerIntegration : public ServerWorld {
 protected:

@@ -205,20 +205,20 @@ TEST(ConditionsTest, TransformsCompareWithinTheirToleranceAndRotationsAsTurns) {
                           {12, 12, 1},
                           glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)),
                           {0, 0, 90}};
-    ExpectAll(game,
-              {{R"({"transform": {"of": "Icon", "position": [10, 20, 0]}})", true},
-               {R"({"transform": {"of": "Icon", "position": [10.02, 20, 0]}})", false},
-               {R"({"transform": {"of": "Icon", "position": [10.5, 20, 0], "within": 1}})", true},
-               {R"({"transform": {"of": "Icon", "scale": [12, 12, 1]}})", true},
-               {R"({"transform": {"of": "Icon", "scale": [1, 1, 1]}})", false},
-               {R"({"transform": {"of": "Icon", "rotation": [0, 0, 90]}})", true},
-               {R"({"transform": {"of": "Icon", "rotation": [0, 0, -270]}})", true},
-               {R"({"transform": {"of": "Icon", "rotation": [180, 180, -90]}})", true},
-               {R"({"transform": {"of": "Icon", "rotation": [0, 0, 80]}})", false},
-               {R"({"transform": {"of": "Icon", "rotation": [0, 0, 80], "within": 11}})", true},
-               {R"({"transform": {"of": "Icon", "position": [10, 20, 0], "scale": [1, 1, 1]}})",
-                false},
-               {R"({"transform": {"of": "Missing", "scale": [1, 1, 1]}})", false}});
+    ExpectAll(
+        game,
+        {{R"({"transform": {"of": "Icon", "position": [10, 20, 0]}})", true},
+         {R"({"transform": {"of": "Icon", "position": [10.02, 20, 0]}})", false},
+         {R"({"transform": {"of": "Icon", "position": [10.5, 20, 0], "within": 1}})", true},
+         {R"({"transform": {"of": "Icon", "scale": [12, 12, 1]}})", true},
+         {R"({"transform": {"of": "Icon", "scale": [1, 1, 1]}})", false},
+         {R"({"transform": {"of": "Icon", "rotation": [0, 0, 90]}})", true},
+         {R"({"transform": {"of": "Icon", "rotation": [0, 0, -270]}})", true},
+         {R"({"transform": {"of": "Icon", "rotation": [180, 180, -90]}})", true},
+         {R"({"transform": {"of": "Icon", "rotation": [0, 0, 80]}})", false},
+         {R"({"transform": {"of": "Icon", "rotation": [0, 0, 80], "within": 11}})", true},
+         {R"({"transform": {"of": "Icon", "position": [10, 20, 0], "scale": [1, 1, 1]}})", false},
+         {R"({"transform": {"of": "Missing", "scale": [1, 1, 1]}})", false}});
 }
 
 TEST(ConditionsTest, AnimatorsCompareTheirStateAndFloats) {
