@@ -263,9 +263,10 @@ TEST_F(DestinationCatalogue, ClientGoneWithItsSceneDoesNotLeaveThePassWaiting) {
     Boot();
     ASSERT_TRUE(StepUntil([&] { return destinationRequests == 1; }));
     engine::Destroy(game::Authorization::Instance->Owner());
-    StepFrames(3);
-    EXPECT_TRUE(Log.Contains("[Destinations] No event server client in the scene"))
-        << "the pass ended and a new one began";
+    // The pass notices once the held request has ended, which takes a worker thread a while.
+    EXPECT_TRUE(StepUntil([&] {
+        return Log.Contains("[Destinations] No event server client in the scene");
+    })) << "the pass ended and a new one began";
 
     // The reloaded main scene brings a new client; the next pass uses it.
     Engine().CreateObject("Authorization").AddComponent<game::Authorization>();
