@@ -16,7 +16,7 @@ set -euo pipefail
 cache_root="${RAVOK_WEB_CACHE:-$HOME/.cache/ravok-web}"
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 # Bump when the way the libraries are built changes, so older caches are not reused.
-recipe=2
+recipe=3
 
 # Runtime package of each library -> its source package and version, as installed for the
 # desktop build.
@@ -109,7 +109,8 @@ srcdir() { # the unpacked tree of a source package
 }
 
 cflags=(-O2 -I"$out/include")
-jobs=$(nproc)
+# Several libraries build side by side, each with this many compilers; the machine is shared.
+jobs="${RAVOK_WEB_JOBS:-3}"
 
 # Compiles every listed C/C++ file into one static library, in parallel.
 archive() { # archive NAME DIR FLAGS... -- FILES...
@@ -153,9 +154,12 @@ build_jpeg() {
     -DHAVE_SIZE_T=TRUE -DSIZE_T=4 -DHAVE_UNSIGNED_LONG=TRUE -DUNSIGNED_LONG=4 -DCMAKE_INSTALL_LIBDIR="$out/lib" -DCMAKE_INSTALL_INCLUDEDIR="$out/include"
 }
 
+# FreeType links against the zlib built above: its own bundled copy would clash with libz at the
+# game's link.
 build_freetype() {
   cmake_build freetype "$(srcdir freetype)" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON \
-    -DFT_DISABLE_PNG=ON -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_ZLIB=ON -DCMAKE_INSTALL_LIBDIR=lib
+    -DFT_DISABLE_PNG=ON -DFT_DISABLE_BROTLI=ON -DFT_REQUIRE_ZLIB=ON \
+    -DZLIB_LIBRARY="$out/lib/libz.a" -DZLIB_INCLUDE_DIR="$out/include" -DCMAKE_INSTALL_LIBDIR=lib
 }
 
 build_sdl() {
@@ -228,9 +232,8 @@ step() {
 
 # Independent libraries build side by side; the SDL add-ons wait for what they link against.
 pids=()
-step zlib && step png & pids+=($!)
+{ step zlib && { step png & p=$!; step freetype && wait "$p"; }; } & pids+=($!)
 step jpeg & pids+=($!)
-step freetype & pids+=($!)
 step sdl & pids+=($!)
 step sqlite & pids+=($!)
 step pcre2 & pids+=($!)
