@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 
@@ -36,9 +37,15 @@ public:
     void SetFocusModeSupported(FocusMode mode, bool supported);
     bool IsFocusModeSupported(FocusMode mode) const;
 
+    // The camera's live picture, when the platform hands one over (the browser's camera);
+    // nullptr when there is none, and the AR views show the simulated picture instead.
+    const Texture* Picture() const { return picture.get(); }
+    void SetPicture(std::shared_ptr<const Texture> value) { picture = std::move(value); }
+
 private:
     FocusMode mode = FocusMode::NORMAL;
     unsigned unsupported = 0;  // bit per FocusMode
+    std::shared_ptr<const Texture> picture;
 };
 
 // The mode's name as the kit writes it ("CONTINUOUSAUTO").
@@ -86,6 +93,7 @@ public:
 
     // The camera device while an ArCamera runs, else nullptr. Do not keep the pointer.
     ArCameraDevice* CameraDevice() { return device.get(); }
+    const ArCameraDevice* CameraDevice() const { return device.get(); }
 
     // Reads the target names of a dataset description (<ImageTargetDataset> of <ImageTarget
     // name=...>) and adds them; false plus an error line when the file is missing or malformed.

@@ -12,7 +12,9 @@
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Services.h"
 #include "engine/platform/ArCamera.h"
+#include "engine/platform/ArKit.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/SpriteRenderer.h"
@@ -394,7 +396,11 @@ void WorldRenderer::Draw(const Camera& camera, RenderDevice& device) {
     if (size.x <= 0 || size.y <= 0) return;
     const ArCamera* ar = camera.GetComponent<ArCamera>();
     if (ar && ar->IsRunning()) {
-        const Texture& hall = CameraImage(size.x, size.y);
+        // The phone camera's own picture where the platform gives one, else the simulated hall.
+        const ArKit* kit = Services::Find<ArKit>();
+        const ArCameraDevice* lens = kit ? kit->CameraDevice() : nullptr;
+        const Texture* live = lens ? lens->Picture() : nullptr;
+        const Texture& hall = live ? *live : CameraImage(size.x, size.y);
         device.Clear({0, 0, 0, 1});
         device.DrawPicture(
             hall, {0, 0, static_cast<float>(hall.Width()), static_cast<float>(hall.Height())},

@@ -1,5 +1,6 @@
-// Draws what a camera sees through the render device: the AR camera's live picture (simulated)
-// behind everything while the camera's ArCamera runs, otherwise the camera's clear colour; then
+// Draws what a camera sees through the render device: the AR camera's live picture (the
+// platform's, else simulated) behind everything while the camera's ArCamera runs, otherwise the
+// camera's clear colour; then
 // the active, enabled sprite and mesh renderers and particle systems of the loaded scenes whose
 // layer the camera shows,
 // through its projection, farthest centre first (a sprite seen from behind shows its front; a

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Services.h"
+#include "engine/platform/DeviceInfo.h"
+#include "engine/platform/Gyroscope.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/app/Character.h"
 #include "game/app/GameController.h"
@@ -54,7 +56,7 @@ void TestState::AfterFrame(engine::Engine&) {
     messageRunning = manager->IsRunning;
 }
 
-std::string TestState::Json(engine::Engine& game) const {
+std::string TestState::Json(engine::Engine& game, const Platform& platform) const {
     nlohmann::json state;
     game::GameController* controller = game::GameController::Instance.Get();
     game::GameState* current = controller && controller->StateMachine
@@ -77,7 +79,14 @@ std::string TestState::Json(engine::Engine& game) const {
     for (game::Character* character : game.FindObjectsOfType<game::Character>(true))
         if (character->IsCaptured()) captured.push_back(character->ID);
     state["captured"] = captured;
-    state["device"] = engine::Device().UniqueIdentifier;
+    const engine::DeviceInfo& device = engine::Device();
+    state["device"] = device.UniqueIdentifier;
+    state["screenSize"] = {device.ScreenWidth, device.ScreenHeight};
+    const glm::quat& attitude = engine::Gyro().Attitude();
+    state["attitude"] = {attitude.w, attitude.x, attitude.y, attitude.z};
+    state["camera"] = platform.Camera;
+    state["turnOverlay"] = platform.TurnOverlay;
+    state["keyboard"] = platform.Keyboard;
     return state.dump();
 }
 

@@ -1,6 +1,7 @@
 // What the browser tests read of the running game, as the headless player reads it: state,
 // screen, scene, transition, pop-ups shown, settings written, villains in the hunt, captured
-// characters. Only made when the page asks for it (the "teste" flag in the page's address);
+// characters, the screen's size, the phone's attitude and the page's camera, keyboard and
+// overlay. Only made when the page asks for it (the "teste" flag in the page's address);
 // the page then reads it as JSON through Module.ravokTestState(). Nothing in the game reads it.
 #pragma once
 
@@ -22,8 +23,15 @@ public:
 
     // After each frame: notes a pop-up that began showing.
     void AfterFrame(engine::Engine& game);
-    // Everything above as one JSON text.
-    std::string Json(engine::Engine& game) const;
+    // What the page's own services show: the camera's state, the "vire o celular" overlay,
+    // the phone's keyboard.
+    struct Platform {
+        std::string Camera;
+        bool TurnOverlay = false;
+        bool Keyboard = false;
+    };
+    // Everything above as one JSON text, with the gyroscope's attitude.
+    std::string Json(engine::Engine& game, const Platform& platform) const;
 
     // The page asked for the test state.
     static bool Wanted();

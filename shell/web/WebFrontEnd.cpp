@@ -4,13 +4,15 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Redraw.h"
 #include "engine/core/Services.h"
 #include "engine/net/Network.h"
-#include "engine/render/WorldRenderer.h"
 #include "engine/storage/SettingsStore.h"
+#include "engine/ui/UiEventSystem.h"
 #include "game/server/ServerConfig.h"
 #include "shell/common/ServerSetup.h"
 #include "shell/web/BrowserDevice.h"
@@ -27,16 +29,42 @@ EM_JS(void, ravok_first_frame, (), { if (Module.ravokFirstFrame) Module.ravokFir
 EM_JS(void, ravok_offer_test_state, (), {
     Module.ravokTestState = () => JSON.parse(UTF8ToString(Module._ravok_test_state()));
 });
+// The browser window's size in CSS pixels, which the canvas fills.
+EM_JS(int, ravok_window_width, (), { return Math.max(1, window.innerWidth); });
+EM_JS(int, ravok_window_height, (), { return Math.max(1, window.innerHeight); });
+// A finger or button that comes up runs a frame at once, inside the gesture (see Frame).
+EM_JS(void, ravok_frame_after_taps, (), {
+    const now = () => Module._ravok_frame_now();
+    Module.canvas.addEventListener('touchend', now);
+    Module.canvas.addEventListener('mouseup', now);
+});
 // clang-format on
 
 shell::WebFrontEnd* running = nullptr;
 
+engine::InputField* FocusedField() {
+    engine::UiEventSystem* events = engine::UiEventSystem::Current();
+    return events ? events->FocusedField() : nullptr;
+}
+
+shell::PixelSize ScreenSize() {
+    const engine::DeviceInfo& device = engine::Device();
+    return {std::max(1, device.ScreenWidth), std::max(1, device.ScreenHeight)};
+}
+
 }  // namespace
 
-extern "C" EMSCRIPTEN_KEEPALIVE const char* ravok_test_state() {
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* ravok_test_state() {
     static std::string text;
     text = running ? running->TestJson() : "{}";
     return text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void ravok_frame_now() {
+    if (running) running->Frame();
+}
 }
 
 namespace shell {
@@ -44,12 +72,32 @@ namespace shell {
 struct WebFrontEnd::Sdl {
     SDL_Window* Window = nullptr;
     SDL_Renderer* Renderer = nullptr;
-    SDL_Texture* Screen = nullptr;
+    SDL_Texture* Screen = nullptr;  // the phone's screen, drawn when it changes
+    PixelSize ScreenSize;
     ~Sdl() {
         if (Screen) SDL_DestroyTexture(Screen);
         if (Renderer) SDL_DestroyRenderer(Renderer);
         if (Window) SDL_DestroyWindow(Window);
         SDL_Quit();
+    }
+    PixelSize WindowPixels() const {
+        PixelSize size;
+        SDL_GetWindowSize(Window, &size.Width, &size.Height);
+        return size;
+    }
+    PixelSize OutputPixels() const {
+        PixelSize size;
+        SDL_GetRendererOutputSize(Renderer, &size.Width, &size.Height);
+        return size;
+    }
+    // A screen texture of that size to draw into; false with SDL's error when there is none.
+    bool HoldScreen(PixelSize size) {
+        if (Screen && size == ScreenSize) return true;
+        if (Screen) SDL_DestroyTexture(Screen);
+        Screen = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                   size.Width, size.Height);
+        ScreenSize = size;
+        return Screen != nullptr;
     }
 };
 
@@ -60,6 +108,7 @@ WebFrontEnd::~WebFrontEnd() {
     test.reset();
     if (host) host->QuitGame();
     host.reset();
+    device.reset();
     sdl.reset();
 }
 
@@ -69,36 +118,34 @@ bool WebFrontEnd::Start() {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot start SDL: ") + SDL_GetError();
         return false;
     }
     sdl = std::make_unique<Sdl>();
 
-    engine::DeviceInfo device = BrowserDevice();
-    double cssWidth = 0, cssHeight = 0;
-    emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
-    sdl->Window =
-        SDL_CreateWindow("Ravok", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                         std::max(1, static_cast<int>(cssWidth)),
-                         std::max(1, static_cast<int>(cssHeight)), SDL_WINDOW_ALLOW_HIGHDPI);
+    engine::DeviceInfo phone = BrowserDevice();
+    sdl->Window = SDL_CreateWindow("Ravok", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                   ravok_window_width(), ravok_window_height(),
+                                   SDL_WINDOW_ALLOW_HIGHDPI);
     if (!sdl->Window) {
         error = std::string("cannot open the canvas: ") + SDL_GetError();
         return false;
     }
-    sdl->Renderer = SDL_CreateRenderer(sdl->Window, -1, SDL_RENDERER_ACCELERATED);
+    sdl->Renderer =
+        SDL_CreateRenderer(sdl->Window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (!sdl->Renderer) {
         error = std::string("cannot draw into the canvas: ") + SDL_GetError();
         return false;
     }
-    sdl->Screen =
-        SDL_CreateTexture(sdl->Renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                          device.ScreenWidth, device.ScreenHeight);
-    if (!sdl->Screen) {
+    const PixelSize screenSize{phone.ScreenWidth, phone.ScreenHeight};
+    if (!sdl->HoldScreen(screenSize)) {
         error = std::string("cannot hold the screen: ") + SDL_GetError();
         return false;
     }
-    picture = std::make_unique<engine::Texture>("Screen", device.ScreenWidth, device.ScreenHeight);
+    device = std::make_unique<engine::RenderDevice>(sdl->Renderer);
+    mapping = std::make_unique<ScreenMapping>(screenSize, sdl->WindowPixels());
 
     std::string configError;
     std::optional<game::ServerConfig> server = LoadConfiguredServer(std::nullopt, configError);
@@ -106,7 +153,7 @@ bool WebFrontEnd::Start() {
 
     HostSetup setup;
     setup.DataDir = std::filesystem::path(DATA_FOLDER);
-    setup.Device = device;
+    setup.Device = phone;
     host = std::make_unique<GameHost>(setup);
     if (!host->Error().empty()) {
         error = host->Error();
@@ -127,13 +174,14 @@ bool WebFrontEnd::Start() {
     // copy is asynchronous; the page coalesces writes that come while one is under way).
     engine::Settings().OnWrite([](const engine::SettingsWrite&) { ravok_sync_storage(); });
     game.SetRenderer([this] { Render(); });
+    running = this;
     if (TestState::Wanted()) {
         test = std::make_unique<TestState>();
-        running = this;
         ravok_offer_test_state();
     }
+    ravok_frame_after_taps();
     SDL_StartTextInput();
-    lastMs = emscripten_get_now();
+    lastStepMs = emscripten_get_now();
     return true;
 }
 
@@ -141,81 +189,111 @@ void WebFrontEnd::Frame() {
     engine::Engine* game = host ? host->Engine() : nullptr;
     if (!game) return;
     const double now = emscripten_get_now();
-    const double dt = std::min((now - lastMs) / 1000.0, MAX_FRAME_SECONDS);
-    lastMs = now;
 
-    TakeEvents();
+    FitCanvas();
+    bool due = TakeEvents();
+    due = keyboard.Feed(game->GetInput(), keys) || due;
+    due = motion.TakeMoved() || due;
+    due = camera.BeforeStep() || due;
     const bool reachable = ravok_is_online() != 0;
     if (reachable != online) {
         online = reachable;
         engine::NetworkService().SetReachable(reachable);
+        due = true;
     }
+    // A still screen is stepped now and then only; a tap, a key, a reading or anything moving
+    // on the screen steps it at once.
+    if (!due && drawn && engine::RedrawMarks() == drawnAt && !FocusedField() &&
+        now - lastStepMs < IDLE_STEP_MILLISECONDS)
+        return;
+    const double dt = std::clamp((now - lastStepMs) / 1000.0, 0.0, MAX_FRAME_SECONDS);
+    lastStepMs = now;
+
+    keys.FeedFrame(game->GetInput());
     game->Step(dt > 0 ? dt : 1.0 / 60);
+    keyboard.Follow(FocusedField());
+    orientation.Follow(engine::Device().ScreenWidth > engine::Device().ScreenHeight);
+    caveTargets.Follow();
     if (test) test->AfterFrame(*game);
     Show();
-    static bool first = true;
-    if (first) {
-        first = false;
+    if (firstFrame) {
+        firstFrame = false;
         ravok_first_frame();
     }
 }
 
 std::string WebFrontEnd::TestJson() {
     engine::Engine* game = host ? host->Engine() : nullptr;
-    return test && game ? test->Json(*game) : "{}";
+    if (!test || !game) return "{}";
+    TestState::Platform platform;
+    platform.Camera = camera.StateName();
+    platform.TurnOverlay = orientation.OverlayShown();
+    platform.Keyboard = keyboard.Shown();
+    return test->Json(*game, platform);
 }
 
-void WebFrontEnd::TakeEvents() {
+void WebFrontEnd::FitCanvas() {
+    const PixelSize wanted{ravok_window_width(), ravok_window_height()};
+    if (wanted == sdl->WindowPixels()) return;
+    SDL_SetWindowSize(sdl->Window, wanted.Width, wanted.Height);
+    mapping->Resize(sdl->WindowPixels());
+    changed = true;
+}
+
+bool WebFrontEnd::TakeEvents() {
     engine::Input& input = host->Engine()->GetInput();
-    const glm::vec2 size(static_cast<float>(picture->Width()),
-                         static_cast<float>(picture->Height()));
-    // SDL gives fingers in 0..1 of the canvas from its top-left; the engine counts pixels up
-    // from the bottom-left.
-    auto at = [&size](float x, float y) { return glm::vec2(x * size.x, (1.0f - y) * size.y); };
-    int windowWidth = 1, windowHeight = 1;
-    SDL_GetWindowSize(sdl->Window, &windowWidth, &windowHeight);
-    auto mouse = [&](int x, int y) {
-        return at(static_cast<float>(x) / static_cast<float>(std::max(1, windowWidth)),
-                  static_cast<float>(y) / static_cast<float>(std::max(1, windowHeight)));
+    const PixelSize window = sdl->WindowPixels();
+    // SDL gives fingers in 0..1 of the canvas from its top-left; the mapping turns window
+    // pixels into the screen's, counted up from the bottom-left, and keeps a finger dragged
+    // onto a bar at the screen's edge.
+    auto finger = [&](float x, float y) {
+        return mapping->ToScreenClamped(static_cast<int>(x * static_cast<float>(window.Width)),
+                                        static_cast<int>(y * static_cast<float>(window.Height)));
     };
     // The mouse is one more finger, numbered past any real one.
     constexpr int MOUSE_FINGER = 100;
+    bool any = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        any = true;
         switch (event.type) {
             case SDL_FINGERDOWN:
                 input.FeedTouchDown(static_cast<int>(event.tfinger.fingerId),
-                                    at(event.tfinger.x, event.tfinger.y));
+                                    finger(event.tfinger.x, event.tfinger.y));
                 break;
             case SDL_FINGERMOTION:
                 input.FeedTouchMove(static_cast<int>(event.tfinger.fingerId),
-                                    at(event.tfinger.x, event.tfinger.y));
+                                    finger(event.tfinger.x, event.tfinger.y));
                 break;
             case SDL_FINGERUP:
                 input.FeedTouchUp(static_cast<int>(event.tfinger.fingerId),
-                                  at(event.tfinger.x, event.tfinger.y));
+                                  finger(event.tfinger.x, event.tfinger.y));
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (event.button.which != SDL_TOUCH_MOUSEID &&
                     event.button.button == SDL_BUTTON_LEFT)
-                    input.FeedTouchDown(MOUSE_FINGER, mouse(event.button.x, event.button.y));
+                    input.FeedTouchDown(MOUSE_FINGER,
+                                        mapping->ToScreenClamped(event.button.x, event.button.y));
                 break;
             case SDL_MOUSEMOTION:
                 if (event.motion.which != SDL_TOUCH_MOUSEID &&
                     (event.motion.state & SDL_BUTTON_LMASK))
-                    input.FeedTouchMove(MOUSE_FINGER, mouse(event.motion.x, event.motion.y));
+                    input.FeedTouchMove(MOUSE_FINGER,
+                                        mapping->ToScreenClamped(event.motion.x, event.motion.y));
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (event.button.which != SDL_TOUCH_MOUSEID &&
                     event.button.button == SDL_BUTTON_LEFT)
-                    input.FeedTouchUp(MOUSE_FINGER, mouse(event.button.x, event.button.y));
+                    input.FeedTouchUp(MOUSE_FINGER,
+                                      mapping->ToScreenClamped(event.button.x, event.button.y));
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
+                // A desktop browser's keys while the canvas has them (the phone's keyboard
+                // types through BrowserKeyboard).
                 std::optional<engine::KeyCode> key;
                 switch (event.key.keysym.sym) {
                     case SDLK_ESCAPE:
-                    case SDLK_AC_BACK:
                         key = engine::KeyCode::ESCAPE;
                         break;
                     case SDLK_RETURN:
@@ -228,11 +306,13 @@ void WebFrontEnd::TakeEvents() {
                     default:
                         break;
                 }
-                if (!key) break;
+                if (!key || (event.type == SDL_KEYDOWN && event.key.repeat &&
+                             *key != engine::KeyCode::BACKSPACE))
+                    break;
                 if (event.type == SDL_KEYDOWN)
-                    input.FeedKeyDown(*key);
+                    keys.Down(*key);
                 else
-                    input.FeedKeyUp(*key);
+                    keys.Up(*key);
                 break;
             }
             case SDL_TEXTINPUT:
@@ -242,23 +322,44 @@ void WebFrontEnd::TakeEvents() {
                 break;
         }
     }
+    if (any) engine::MarkRedraw();
+    return any;
 }
 
 void WebFrontEnd::Render() {
-    std::vector<uint8_t>& pixels = picture->Pixels();
-    for (size_t i = 0; i < pixels.size(); i += 4) {
-        pixels[i] = pixels[i + 1] = pixels[i + 2] = 0;
-        pixels[i + 3] = 255;
+    // The screen turns with the game (the cave is landscape).
+    const PixelSize now = ScreenSize();
+    if (now != sdl->ScreenSize) {
+        if (!sdl->HoldScreen(now)) {
+            engine::Debug::LogError(std::string("[Web] cannot hold a turned screen: ") +
+                                    SDL_GetError());
+            return;
+        }
+        mapping = std::make_unique<ScreenMapping>(now, sdl->WindowPixels());
+        drawn = false;
     }
-    engine::WorldRenderer::DrawScreen(*picture);
-    ui.DrawOver(*picture);
+    const uint64_t marks = engine::RedrawMarks();
+    if (drawn && marks == drawnAt) return;
+    SDL_SetRenderTarget(sdl->Renderer, sdl->Screen);
+    screen.Draw(*device);
+    SDL_SetRenderTarget(sdl->Renderer, nullptr);
+    drawn = true;
+    drawnAt = marks;
+    changed = true;
 }
 
+// Shows the screen in the canvas when it was drawn again or the canvas changed; a still
+// screen is not shown again (the canvas keeps its picture).
 void WebFrontEnd::Show() {
-    SDL_UpdateTexture(sdl->Screen, nullptr, picture->Pixels().data(), picture->Width() * 4);
+    if (!changed) return;
+    changed = false;
     SDL_SetRenderDrawColor(sdl->Renderer, 0, 0, 0, 255);
     SDL_RenderClear(sdl->Renderer);
-    SDL_RenderCopy(sdl->Renderer, sdl->Screen, nullptr, nullptr);
+    const WindowRect area = Letterbox(sdl->ScreenSize, sdl->OutputPixels());
+    const SDL_Rect to{
+        static_cast<int>(std::lround(area.X)), static_cast<int>(std::lround(area.Y)),
+        static_cast<int>(std::lround(area.Width)), static_cast<int>(std::lround(area.Height))};
+    SDL_RenderCopy(sdl->Renderer, sdl->Screen, nullptr, &to);
     SDL_RenderPresent(sdl->Renderer);
 }
 

@@ -1,8 +1,11 @@
-// The browser front end: the page's canvas through SDL (WebGL underneath), the phone's
-// fingers and the mouse as the engine's touches, keys and typed text, the browser's network
-// state, and one game frame per animation frame of the page. The game's picture is the
-// software renderer's, shown through a streaming texture. Settings written during a frame
-// reach the browser's persistent storage right after each write.
+// The browser front end: the page's canvas through SDL's WebGL renderer, drawn by the game's
+// one drawing path (ScreenRenderer over a RenderDevice) into a screen texture shown letterboxed
+// in the canvas; the phone's fingers and the mouse as the engine's touches; the phone's
+// keyboard, motion sensors, camera and screen orientation through their browser services; the
+// browser's network state; one game step per animation frame while something moves. A still
+// screen is neither drawn nor stepped more than IDLE_STEP_MILLISECONDS apart, so an idle menu
+// costs the phone next to nothing. Settings written during a frame reach the browser's
+// persistent storage right after each write.
 #pragma once
 
 #include <cstdint>
@@ -10,9 +13,16 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/Texture.h"
-#include "engine/render/UiRenderer.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/ScreenRenderer.h"
 #include "shell/common/GameHost.h"
+#include "shell/desktop/DesktopKeys.h"
+#include "shell/desktop/ScreenMapping.h"
+#include "shell/web/BrowserCamera.h"
+#include "shell/web/BrowserKeyboard.h"
+#include "shell/web/BrowserMotion.h"
+#include "shell/web/BrowserOrientation.h"
+#include "shell/web/CaveTargetControl.h"
 #include "shell/web/TestState.h"
 
 namespace shell {
@@ -21,6 +31,9 @@ class WebFrontEnd {
 public:
     // Longest frame the game is stepped by (a tab in the background, a slow first frame).
     static constexpr double MAX_FRAME_SECONDS = 0.1;
+    // While nothing on the screen moves and no input comes, the game is stepped this often so
+    // that its timers, requests and location fixes go on.
+    static constexpr double IDLE_STEP_MILLISECONDS = 100;
     // The persistent data folder, kept in the browser's IndexedDB.
     static constexpr const char* DATA_FOLDER = "/data";
 
@@ -33,7 +46,9 @@ public:
     bool Start();
     const std::string& Error() const { return error; }
 
-    // One animation frame of the page: input, a game step, the picture shown.
+    // One animation frame of the page: input, a game step when one is due, the picture shown.
+    // The page also calls it right after a finger or button comes up, so that what the tap
+    // starts (the phone's keyboard for a text field) happens inside the tap's gesture.
     void Frame();
 
     // The test state as JSON, or "{}" when the page did not ask for it.
@@ -42,18 +57,32 @@ public:
 private:
     struct Sdl;
 
-    void TakeEvents();
+    // Takes SDL's events into the game; true when any came.
+    bool TakeEvents();
+    // Follows the page's size: the canvas fills the browser's window.
+    void FitCanvas();
     void Render();
     void Show();
 
     std::unique_ptr<Sdl> sdl;
     std::unique_ptr<GameHost> host;
-    std::unique_ptr<engine::Texture> picture;
-    engine::UiRenderer ui;
+    std::unique_ptr<engine::RenderDevice> device;
+    engine::ScreenRenderer screen;
+    std::unique_ptr<ScreenMapping> mapping;
+    KeyFeed keys;
+    BrowserKeyboard keyboard;
+    BrowserMotion motion;
+    BrowserCamera camera;
+    BrowserOrientation orientation;
+    CaveTargetControl caveTargets;
     std::unique_ptr<TestState> test;
     std::string error;
-    double lastMs = 0;
+    double lastStepMs = 0;
+    bool drawn = false;    // the screen texture holds a drawing
+    uint64_t drawnAt = 0;  // the redraw marks it was drawn at
+    bool changed = false;  // the canvas does not show the latest drawing yet
     bool online = true;
+    bool firstFrame = true;
 };
 
 }  // namespace shell
