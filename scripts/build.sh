@@ -21,7 +21,7 @@ if [ "$preset" = web ]; then
   cmake --build "$host" --target art resource_index
   export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
   cmake --preset web -DRAVOK_WEB_LIBS="$libs" -DRAVOK_HOST_BUILD="$host" >/dev/null
-  cmake --build --preset web
+  cmake --build --preset web ${RAVOK_JOBS:+-j "$RAVOK_JOBS"}
   exit
 fi
 [ -f "build/$preset/build.ninja" ] || cmake --preset "$preset" >/dev/null

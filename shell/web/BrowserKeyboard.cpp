@@ -49,13 +49,24 @@ EM_JS(void, ravok_keyboard_make, (), {
     box.addEventListener('keydown', (e) => {
         if (e.key === 'Enter') { e.preventDefault(); Module._ravok_keyboard_key(2); }
     });
+    // A phone brings its keyboard up only for a focus taken inside the tap: a finger lifted
+    // on one of the game's text fields focuses the box at once; the game takes the tap in its
+    // next frame.
+    Module.canvas.addEventListener('touchend', (e) => {
+        const touch = e.changedTouches[0];
+        const area = Module.canvas.getBoundingClientRect();
+        if (touch && Module._ravok_field_at(Math.round(touch.clientX - area.left), Math.round(touch.clientY - area.top))) {
+            reset();
+            box.focus({ preventScroll: true });
+        }
+    });
     Module.ravokKeyboard = { box: box, reset: reset };
 });
 
 EM_JS(void, ravok_keyboard_show, (int show), {
     const keyboard = Module.ravokKeyboard;
     if (show) {
-        keyboard.reset();
+        if (document.activeElement !== keyboard.box) keyboard.reset();
         keyboard.box.focus({ preventScroll: true });
     } else {
         keyboard.box.blur();

@@ -7,11 +7,16 @@
 #include "engine/core/Services.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/Gyroscope.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiRaycaster.h"
+#include "engine/ui/UiRect.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/app/Character.h"
 #include "game/app/GameController.h"
 #include "game/app/MessageManager.h"
 #include "game/app/ScreenManager.h"
+#include "game/app/CharacterScreenItem.h"
 #include "game/hunt/HuntScene.h"
 
 namespace shell {
@@ -75,6 +80,32 @@ std::string TestState::Json(engine::Engine& game, const Platform& platform) cons
     state["popups"] = popups;
     state["settings"] = written;
     state["villains"] = game::HuntScene::ElementsToHunt().size();
+    // Where the test's finger finds things, in screen pixels from the bottom-left: the
+    // centre of each control that can be tapped where it shows (and what lies on top there),
+    // and each villain's icon on the hunt map (with its metres east and north of the player).
+    nlohmann::json controls = nlohmann::json::object();
+    for (engine::Selectable* control : game.FindObjectsOfType<engine::Selectable>()) {
+        const engine::GameObject& object = control->Owner();
+        if (!control->IsInteractable() || controls.contains(object.Name)) continue;
+        const engine::UiBox shown =
+            engine::ScreenRectOf(object).Intersect(engine::ScreenClipOf(object));
+        if (shown.Width <= 0 || shown.Height <= 0) continue;
+        const glm::vec2 at = shown.Center();
+        const engine::GameObject* top = engine::UiRaycaster::Raycast(at);
+        controls[object.Name] = {{"at", {at.x, at.y}}, {"top", top ? top->Name : ""}};
+    }
+    state["controls"] = controls;
+    nlohmann::json icons = nlohmann::json::array();
+    const engine::Camera* map = game::HuntScene::Instance ? engine::Camera::Main() : nullptr;
+    for (const auto& villain : game::HuntScene::ElementsToHunt()) {
+        const game::CharacterScreenItem* item = villain.elementToHuntCharacter.Get();
+        if (!map || !villain.Item || !item || !item->Character) continue;
+        const glm::vec3 offset = villain.Item->GetTransform().Position();
+        const glm::vec3 at = map->WorldToScreenPoint(offset);
+        icons.push_back(
+            {{"id", item->Character->ID}, {"at", {at.x, at.y}}, {"metres", {offset.x, offset.y}}});
+    }
+    state["villainIcons"] = icons;
     nlohmann::json captured = nlohmann::json::array();
     for (game::Character* character : game.FindObjectsOfType<game::Character>(true))
         if (character->IsCaptured()) captured.push_back(character->ID);
@@ -84,6 +115,8 @@ std::string TestState::Json(engine::Engine& game, const Platform& platform) cons
     state["screenSize"] = {device.ScreenWidth, device.ScreenHeight};
     const glm::quat& attitude = engine::Gyro().Attitude();
     state["attitude"] = {attitude.w, attitude.x, attitude.y, attitude.z};
+    state["picture"] = {platform.Picture.X, platform.Picture.Y, platform.Picture.Width,
+                        platform.Picture.Height};
     state["camera"] = platform.Camera;
     state["turnOverlay"] = platform.TurnOverlay;
     state["keyboard"] = platform.Keyboard;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "shell/desktop/ScreenMapping.h"
 
 namespace shell {
 
@@ -23,9 +24,11 @@ public:
 
     // After each frame: notes a pop-up that began showing.
     void AfterFrame(engine::Engine& game);
-    // What the page's own services show: the camera's state, the "vire o celular" overlay,
-    // the phone's keyboard.
+    // What the page's own services show: where the screen's picture lies in the page (CSS
+    // pixels from the top-left), the camera's state, the "vire o celular" overlay, the phone's
+    // keyboard.
     struct Platform {
+        WindowRect Picture;
         std::string Camera;
         bool TurnOverlay = false;
         bool Keyboard = false;

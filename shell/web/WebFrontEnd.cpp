@@ -12,7 +12,9 @@
 #include "engine/core/Services.h"
 #include "engine/net/Network.h"
 #include "engine/storage/SettingsStore.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/UiEventSystem.h"
+#include "engine/ui/UiRaycaster.h"
 #include "game/server/ServerConfig.h"
 #include "shell/common/ServerSetup.h"
 #include "shell/web/BrowserDevice.h"
@@ -26,18 +28,19 @@ namespace {
 EM_JS(int, ravok_is_online, (), { return navigator.onLine ? 1 : 0; });
 EM_JS(void, ravok_sync_storage, (), { Module.ravokSyncStorage(); });
 EM_JS(void, ravok_first_frame, (), { if (Module.ravokFirstFrame) Module.ravokFirstFrame(); });
+// Counts for the benchmark: game steps, the milliseconds they took (drawing included), and
+// pictures shown in the canvas.
+EM_JS(void, ravok_count, (int shown, double stepMs), {
+    Module.ravokSteps = (Module.ravokSteps || 0) + 1;
+    Module.ravokStepMs = (Module.ravokStepMs || 0) + stepMs;
+    if (shown) Module.ravokShown = (Module.ravokShown || 0) + 1;
+});
 EM_JS(void, ravok_offer_test_state, (), {
     Module.ravokTestState = () => JSON.parse(UTF8ToString(Module._ravok_test_state()));
 });
 // The browser window's size in CSS pixels, which the canvas fills.
 EM_JS(int, ravok_window_width, (), { return Math.max(1, window.innerWidth); });
 EM_JS(int, ravok_window_height, (), { return Math.max(1, window.innerHeight); });
-// A finger or button that comes up runs a frame at once, inside the gesture (see Frame).
-EM_JS(void, ravok_frame_after_taps, (), {
-    const now = () => Module._ravok_frame_now();
-    Module.canvas.addEventListener('touchend', now);
-    Module.canvas.addEventListener('mouseup', now);
-});
 // clang-format on
 
 shell::WebFrontEnd* running = nullptr;
@@ -62,8 +65,8 @@ EMSCRIPTEN_KEEPALIVE const char* ravok_test_state() {
     return text.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE void ravok_frame_now() {
-    if (running) running->Frame();
+EMSCRIPTEN_KEEPALIVE int ravok_field_at(int x, int y) {
+    return running && running->FieldAt(x, y) ? 1 : 0;
 }
 }
 
@@ -179,7 +182,6 @@ bool WebFrontEnd::Start() {
         test = std::make_unique<TestState>();
         ravok_offer_test_state();
     }
-    ravok_frame_after_taps();
     SDL_StartTextInput();
     lastStepMs = emscripten_get_now();
     return true;
@@ -191,7 +193,11 @@ void WebFrontEnd::Frame() {
     const double now = emscripten_get_now();
 
     FitCanvas();
-    bool due = TakeEvents();
+    // A finger that went down and up between two frames ends in the frame after the one it
+    // began in: input steps the game twice.
+    const bool took = TakeEvents();
+    bool due = took || tookLastFrame;
+    tookLastFrame = took;
     due = keyboard.Feed(game->GetInput(), keys) || due;
     due = motion.TakeMoved() || due;
     due = camera.BeforeStep() || due;
@@ -215,7 +221,7 @@ void WebFrontEnd::Frame() {
     orientation.Follow(engine::Device().ScreenWidth > engine::Device().ScreenHeight);
     caveTargets.Follow();
     if (test) test->AfterFrame(*game);
-    Show();
+    ravok_count(Show() ? 1 : 0, emscripten_get_now() - now);
     if (firstFrame) {
         firstFrame = false;
         ravok_first_frame();
@@ -226,10 +232,22 @@ std::string WebFrontEnd::TestJson() {
     engine::Engine* game = host ? host->Engine() : nullptr;
     if (!test || !game) return "{}";
     TestState::Platform platform;
+    platform.Picture = mapping->Picture();
     platform.Camera = camera.StateName();
     platform.TurnOverlay = orientation.OverlayShown();
     platform.Keyboard = keyboard.Shown();
     return test->Json(*game, platform);
+}
+
+bool WebFrontEnd::FieldAt(int x, int y) const {
+    if (!mapping || !host || !host->Engine()) return false;
+    const std::optional<glm::vec2> at = mapping->ToScreen(x, y);
+    if (!at) return false;
+    for (engine::GameObject* object = engine::UiRaycaster::Raycast(*at); object;
+         object = object->Parent())
+        if (const engine::InputField* field = object->GetComponent<engine::InputField>())
+            return field->IsInteractable();
+    return false;
 }
 
 void WebFrontEnd::FitCanvas() {
@@ -350,8 +368,8 @@ void WebFrontEnd::Render() {
 
 // Shows the screen in the canvas when it was drawn again or the canvas changed; a still
 // screen is not shown again (the canvas keeps its picture).
-void WebFrontEnd::Show() {
-    if (!changed) return;
+bool WebFrontEnd::Show() {
+    if (!changed) return false;
     changed = false;
     SDL_SetRenderDrawColor(sdl->Renderer, 0, 0, 0, 255);
     SDL_RenderClear(sdl->Renderer);
@@ -361,6 +379,7 @@ void WebFrontEnd::Show() {
         static_cast<int>(std::lround(area.Width)), static_cast<int>(std::lround(area.Height))};
     SDL_RenderCopy(sdl->Renderer, sdl->Screen, nullptr, &to);
     SDL_RenderPresent(sdl->Renderer);
+    return true;
 }
 
 }  // namespace shell

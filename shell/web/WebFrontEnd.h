@@ -47,9 +47,10 @@ public:
     const std::string& Error() const { return error; }
 
     // One animation frame of the page: input, a game step when one is due, the picture shown.
-    // The page also calls it right after a finger or button comes up, so that what the tap
-    // starts (the phone's keyboard for a text field) happens inside the tap's gesture.
     void Frame();
+    // Whether a finger at that point of the page (CSS pixels) lands on a text field of the
+    // game: the page then brings up the phone's keyboard inside the tap's gesture.
+    bool FieldAt(int x, int y) const;
 
     // The test state as JSON, or "{}" when the page did not ask for it.
     std::string TestJson();
@@ -62,7 +63,8 @@ private:
     // Follows the page's size: the canvas fills the browser's window.
     void FitCanvas();
     void Render();
-    void Show();
+    // Shows the latest drawing in the canvas; false when the canvas shows it already.
+    bool Show();
 
     std::unique_ptr<Sdl> sdl;
     std::unique_ptr<GameHost> host;
@@ -82,6 +84,7 @@ private:
     uint64_t drawnAt = 0;  // the redraw marks it was drawn at
     bool changed = false;  // the canvas does not show the latest drawing yet
     bool online = true;
+    bool tookLastFrame = false;  // SDL's events came in the last frame
     bool firstFrame = true;
 };
 

@@ -1,0 +1,154 @@
+// The whole path a player walks at the event, on the emulated phone with real touches, typing
+// and emulated GPS: registration by the form, the hero, the menu, the route screen, walking in,
+// the hunt, a villain tapped and beaten in the 3D arena, the inventory, a photo downloaded, the
+// cave for a device the operator allowed; then a reload keeps the registration and the capture.
+import { test, expect } from '@playwright/test';
+import {
+  PAULISTA, WEST_OF_PAULISTA, openGame, gameState, waitFor, inState, settled, tap, typeInto,
+  pagePoint, walkToVillain, allowDevice, removeAllowedDevice, popupTitled,
+} from './phone.mjs';
+
+test.use({ geolocation: WEST_OF_PAULISTA, permissions: ['geolocation', 'camera'] });
+
+test('a first start plays the whole path, and a reload keeps the player and the capture', async ({ page, context, request }) => {
+  page.on('console', (m) => { if (/Shoot|Match|Captur|error/i.test(m.text())) console.log('page:', m.text()); });
+  await openGame(page);
+
+  await test.step('registration by the form', async () => {
+    await waitFor(page, 'the registration form', inState('REGISTER'), 30_000);
+    await page.waitForTimeout(500);
+    await typeInto(page, 'NameInputField', 'Ana Lima');
+    await typeInto(page, 'EmailInputField', 'ana.lima.web@exemplo.com.br');
+    await typeInto(page, 'PhoneInputField', '11 99999-0000');
+    await typeInto(page, 'ShoppingInputField', 'Shopping Paulista');
+    await tap(page, 'RegisterButton');
+    await waitFor(page, 'the hero choice', inState('CHARACTER'));
+    const s = await gameState(page);
+    expect(s.settings.AlreadyMadeRegister).toBe('Ok');
+  });
+
+  await test.step('hero chosen, menu', async () => {
+    await page.waitForTimeout(800);
+    await tap(page, 'SelectCharacterButton');
+    await waitFor(page, 'the menu', inState('MENU'));
+  });
+
+  await test.step('route screen, then walking in', async () => {
+    // The event's banner comes up over the menu once the destinations are in.
+    await waitFor(page, 'the banner', inState('BANNER'), 20_000);
+    await page.waitForTimeout(500);
+    await tap(page, 'BannerBackButton');
+    await waitFor(page, 'the menu again', inState('MENU'));
+    await page.waitForTimeout(1000);
+    await tap(page, 'HuntButton');
+    await waitFor(page, 'the route screen', inState('TAKE_A_ROUTE'));
+    // The player walks east to the shopping centre; the phone's GPS follows.
+    for (let i = 1; i <= 6; i++) {
+      const f = i / 6;
+      await context.setGeolocation({
+        latitude: WEST_OF_PAULISTA.latitude,
+        longitude: WEST_OF_PAULISTA.longitude + f * (PAULISTA.longitude - WEST_OF_PAULISTA.longitude),
+        accuracy: 5,
+      });
+      await page.waitForTimeout(700);
+    }
+    await waitFor(page, 'the hunt', (s) => s.state === 'HUNT' && s.scene === 'Hunt' && settled(s), 30_000);
+  });
+
+  await test.step('a villain tapped on the hunt map', async () => {
+    await waitFor(page, 'a villain on the map', (s) => s.villainIcons.length > 0 &&
+      popupTitled('Você encontrou um vilão!')(s), 30_000);
+    await page.waitForTimeout(3000);
+    const { point } = await walkToVillain(page, context, PAULISTA);
+    await page.touchscreen.tap(point.x, point.y);
+    await waitFor(page, 'the 3D arena', (s) => s.scene === 'Capture' && settled(s), 20_000);
+  });
+
+  await test.step('the match won in the 3D arena', async () => {
+    await page.waitForTimeout(1500);
+    // The shot button, pressed about three times a second until the match is over.
+    const button = pagePoint(await gameState(page), (await gameState(page)).controls.ShotButton.at);
+    for (let i = 0; i < 200; i++) {
+      await page.touchscreen.tap(button.x, button.y);
+      await page.waitForTimeout(300);
+      if (i % 10 === 9 && (await gameState(page)).state !== 'CAPTURE') break;
+    }
+    const s = await waitFor(page, 'the hunt after the match', (s) => s.state === 'HUNT', 20_000);
+    expect(s.captured.length, 'villains captured').toBe(1);
+  });
+
+  await test.step('the villain in the inventory', async () => {
+    await waitFor(page, 'the capture message', (s) => s.popups.some((p) => p.panel === 'hero'));
+    await page.waitForTimeout(1000);
+    await tap(page, 'HuntBackButton');
+    await waitFor(page, 'the menu', (s) => s.scene === 'Main' && inState('MENU')(s), 20_000);
+    await page.waitForTimeout(1000);
+    await tap(page, 'InventoryButton');
+    await waitFor(page, 'the inventory', inState('INVENTORY'));
+    await page.waitForTimeout(800);
+    await page.screenshot({ path: test.info().outputPath('inventory.png') });
+    await tap(page, 'InventoryBackButton');
+    await waitFor(page, 'the menu', inState('MENU'));
+  });
+
+  await test.step('a photo taken and downloaded', async () => {
+    await page.waitForTimeout(1000);
+    await tap(page, 'TakePictureButton');
+    await waitFor(page, 'the photo scene', (s) => s.scene.startsWith('TakePicture') && settled(s), 20_000);
+    await page.waitForTimeout(1500);
+    let s = await gameState(page);
+    if (s.controls.ARCoreCloseButton) await tap(page, 'ARCoreCloseButton');
+    s = await gameState(page);
+    const villain = Object.keys(s.controls).find((n) => n.startsWith('Character_'));
+    expect(villain, 'a character to place in the photo').toBeTruthy();
+    await tap(page, villain);
+    await page.waitForTimeout(500);
+    s = await gameState(page);
+    if (s.controls.PinchDragCloseButton) await tap(page, 'PinchDragCloseButton');
+    const download = page.waitForEvent('download');
+    await tap(page, 'PhotoButton');
+    const file = await download;
+    expect(file.suggestedFilename()).toMatch(/\.png$/);
+    await tap(page, 'PhotoBackButton');
+    await page.waitForTimeout(300);
+    s = await gameState(page);
+    if (s.scene !== 'Main') await tap(page, 'PhotoBackButton');
+    await waitFor(page, 'the menu', (s) => s.scene === 'Main' && inState('MENU')(s), 20_000);
+  });
+
+  await test.step('the cave for a device the operator allowed', async () => {
+    const deviceId = (await gameState(page)).device;
+    expect(deviceId).toMatch(/^WEB-[0-9A-F]{16}$/);
+    const record = await allowDevice(request, deviceId);
+    try {
+      // The menu checks the allow-list each time it is entered.
+      await tap(page, 'InventoryButton');
+      await waitFor(page, 'the inventory', inState('INVENTORY'));
+      await tap(page, 'InventoryBackButton');
+      await waitFor(page, 'the menu', inState('MENU'));
+      await page.waitForTimeout(1500);
+      await tap(page, 'CaveButton');
+      await waitFor(page, 'the cave', (s) => s.scene === 'Cave' && settled(s), 20_000);
+      // The emulated phone is upright: the page asks to turn it; turned, the cave shows.
+      await waitFor(page, 'the turn overlay', (s) => s.turnOverlay);
+      await page.setViewportSize({ width: 851, height: 393 });
+      await waitFor(page, 'the cave in landscape', (s) => !s.turnOverlay && s.screenSize[0] > s.screenSize[1]);
+      await page.getByRole('button', { name: /Alvo 1/ }).tap();
+      await expect(page.getByRole('button', { name: /Alvo 1/ })).toHaveAttribute('aria-pressed', 'true');
+      await page.screenshot({ path: test.info().outputPath('cave.png') });
+      await tap(page, 'CaveBackButton');
+      await waitFor(page, 'the menu', inState('MENU'), 20_000);
+      await page.setViewportSize({ width: 393, height: 851 });
+    } finally {
+      await removeAllowedDevice(request, record);
+    }
+  });
+
+  await test.step('a reload keeps the registration and the capture', async () => {
+    const captured = (await gameState(page)).captured;
+    await page.reload();
+    await openGame(page);
+    const s = await waitFor(page, 'the menu after the reload', inState('MENU'), 30_000);
+    expect(s.captured).toEqual(captured);
+  });
+});

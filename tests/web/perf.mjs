@@ -1,0 +1,87 @@
+// The browser build's figures on this machine (a benchmark, not a test): the first frame after
+// navigation, what a phone downloads, the idle menu's share of the page's main thread, and the
+// hunt's frames a second while a finger drags the map. Run by tests/web/run.sh --perf against
+// the tests' event server; prints one line per figure with its budget.
+import { chromium } from 'playwright-core';
+import config from './playwright.config.mjs';
+import { PAULISTA, openGame, waitFor, inState, tap, typeInto, drag, pagePoint, gameState } from './phone.mjs';
+
+const url = process.env.RAVOK_WEB_URL;
+const use = config.use;
+const browser = await chromium.launch(use.launchOptions);
+const phone = {
+  viewport: use.viewport, deviceScaleFactor: use.deviceScaleFactor, isMobile: true, hasTouch: true,
+  locale: use.locale, userAgent: use.userAgent, baseURL: url,
+  geolocation: PAULISTA, permissions: ['geolocation', 'camera'],
+};
+const figures = [];
+const report = (name, value, unit, budget, within) =>
+  figures.push(`${name}: ${value} ${unit} (budget ${budget}) ${within ? 'ok' : 'OVER'}`);
+
+// First frame and download, on a fresh phone (nothing cached), files from the event server.
+{
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.enable');
+  const bytes = new Map();
+  cdp.on('Network.loadingFinished', (e) => bytes.set(e.requestId, e.encodedDataLength));
+  await page.goto('./');
+  await page.waitForFunction(() => window.ravokFirstFrameAt !== undefined, null, { timeout: 60_000 });
+  const first = await page.evaluate(() => window.ravokFirstFrameAt);
+  await page.waitForTimeout(3000);
+  const total = [...bytes.values()].reduce((a, b) => a + b, 0);
+  report('first frame after navigation', Math.round(first), 'ms', '1500 ms', first <= 1500);
+  report('downloaded (compressed) for this phone', (total / 1e6).toFixed(2), 'MB', '8 MB', total <= 8e6);
+  await context.close();
+}
+
+// The idle menu and the hunt, for a player who registers first.
+{
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  await openGame(page);
+  await waitFor(page, 'the registration form', inState('REGISTER'), 30_000);
+  await page.waitForTimeout(500);
+  await typeInto(page, 'NameInputField', 'Bia Perf');
+  await typeInto(page, 'EmailInputField', `bia.perf.${Date.now()}@exemplo.com.br`);
+  await typeInto(page, 'PhoneInputField', '11 98888-0000');
+  await typeInto(page, 'ShoppingInputField', 'Shopping Paulista');
+  await tap(page, 'RegisterButton');
+  await waitFor(page, 'the hero choice', inState('CHARACTER'));
+  await page.waitForTimeout(800);
+  await tap(page, 'SelectCharacterButton');
+  await waitFor(page, 'the banner', inState('BANNER'), 20_000);
+  await page.waitForTimeout(500);
+  await tap(page, 'BannerBackButton');
+  await waitFor(page, 'the menu', inState('MENU'));
+  await page.waitForTimeout(3000);
+
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Performance.enable');
+  const busy = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+  const seconds = 10;
+  const before = await busy();
+  await page.waitForTimeout(seconds * 1000);
+  const share = ((await busy()) - before) / seconds * 100;
+  report('idle menu, share of the page\'s main thread', share.toFixed(1), '%', '2 %', share <= 2);
+
+  await tap(page, 'HuntButton');
+  await waitFor(page, 'the hunt', (s) => s.scene === 'Hunt' && inState('HUNT')(s), 30_000);
+  await page.waitForTimeout(3000);
+  const s = await gameState(page);
+  const [w, h] = s.screenSize;
+  const counts = () => page.evaluate(() => [Module.ravokShown || 0, performance.now()]);
+  const [shown0, t0] = await counts();
+  for (let i = 0; i < 6; i++) {
+    const from = pagePoint(s, [w / 2, h * 0.55]);
+    await drag(page, from, { x: from.x + (i % 2 ? -80 : 80), y: from.y + 40 }, 30);
+  }
+  const [shown1, t1] = await counts();
+  const fps = (shown1 - shown0) / ((t1 - t0) / 1000);
+  report('hunt with the map dragged, frames shown a second', fps.toFixed(1), 'fps', '60 fps', fps >= 59);
+  await context.close();
+}
+
+await browser.close();
+console.log(figures.join('\n'));

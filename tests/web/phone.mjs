@@ -1,0 +1,141 @@
+// What the browser tests share: the places of the demo event, the game's state as the page
+// exposes it behind ?teste, and the player's hands: taps on the game's controls and villains,
+// typing into its fields, the emulated GPS, the operator's allow-list.
+import { expect } from '@playwright/test';
+import { readFileSync } from 'node:fs';
+
+// Shopping Paulista of the demo data (no event code, 500 m), and a street 1.2 km west of it.
+export const PAULISTA = { latitude: -23.5614, longitude: -46.6559, accuracy: 5 };
+export const WEST_OF_PAULISTA = { latitude: -23.5614, longitude: -46.668, accuracy: 5 };
+
+// The tests' event server's accounts (its env file, as the C++ integration suites read it).
+export function serverEnv() {
+  const file = process.env.RAVOK_EVENTSERVER_ENV;
+  if (!file) throw new Error('RAVOK_EVENTSERVER_ENV is not set: run tests/web/run.sh');
+  const env = {};
+  for (const line of readFileSync(file, 'utf8').split('\n')) {
+    const m = line.match(/^(\w+)="(.*)"$/);
+    if (m) env[m[1]] = m[2];
+  }
+  return env;
+}
+
+// Opens the game with its test state and waits for its first frame.
+export async function openGame(page) {
+  await page.goto('./?teste');
+  await page.waitForFunction(() => window.Module && Module.ravokTestState && !document.getElementById('status'),
+    null, { timeout: 60_000 });
+}
+
+export async function gameState(page) {
+  return page.evaluate(() => Module.ravokTestState());
+}
+
+// Waits until the state satisfies the check; the failure names what was awaited and shows the
+// last state seen.
+export async function waitFor(page, what, check, timeout = 20_000) {
+  const end = Date.now() + timeout;
+  let last;
+  for (;;) {
+    last = await gameState(page);
+    if (check(last)) return last;
+    if (Date.now() > end) {
+      const { controls, settings, ...rest } = last;
+      throw new Error(`timed out waiting for ${what}; last state ${JSON.stringify(rest)}` +
+        ` controls ${Object.keys(controls || {}).join(',')}`);
+    }
+    await page.waitForTimeout(100);
+  }
+}
+
+// The state is settled: no state change under way.
+export const settled = (s) => !s.transition;
+export const inState = (name) => (s) => s.state === name && !s.transition;
+
+// A screen point of the game (pixels from the bottom-left) as a point of the page.
+export function pagePoint(s, [x, y]) {
+  const [left, top, width, height] = s.picture;
+  const [w, h] = s.screenSize;
+  return { x: left + (x / w) * width, y: top + ((h - y) / h) * height };
+}
+
+// A finger on the named control, where it shows, once nothing else lies on top of it.
+export async function tap(page, name, timeout = 20_000) {
+  const s = await waitFor(page, `control ${name} to be tappable`, (s) => {
+    const c = s.controls[name];
+    return c && (c.top === name || c.top.startsWith(name) || c.top === '');
+  }, timeout).catch(async (e) => {
+    const c = (await gameState(page)).controls[name];
+    if (!c) throw e;
+    return gameState(page); // covered by its own label or picture: tap it anyway
+  });
+  const at = pagePoint(s, s.controls[name].at);
+  await page.touchscreen.tap(at.x, at.y);
+}
+
+// Types into a field as a player: a tap on it (the phone's keyboard comes up), the text typed,
+// Enter to finish.
+export async function typeInto(page, field, text) {
+  await tap(page, field);
+  await waitFor(page, `the keyboard for ${field}`, (s) => s.keyboard);
+  await page.keyboard.type(text, { delay: 20 });
+  await page.keyboard.press('Enter');
+  await waitFor(page, `the keyboard to go after ${field}`, (s) => !s.keyboard);
+}
+
+// The operator puts the device on the event's allow-list, as wp-admin does.
+export async function allowDevice(request, deviceId) {
+  const env = serverEnv();
+  const auth = 'Basic ' + Buffer.from(`${env.RAVOK_OPERATOR_USER}:${env.RAVOK_OPERATOR_PASSWORD}`).toString('base64');
+  const answer = await request.post(`${env.RAVOK_SERVER_URL}/alloweddevicesravok`, {
+    headers: { Authorization: auth },
+    form: { title: deviceId, alloweddevices_ravok_id: deviceId, status: 'publish' },
+  });
+  expect(answer.status()).toBe(201);
+  return (await answer.json()).id;
+}
+
+export async function removeAllowedDevice(request, id) {
+  const env = serverEnv();
+  const auth = 'Basic ' + Buffer.from(`${env.RAVOK_OPERATOR_USER}:${env.RAVOK_OPERATOR_PASSWORD}`).toString('base64');
+  await request.delete(`${env.RAVOK_SERVER_URL}/alloweddevicesravok/${id}?force=true`, { headers: { Authorization: auth } });
+}
+
+// The pop-ups shown so far with that title.
+export const popupTitled = (title) => (s) => s.popups.some((p) => p.title === title);
+
+// The player walks up to the first villain on the hunt map (the emulated GPS follows) until
+// its icon is well inside the screen; its point on the page.
+export async function walkToVillain(page, context, from) {
+  let at = { ...from };
+  for (let attempt = 0; attempt < 8; attempt++) {
+    const s = await gameState(page);
+    const icon = s.villainIcons[0];
+    const [w, h] = s.screenSize;
+    const [x, y] = icon.at;
+    if (x > w * 0.2 && x < w * 0.8 && y > h * 0.3 && y < h * 0.7) return { point: pagePoint(s, icon.at), at };
+    const [east, north] = icon.metres;
+    const metresPerDegree = 111_320;
+    at = {
+      latitude: at.latitude + (0.8 * north) / metresPerDegree,
+      longitude: at.longitude + (0.8 * east) / (metresPerDegree * Math.cos((at.latitude * Math.PI) / 180)),
+      accuracy: 5,
+    };
+    await context.setGeolocation(at);
+    await page.waitForTimeout(1500);
+  }
+  throw new Error('the villain stays off the middle of the map');
+}
+
+// A finger dragged across the page from one point to another in steps.
+export async function drag(page, from, to, steps = 12) {
+  const cdp = await page.context().newCDPSession(page);
+  const point = (f) => [{ x: from.x + (to.x - from.x) * f, y: from.y + (to.y - from.y) * f, id: 1 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(0) });
+  for (let i = 1; i <= steps; i++) {
+    await page.waitForTimeout(16);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(i / steps) });
+  }
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+}
