@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Sets the machine up, builds the debug (sanitizer) configuration, starts an event server of
 # the tests' own (its own state folder, port and game config, so an operator's server and data
-# are never touched), runs every test and stops that server again; then the thread suite under
-# ThreadSanitizer.
+# are never touched), runs every test (the browser build's suite in Chromium too) and stops that
+# server again; then the thread suite under ThreadSanitizer.
 #   RAVOK_TEST_EVENTSERVER_DIR  the tests' server state (build/test-eventserver)
 #   RAVOK_EVENTSERVER_PORT      its port (8099)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/build.sh debug
+# The browser build the web suite plays (its libraries are cached outside the clone).
+scripts/build.sh web
 if [ -x eventserver/start.sh ]; then
   export RAVOK_EVENTSERVER_DIR="${RAVOK_TEST_EVENTSERVER_DIR:-$PWD/build/test-eventserver}"
   export RAVOK_EVENTSERVER_PORT="${RAVOK_EVENTSERVER_PORT:-8099}"

@@ -40,9 +40,12 @@ EM_JS(char*, ravok_device_text, (int which), {
     return copy;
 });
 
+// The screen is drawn at most at twice the page's CSS pixels: a denser phone's browser scales
+// the picture up, which costs its GPU far less for little difference; the density is that of
+// the drawn screen, so lengths in millimetres stay true.
 EM_JS(int, ravok_device_number, (int which), {
     const canvas = Module.canvas;
-    const dpr = window.devicePixelRatio || 1;
+    const dpr = Math.min(window.devicePixelRatio || 1, 2);
     switch (which) {
         case 0: return Math.round(canvas.clientWidth * dpr);
         case 1: return Math.round(canvas.clientHeight * dpr);

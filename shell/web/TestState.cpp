@@ -17,6 +17,8 @@
 #include "game/app/MessageManager.h"
 #include "game/app/ScreenManager.h"
 #include "game/app/CharacterScreenItem.h"
+#include "game/capture/ShootingController.h"
+#include "game/capture/Target.h"
 #include "game/hunt/HuntScene.h"
 
 namespace shell {
@@ -82,7 +84,8 @@ std::string TestState::Json(engine::Engine& game, const Platform& platform) cons
     state["villains"] = game::HuntScene::ElementsToHunt().size();
     // Where the test's finger finds things, in screen pixels from the bottom-left: the
     // centre of each control that can be tapped where it shows (and what lies on top there),
-    // and each villain's icon on the hunt map (with its metres east and north of the player).
+    // each villain's icon on the hunt map (with its metres east and north of the player), and
+    // the capture arena's targets.
     nlohmann::json controls = nlohmann::json::object();
     for (engine::Selectable* control : game.FindObjectsOfType<engine::Selectable>()) {
         const engine::GameObject& object = control->Owner();
@@ -106,6 +109,15 @@ std::string TestState::Json(engine::Engine& game, const Platform& platform) cons
             {{"id", item->Character->ID}, {"at", {at.x, at.y}}, {"metres", {offset.x, offset.y}}});
     }
     state["villainIcons"] = icons;
+    // The arena's targets where its camera shows them (screen pixels), for a player's timing.
+    nlohmann::json targets = nlohmann::json::array();
+    const engine::Camera* arena = game::ShootingController::Instance ? engine::Camera::Main() : nullptr;
+    for (game::Target* target : game.FindObjectsOfType<game::Target>()) {
+        if (!arena) break;
+        const glm::vec3 at = arena->WorldToScreenPoint(target->GetTransform().Position());
+        targets.push_back({at.x, at.y});
+    }
+    state["arenaTargets"] = targets;
     nlohmann::json captured = nlohmann::json::array();
     for (game::Character* character : game.FindObjectsOfType<game::Character>(true))
         if (character->IsCaptured()) captured.push_back(character->ID);

@@ -207,16 +207,18 @@ void WebFrontEnd::Frame() {
         engine::NetworkService().SetReachable(reachable);
         due = true;
     }
-    // A still screen is stepped now and then only; a tap, a key, a reading or anything moving
-    // on the screen steps it at once.
-    if (!due && drawn && engine::RedrawMarks() == drawnAt && !FocusedField() &&
+    // A still screen is stepped now and then only; a tap, a key, a reading, a change since the
+    // last step or anything that moved in it (it will likely move on) steps it at once.
+    if (!due && !moved && drawn && engine::RedrawMarks() == drawnAt && !FocusedField() &&
         now - lastStepMs < IDLE_STEP_MILLISECONDS)
         return;
     const double dt = std::clamp((now - lastStepMs) / 1000.0, 0.0, MAX_FRAME_SECONDS);
     lastStepMs = now;
 
     keys.FeedFrame(game->GetInput());
+    const uint64_t marksBefore = engine::RedrawMarks();
     game->Step(dt > 0 ? dt : 1.0 / 60);
+    moved = engine::RedrawMarks() != marksBefore;
     keyboard.Follow(FocusedField());
     orientation.Follow(engine::Device().ScreenWidth > engine::Device().ScreenHeight);
     caveTargets.Follow();

@@ -85,6 +85,7 @@ private:
     bool changed = false;  // the canvas does not show the latest drawing yet
     bool online = true;
     bool tookLastFrame = false;  // SDL's events came in the last frame
+    bool moved = false;          // something on the screen changed in the last step
     bool firstFrame = true;
 };
 

@@ -11,7 +11,6 @@ import {
 test.use({ geolocation: WEST_OF_PAULISTA, permissions: ['geolocation', 'camera'] });
 
 test('a first start plays the whole path, and a reload keeps the player and the capture', async ({ page, context, request }) => {
-  page.on('console', (m) => { if (/Shoot|Match|Captur|error/i.test(m.text())) console.log('page:', m.text()); });
   await openGame(page);
 
   await test.step('registration by the form', async () => {
@@ -65,15 +64,34 @@ test('a first start plays the whole path, and a reload keeps the player and the 
   });
 
   await test.step('the match won in the 3D arena', async () => {
-    await page.waitForTimeout(1500);
-    // The shot button, pressed about three times a second until the match is over.
-    const button = pagePoint(await gameState(page), (await gameState(page)).controls.ShotButton.at);
-    for (let i = 0; i < 200; i++) {
+    // The arena's target slides across the line of fire and back; a shot lands about 0.7 s
+    // after the press, so the player presses that long before the target crosses the middle.
+    const LEAD_MS = 700;
+    const HALF_PERIOD_MS = 1600;
+    let s = await waitFor(page, 'the match', (s) => s.controls.ShotButton && s.arenaTargets.length === 1);
+    const button = pagePoint(s, s.controls.ShotButton.at);
+    // When the target next crosses the middle of the screen; null once the match is over.
+    const crossing = async () => {
+      let before = null;
+      for (;;) {
+        const now = await gameState(page);
+        if (now.state !== 'CAPTURE' || now.arenaTargets.length !== 1) return null;
+        const dx = now.arenaTargets[0][0] - now.screenSize[0] / 2;
+        const t = Date.now();
+        if (before && Math.sign(dx) !== Math.sign(before.dx))
+          return before.t + ((t - before.t) * Math.abs(before.dx)) / (Math.abs(before.dx) + Math.abs(dx));
+        before = { dx, t };
+        await page.waitForTimeout(15);
+      }
+    };
+    for (let i = 0; i < 60; i++) {
+      const crossed = await crossing();
+      if (crossed === null) break;
+      const wait = crossed + HALF_PERIOD_MS - LEAD_MS - Date.now();
+      if (wait > 0) await page.waitForTimeout(wait);
       await page.touchscreen.tap(button.x, button.y);
-      await page.waitForTimeout(300);
-      if (i % 10 === 9 && (await gameState(page)).state !== 'CAPTURE') break;
     }
-    const s = await waitFor(page, 'the hunt after the match', (s) => s.state === 'HUNT', 20_000);
+    s = await waitFor(page, 'the hunt after the match', (s) => s.state === 'HUNT', 20_000);
     expect(s.captured.length, 'villains captured').toBe(1);
   });
 
@@ -95,6 +113,8 @@ test('a first start plays the whole path, and a reload keeps the player and the 
     await page.waitForTimeout(1000);
     await tap(page, 'TakePictureButton');
     await waitFor(page, 'the photo scene', (s) => s.scene.startsWith('TakePicture') && settled(s), 20_000);
+    // The fake back camera's picture is behind the photo.
+    await waitFor(page, 'the camera', (s) => s.camera === 'live');
     await page.waitForTimeout(1500);
     let s = await gameState(page);
     if (s.controls.ARCoreCloseButton) await tap(page, 'ARCoreCloseButton');

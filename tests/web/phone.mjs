@@ -139,3 +139,29 @@ export async function drag(page, from, to, steps = 12) {
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await cdp.detach();
 }
+
+// A first start up to the menu: the form filled in, the first hero taken, the event's banner
+// closed.
+export async function registerToMenu(page, name, email) {
+  await waitFor(page, 'the registration form', inState('REGISTER'), 30_000);
+  await page.waitForTimeout(500);
+  await typeInto(page, 'NameInputField', name);
+  await typeInto(page, 'EmailInputField', email);
+  await typeInto(page, 'PhoneInputField', '11 98888-0000');
+  await typeInto(page, 'ShoppingInputField', 'Shopping Paulista');
+  await tap(page, 'RegisterButton');
+  await waitFor(page, 'the hero choice', inState('CHARACTER'));
+  await page.waitForTimeout(800);
+  await tap(page, 'SelectCharacterButton');
+  await waitFor(page, 'the menu', inState('MENU'));
+}
+
+// Closes the event's banner when it comes up over the menu within a while.
+export async function closeBanner(page, within = 20_000) {
+  await waitFor(page, 'the banner', inState('BANNER'), within);
+  await page.waitForTimeout(500);
+  await tap(page, 'BannerBackButton');
+  await waitFor(page, 'the menu', inState('MENU'));
+}
+
+export const uniqueEmail = (who) => `${who}.${Date.now()}@exemplo.com.br`;

@@ -12,7 +12,8 @@ if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modu
   # The browser is Debian's chromium-headless-shell: nothing to download.
   PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
 fi
-[ -f "$repo/build/web/site/index.html" ] || { echo "web tests: build the site first (scripts/build.sh web)" >&2; exit 1; }
+# No site: nothing to test (CTest counts it as skipped; scripts/test.sh always builds one).
+[ -f "$repo/build/web/site/index.html" ] || { echo "web tests: no site, build it with scripts/build.sh web" >&2; exit 77; }
 server_dir="${RAVOK_EVENTSERVER_DIR:-$repo/build/test-eventserver}"
 port="${RAVOK_EVENTSERVER_PORT:-$(cat "$server_dir/port" 2>/dev/null || echo 8099)}"
 export RAVOK_EVENTSERVER_ENV="${RAVOK_EVENTSERVER_ENV:-$server_dir/env}"
