@@ -17,6 +17,7 @@
 #include "game/app/MessageManager.h"
 #include "game/app/ScreenManager.h"
 #include "game/app/CharacterScreenItem.h"
+#include "game/capture/Shooting.h"
 #include "game/capture/ShootingController.h"
 #include "game/capture/Target.h"
 #include "game/hunt/HuntScene.h"
@@ -85,7 +86,7 @@ std::string TestState::Json(engine::Engine& game, const Platform& platform) cons
     // Where the test's finger finds things, in screen pixels from the bottom-left: the
     // centre of each control that can be tapped where it shows (and what lies on top there),
     // each villain's icon on the hunt map (with its metres east and north of the player), and
-    // the capture arena's targets.
+    // the capture arena's targets, with the match's shots and hits.
     nlohmann::json controls = nlohmann::json::object();
     for (engine::Selectable* control : game.FindObjectsOfType<engine::Selectable>()) {
         const engine::GameObject& object = control->Owner();
@@ -118,6 +119,23 @@ std::string TestState::Json(engine::Engine& game, const Platform& platform) cons
         targets.push_back({at.x, at.y});
     }
     state["arenaTargets"] = targets;
+    // Where the line of fire (from the hero's hand along the camera) meets the first target's
+    // distance, on the screen: a shot hits when the target is there as it lands.
+    state["arenaAim"] = nullptr;
+    std::vector<game::Target*> shown = game.FindObjectsOfType<game::Target>();
+    std::vector<game::Shooting*> hands = game.FindObjectsOfType<game::Shooting>();
+    if (arena && !shown.empty() && !hands.empty()) {
+        const game::Shooting& hand = *hands.front();
+        const glm::vec3 start = hand.ShootingEffectStartPoint
+                                    ? hand.ShootingEffectStartPoint->GetTransform().Position()
+                                    : hand.GetTransform().Position();
+        const glm::vec3 forward = arena->GetTransform().Forward();
+        const float along = glm::dot(shown.front()->GetTransform().Position() - start, forward);
+        const glm::vec3 at = arena->WorldToScreenPoint(start + forward * along);
+        state["arenaAim"] = {at.x, at.y};
+    }
+    state["shots"] = {game::ShootingController::TotalShots(),
+                      game::ShootingController::TotalTargetsHit()};
     nlohmann::json captured = nlohmann::json::array();
     for (game::Character* character : game.FindObjectsOfType<game::Character>(true))
         if (character->IsCaptured()) captured.push_back(character->ID);

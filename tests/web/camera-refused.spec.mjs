@@ -2,7 +2,9 @@
 // still taken. Its own browser, without the flag that grants the fake camera.
 import { test, expect } from '@playwright/test';
 import config from './playwright.config.mjs';
-import { PAULISTA, openGame, gameState, waitFor, tap, registerToMenu, closeBanner, uniqueEmail } from './phone.mjs';
+import {
+  PAULISTA, openGame, gameState, waitFor, tap, registerToMenu, closeBanner, uniqueEmail, takePhoto,
+} from './phone.mjs';
 
 test.use({
   geolocation: PAULISTA,
@@ -20,17 +22,9 @@ test('the photo falls back to the built-in picture', async ({ page }) => {
   await page.waitForTimeout(1000);
   await tap(page, 'TakePictureButton');
   await waitFor(page, 'the photo scene', (s) => s.scene.startsWith('TakePicture') && !s.transition, 20_000);
-  await waitFor(page, 'the camera refused', (s) => s.camera === 'refused');
-  await page.waitForTimeout(1000);
-  let s = await gameState(page);
-  if (s.controls.ARCoreCloseButton) await tap(page, 'ARCoreCloseButton');
-  s = await gameState(page);
-  const character = Object.keys(s.controls).find((n) => n.startsWith('Character_'));
-  await tap(page, character);
-  await page.waitForTimeout(500);
-  if ((await gameState(page)).controls.PinchDragCloseButton) await tap(page, 'PinchDragCloseButton');
-  const download = page.waitForEvent('download');
-  await tap(page, 'PhotoButton');
-  expect((await download).suggestedFilename()).toMatch(/\.png$/);
+  // Chromium without a granted camera answers as if there were none.
+  await waitFor(page, 'the camera refused', (s) => ['refused', 'missing'].includes(s.camera));
+  const download = await takePhoto(page);
+  expect(download.suggestedFilename()).toMatch(/\.png$/);
   expect((await gameState(page)).scene).toMatch(/^TakePicture/);
 });

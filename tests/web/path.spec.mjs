@@ -5,7 +5,7 @@
 import { test, expect } from '@playwright/test';
 import {
   PAULISTA, WEST_OF_PAULISTA, openGame, gameState, waitFor, inState, settled, tap, typeInto,
-  pagePoint, walkToVillain, allowDevice, removeAllowedDevice, popupTitled,
+  pagePoint, walkToVillain, takePhoto, allowDevice, removeAllowedDevice, popupTitled,
 } from './phone.mjs';
 
 test.use({ geolocation: WEST_OF_PAULISTA, permissions: ['geolocation', 'camera'] });
@@ -65,18 +65,18 @@ test('a first start plays the whole path, and a reload keeps the player and the 
 
   await test.step('the match won in the 3D arena', async () => {
     // The arena's target slides across the line of fire and back; a shot lands about 0.7 s
-    // after the press, so the player presses that long before the target crosses the middle.
+    // after the press, so the player presses that long before the target crosses it.
     const LEAD_MS = 700;
     const HALF_PERIOD_MS = 1600;
-    let s = await waitFor(page, 'the match', (s) => s.controls.ShotButton && s.arenaTargets.length === 1);
+    let s = await waitFor(page, 'the match', (s) => s.controls.ShotButton && s.arenaTargets.length === 1 && s.arenaAim);
     const button = pagePoint(s, s.controls.ShotButton.at);
-    // When the target next crosses the middle of the screen; null once the match is over.
+    // When the target next crosses the line of fire; null once the match is over.
     const crossing = async () => {
       let before = null;
       for (;;) {
         const now = await gameState(page);
-        if (now.state !== 'CAPTURE' || now.arenaTargets.length !== 1) return null;
-        const dx = now.arenaTargets[0][0] - now.screenSize[0] / 2;
+        if (now.state !== 'CAPTURE' || now.arenaTargets.length !== 1 || !now.arenaAim) return null;
+        const dx = now.arenaTargets[0][0] - now.arenaAim[0];
         const t = Date.now();
         if (before && Math.sign(dx) !== Math.sign(before.dx))
           return before.t + ((t - before.t) * Math.abs(before.dx)) / (Math.abs(before.dx) + Math.abs(dx));
@@ -115,24 +115,11 @@ test('a first start plays the whole path, and a reload keeps the player and the 
     await waitFor(page, 'the photo scene', (s) => s.scene.startsWith('TakePicture') && settled(s), 20_000);
     // The fake back camera's picture is behind the photo.
     await waitFor(page, 'the camera', (s) => s.camera === 'live');
-    await page.waitForTimeout(1500);
-    let s = await gameState(page);
-    if (s.controls.ARCoreCloseButton) await tap(page, 'ARCoreCloseButton');
-    s = await gameState(page);
-    const villain = Object.keys(s.controls).find((n) => n.startsWith('Character_'));
-    expect(villain, 'a character to place in the photo').toBeTruthy();
-    await tap(page, villain);
-    await page.waitForTimeout(500);
-    s = await gameState(page);
-    if (s.controls.PinchDragCloseButton) await tap(page, 'PinchDragCloseButton');
-    const download = page.waitForEvent('download');
-    await tap(page, 'PhotoButton');
-    const file = await download;
+    const file = await takePhoto(page);
     expect(file.suggestedFilename()).toMatch(/\.png$/);
     await tap(page, 'PhotoBackButton');
     await page.waitForTimeout(300);
-    s = await gameState(page);
-    if (s.scene !== 'Main') await tap(page, 'PhotoBackButton');
+    if ((await gameState(page)).scene !== 'Main') await tap(page, 'PhotoBackButton');
     await waitFor(page, 'the menu', (s) => s.scene === 'Main' && inState('MENU')(s), 20_000);
   });
 

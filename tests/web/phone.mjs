@@ -156,12 +156,31 @@ export async function registerToMenu(page, name, email) {
   await waitFor(page, 'the menu', inState('MENU'));
 }
 
-// Closes the event's banner when it comes up over the menu within a while.
+// Closes the event's banner when it comes up over the menu within a while (it comes once the
+// destinations are in).
 export async function closeBanner(page, within = 20_000) {
-  await waitFor(page, 'the banner', inState('BANNER'), within);
+  try {
+    await waitFor(page, 'the banner', inState('BANNER'), within);
+  } catch {
+    return;
+  }
   await page.waitForTimeout(500);
   await tap(page, 'BannerBackButton');
   await waitFor(page, 'the menu', inState('MENU'));
 }
 
 export const uniqueEmail = (who) => `${who}.${Date.now()}@exemplo.com.br`;
+
+// In the photo scene: the AR offer closed when it comes, a character of the selector placed,
+// the gestures' hint closed; then the shutter, whose picture the browser downloads.
+export async function takePhoto(page) {
+  await page.waitForTimeout(1500);
+  if ((await gameState(page)).controls.ARCoreCloseButton) await tap(page, 'ARCoreCloseButton');
+  const s = await waitFor(page, 'a character to place', (s) => Object.keys(s.controls).some((n) => n.startsWith('Character_')));
+  await tap(page, Object.keys(s.controls).find((n) => n.startsWith('Character_')));
+  await page.waitForTimeout(500);
+  if ((await gameState(page)).controls.PinchDragCloseButton) await tap(page, 'PinchDragCloseButton');
+  const download = page.waitForEvent('download');
+  await tap(page, 'PhotoButton');
+  return download;
+}

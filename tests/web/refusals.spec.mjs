@@ -11,7 +11,7 @@ test.describe('location refused', () => {
   test('the hunt gives the GPS message', async ({ page }) => {
     await openGame(page);
     await registerToMenu(page, 'Caio Sem GPS', uniqueEmail('caio'));
-    await closeBanner(page);
+    await closeBanner(page, 12_000);
     await page.waitForTimeout(1000);
     await tap(page, 'HuntButton');
     await waitFor(page, 'the GPS message', popupTitled('Problemas com o GPS'));
@@ -23,10 +23,12 @@ test.describe('off-line', () => {
   test.use({ geolocation: PAULISTA, permissions: ['geolocation'] });
 
   test('the hunt gives the connection message', async ({ page, context }) => {
+    // The event server cannot be reached from the first request of the game on, and the
+    // phone reports no network once the page is in.
+    await context.route('**/wp-json/**', (route) => route.abort('internetdisconnected'));
     await openGame(page);
-    await registerToMenu(page, 'Dora Sem Rede', uniqueEmail('dora'));
-    await closeBanner(page);
     await context.setOffline(true);
+    await registerToMenu(page, 'Dora Sem Rede', uniqueEmail('dora'));
     await page.waitForTimeout(1000);
     await tap(page, 'HuntButton');
     await waitFor(page, 'the connection message', popupTitled('Você precisa se conectar à internet'));
