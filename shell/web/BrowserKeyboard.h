@@ -1,8 +1,8 @@
 // The phone's keyboard for the game's text fields. A phone shows its keyboard only for a text
 // box of the page that has the focus, so while a field of the game has the keyboard a hidden
 // text box of the page holds the focus (taken inside the tap on the field, as iOS wants; see
-// WebFrontEnd::FieldAt), and what is typed there goes to the game: typed text as text, deletions as Backspace,
-// Enter as Return. When no field has the keyboard the canvas gets the focus back.
+// WebFrontEnd::FieldAt), and what is typed there goes to the game: typed text as text, deletions as
+// Backspace, Enter as Return. When no field has the keyboard the canvas gets the focus back.
 #pragma once
 
 #include <deque>

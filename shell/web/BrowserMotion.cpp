@@ -36,7 +36,7 @@ EM_JS(void, ravok_listen_motion, (), {
 }  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE void ravok_device_orientation(double alpha, double beta,
-                                                               double gamma, double screen) {
+                                                              double gamma, double screen) {
     if (current) current->OnReading(alpha, beta, gamma, screen);
 }
 
@@ -61,9 +61,9 @@ glm::quat BrowserMotion::Attitude(double alpha, double beta, double gamma, doubl
     auto rad = [](double degrees) { return static_cast<float>(degrees * M_PI / 180.0); };
     const glm::mat4 one(1.0f);
     // The device's axes in east-north-up: R = Rz(alpha) Rx(beta) Ry(gamma).
-    const glm::mat3 device = glm::mat3(glm::rotate(one, rad(alpha), {0, 0, 1}) *
-                                       glm::rotate(one, rad(beta), {1, 0, 0}) *
-                                       glm::rotate(one, rad(gamma), {0, 1, 0}));
+    const glm::mat3 device =
+        glm::mat3(glm::rotate(one, rad(alpha), {0, 0, 1}) * glm::rotate(one, rad(beta), {1, 0, 0}) *
+                  glm::rotate(one, rad(gamma), {0, 1, 0}));
     // East-north-up to the gyroscope's world (east, up, north), and the device's z (out of the
     // screen) to the back camera's view (into it): both flip handedness, so the product is a
     // rotation again.

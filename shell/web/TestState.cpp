@@ -8,15 +8,15 @@
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/Gyroscope.h"
 #include "engine/render/Camera.h"
+#include "engine/storage/SettingsStore.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiRaycaster.h"
 #include "engine/ui/UiRect.h"
-#include "engine/storage/SettingsStore.h"
 #include "game/app/Character.h"
+#include "game/app/CharacterScreenItem.h"
 #include "game/app/GameController.h"
 #include "game/app/MessageManager.h"
 #include "game/app/ScreenManager.h"
-#include "game/app/CharacterScreenItem.h"
 #include "game/capture/Shooting.h"
 #include "game/capture/ShootingController.h"
 #include "game/capture/Target.h"
@@ -112,7 +112,8 @@ std::string TestState::Json(engine::Engine& game, const Platform& platform) cons
     state["villainIcons"] = icons;
     // The arena's targets where its camera shows them (screen pixels), for a player's timing.
     nlohmann::json targets = nlohmann::json::array();
-    const engine::Camera* arena = game::ShootingController::Instance ? engine::Camera::Main() : nullptr;
+    const engine::Camera* arena =
+        game::ShootingController::Instance ? engine::Camera::Main() : nullptr;
     for (game::Target* target : game.FindObjectsOfType<game::Target>()) {
         if (!arena) break;
         const glm::vec3 at = arena->WorldToScreenPoint(target->GetTransform().Position());

@@ -129,9 +129,9 @@ bool WebFrontEnd::Start() {
     sdl = std::make_unique<Sdl>();
 
     engine::DeviceInfo phone = BrowserDevice();
-    sdl->Window = SDL_CreateWindow("Ravok", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                   ravok_window_width(), ravok_window_height(),
-                                   SDL_WINDOW_ALLOW_HIGHDPI);
+    sdl->Window =
+        SDL_CreateWindow("Ravok", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                         ravok_window_width(), ravok_window_height(), SDL_WINDOW_ALLOW_HIGHDPI);
     if (!sdl->Window) {
         error = std::string("cannot open the canvas: ") + SDL_GetError();
         return false;
@@ -376,9 +376,9 @@ bool WebFrontEnd::Show() {
     SDL_SetRenderDrawColor(sdl->Renderer, 0, 0, 0, 255);
     SDL_RenderClear(sdl->Renderer);
     const WindowRect area = Letterbox(sdl->ScreenSize, sdl->OutputPixels());
-    const SDL_Rect to{
-        static_cast<int>(std::lround(area.X)), static_cast<int>(std::lround(area.Y)),
-        static_cast<int>(std::lround(area.Width)), static_cast<int>(std::lround(area.Height))};
+    const SDL_Rect to{static_cast<int>(std::lround(area.X)), static_cast<int>(std::lround(area.Y)),
+                      static_cast<int>(std::lround(area.Width)),
+                      static_cast<int>(std::lround(area.Height))};
     SDL_RenderCopy(sdl->Renderer, sdl->Screen, nullptr, &to);
     SDL_RenderPresent(sdl->Renderer);
     return true;
