@@ -25,6 +25,10 @@ GameWorld::GameWorld() : dataFolder(root / "data") {
         std::make_unique<engine::Network>(engine::NetworkReachability::REACHABLE_VIA_LOCAL_AREA));
     device = &engine::Services::Set(std::make_unique<engine::DeviceInfo>());
     game::RegisterScenes(Engine().Scenes());
+    // This world has no event server: the game says so each time it would ask one, and a
+    // scene built without the server's client says it keeps the stored destinations.
+    Log.Expect("no event server is configured");
+    Log.Expect("[Destinations] No event server client in the scene");
 }
 
 void GameWorld::StartGame() { Engine().Start(0); }

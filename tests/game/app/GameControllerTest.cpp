@@ -99,6 +99,8 @@ TEST_F(GameControllerTest, LimboAndNumbersOutsideTheStatesAreIgnored) {
 // Coming back to the menu from the hunt reloads the main scene, which brings a second game
 // controller: it removes itself before its first frame and the first one goes on.
 TEST_F(GameControllerTest, ASecondControllerFromAReloadedMainSceneRemovesItself) {
+    // The walk enters the inventory before any hero is chosen.
+    Log.Expect("[Inventory] The stored hero '' is not a registered character");
     Boot();
     StepSeconds(4);
     GameController* first = &Controller();

@@ -191,6 +191,7 @@ TEST_F(GameWalkTest, AFirstRunFromTheIntroductionThroughEveryModeAndBack) {
               Controller().GetCharacter(hero)->Name);
 
     // Offline on the first run, without location access: only the connection is reported.
+    Log.Expect("Error downloading: network not reachable");
     ExpectRefusal("HuntButton", "Você precisa se conectar à internet");
     // The network comes: the catalogue loads; the GPS is still off.
     engine::NetworkService().SetReachable(true);

@@ -17,9 +17,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiEventSystem.h"
 #include "engine/ui/UiRect.h"
-#include "game/geo/DestinationController.h"
 #include "game/app/GameController.h"
 #include "game/capture/ShootingController.h"
+#include "game/geo/DestinationController.h"
 #include "game/server/ServerConfig.h"
 #include "shell/sim/Player.h"
 #include "support/LogCapture.h"
@@ -186,6 +186,7 @@ TEST_F(PlayerTest, ATapOnAVillainThatIsNotOnTheMapFailsAnExpectation) {
 }
 
 TEST_F(PlayerTest, TheTraceFollowsEachVillainFromItsAppearanceToTheTap) {
+    log.Expect("Error downloading: network not reachable");
     Played run = Play(R"({"seed": 4, "network": false, "location": {"at": [-23.5614, -46.6559]},
         "settings": {"AlreadyMadeRegister": "Ok", "ChoosenCharacter": "ravok",
           "DestinyJsonRavokTrevalon": "{\"info\":[{\"id\":1,\"title\":{\"rendered\":\"Paulista\"},\"destinos_ravok_initial_date\":\"01/01/2024\",\"destinos_ravok_final_date\":\"31/12/2099\",\"destinos_ravok_latitude\":-23.5614,\"destinos_ravok_longitude\":-46.6559,\"destinos_ravok_minimum_distance\":\"500\"}]}"},
@@ -208,6 +209,8 @@ TEST_F(PlayerTest, TheTraceFollowsEachVillainFromItsAppearanceToTheTap) {
 }
 
 TEST_F(PlayerTest, TheCommandLinesServerUrlGoesOverTheScenariosFields) {
+    // Neither address needs a server behind it: only where the game would ask is looked at.
+    log.Expect("Error downloading: ");
     std::optional<game::ServerConfig> installed;
     auto look = [&] {
         if (const game::ServerConfig* config = game::ServerConfig::Installed()) installed = *config;
@@ -282,7 +285,8 @@ namespace {
 TEST_F(PlayerTest, ShootPressesTheArenasShotButtonAtItsPace) {
     game::ShootingController::ClearStaticItems();
     game::ShootingController::RestartCounter();
-    Played run = Play(R"({
+    Played run =
+        Play(R"({
         "settings": {"AlreadyMadeRegister": "Ok", "ChoosenCharacter": "ravok",
                      "CurrentCharacterToSave": "krazzo"},
         "steps": [
@@ -295,11 +299,8 @@ TEST_F(PlayerTest, ShootPressesTheArenasShotButtonAtItsPace) {
             {"expect": {"text": {"of": "CharacterName", "is": "KRAZZO"}}},
             {"expect": {"state": "CAPTURE"}}
         ]})",
-                      [] {
-                          game::GameController::Instance->ChangeState(
-                              game::GameStateEnum::CAPTURE);
-                      },
-                      std::nullopt, 2);
+             [] { game::GameController::Instance->ChangeState(game::GameStateEnum::CAPTURE); },
+             std::nullopt, 2);
     EXPECT_EQ(run.Code, Player::ALL_PASSED) << run.Report;
     EXPECT_EQ(game::ShootingController::TotalShots(), 3);
     game::ShootingController::ClearStaticItems();
