@@ -1,9 +1,7 @@
 #include "support/GameWorld.h"
 
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "content/Scenes.h"
 #include "engine/core/Services.h"
@@ -44,16 +42,6 @@ void GameWorld::StepUntilIdle(double maxSeconds) {
     while (Engine().UnscaledTime() < end &&
            (!game::GameController::Instance || !Controller().StateMachine ||
             Controller().StateMachine->IsInTransition()));
-}
-
-bool GameWorld::StepUntil(const std::function<bool()>& condition, double wallSeconds) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        StepFrames(1);
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
 }
 
 bool GameWorld::Tap(const std::string& name) {
