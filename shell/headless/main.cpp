@@ -1,6 +1,7 @@
-// ravok-play: runs the game headless on a fixed 0.02 s clock for some seconds of game time and
-// prints every state change it went through, and each distinct error line once; with --at, the
-// phone stands at that place and the run ends with what it sees there.
+// ravok-play: runs the game headless on a fixed 0.02 s clock for some seconds of game time (each
+// frame waits for the answers of the requests sent before it) and prints every state change it went
+// through, and each distinct error line once; with --at, the phone stands at that place and the run
+// ends with what it sees there.
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -138,7 +139,10 @@ int main(int argc, char** argv) {
         } else if (text.starts_with(STATE_CHANGE))
             std::cout << time << text << '\n';
     });
-    engine.Advance(options->Seconds, STEP);
+    while (engine.UnscaledTime() < options->Seconds - STEP / 2) {
+        shell::GameHost::SettleRequests();
+        engine.Step(STEP);
+    }
 
     game::GameController* controller = game::GameController::Instance.Get();
     game::GameState* state = controller && controller->StateMachine

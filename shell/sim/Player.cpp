@@ -1,6 +1,5 @@
 #include "shell/sim/Player.h"
 
-#include <chrono>
 #include <iostream>
 
 #include "engine/anim/Animator.h"
@@ -33,10 +32,6 @@
 namespace shell {
 
 namespace {
-
-// Longest real time the player waits for the requests of one frame; the transport's own
-// connect and stall limits end a request well before.
-constexpr auto SETTLE_LIMIT = std::chrono::seconds(60);
 
 // Keeps the opened URLs as the recording opener does and tells the player of each.
 class TracingUrlOpener : public engine::RecordingUrlOpener {
@@ -256,16 +251,8 @@ void Player::TakeOffThreadLines() {
     }
 }
 
-void Player::SettleRequests() {
-    auto* transport = engine::Services::Find<engine::WebTransport>();
-    if (!transport || transport->IsIdle()) return;
-    auto deadline = std::chrono::steady_clock::now() + SETTLE_LIMIT;
-    while (!transport->IsIdle() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-}
-
 void Player::RunFrame() {
-    SettleRequests();
+    GameHost::SettleRequests();
     TakeOffThreadLines();
     game->Step(scenario.Start.ClockStep);
     ++frames;

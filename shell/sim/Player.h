@@ -104,7 +104,6 @@ private:
     void InstallServer();
     void StartGame();
     void AttachObservers();
-    void SettleRequests();
     void TakeOffThreadLines();
     // After each frame: what the trace tells of the state machine, the screens and the pop-ups.
     void NoteState();
