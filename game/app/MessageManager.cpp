@@ -112,6 +112,11 @@ void MessageManager::Update() {
     StartTask(Display(front));
 }
 
+engine::Event<const MessageManager::Appearance&>& MessageManager::Appeared() {
+    static engine::Event<const Appearance&> appeared;
+    return appeared;
+}
+
 engine::Task MessageManager::Display(Message message) {
     engine::Ref<MessageManager> self(this);
     IsRunning = true;
@@ -120,6 +125,11 @@ engine::Task MessageManager::Display(Message message) {
     if (MessageItem* panel = message.MessageItem.Get(); panel && panel->Animator)
         panel->Animator->SetTrigger("Show");
     if (AppearSound) AppearSound->Play();
+    const MessageItem* shownOn = message.MessageItem.Get();
+    Appeared().Raise({shownOn == CaptureHeroMessage.Get() ? PanelKind::HERO
+                      : shownOn == ErrorMessage.Get()     ? PanelKind::ERROR
+                                                          : PanelKind::SUCCESS,
+                      message.Title, message.Description, message.TotalTime});
     double start = engine::Time::GameTimeExact();
     while (engine::Time::GameTimeExact() - start < message.TotalTime) {
         co_await engine::NextFrame{};

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/anim/AudioSource.h"
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
 #include "engine/render/Color.h"
@@ -35,6 +36,19 @@ public:
         int Scene = RUN_WIDE;
     };
     static constexpr int RUN_WIDE = -1;
+
+    // Which panel a message shows on.
+    enum class PanelKind { ERROR, SUCCESS, HERO };
+    // A message as it appears on its panel.
+    struct Appearance {
+        PanelKind Panel = PanelKind::SUCCESS;
+        std::string Title;
+        std::string Description;
+        float TotalTime = 0;
+    };
+    // Raised as each message appears on its panel, once its wait is over: how the trace and
+    // the headless player learn of pop-ups.
+    static engine::Event<const Appearance&>& Appeared();
 
     // Editor-set values.
     std::shared_ptr<engine::Sprite> ErrorSprite;

@@ -68,6 +68,7 @@ Player::Player(const Scenario& scenario, PlayerSetup setup, TraceWriter& trace)
 Player::~Player() {
     if (logSink) engine::Debug::RemoveSink(logSink);
     if (villainWatch) game::HuntScene::VillainChanged().Unsubscribe(villainWatch);
+    if (messageWatch) game::MessageManager::Appeared().Unsubscribe(messageWatch);
     if (cacheObserver) game::DestinationController::PictureCached.Unsubscribe(cacheObserver);
     host.reset();
 }
@@ -155,6 +156,8 @@ void Player::BuildWorld() {
             engine::Settings().SetInt(entry.Key, std::get<int>(entry.Value));
     }
 
+    messageWatch = game::MessageManager::Appeared().Subscribe(
+        [this](const game::MessageManager::Appearance& shown) { NoteMessage(shown); });
     villainWatch = game::HuntScene::VillainChanged().Subscribe(
         [this](game::HuntScene::VillainChange change,
                const game::HuntScene::ElementToHunt& villain) { NoteVillain(change, villain); });
@@ -258,7 +261,6 @@ void Player::RunFrame() {
     ++frames;
     NoteState();
     NoteScreens();
-    NoteMessages();
     NoteOrientation();
 }
 
@@ -285,33 +287,14 @@ void Player::NoteScreens() {
     }
 }
 
-void Player::NoteMessages() {
-    game::MessageManager* manager = game::MessageManager::Instance.Get();
-    if (manager != watchedMessages) {
-        watchedMessages = manager;
-        messageRunning = false;
-        comingMessage.reset();
-    }
-    if (manager) {
-        // The queue shows one message at a time; each display starts with IsRunning going up
-        // and shows the queue's front after its delay.
-        if (manager->IsRunning && !messageRunning && !manager->Messages.empty()) {
-            const game::MessageManager::Message& front = manager->Messages.front();
-            const game::MessageItem* panel = front.MessageItem.Get();
-            std::string kind = panel == manager->CaptureHeroMessage.Get() ? "hero"
-                               : panel == manager->ErrorMessage.Get()     ? "error"
-                                                                          : "success";
-            comingMessage = {{kind, front.Title, front.Description, front.TotalTime},
-                             SessionTime() + front.TimeToWait};
-        }
-        messageRunning = manager->IsRunning;
-    }
-    if (comingMessage && SessionTime() + 1e-9 >= comingMessage->second) {
-        const MessageRecord& m = comingMessage->first;
-        trace.Message(SessionTime(), m.Panel, m.Title, m.Body, m.Seconds);
-        messages.push_back(m);
-        comingMessage.reset();
-    }
+void Player::NoteMessage(const game::MessageManager::Appearance& shown) {
+    using Kind = game::MessageManager::PanelKind;
+    MessageRecord m{shown.Panel == Kind::HERO    ? "hero"
+                    : shown.Panel == Kind::ERROR ? "error"
+                                                 : "success",
+                    shown.Title, shown.Description, shown.TotalTime};
+    trace.Message(SessionTime(), m.Panel, m.Title, m.Body, m.Seconds);
+    messages.push_back(std::move(m));
 }
 
 void Player::NoteOrientation() {

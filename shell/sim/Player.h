@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/render/OffscreenScreen.h"
+#include "game/app/MessageManager.h"
 #include "game/hunt/HuntScene.h"
 #include "shell/common/GameHost.h"
 #include "shell/sim/GameView.h"
@@ -105,11 +106,12 @@ private:
     void StartGame();
     void AttachObservers();
     void TakeOffThreadLines();
-    // After each frame: what the trace tells of the state machine, the screens and the pop-ups.
+    // After each frame: what the trace tells of the state machine and the screens.
     void NoteState();
     void NoteScreens();
-    void NoteMessages();
     void NoteOrientation();
+    // A pop-up appeared.
+    void NoteMessage(const game::MessageManager::Appearance& shown);
     void OnLog(bool error, std::string_view text);
     void NoteVillain(game::HuntScene::VillainChange change,
                      const game::HuntScene::ElementToHunt& villain);
@@ -132,13 +134,11 @@ private:
     std::string lastState = "LIMBO";
     std::string lastOrientation = "PORTRAIT";
 
-    // The screen manager and message manager last looked at, and what they showed then.
+    // The screen manager last looked at, and what it showed then.
     const void* watchedScreens = nullptr;
     int shownScreen = -1;
     int currentScreen = -1;
-    const void* watchedMessages = nullptr;
-    bool messageRunning = false;
-    std::optional<std::pair<MessageRecord, double>> comingMessage;  // and when it appears
+    // The pop-ups that appeared so far.
     std::vector<MessageRecord> messages;
     size_t messageMark = 0;
 
@@ -148,6 +148,7 @@ private:
     std::vector<std::string> openedUrls;
     int logSink = 0;
     int villainWatch = 0;
+    int messageWatch = 0;
     int cacheObserver = 0;
     std::thread::id mainThread = std::this_thread::get_id();
     std::mutex offThreadMutex;
