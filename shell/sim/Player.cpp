@@ -69,6 +69,7 @@ Player::~Player() {
     if (logSink) engine::Debug::RemoveSink(logSink);
     if (villainWatch) game::HuntScene::VillainChanged().Unsubscribe(villainWatch);
     if (cacheObserver) game::DestinationController::PictureCached.Unsubscribe(cacheObserver);
+    if (soundWatch) engine::AudioSource::Changed().Unsubscribe(soundWatch);
     host.reset();
 }
 
@@ -158,6 +159,10 @@ void Player::BuildWorld() {
     villainWatch = game::HuntScene::VillainChanged().Subscribe(
         [this](game::HuntScene::VillainChange change,
                const game::HuntScene::ElementToHunt& villain) { NoteVillain(change, villain); });
+    soundWatch = engine::AudioSource::Changed().Subscribe(
+        [this](const engine::AudioSource& source, engine::SoundAction action) {
+            trace.Sound(SessionTime(), source.Owner().Name, action == engine::SoundAction::PLAY);
+        });
 
     if (world.DebugLog)
         logSink = engine::Debug::AddSink([this](engine::LogLevel level, std::string_view text) {
