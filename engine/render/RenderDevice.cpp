@@ -344,6 +344,35 @@ void RenderDevice::DrawText(const TextLook& look, const PixelRect& area,
     SDL_RenderGeometry(renderer, upload->Handle, vertices, 4, indices, 6);
 }
 
+PixelRect RenderDevice::TextInk(const TextLook& look, const PixelRect& area) {
+    const PixelRect none{area.X, area.Y, 0, 0};
+    TTF_Font* font = look.Content.empty() ? nullptr : cache->Font(look.PixelSize, look.Bold);
+    if (!font) return none;
+    TTF_SetFontWrappedAlign(font, WrapAlignOf(look.Alignment));
+    SDL_Surface* rendered =
+        TTF_RenderUTF8_Blended_Wrapped(font, look.Content.c_str(), SDL_Color{255, 255, 255, 255},
+                                       static_cast<Uint32>(std::max(0, area.Width)));
+    SDL_Surface* pixels =
+        rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (rendered) SDL_FreeSurface(rendered);
+    if (!pixels) return none;
+    const PixelRect block = Align(look.Alignment, area, pixels->w, pixels->h);
+    int left = pixels->w, right = -1, top = pixels->h, bottom = -1;
+    for (int y = 0; y < pixels->h; ++y) {
+        const auto* row = static_cast<const Uint8*>(pixels->pixels) + y * pixels->pitch;
+        for (int x = 0; x < pixels->w; ++x)
+            if (row[x * 4 + 3] > 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    }
+    SDL_FreeSurface(pixels);
+    if (right < 0) return none;
+    return {block.X + left, block.Y + top, right - left + 1, bottom - top + 1};
+}
+
 uint64_t RenderDevice::Uploads() const { return cache->uploads; }
 
 void RenderDevice::FinishFrame() {

@@ -85,6 +85,10 @@ public:
     void DrawText(const TextLook& look, const PixelRect& area, const Color& color);
     void DrawText(const TextLook& look, const PixelRect& area,
                   const std::array<glm::vec2, 4>& corners, const Color& color);
+    // The part of an upright rectangle that DrawText inks with the text's lines (the glyphs'
+    // painted pixels, not the block the lines are set in); zero-sized, at the rectangle's
+    // corner, for a text that draws nothing.
+    PixelRect TextInk(const TextLook& look, const PixelRect& area);
 
     // Pictures and texts uploaded to the renderer since the device was made.
     uint64_t Uploads() const;

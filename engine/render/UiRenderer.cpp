@@ -95,16 +95,19 @@ const Texture& White() {
     return white;
 }
 
+// A label's text at the screen's font size.
+TextLook LookOf(const std::string& text, int fontSize, FontStyle style, TextAnchor anchor) {
+    const float scale = Canvas::ScaleFactor();
+    return TextLook{
+        text, std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * scale))),
+        style == FontStyle::BOLD, anchor};
+}
+
 }  // namespace
 
 void UiRenderer::Draw(RenderDevice& device) {
     const int height = device.Size().y;
     const float scale = Canvas::ScaleFactor();
-    auto textLook = [&](const std::string& text, int fontSize, FontStyle style, TextAnchor anchor) {
-        return TextLook{
-            text, std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * scale))),
-            style == FontStyle::BOLD, anchor};
-    };
 
     for (GameObject* element : UiRaycaster::DrawOrder()) {
         const PixelRect area = ToTarget(ScreenRectOf(*element), height);
@@ -136,7 +139,7 @@ void UiRenderer::Draw(RenderDevice& device) {
             } else if (const auto* text = dynamic_cast<const Text*>(component.get())) {
                 if (!text->Enabled()) continue;
                 device.DrawText(
-                    textLook(text->GetText(), text->FontSize(), text->Style(), text->Alignment()),
+                    LookOf(text->GetText(), text->FontSize(), text->Style(), text->Alignment()),
                     area, turns.Apply(area), text->GetColor());
             } else if (const auto* field = dynamic_cast<const InputField*>(component.get())) {
                 if (!field->Enabled()) continue;
@@ -146,8 +149,8 @@ void UiRenderer::Draw(RenderDevice& device) {
                 const bool empty = field->GetText().empty();
                 Color color = field->TextColor();
                 if (empty) color.A *= 0.5f;
-                device.DrawText(textLook(empty ? field->Placeholder() : field->GetText(),
-                                         field->FontSize(), FontStyle::NORMAL, field->Alignment()),
+                device.DrawText(LookOf(empty ? field->Placeholder() : field->GetText(),
+                                       field->FontSize(), FontStyle::NORMAL, field->Alignment()),
                                 inner, turns.Apply(inner), color);
             }
         }
@@ -183,6 +186,21 @@ bool UiRenderer::DrawToPng(const std::filesystem::path& file) {
         return false;
     }
     return true;
+}
+
+UiBox UiRenderer::TextBoxOf(const GameObject& element) {
+    const UiBox frame = ScreenRectOf(element);
+    const Text* text = element.GetComponent<Text>();
+    if (!text || text->GetText().empty()) return {frame.X, frame.Y, 0, 0};
+    const int height = std::max(1, Device().ScreenHeight);
+    Texture scratch("TextMeasure", 1, 1);
+    std::unique_ptr<RenderDevice> device = RenderDevice::ForPicture(scratch);
+    if (!device) return {frame.X, frame.Y, 0, 0};
+    const PixelRect placed =
+        device->TextInk(LookOf(text->GetText(), text->FontSize(), text->Style(), text->Alignment()),
+                        ToTarget(frame, height));
+    return {static_cast<float>(placed.X), static_cast<float>(height - placed.Y - placed.Height),
+            static_cast<float>(placed.Width), static_cast<float>(placed.Height)};
 }
 
 }  // namespace engine

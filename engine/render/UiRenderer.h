@@ -9,8 +9,11 @@
 
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/UiRect.h"
 
 namespace engine {
+
+class GameObject;
 
 class UiRenderer {
 public:
@@ -30,6 +33,11 @@ public:
     // Draws a picture and writes it as a PNG file; false and a "[UiRenderer]" error line when
     // the file cannot be written.
     bool DrawToPng(const std::filesystem::path& file);
+
+    // What the element's text label inks on the screen, in pixels (origin bottom left), as
+    // Draw lays its lines out; zero-sized when the element has no text to draw. Layouts are
+    // checked with it: a label's lines stay inside its frame.
+    static UiBox TextBoxOf(const GameObject& element);
 };
 
 }  // namespace engine

@@ -70,6 +70,7 @@ Player::~Player() {
     if (villainWatch) game::HuntScene::VillainChanged().Unsubscribe(villainWatch);
     if (messageWatch) game::MessageManager::Appeared().Unsubscribe(messageWatch);
     if (cacheObserver) game::DestinationController::PictureCached.Unsubscribe(cacheObserver);
+    if (soundWatch) engine::AudioSource::Changed().Unsubscribe(soundWatch);
     host.reset();
 }
 
@@ -161,6 +162,10 @@ void Player::BuildWorld() {
     villainWatch = game::HuntScene::VillainChanged().Subscribe(
         [this](game::HuntScene::VillainChange change,
                const game::HuntScene::ElementToHunt& villain) { NoteVillain(change, villain); });
+    soundWatch = engine::AudioSource::Changed().Subscribe(
+        [this](const engine::AudioSource& source, engine::SoundAction action) {
+            trace.Sound(SessionTime(), source.Owner().Name, action == engine::SoundAction::PLAY);
+        });
 
     if (world.DebugLog)
         logSink = engine::Debug::AddSink([this](engine::LogLevel level, std::string_view text) {

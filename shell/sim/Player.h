@@ -150,6 +150,7 @@ private:
     int villainWatch = 0;
     int messageWatch = 0;
     int cacheObserver = 0;
+    int soundWatch = 0;
     std::thread::id mainThread = std::this_thread::get_id();
     std::mutex offThreadMutex;
     std::vector<std::pair<bool, std::string>> offThreadLines;

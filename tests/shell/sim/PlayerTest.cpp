@@ -167,6 +167,31 @@ TEST_F(PlayerTest, TapsAndTypingGoThroughTheScreenAsAFingerDoes) {
     EXPECT_TRUE(std::filesystem::is_regular_file(folder / "screens/test.png"));
 }
 
+// The trace follows the sounds: the menu's ambience starts with the menu, a button's click
+// plays on its source, and the ambience stops when the main scene goes for the photo.
+TEST_F(PlayerTest, TheTraceFollowsEachSoundFromItsStartToItsStop) {
+    log.Expect("Error downloading: ");  // the catalogue, with no server
+    Played run = Play(R"({
+        "network": false,
+        "settings": {"AlreadyMadeRegister": "Ok", "ChoosenCharacter": "ravok"},
+        "steps": [
+            {"wait_until": {"state": "MENU"}, "timeout": 10},
+            {"wait_until": {"in_transition": false}, "timeout": 5},
+            {"expect": {"sound": {"playing": "Ambience"}}},
+            {"tap": "TakePictureButton"},
+            {"wait_until": {"scene": "TakePicture"}, "timeout": 10}
+        ]})");
+    EXPECT_EQ(run.Code, Player::ALL_PASSED) << run.Report;
+    const size_t ambience = run.Trace.find(R"("event":"sound","name":"Ambience","action":"play")");
+    const size_t click =
+        run.Trace.find(R"("event":"sound","name":"ClickSound","action":"play")", ambience);
+    const size_t stop =
+        run.Trace.find(R"("event":"sound","name":"Ambience","action":"stop")", click);
+    EXPECT_NE(ambience, std::string::npos) << run.Trace;
+    EXPECT_NE(click, std::string::npos) << run.Trace;
+    EXPECT_NE(stop, std::string::npos) << run.Trace;
+}
+
 TEST_F(PlayerTest, ATapOnANameNoObjectHasMakesTheScenarioUnusable) {
     Played run = Play(R"({"steps": [{"wait": 1}, {"tap": "RegisterButon"}, {"wait": 1}]})");
     EXPECT_EQ(run.Code, Player::UNUSABLE);
