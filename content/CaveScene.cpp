@@ -16,9 +16,6 @@
 #include "engine/platform/TrackableBehaviour.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
-#include "game/app/AudioPlayer.h"
-#include "game/app/SoundController.h"
-#include "game/app/SoundPlayer.h"
 #include "game/cave/CaveManager.h"
 #include "game/cave/ComputerController.h"
 #include "game/cave/GarageController.h"
@@ -28,6 +25,9 @@
 #include "game/cave/TrackableEventHandler.h"
 #include "game/cave/UniformAnimationController.h"
 #include "game/cave/UniformController.h"
+#include "game/common/AudioPlayer.h"
+#include "game/common/SoundController.h"
+#include "game/common/SoundPlayer.h"
 
 namespace game {
 

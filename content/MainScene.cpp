@@ -11,11 +11,11 @@
 #include "engine/ui/UiEventSystem.h"
 #include "game/app/GameController.h"
 #include "game/app/LoadingSelector.h"
-#include "game/app/MessageItem.h"
-#include "game/app/MessageManager.h"
-#include "game/app/SoundIdentifier.h"
 #include "game/app/TextAnimator.h"
 #include "game/app/states/MenuState.h"
+#include "game/common/MessageItem.h"
+#include "game/common/MessageManager.h"
+#include "game/common/SoundIdentifier.h"
 #include "game/geo/DestinationController.h"
 
 namespace game {

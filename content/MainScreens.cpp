@@ -14,11 +14,11 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiRect.h"
 #include "game/app/CharacterScreenController.h"
-#include "game/app/CharacterScreenItem.h"
 #include "game/app/HideScreen.h"
 #include "game/app/InventoryItem.h"
 #include "game/app/InventoryScreenController.h"
 #include "game/app/ScreenManager.h"
+#include "game/common/CharacterScreenItem.h"
 
 namespace game {
 

@@ -9,12 +9,12 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Resources.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/app/CharacterScreenItem.h"
 #include "game/capture/CharacterAnimator.h"
 #include "game/capture/CharacterArmsController.h"
 #include "game/capture/CharacterArrestedController.h"
 #include "game/capture/EnemyWinsAnimEvent.h"
 #include "game/capture/RattleSoundManager.h"
+#include "game/common/CharacterScreenItem.h"
 #include "game/hunt/ElementToHuntIcon.h"
 #include "game/hunt/ElementsToHuntController.h"
 

@@ -13,10 +13,6 @@
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
 #include "engine/render/Sprite.h"
-#include "game/app/Character.h"
-#include "game/app/GameStateEnum.h"
-#include "game/app/IController.h"
-#include "game/app/SoundIdentifier.h"
 #include "game/app/StateMachine.h"
 #include "game/app/TextAnimator.h"
 #include "game/app/states/BannerState.h"
@@ -33,6 +29,10 @@
 #include "game/app/states/SafetyWarningState.h"
 #include "game/app/states/TakeARouteState.h"
 #include "game/app/states/TakePhotoState.h"
+#include "game/common/Character.h"
+#include "game/common/GameStateEnum.h"
+#include "game/common/IController.h"
+#include "game/common/SoundIdentifier.h"
 
 namespace game {
 

@@ -10,7 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/app/BannerManager.h"
 #include "game/app/GameController.h"
-#include "game/app/MessageManager.h"
+#include "game/common/MessageManager.h"
 #include "game/device/ChangeQuality.h"
 #include "game/geo/DestinationController.h"
 #include "game/server/AllowedDevicesController.h"

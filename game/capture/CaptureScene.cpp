@@ -6,13 +6,13 @@
 #include "engine/platform/DeviceInfo.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/app/GameController.h"
-#include "game/app/MessageManager.h"
-#include "game/app/SafetyWarningController.h"
 #include "game/app/states/CaptureState.h"
 #include "game/app/states/CharacterState.h"
 #include "game/capture/CharacterArmsController.h"
 #include "game/capture/CharacterArrestedController.h"
 #include "game/capture/ShootingController.h"
+#include "game/common/MessageManager.h"
+#include "game/common/SafetyWarningController.h"
 
 namespace game {
 

@@ -13,10 +13,10 @@
 #include "engine/core/Task.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/app/Character.h"
-#include "game/app/IController.h"
 #include "game/capture/CharacterAnimator.h"
 #include "game/capture/Shooting.h"
+#include "game/common/Character.h"
+#include "game/common/IController.h"
 
 namespace game {
 

@@ -13,7 +13,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Task.h"
 #include "engine/core/WallClock.h"
-#include "game/app/IController.h"
+#include "game/common/IController.h"
 #include "game/common/StoredKeys.h"
 #include "game/geo/Destination.h"
 #include "game/geo/LatLon.h"

@@ -20,9 +20,9 @@
 #include "engine/core/Task.h"
 #include "engine/core/WallClock.h"
 #include "engine/input/GestureRecognizer.h"
-#include "game/app/Character.h"
-#include "game/app/CharacterScreenItem.h"
-#include "game/app/IController.h"
+#include "game/common/Character.h"
+#include "game/common/CharacterScreenItem.h"
+#include "game/common/IController.h"
 #include "game/common/StoredKeys.h"
 #include "game/geo/LatLon.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "game/app/GameController.h"
-#include "game/app/MessageManager.h"
+#include "game/common/MessageManager.h"
 #include "game/hunt/HuntScene.h"
 
 namespace game {

@@ -17,9 +17,9 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/app/GameController.h"
-#include "game/app/MessageManager.h"
-#include "game/app/SafetyWarningController.h"
 #include "game/app/states/TakePhotoState.h"
+#include "game/common/MessageManager.h"
+#include "game/common/SafetyWarningController.h"
 #include "game/photo/PinchDragTutorials.h"
 #include "game/photo/ScreenPlacement.h"
 

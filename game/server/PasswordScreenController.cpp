@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "game/app/GameController.h"
-#include "game/app/MessageManager.h"
+#include "game/common/MessageManager.h"
 #include "game/geo/DestinationController.h"
 #include "game/server/PasswordsController.h"
 

@@ -7,9 +7,9 @@
 #include "engine/core/Time.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/app/GameController.h"
-#include "game/app/MessageManager.h"
 #include "game/app/states/CharacterState.h"
 #include "game/app/states/RegisterState.h"
+#include "game/common/MessageManager.h"
 #include "game/server/EmailPattern.h"
 
 namespace game {

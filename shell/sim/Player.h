@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/render/OffscreenScreen.h"
-#include "game/app/MessageManager.h"
+#include "game/common/MessageManager.h"
 #include "game/hunt/HuntScene.h"
 #include "shell/common/GameHost.h"
 #include "shell/sim/GameView.h"

@@ -6,10 +6,10 @@
 
 #include "engine/core/Services.h"
 #include "engine/storage/SettingsStore.h"
-#include "game/app/Character.h"
 #include "game/app/GameController.h"
-#include "game/app/MessageManager.h"
 #include "game/app/ScreenManager.h"
+#include "game/common/Character.h"
+#include "game/common/MessageManager.h"
 #include "game/hunt/HuntScene.h"
 
 namespace shell {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/platform/DeviceInfo.h"
-#include "game/app/GameStateEnum.h"
+#include "game/common/GameStateEnum.h"
 #include "support/TempFolder.h"
 #include "support/TestWorld.h"
 

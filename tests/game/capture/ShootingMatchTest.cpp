@@ -7,9 +7,9 @@
 #include "engine/anim/AudioSource.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Image.h"
-#include "game/app/MessageManager.h"
 #include "game/capture/CharacterArmsController.h"
 #include "game/capture/CharacterArrestedController.h"
+#include "game/common/MessageManager.h"
 #include "tests/game/capture/CaptureWorld.h"
 
 using game::ShootingController;

@@ -18,7 +18,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "game/app/GameController.h"
-#include "game/app/MessageManager.h"
+#include "game/common/MessageManager.h"
 #include "game/photo/PinchDragTutorials.h"
 #include "game/photo/ScreenPlacement.h"
 #include "game/photo/TakePhotoManager.h"

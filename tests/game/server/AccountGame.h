@@ -14,7 +14,7 @@
 #include "engine/platform/FacebookSimulator.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/app/GameController.h"
-#include "game/app/MessageManager.h"
+#include "game/common/MessageManager.h"
 #include "game/geo/DestinationController.h"
 #include "game/server/ServerConfig.h"
 #include "support/FakeEventServer.h"

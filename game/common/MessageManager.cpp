@@ -1,4 +1,4 @@
-#include "game/app/MessageManager.h"
+#include "game/common/MessageManager.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/app/SoundPlayer.h"
+#include "game/common/SoundPlayer.h"
 
 #include "engine/anim/AudioSource.h"
 #include "engine/core/Engine.h"

@@ -2,8 +2,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
-#include "game/app/ArViewSwitch.h"
-#include "game/app/SafetyWarningController.h"
+#include "game/common/ArViewSwitch.h"
+#include "game/common/SafetyWarningController.h"
 #include "support/TestWorld.h"
 
 using game::ArViewSwitch;

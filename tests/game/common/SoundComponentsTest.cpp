@@ -3,10 +3,10 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AudioSource.h"
 #include "engine/ui/Button.h"
-#include "game/app/AudioPlayer.h"
-#include "game/app/ButtonClickSound.h"
-#include "game/app/SoundController.h"
-#include "game/app/SoundPlayer.h"
+#include "game/common/AudioPlayer.h"
+#include "game/common/ButtonClickSound.h"
+#include "game/common/SoundController.h"
+#include "game/common/SoundPlayer.h"
 #include "support/TestWorld.h"
 
 using engine::AudioSource;

@@ -15,8 +15,8 @@
 #include "engine/core/Task.h"
 #include "engine/render/Color.h"
 #include "engine/render/Sprite.h"
-#include "game/app/IController.h"
-#include "game/app/MessageItem.h"
+#include "game/common/IController.h"
+#include "game/common/MessageItem.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/app/AudioPlayer.h"
+#include "game/common/AudioPlayer.h"
 
 namespace game {
 

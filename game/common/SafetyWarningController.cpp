@@ -1,4 +1,4 @@
-#include "game/app/SafetyWarningController.h"
+#include "game/common/SafetyWarningController.h"
 
 #include "engine/core/Engine.h"
 

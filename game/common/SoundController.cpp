@@ -1,4 +1,4 @@
-#include "game/app/SoundController.h"
+#include "game/common/SoundController.h"
 
 #include "engine/core/GameObject.h"
 

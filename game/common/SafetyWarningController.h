@@ -6,7 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
-#include "game/app/ArViewSwitch.h"
+#include "game/common/ArViewSwitch.h"
 
 namespace game {
 

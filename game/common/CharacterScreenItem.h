@@ -4,7 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "game/app/Character.h"
+#include "game/common/Character.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/app/GameStateEnum.h"
+#include "game/common/GameStateEnum.h"
 
 #include <array>
 

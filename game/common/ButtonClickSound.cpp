@@ -1,4 +1,4 @@
-#include "game/app/ButtonClickSound.h"
+#include "game/common/ButtonClickSound.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

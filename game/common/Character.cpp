@@ -1,4 +1,4 @@
-#include "game/app/Character.h"
+#include "game/common/Character.h"
 
 #include "engine/storage/SettingsStore.h"
 
