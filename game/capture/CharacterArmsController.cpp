@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "game/app/GameController.h"
+#include "game/common/GameFlow.h"
 
 namespace game {
 
@@ -44,7 +44,7 @@ void CharacterArmsController::HideAll() {
 }
 
 Character* CharacterArmsController::GetCharacter(const std::string& ID) const {
-    GameController* controller = GameController::Instance.Get();
+    GameFlow* controller = GameFlow::Live();
     return controller ? controller->GetCharacter(ID) : nullptr;
 }
 

@@ -18,8 +18,7 @@
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/Folders.h"
 #include "engine/storage/SettingsStore.h"
-#include "game/app/GameController.h"
-#include "game/app/GameState.h"
+#include "game/common/GameFlow.h"
 #include "game/geo/LatLongConverter.h"
 #include "game/server/Authorization.h"
 #include "game/server/WebConnection.h"
@@ -189,15 +188,6 @@ float ParseMinimumDistance(std::string_view text) {
 
 bool UsesPassword(std::string_view text) { return text == "1" || Lower(text) == "on"; }
 
-// True while the route screen's state is current and no transition runs.
-bool RouteIsSettled() {
-    GameController* controller = GameController::Instance.Get();
-    if (!controller || !controller->StateMachine || controller->StateMachine->IsInTransition())
-        return false;
-    GameState* current = controller->StateMachine->GetCurrentState();
-    return current && current->State == GameStateEnum::TAKE_A_ROUTE;
-}
-
 }  // namespace
 
 void DestinationController::Start() {
@@ -212,8 +202,8 @@ void DestinationController::Update() {
     UpdateCoordinates();
     // Only while no transition runs: the route state stays current during its own exit, and a
     // second request would be queued and enter the hunt twice.
-    if (NearDestiny && RouteIsSettled() && NearDistance() < NearDestiny->MinimumDistance)
-        GameController::Instance->ChangeState(GameStateEnum::HUNT);
+    if (NearDestiny && GameFlow::IsSettledIn(GameStateEnum::TAKE_A_ROUTE) && NearDistance() < NearDestiny->MinimumDistance)
+        GameFlow::Request(GameStateEnum::HUNT);
 }
 
 // ---------------------------------------------------------------------------------------------

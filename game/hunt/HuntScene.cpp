@@ -17,12 +17,10 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/UiRaycaster.h"
-#include "game/app/GameController.h"
-#include "game/app/states/CaptureState.h"
-#include "game/app/states/CharacterState.h"
-#include "game/capture/CharacterArmsController.h"
-#include "game/capture/ShootingController.h"
+#include "game/common/GameFlow.h"
+#include "game/common/MatchClock.h"
 #include "game/common/MessageManager.h"
+#include "game/common/StoredKeys.h"
 #include "game/device/ChangeQuality.h"
 #include "game/geo/DestinationController.h"
 #include "game/geo/LatLongConverter.h"
@@ -70,15 +68,6 @@ constexpr float BASELINE_DPI = 160.0f;
 float Millimetres(float pixels) {
     float dpi = engine::Device().Dpi > 0 ? engine::Device().Dpi : BASELINE_DPI;
     return pixels * MILLIMETRES_PER_INCH / dpi;
-}
-
-StateMachine* Machine() {
-    GameController* controller = GameController::Instance.Get();
-    return controller ? controller->StateMachine.Get() : nullptr;
-}
-
-void RequestState(GameStateEnum state) {
-    if (GameController* controller = GameController::Instance.Get()) controller->ChangeState(state);
 }
 
 }  // namespace
@@ -144,9 +133,9 @@ engine::Task HuntScene::FirstFrame() {
     };
     while (!nearKnown()) co_await engine::NextFrame{};
 
-    std::string heroId = engine::Settings().GetString(CharacterState::CHOOSEN_CHARACTER);
-    CharacterArmsController* arms = CharacterArmsController::Instance.Get();
-    currentCharacter = arms ? arms->GetCharacter(heroId) : nullptr;
+    std::string heroId = engine::Settings().GetString(StoredKeys::CHOOSEN_CHARACTER);
+    GameFlow* flow = GameFlow::Live();
+    currentCharacter = flow ? flow->GetCharacter(heroId) : nullptr;
     if (!currentCharacter)
         engine::Debug::LogError("[Hunt] No character has the chosen hero's ID \"" + heroId +
                                 "\"; the map runs without the hero's portrait.");
@@ -183,7 +172,7 @@ engine::Task HuntScene::FirstFrame() {
 }
 
 void HuntScene::ShowCaptureResult() {
-    GameController* controller = GameController::Instance.Get();
+    GameFlow* controller = GameFlow::Live();
     if (!controller || controller->CapturedMessageTitle.empty()) return;
     for (Character* character : engine::FindObjectsOfType<Character>()) {
         if (character->Type != Character::CharacterType::Villain || character->IsCaptured())
@@ -207,19 +196,16 @@ engine::Task HuntScene::ShowAllHeroesMessage() {
 
 void HuntScene::FixedUpdate() {
     std::optional<glm::vec2> release = TakeRelease();
-    StateMachine* machine = Machine();
-    if (!heroKnown || !machine || !machine->GetCurrentState() ||
-        machine->GetCurrentState()->State != GameStateEnum::HUNT)
-        return;
+    if (!heroKnown || !GameFlow::IsIn(GameStateEnum::HUNT)) return;
     ClearOldElementsToHunt();
     // While the state changes (the fade after "Voltar") the map is on its way out: a villain
     // that came now would be announced over the next screen and reset the pace unseen.
-    if (!machine->IsInTransition() && VerifyToCreateNewElementToHunt()) {
+    if (!GameFlow::InTransition() && VerifyToCreateNewElementToHunt()) {
         CreateNewElementToHunt();
         UpdateElementsToHuntPositions();
     }
     UpdatePlayerPosition();
-    if (release && !machine->IsInTransition()) TapToCapture(*release);
+    if (release && !GameFlow::InTransition()) TapToCapture(*release);
 }
 
 void HuntScene::Update() {
@@ -273,12 +259,12 @@ void HuntScene::TapToCapture(glm::vec2 screenPoint) {
     if (found == list.end()) return;
     found->IsActive = false;
     if (found->Item) found->Item->SetActive(false);
-    engine::Settings().SetString(CaptureState::CURRENT_CHARACTER_TO_SAVE, id);
+    engine::Settings().SetString(StoredKeys::CURRENT_CHARACTER_TO_SAVE, id);
     ElementToHunt tapped = *found;
     list.erase(found);
     VillainChanged().Raise(VillainChange::TAP, tapped);
-    ShootingController::RestartCounter();
-    RequestState(GameStateEnum::CAPTURE);
+    MatchClock::Restart();
+    GameFlow::Request(GameStateEnum::CAPTURE);
 }
 
 std::string HuntScene::CurrentCharacterId() const {
@@ -415,10 +401,10 @@ void HuntScene::OnDestroy() {
 void HuntScene::Back() {
     if (ElementsToHuntController* icons = ElementsToHuntController::Instance.Get())
         icons->DisableAll();
-    RequestState(GameStateEnum::MENU);
+    GameFlow::Request(GameStateEnum::MENU);
 }
 
-void HuntScene::CloseMenu() { RequestState(GameStateEnum::MENU); }
+void HuntScene::CloseMenu() { GameFlow::Request(GameStateEnum::MENU); }
 
 void HuntScene::SetElementsToHuntIconDeactive(ElementToHuntIcon& icon) {
     for (ElementToHunt& e : ElementsToHunt())
