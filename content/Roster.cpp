@@ -13,10 +13,10 @@
 #include "game/capture/CharacterArmsController.h"
 #include "game/capture/CharacterArrestedController.h"
 #include "game/capture/EnemyWinsAnimEvent.h"
-#include "game/capture/RattleSoundManager.h"
 #include "game/common/CharacterScreenItem.h"
 #include "game/hunt/ElementToHuntIcon.h"
 #include "game/hunt/ElementsToHuntController.h"
+#include "game/hunt/RattleSoundManager.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/capture/ObjectTemplate.h"
+#include "game/common/ObjectTemplate.h"
 
 #include "engine/core/Engine.h"
 

@@ -1,4 +1,4 @@
-#include "game/capture/RattleSoundManager.h"
+#include "game/hunt/RattleSoundManager.h"
 
 #include <algorithm>
 
