@@ -202,7 +202,8 @@ void DestinationController::Update() {
     UpdateCoordinates();
     // Only while no transition runs: the route state stays current during its own exit, and a
     // second request would be queued and enter the hunt twice.
-    if (NearDestiny && GameFlow::IsSettledIn(GameStateEnum::TAKE_A_ROUTE) && NearDistance() < NearDestiny->MinimumDistance)
+    if (NearDestiny && GameFlow::IsSettledIn(GameStateEnum::TAKE_A_ROUTE) &&
+        NearDistance() < NearDestiny->MinimumDistance)
         GameFlow::Request(GameStateEnum::HUNT);
 }
 

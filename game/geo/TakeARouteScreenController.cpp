@@ -27,7 +27,9 @@ std::string ReplaceAll(std::string text, std::string_view what, std::string_view
 
 void TakeARouteScreenController::Update() {
     DestinationController* destinations = DestinationController::Instance.Get();
-    if (!destinations || !GameFlow::IsIn(GameStateEnum::TAKE_A_ROUTE) || !destinations->IsTracking()) return;
+    if (!destinations || !GameFlow::IsIn(GameStateEnum::TAKE_A_ROUTE) ||
+        !destinations->IsTracking())
+        return;
     // Nothing to show before a destination has been chosen.
     const std::shared_ptr<Destination>& destination = destinations->NearDestiny;
     if (!destination) return;
@@ -52,9 +54,7 @@ void TakeARouteScreenController::OpenMapButton() {
     engine::Urls().Open(EscapeLink(destinations->NearDestiny->ExternalLink));
 }
 
-void TakeARouteScreenController::CloseMenu() {
-    GameFlow::Request(GameStateEnum::MENU);
-}
+void TakeARouteScreenController::CloseMenu() { GameFlow::Request(GameStateEnum::MENU); }
 
 std::string TakeARouteScreenController::EscapeLink(std::string_view link) {
     static constexpr char HEX[] = "0123456789abcdef";
