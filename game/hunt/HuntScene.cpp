@@ -12,7 +12,6 @@
 #include "engine/math/Random.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/platform/DeviceInfo.h"
-#include "engine/platform/Locale.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/storage/SettingsStore.h"
@@ -28,6 +27,7 @@
 #include "game/hunt/ElementToHuntIcon.h"
 #include "game/hunt/ElementsToHuntController.h"
 #include "game/hunt/HuntTutorial.h"
+#include "game/hunt/LastAppearance.h"
 
 namespace game {
 
@@ -45,15 +45,8 @@ glm::vec2 InsideUnitCircle() {
     return {radius * std::cos(angle), radius * std::sin(angle)};
 }
 
-// A stored coordinate: the machine form this scene writes, within the range of degrees.
-std::optional<float> ParseDegrees(const std::string& text, float limit) {
-    std::optional<double> value = engine::ParseInvariant(text);
-    if (!value || std::abs(*value) > limit) return std::nullopt;
-    return static_cast<float>(*value);
-}
-
-// The map logic reads the stored values on every physics step; a value that does not read is
-// reported once, not fifty times a second.
+// The map logic runs on every physics step; a fault it meets is reported once, not fifty times
+// a second.
 void ReportOnce(std::string& reported, const std::string& value, const std::string& line) {
     if (reported == value) return;
     reported = value;
@@ -96,32 +89,10 @@ float HuntScene::RadarScale(glm::vec2 accuracy) {
 }
 
 std::optional<engine::LocalDateTime> HuntScene::StoredCreationTime() {
-    std::string text = engine::Settings().GetString(LAST_ELEMENT_CREATED);
-    if (text.empty()) return std::nullopt;
-    std::optional<engine::LocalDateTime> parsed = engine::LocalDateTime::Parse(text);
-    static std::string reported;
-    if (!parsed)
-        ReportOnce(reported, text,
-                   "[Hunt] The stored time of the last villain, \"" + text +
-                       "\", does not read as a date and time; counting as none.");
-    return parsed;
+    return LastAppearance::Time();
 }
 
-LatLon HuntScene::StoredCreationPlace() {
-    std::string latitude = engine::Settings().GetString(LAST_LATITUDE);
-    std::string longitude = engine::Settings().GetString(LAST_LONGITUDE);
-    if (latitude.empty() || longitude.empty()) return {0, 0, false};
-    std::optional<float> lat = ParseDegrees(latitude, 90);
-    std::optional<float> lon = ParseDegrees(longitude, 180);
-    if (!lat || !lon) {
-        static std::string reported;
-        ReportOnce(reported, latitude + ";" + longitude,
-                   "[Hunt] The stored place of the last villain, \"" + latitude + "\", \"" +
-                       longitude + "\", does not read as a position; counting as none.");
-        return {0, 0, false};
-    }
-    return {*lat, *lon};
-}
+LatLon HuntScene::StoredCreationPlace() { return LastAppearance::Place(); }
 
 void HuntScene::Start() { StartTask(FirstFrame()); }
 
@@ -316,10 +287,7 @@ void HuntScene::CreateNewElementToHunt() {
     const LatLon userPos = destinations->UserPosition;
     if (!AddNewElementToHunt(userPos, engine::Random::Range(MIN_SPAWN_RADIUS, MAX_SPAWN_RADIUS)))
         return;
-    engine::Locale machine = engine::Locale::Invariant();
-    engine::Settings().SetString(LAST_ELEMENT_CREATED, engine::Clock().Now().ToIso());
-    engine::Settings().SetString(LAST_LATITUDE, engine::FormatGeneral(userPos.Latitude, machine));
-    engine::Settings().SetString(LAST_LONGITUDE, engine::FormatGeneral(userPos.Longitude, machine));
+    LastAppearance::Record(engine::Clock().Now(), userPos);
 }
 
 bool HuntScene::AddNewElementToHunt(const LatLon& userPos, float radius) {

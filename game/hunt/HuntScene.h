@@ -87,9 +87,9 @@ public:
     // Local scale of the accuracy circle for the fix's horizontal (x) and vertical (y)
     // accuracy: 1 at 24 m, the mean accuracy held to 6 to 30 m.
     static float RadarScale(glm::vec2 accuracy);
-    // The stored time and place of the last appearance: a time that does not parse reads as
-    // none, coordinates that do not parse (or either missing) as latitude 0, longitude 0,
-    // inactive.
+    // The time and place of the last appearance, as stored (LastAppearance keeps them): a time
+    // that does not parse reads as none, coordinates that do not parse (or either missing) as
+    // latitude 0, longitude 0, inactive.
     static std::optional<engine::LocalDateTime> StoredCreationTime();
     static LatLon StoredCreationPlace();
 
