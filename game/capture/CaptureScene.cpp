@@ -77,7 +77,7 @@ engine::Task CaptureScene::StartRoutine() {
         arms->ShowOrHideByID(HeroId(), true, IsAR);
     charactersShown = true;
 
-    if (GameFlow* controller = GameFlow::Live()) co_await controller->FadeIn();
+    if (GameFlow* flow = GameFlow::Live()) co_await flow->FadeIn();
     if (TutorialAR) {
         co_await engine::WaitSeconds{TUTORIAL_AR_SECONDS};
         if (engine::GameObject* hint = TutorialAR.Get()) engine::Destroy(*hint);
@@ -110,7 +110,7 @@ void CaptureScene::BackButtonClick() {
 }
 
 engine::Task CaptureScene::BackTask() {
-    if (GameFlow* controller = GameFlow::Live()) co_await controller->FadeOut();
+    if (GameFlow* flow = GameFlow::Live()) co_await flow->FadeOut();
     ShootingController::ClearStaticItems();
     UnloadCharacters();
     GameFlow::Request(GameStateEnum::HUNT);
@@ -135,7 +135,7 @@ engine::Task CaptureScene::ChangeScene() {
     leaving = true;
     engine::Ref<CaptureScene> self(this);
     const char* target = IsAR ? SceneNames::CAPTURE : SceneNames::CAPTURE_AR;
-    if (GameFlow* controller = GameFlow::Live()) co_await controller->FadeOut();
+    if (GameFlow* flow = GameFlow::Live()) co_await flow->FadeOut();
     if (self) self->UnloadCharacters();
     co_await engine::SceneManager::LoadSceneAsync(target);
 }

@@ -44,8 +44,8 @@ void CharacterArmsController::HideAll() {
 }
 
 Character* CharacterArmsController::GetCharacter(const std::string& ID) const {
-    GameFlow* controller = GameFlow::Live();
-    return controller ? controller->GetCharacter(ID) : nullptr;
+    GameFlow* flow = GameFlow::Live();
+    return flow ? flow->GetCharacter(ID) : nullptr;
 }
 
 }  // namespace game

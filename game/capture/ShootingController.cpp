@@ -202,8 +202,8 @@ engine::Task ShootingController::GameOver(bool won) {
         co_await engine::WaitSeconds{LOSS_PANEL_SECONDS};
     }
 
-    GameFlow* controller = GameFlow::Live();
-    if (controller) co_await controller->FadeOut();
+    GameFlow* flow = GameFlow::Live();
+    if (flow) co_await flow->FadeOut();
     if (game::CharacterAnimator* animator = CharacterAnimator()) {
         animator->RestartCage();
         co_await engine::NextFrame{};
@@ -211,21 +211,21 @@ engine::Task ShootingController::GameOver(bool won) {
     if (villain) villain->SetAsCapture(won);
     CaptureScene::UnloadArenaCharacters();
 
-    controller = GameFlow::Live();
-    if (controller && villain) {
+    flow = GameFlow::Live();
+    if (flow && villain) {
         if (won) {
             const std::string& name = villain->Name;
             bool male = IsMale(*villain);
-            controller->CapturedMessageTitle =
+            flow->CapturedMessageTitle =
                 (male ? "Parabéns! Você capturou o " : "Parabéns! Você capturou a ") + name + ".";
-            controller->CaptureMessage =
+            flow->CaptureMessage =
                 male ? "Você conseguiu capturar um vilão. Agora poderá vê-lo no Asilo Morvath."
                      : "Você conseguiu capturar uma vilã. Agora poderá vê-la no Asilo Morvath.";
         }
-        controller->ImageMessage = villain->SpriteRounded;
+        flow->ImageMessage = villain->SpriteRounded;
     }
     ClearStaticItems();
-    if (controller) controller->ChangeState(GameStateEnum::HUNT);
+    if (flow) flow->ChangeState(GameStateEnum::HUNT);
 }
 
 }  // namespace game

@@ -16,7 +16,7 @@ void SetFocus(engine::ArCameraDevice::FocusMode mode) {
 }  // namespace
 
 void CaveManager::Start() {
-    if (GameFlow* controller = GameFlow::Live()) StartTask(controller->FadeIn());
+    if (GameFlow* flow = GameFlow::Live()) StartTask(flow->FadeIn());
     engine::Ar().RegisterStartedCallback(*this, [this] { OnTrackerStarted(); });
 }
 

@@ -143,18 +143,18 @@ engine::Task HuntScene::FirstFrame() {
 }
 
 void HuntScene::ShowCaptureResult() {
-    GameFlow* controller = GameFlow::Live();
-    if (!controller || controller->CapturedMessageTitle.empty()) return;
+    GameFlow* flow = GameFlow::Live();
+    if (!flow || flow->CapturedMessageTitle.empty()) return;
     for (Character* character : engine::FindObjectsOfType<Character>()) {
         if (character->Type != Character::CharacterType::Villain || character->IsCaptured())
             continue;
         if (MessageManager* messages = MessageManager::Instance.Get())
-            messages->ShowMessageHero(controller->ImageMessage, controller->CapturedMessageTitle,
-                                      controller->CaptureMessage, CAPTURE_MESSAGE_SECONDS, 0);
-        controller->CapturedMessageTitle.clear();
+            messages->ShowMessageHero(flow->ImageMessage, flow->CapturedMessageTitle,
+                                      flow->CaptureMessage, CAPTURE_MESSAGE_SECONDS, 0);
+        flow->CapturedMessageTitle.clear();
         return;
     }
-    controller->CapturedMessageTitle.clear();
+    flow->CapturedMessageTitle.clear();
     StartTask(ShowAllHeroesMessage());
 }
 

@@ -86,7 +86,7 @@ void TakePhotoManager::Start() {
     engine::Ar().RegisterInitializedCallback(*this, [this] { OnTrackerInitialized(); });
     engine::Ar().RegisterStartedCallback(*this, [this] { OnTrackerStarted(); });
 
-    if (GameFlow* controller = GameFlow::Live()) StartTask(controller->FadeIn());
+    if (GameFlow* flow = GameFlow::Live()) StartTask(flow->FadeIn());
 }
 
 void TakePhotoManager::Update() {
@@ -339,7 +339,7 @@ std::string TakePhotoManager::TargetSceneName() const {
 
 engine::Task TakePhotoManager::ChangeScene() {
     const std::string target = TargetSceneName();
-    if (GameFlow* controller = GameFlow::Live()) co_await controller->FadeOut();
+    if (GameFlow* flow = GameFlow::Live()) co_await flow->FadeOut();
     co_await engine::SceneManager::LoadSceneAsync(target);
 }
 

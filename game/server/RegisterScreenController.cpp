@@ -106,9 +106,9 @@ engine::Task RegisterScreenController::Register(std::string name, std::string em
     if (MessageManager* messages = MessageManager::Instance.Get())
         messages->ShowMessageSuccess(messages->CheckSprite, "Cadastro efetuado com sucesso!",
                                      "Seu cadastro foi efetuado com sucesso", SUCCESS_SECONDS, 0);
-    if (GameFlow* controller = GameFlow::Live()) {
-        StartTask(controller->RegisterPlayer());
-        controller->ChangeState(HasHero() ? GameStateEnum::MENU : GameStateEnum::CHARACTER);
+    if (GameFlow* flow = GameFlow::Live()) {
+        StartTask(flow->RegisterPlayer());
+        flow->ChangeState(HasHero() ? GameStateEnum::MENU : GameStateEnum::CHARACTER);
     } else {
         engine::Debug::LogError(
             "[Register] No game controller is live; the registration stays on the device.");
@@ -167,14 +167,14 @@ void RegisterScreenController::FetchProfileCallback(const engine::FacebookGraphR
 }
 
 void RegisterScreenController::ContinueClick() {
-    GameFlow* controller = GameFlow::Live();
-    if (!controller) return;
-    if (controller->CurrentState() == GameStateEnum::REGISTER && !HasHero()) {
-        controller->ChangeState(GameStateEnum::CHARACTER);
+    GameFlow* flow = GameFlow::Live();
+    if (!flow) return;
+    if (flow->CurrentState() == GameStateEnum::REGISTER && !HasHero()) {
+        flow->ChangeState(GameStateEnum::CHARACTER);
         return;
     }
     engine::Debug::Log("BACK TO MENU");
-    controller->ChangeState(GameStateEnum::MENU);
+    flow->ChangeState(GameStateEnum::MENU);
 }
 
 void RegisterScreenController::ShowError(const std::string& message, float seconds) {
