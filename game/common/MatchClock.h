@@ -3,15 +3,17 @@
 // map starts the next match with a full clock.
 #pragma once
 
-namespace game::MatchClock {
+namespace game {
 
-// Seconds of a match before the arena's factor.
-inline constexpr float MAX_TIME = 72.0f;
+struct MatchClock {
+    // Seconds of a match before the arena's factor.
+    static constexpr float MAX_TIME = 72.0f;
 
-// Seconds left in the current match: a full match until the hunt restarts it.
-inline float SecondsLeft = MAX_TIME;
+    // Seconds left in the current match: a full match until the hunt restarts it.
+    static inline float SecondsLeft = MAX_TIME;
 
-// Gives the next match the full time.
-inline void Restart() { SecondsLeft = MAX_TIME; }
+    // Gives the next match the full time.
+    static void Restart() { SecondsLeft = MAX_TIME; }
+};
 
-}  // namespace game::MatchClock
+}  // namespace game

@@ -2,15 +2,17 @@
 // capture match between its 3D and AR arenas, the photo mode between its three variants).
 #pragma once
 
-namespace game::SceneNames {
+namespace game {
 
-inline constexpr const char* MAIN = "Main";
-inline constexpr const char* HUNT = "Hunt";
-inline constexpr const char* CAPTURE = "Capture";
-inline constexpr const char* CAPTURE_AR = "CaptureAR";
-inline constexpr const char* TAKE_PICTURE = "TakePicture";
-inline constexpr const char* TAKE_PICTURE_AR = "TakePictureAR";
-inline constexpr const char* TAKE_PICTURE_AR_GROUND_PLANE = "TakePictureARGroundPlane";
-inline constexpr const char* CAVE = "Cave";
+struct SceneNames {
+    static constexpr const char* MAIN = "Main";
+    static constexpr const char* HUNT = "Hunt";
+    static constexpr const char* CAPTURE = "Capture";
+    static constexpr const char* CAPTURE_AR = "CaptureAR";
+    static constexpr const char* TAKE_PICTURE = "TakePicture";
+    static constexpr const char* TAKE_PICTURE_AR = "TakePictureAR";
+    static constexpr const char* TAKE_PICTURE_AR_GROUND_PLANE = "TakePictureARGroundPlane";
+    static constexpr const char* CAVE = "Cave";
+};
 
-}  // namespace game::SceneNames
+}  // namespace game

@@ -10,22 +10,22 @@
 #include "engine/storage/SettingsStore.h"
 #include "game/common/StoredKeys.h"
 
-namespace game::LastAppearance {
+namespace game {
 namespace {
 
 // The three stored texts of the installed store, and what they read as (worked out once per
 // text, not on every step).
 struct Memory {
     // The store the texts come from; compared, never followed.
-    const engine::SettingsStore* store = nullptr;
+    const engine::SettingsStore* Store = nullptr;
     // Alive while the write observer that keeps the texts current is registered on that
     // store: the observer holds it and goes with the store.
-    std::weak_ptr<const void> watch;
-    std::string time;
-    std::string latitude;
-    std::string longitude;
-    std::optional<std::optional<engine::LocalDateTime>> readTime;
-    std::optional<LatLon> readPlace;
+    std::weak_ptr<const void> Watch;
+    std::string TimeText;
+    std::string LatitudeText;
+    std::string LongitudeText;
+    std::optional<std::optional<engine::LocalDateTime>> ParsedTime;
+    std::optional<LatLon> ParsedPlace;
 };
 
 Memory& TheMemory() {
@@ -35,14 +35,14 @@ Memory& TheMemory() {
 
 void Keep(Memory& memory, std::string_view key, std::string_view text) {
     if (key == StoredKeys::LAST_ELEMENT_CREATED) {
-        memory.time = text;
-        memory.readTime.reset();
+        memory.TimeText = text;
+        memory.ParsedTime.reset();
     } else if (key == StoredKeys::LAST_LATITUDE) {
-        memory.latitude = text;
-        memory.readPlace.reset();
+        memory.LatitudeText = text;
+        memory.ParsedPlace.reset();
     } else if (key == StoredKeys::LAST_LONGITUDE) {
-        memory.longitude = text;
-        memory.readPlace.reset();
+        memory.LongitudeText = text;
+        memory.ParsedPlace.reset();
     }
 }
 
@@ -51,15 +51,15 @@ void Keep(Memory& memory, std::string_view key, std::string_view text) {
 Memory& Current() {
     Memory& memory = TheMemory();
     engine::SettingsStore& store = engine::Settings();
-    if (memory.store == &store && !memory.watch.expired()) return memory;
+    if (memory.Store == &store && !memory.Watch.expired()) return memory;
 
     memory = Memory{};
-    memory.store = &store;
+    memory.Store = &store;
     auto watch = std::make_shared<const int>(0);
-    memory.watch = watch;
+    memory.Watch = watch;
     store.OnWrite([watch, observed = &store](const engine::SettingsWrite& write) {
         Memory& current = TheMemory();
-        if (current.store != observed || current.watch.lock() != watch) return;
+        if (current.Store != observed || current.Watch.lock() != watch) return;
         // A text reads as written; an integer or a removed key reads as the empty text.
         bool text = write.Type == engine::SettingsWrite::Kind::TEXT;
         Keep(current, write.Key, text ? write.Value : std::string_view());
@@ -84,7 +84,7 @@ std::optional<float> ParseDegrees(const std::string& text, float limit) {
     return static_cast<float>(*value);
 }
 
-std::optional<engine::LocalDateTime> ReadTime(const std::string& text) {
+std::optional<engine::LocalDateTime> ParseTime(const std::string& text) {
     if (text.empty()) return std::nullopt;
     std::optional<engine::LocalDateTime> parsed = engine::LocalDateTime::Parse(text);
     static std::string reported;
@@ -95,7 +95,7 @@ std::optional<engine::LocalDateTime> ReadTime(const std::string& text) {
     return parsed;
 }
 
-LatLon ReadPlace(const std::string& latitude, const std::string& longitude) {
+LatLon ParsePlace(const std::string& latitude, const std::string& longitude) {
     if (latitude.empty() || longitude.empty()) return {0, 0, false};
     std::optional<float> lat = ParseDegrees(latitude, 90);
     std::optional<float> lon = ParseDegrees(longitude, 180);
@@ -111,19 +111,20 @@ LatLon ReadPlace(const std::string& latitude, const std::string& longitude) {
 
 }  // namespace
 
-std::optional<engine::LocalDateTime> Time() {
+std::optional<engine::LocalDateTime> LastAppearance::Time() {
     Memory& memory = Current();
-    if (!memory.readTime) memory.readTime = ReadTime(memory.time);
-    return *memory.readTime;
+    if (!memory.ParsedTime) memory.ParsedTime = ParseTime(memory.TimeText);
+    return *memory.ParsedTime;
 }
 
-LatLon Place() {
+LatLon LastAppearance::Place() {
     Memory& memory = Current();
-    if (!memory.readPlace) memory.readPlace = ReadPlace(memory.latitude, memory.longitude);
-    return *memory.readPlace;
+    if (!memory.ParsedPlace)
+        memory.ParsedPlace = ParsePlace(memory.LatitudeText, memory.LongitudeText);
+    return *memory.ParsedPlace;
 }
 
-void Record(const engine::LocalDateTime& when, const LatLon& where) {
+void LastAppearance::Record(const engine::LocalDateTime& when, const LatLon& where) {
     // Loaded first, so that the store's answer to these writes finds the memory watching.
     Current();
     engine::Locale machine = engine::Locale::Invariant();
@@ -133,4 +134,4 @@ void Record(const engine::LocalDateTime& when, const LatLon& where) {
     store.SetString(StoredKeys::LAST_LONGITUDE, engine::FormatGeneral(where.Longitude, machine));
 }
 
-}  // namespace game::LastAppearance
+}  // namespace game
