@@ -13,6 +13,7 @@
 #include "engine/storage/Folders.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/server/Authorization.h"
+#include "game/server/RenderedText.h"
 #include "game/server/WebConnection.h"
 
 namespace game {
@@ -223,7 +224,7 @@ void DestinationCatalogue::TransformDestiniesInDestinations(bool fromWeb) {
     for (const Destiny& record : Destinies.Info) {
         auto destination = std::make_shared<Destination>();
         destination->ID = record.Id;
-        destination->Name = record.Title.Rendered;
+        destination->Name = PlainTextOf(record.Title.Rendered);
         destination->ExternalLink = record.DestinosRavokGoogleMaps;
         destination->Latitude = record.DestinosRavokLatitude;
         destination->Longitude = record.DestinosRavokLongitude;

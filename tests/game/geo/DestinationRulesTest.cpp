@@ -229,4 +229,13 @@ TEST_F(DestinationRules, TransformKeepsTheServersOrderAndEveryField) {
     EXPECT_EQ(Log.Count("Destino: Shopping Oeste"), 1u);
 }
 
+// The server's titles are HTML; the route screen and the menu show what the operator typed.
+TEST_F(DestinationRules, ANameIsTheTitlesPlainText) {
+    Log.Expect("names no calendar day");
+    Destinations().Destinies.Info = {Record("Shopping &#8220;A &amp; B&#8221;", "10", "")};
+    Destinations().TransformDestiniesInDestinations(false);
+    ASSERT_EQ(Destinations().Destinations.size(), 1u);
+    EXPECT_EQ(Destinations().Destinations[0]->Name, "Shopping \u201CA & B\u201D");
+}
+
 }  // namespace
