@@ -10,6 +10,7 @@
 #include <set>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/ui/Text.h"
@@ -77,7 +78,105 @@ struct Upload {
     int Width = 0;
     int Height = 0;
     uint64_t LastUsed = 0;
+    // Every texel fully covers: drawn untinted by alpha, it is copied rather than blended.
+    bool Opaque = false;
 };
+
+bool AllOpaque(const std::vector<uint8_t>& rgba) {
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        if (rgba[i] != 255) return false;
+    return true;
+}
+
+// Keeps the part of a convex polygon inside a rectangle, its texture coordinates carried along
+// (exact for a picture's flat quad, whose coordinates run linearly over the screen).
+std::vector<SDL_Vertex> ClipToRect(std::vector<SDL_Vertex> polygon, const SDL_FRect& rect) {
+    auto cut = [&polygon](auto inside, auto crossing) {
+        std::vector<SDL_Vertex> kept;
+        for (size_t i = 0; i < polygon.size(); ++i) {
+            const SDL_Vertex& a = polygon[i];
+            const SDL_Vertex& b = polygon[(i + 1) % polygon.size()];
+            if (inside(a)) kept.push_back(a);
+            if (inside(a) != inside(b)) {
+                const float t = crossing(a, b);
+                kept.push_back({{a.position.x + (b.position.x - a.position.x) * t,
+                                 a.position.y + (b.position.y - a.position.y) * t},
+                                a.color,
+                                {a.tex_coord.x + (b.tex_coord.x - a.tex_coord.x) * t,
+                                 a.tex_coord.y + (b.tex_coord.y - a.tex_coord.y) * t}});
+            }
+        }
+        polygon = std::move(kept);
+    };
+    auto edge = [&cut](auto coordinate, float limit, bool below) {
+        cut(
+            [=](const SDL_Vertex& v) {
+                return below ? coordinate(v) <= limit : coordinate(v) >= limit;
+            },
+            [=](const SDL_Vertex& a, const SDL_Vertex& b) {
+                return (limit - coordinate(a)) / (coordinate(b) - coordinate(a));
+            });
+    };
+    auto x = [](const SDL_Vertex& v) { return v.position.x; };
+    auto y = [](const SDL_Vertex& v) { return v.position.y; };
+    edge(x, rect.x, false);
+    edge(x, rect.x + rect.w, true);
+    edge(y, rect.y, false);
+    edge(y, rect.y + rect.h, true);
+    return polygon;
+}
+
+// Whether the rectangle lies wholly inside the area.
+bool Inside(const SDL_Rect& rect, const PixelRect& area) {
+    return rect.x >= area.X && rect.y >= area.Y && rect.x + rect.w <= area.X + area.Width &&
+           rect.y + rect.h <= area.Y + area.Height;
+}
+
+// SDL's software triangles overflow, and write past the target, once a triangle's extent times
+// its texture's reaches about 2^20 pixels; textured polygons go in tiles well below that.
+constexpr int TEXTURED_TILE_AREA = 1 << 18;
+
+void DrawFan(SDL_Renderer* renderer, SDL_Texture* texture, const std::vector<SDL_Vertex>& polygon) {
+    if (polygon.size() < 3) return;
+    std::vector<int> indices;
+    for (int i = 1; i + 1 < static_cast<int>(polygon.size()); ++i)
+        indices.insert(indices.end(), {0, i, i + 1});
+    SDL_RenderGeometry(renderer, texture, polygon.data(), static_cast<int>(polygon.size()),
+                       indices.data(), static_cast<int>(indices.size()));
+}
+
+// Draws a convex polygon (texture coordinates and colour at its corners) as fans of triangles,
+// only the part inside the area: SDL's software triangles are slow over what they leave out
+// and fail outright on a large picture reaching past the target's edge. A textured one goes in
+// tiles sized by the texture's larger side.
+void DrawClipped(SDL_Renderer* renderer, SDL_Texture* texture, glm::ivec2 textureSize,
+                 std::vector<SDL_Vertex> polygon, const PixelRect& area) {
+    auto rect = [](int x, int y, int w, int h) {
+        return SDL_FRect{static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
+                         static_cast<float>(h)};
+    };
+    polygon = ClipToRect(std::move(polygon), rect(area.X, area.Y, area.Width, area.Height));
+    if (polygon.size() < 3) return;
+    const int side = std::max(textureSize.x, textureSize.y);
+    if (!texture || side <= 0) {
+        DrawFan(renderer, texture, polygon);
+        return;
+    }
+    const int tile = std::max(16, TEXTURED_TILE_AREA / side);
+    float left = polygon[0].position.x;
+    float right = left;
+    float top = polygon[0].position.y;
+    float bottom = top;
+    for (const SDL_Vertex& v : polygon) {
+        left = std::min(left, v.position.x);
+        right = std::max(right, v.position.x);
+        top = std::min(top, v.position.y);
+        bottom = std::max(bottom, v.position.y);
+    }
+    for (int y = static_cast<int>(std::floor(top)); y < bottom; y += tile)
+        for (int x = static_cast<int>(std::floor(left)); x < right; x += tile)
+            DrawFan(renderer, texture, ClipToRect(polygon, rect(x, y, tile, tile)));
+}
 
 }  // namespace
 
@@ -124,6 +223,7 @@ struct RenderDevice::Cache {
             upload.Height = picture.Height();
         }
         SDL_UpdateTexture(upload.Handle, nullptr, picture.Pixels().data(), picture.Width() * 4);
+        upload.Opaque = AllOpaque(picture.Pixels());
         upload.Version = picture.Version();
         ++uploads;
         return &upload;
@@ -244,6 +344,7 @@ void RenderDevice::Clear(const Color& color) {
 }
 
 void RenderDevice::SetClip(std::optional<PixelRect> clip) {
+    this->clip = clip;
     if (!clip) {
         SDL_RenderSetClipRect(renderer, nullptr);
         return;
@@ -258,15 +359,21 @@ void RenderDevice::DrawPicture(const Texture& picture, const Rect& part,
     const Upload* upload = cache->Picture(picture);
     if (!upload) return;
     const SDL_Color c = ToSdl(tint);
+    SDL_SetTextureBlendMode(
+        upload->Handle, upload->Opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (const std::optional<SDL_Rect> to = Upright(corners)) {
         if (to->w <= 0 || to->h <= 0) return;
         const SDL_Rect from{
             static_cast<int>(std::lround(part.X)), static_cast<int>(std::lround(part.Y)),
             static_cast<int>(std::lround(part.Width)), static_cast<int>(std::lround(part.Height))};
-        SDL_SetTextureColorMod(upload->Handle, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(upload->Handle, c.a);
-        SDL_RenderCopy(renderer, upload->Handle, &from, &*to);
-        return;
+        // SDL's software renderer stretches a picture cut by the target's edge into a copy as
+        // large as the whole picture on the screen first; such a one goes as a clipped quad.
+        if ((from.w == to->w && from.h == to->h) || Inside(*to, Area())) {
+            SDL_SetTextureColorMod(upload->Handle, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(upload->Handle, c.a);
+            SDL_RenderCopy(renderer, upload->Handle, &from, &*to);
+            return;
+        }
     }
     SDL_SetTextureColorMod(upload->Handle, 255, 255, 255);
     SDL_SetTextureAlphaMod(upload->Handle, 255);
@@ -276,12 +383,22 @@ void RenderDevice::DrawPicture(const Texture& picture, const Rect& part,
     const float u1 = (part.X + part.Width) / w;
     const float v0 = part.Y / h;
     const float v1 = (part.Y + part.Height) / h;
-    const SDL_Vertex vertices[4] = {{{corners[0].x, corners[0].y}, c, {u0, v0}},
-                                    {{corners[1].x, corners[1].y}, c, {u1, v0}},
-                                    {{corners[2].x, corners[2].y}, c, {u1, v1}},
-                                    {{corners[3].x, corners[3].y}, c, {u0, v1}}};
-    const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer, upload->Handle, vertices, 4, indices, 6);
+    DrawClipped(renderer, upload->Handle, {upload->Width, upload->Height},
+                {{{corners[0].x, corners[0].y}, c, {u0, v0}},
+                 {{corners[1].x, corners[1].y}, c, {u1, v0}},
+                 {{corners[2].x, corners[2].y}, c, {u1, v1}},
+                 {{corners[3].x, corners[3].y}, c, {u0, v1}}},
+                Area());
+}
+
+PixelRect RenderDevice::Area() const {
+    const glm::ivec2 size = Size();
+    SDL_Rect area{0, 0, size.x, size.y};
+    if (clip) {
+        const SDL_Rect limit{clip->X, clip->Y, std::max(0, clip->Width), std::max(0, clip->Height)};
+        if (!SDL_IntersectRect(&area, &limit, &area)) area = {0, 0, 0, 0};
+    }
+    return {area.x, area.y, area.w, area.h};
 }
 
 void RenderDevice::DrawPicture(const Texture& picture, const Rect& part, const PixelRect& to,
@@ -292,16 +409,9 @@ void RenderDevice::DrawPicture(const Texture& picture, const Rect& part, const P
 void RenderDevice::FillPolygon(const glm::vec2* corners, int count, const Color& color) {
     if (count < 3 || count > 8 || color.A <= 0) return;
     const SDL_Color c = ToSdl(color);
-    SDL_Vertex vertices[8];
-    for (int i = 0; i < count; ++i) vertices[i] = {{corners[i].x, corners[i].y}, c, {0, 0}};
-    int indices[18];
-    int n = 0;
-    for (int i = 1; i + 1 < count; ++i) {
-        indices[n++] = 0;
-        indices[n++] = i;
-        indices[n++] = i + 1;
-    }
-    SDL_RenderGeometry(renderer, nullptr, vertices, count, indices, n);
+    std::vector<SDL_Vertex> polygon;
+    for (int i = 0; i < count; ++i) polygon.push_back({{corners[i].x, corners[i].y}, c, {0, 0}});
+    DrawClipped(renderer, nullptr, {}, std::move(polygon), Area());
 }
 
 void RenderDevice::DrawText(const TextLook& look, const PixelRect& area, const Color& color) {
@@ -336,12 +446,12 @@ void RenderDevice::DrawText(const TextLook& look, const PixelRect& area,
     SDL_SetTextureAlphaMod(upload->Handle, 255);
     const int r = placed.X + placed.Width;
     const int b = placed.Y + placed.Height;
-    const SDL_Vertex vertices[4] = {{at(placed.X, placed.Y), c, {0, 0}},
-                                    {at(r, placed.Y), c, {1, 0}},
-                                    {at(r, b), c, {1, 1}},
-                                    {at(placed.X, b), c, {0, 1}}};
-    const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer, upload->Handle, vertices, 4, indices, 6);
+    DrawClipped(renderer, upload->Handle, {upload->Width, upload->Height},
+                {{at(placed.X, placed.Y), c, {0, 0}},
+                 {at(r, placed.Y), c, {1, 0}},
+                 {at(r, b), c, {1, 1}},
+                 {at(placed.X, b), c, {0, 1}}},
+                Area());
 }
 
 PixelRect RenderDevice::TextInk(const TextLook& look, const PixelRect& area) {
