@@ -22,6 +22,8 @@ namespace {
 // Draws in which an upload went unused before it is freed; a screen shown again soon after
 // finds its pictures still there.
 constexpr uint64_t KEEP_UNUSED_FRAMES = 240;
+// Stretched copies go sooner: a picture growing or shrinking makes one a frame.
+constexpr uint64_t KEEP_STRETCHED_FRAMES = 2;
 
 Uint8 Channel(float value) {
     return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
@@ -178,10 +180,39 @@ void DrawClipped(SDL_Renderer* renderer, SDL_Texture* texture, glm::ivec2 textur
             DrawFan(renderer, texture, ClipToRect(polygon, rect(x, y, tile, tile)));
 }
 
+// The whole texels of a stretched picture's part that show inside the area, and where they land
+// on the target (reaching past the area by less than a texel); nothing when none shows.
+std::optional<std::pair<SDL_Rect, SDL_Rect>> ShownPart(const SDL_Rect& from, const SDL_Rect& to,
+                                                       const PixelRect& area) {
+    const SDL_Rect limit{area.X, area.Y, area.Width, area.Height};
+    SDL_Rect shown;
+    if (!SDL_IntersectRect(&to, &limit, &shown)) return std::nullopt;
+    if (SDL_RectEquals(&shown, &to)) return std::pair{from, to};
+    // One axis: the texels [first, last) covering the shown span, and their span on the target.
+    auto axis = [](int from0, int fromSize, int to0, int toSize, int shown0, int shownSize) {
+        const double scale = static_cast<double>(toSize) / fromSize;
+        const int first = std::clamp(from0 + static_cast<int>(std::floor((shown0 - to0) / scale)),
+                                     from0, from0 + fromSize);
+        const int last =
+            std::clamp(from0 + static_cast<int>(std::ceil((shown0 + shownSize - to0) / scale)),
+                       from0, from0 + fromSize);
+        const long start = std::lround(to0 + (first - from0) * scale);
+        const long end = std::lround(to0 + (last - from0) * scale);
+        return std::array<int, 4>{first, last - first, static_cast<int>(start),
+                                  static_cast<int>(end - start)};
+    };
+    const auto x = axis(from.x, from.w, to.x, to.w, shown.x, shown.w);
+    const auto y = axis(from.y, from.h, to.y, to.h, shown.y, shown.h);
+    if (x[1] <= 0 || y[1] <= 0 || x[3] <= 0 || y[3] <= 0) return std::nullopt;
+    return std::pair{SDL_Rect{x[0], y[0], x[1], y[1]}, SDL_Rect{x[2], y[2], x[3], y[3]}};
+}
+
 }  // namespace
 
 struct RenderDevice::Cache {
     using TextKey = std::tuple<std::string, int, bool, int, int>;
+    // A picture's part and the size it is stretched to.
+    using StretchKey = std::tuple<uint64_t, int, int, int, int, int, int>;
 
     explicit Cache(SDL_Renderer* renderer) : renderer(renderer) {
         static std::once_flag once;
@@ -196,6 +227,7 @@ struct RenderDevice::Cache {
     }
     ~Cache() {
         for (auto& [id, upload] : pictures) SDL_DestroyTexture(upload.Handle);
+        for (auto& [key, upload] : stretched) SDL_DestroyTexture(upload.Handle);
         for (auto& [key, upload] : texts)
             if (upload.Handle) SDL_DestroyTexture(upload.Handle);
         for (auto& [key, font] : fonts)
@@ -227,6 +259,36 @@ struct RenderDevice::Cache {
         upload.Version = picture.Version();
         ++uploads;
         return &upload;
+    }
+
+    // The picture's part stretched to w x h by the renderer (the source being the picture's
+    // upload, up to date), made again when the picture changes; nullptr when the renderer
+    // cannot make one. The renderer's clip is left unset.
+    const Upload* Stretched(const Upload& source, uint64_t id, const SDL_Rect& part, int w, int h) {
+        Upload& copy = stretched[{id, part.x, part.y, part.w, part.h, w, h}];
+        copy.LastUsed = frame;
+        if (copy.Handle && copy.Version == source.Version) return &copy;
+        if (!copy.Handle) {
+            copy.Handle =
+                SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+            if (!copy.Handle) {
+                stretched.erase({id, part.x, part.y, part.w, part.h, w, h});
+                return nullptr;
+            }
+            SDL_SetTextureBlendMode(copy.Handle, SDL_BLENDMODE_BLEND);
+            copy.Width = w;
+            copy.Height = h;
+        }
+        SDL_Texture* target = SDL_GetRenderTarget(renderer);
+        SDL_SetRenderTarget(renderer, copy.Handle);
+        SDL_SetTextureBlendMode(source.Handle, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(source.Handle, 255, 255, 255);
+        SDL_SetTextureAlphaMod(source.Handle, 255);
+        SDL_RenderCopy(renderer, source.Handle, &part, nullptr);
+        SDL_SetRenderTarget(renderer, target);
+        copy.Version = source.Version;
+        ++uploads;
+        return &copy;
     }
 
     // The text's upload, white on clear, to be tinted when drawn; nullptr for a text that
@@ -287,11 +349,19 @@ struct RenderDevice::Cache {
             } else {
                 ++it;
             }
+        for (auto it = stretched.begin(); it != stretched.end();)
+            if (it->second.LastUsed + KEEP_STRETCHED_FRAMES < frame) {
+                SDL_DestroyTexture(it->second.Handle);
+                it = stretched.erase(it);
+            } else {
+                ++it;
+            }
     }
 
     SDL_Renderer* renderer;
     std::unordered_map<uint64_t, Upload> pictures;
     std::map<TextKey, Upload> texts;
+    std::map<StretchKey, Upload> stretched;
     std::map<std::pair<int, bool>, TTF_Font*> fonts;
     std::set<std::string> reported;
     bool fontsReady = false;
@@ -304,6 +374,8 @@ RenderDevice::RenderDevice(SDL_Renderer* renderer) : RenderDevice(renderer, null
 RenderDevice::RenderDevice(SDL_Renderer* renderer, SDL_Surface* owned)
     : renderer(renderer), surface(owned), cache(std::make_unique<Cache>(renderer)) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 std::unique_ptr<RenderDevice> RenderDevice::ForPicture(Texture& picture) {
@@ -366,9 +438,37 @@ void RenderDevice::DrawPicture(const Texture& picture, const Rect& part,
         const SDL_Rect from{
             static_cast<int>(std::lround(part.X)), static_cast<int>(std::lround(part.Y)),
             static_cast<int>(std::lround(part.Width)), static_cast<int>(std::lround(part.Height))};
-        // SDL's software renderer stretches a picture cut by the target's edge into a copy as
-        // large as the whole picture on the screen first; such a one goes as a clipped quad.
-        if ((from.w == to->w && from.h == to->h) || Inside(*to, Area())) {
+        const bool stretched = from.w != to->w || from.h != to->h;
+        const bool blended = !upload->Opaque || c.a != 255;
+        const PixelRect area = Area();
+        const bool cut = !Inside(*to, area);
+        // SDL's software renderer blends a stretched picture texel by texel through its slow
+        // path, and stretches one that the target's edge cuts into a copy as large as the whole
+        // picture on the screen first. There the texels that show are stretched once into a
+        // copy kept at that size, which SDL copies or blends by its fast path.
+        if (software && stretched && (blended || cut)) {
+            std::optional<std::pair<SDL_Rect, SDL_Rect>> shown = ShownPart(from, *to, area);
+            if (!shown) return;
+            const auto& [texels, onTarget] = *shown;
+            const glm::ivec2 size = Size();
+            if (static_cast<int64_t>(onTarget.w) * onTarget.h <=
+                2 * static_cast<int64_t>(size.x) * size.y) {
+                const Upload* copy =
+                    cache->Stretched(*upload, picture.Id(), texels, onTarget.w, onTarget.h);
+                SetClip(clip);
+                if (copy) {
+                    SDL_SetTextureBlendMode(copy->Handle,
+                                            blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+                    SDL_SetTextureColorMod(copy->Handle, c.r, c.g, c.b);
+                    SDL_SetTextureAlphaMod(copy->Handle, c.a);
+                    SDL_RenderCopy(renderer, copy->Handle, nullptr, &onTarget);
+                    return;
+                }
+            }
+            SDL_SetTextureBlendMode(upload->Handle,
+                                    blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        }
+        if (!stretched || !software || !cut) {
             SDL_SetTextureColorMod(upload->Handle, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(upload->Handle, c.a);
             SDL_RenderCopy(renderer, upload->Handle, &from, &*to);
@@ -409,6 +509,8 @@ void RenderDevice::DrawPicture(const Texture& picture, const Rect& part, const P
 void RenderDevice::FillPolygon(const glm::vec2* corners, int count, const Color& color) {
     if (count < 3 || count > 8 || color.A <= 0) return;
     const SDL_Color c = ToSdl(color);
+    // An opaque colour needs no blending, which SDL's software triangles do through a copy.
+    SDL_SetRenderDrawBlendMode(renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     std::vector<SDL_Vertex> polygon;
     for (int i = 0; i < count; ++i) polygon.push_back({{corners[i].x, corners[i].y}, c, {0, 0}});
     DrawClipped(renderer, nullptr, {}, std::move(polygon), Area());

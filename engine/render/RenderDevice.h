@@ -109,6 +109,7 @@ private:
     SDL_Surface* surface;  // owned, for a device over a picture
     std::unique_ptr<Cache> cache;
     std::optional<PixelRect> clip;
+    bool software = false;  // SDL's software renderer, which stretches and blends slowly
 };
 
 }  // namespace engine

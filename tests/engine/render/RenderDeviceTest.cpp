@@ -85,8 +85,8 @@ TEST(RenderDeviceTest, TheClipKeepsDrawingInsideItsRectangle) {
     EXPECT_EQ(At(screen, 15, 10), (Rgba{0, 0, 0, 255}));
 }
 
-// A large picture turned and reaching past the screen's edges, as the hunt's ground is when the
-// player twists the map: only what shows is drawn, mapped as the whole quad maps it.
+// A large picture reaching past the screen's edges, as the hunt's ground does, turned when the
+// player twists the map: only what shows is drawn, mapped as the whole picture maps it.
 TEST(RenderDeviceTest, ATurnedPictureReachingPastTheScreenIsDrawnWhereItShows) {
     Texture screen("Screen", 1080, 1920);
     auto device = RenderDevice::ForPicture(screen);
@@ -113,4 +113,20 @@ TEST(RenderDeviceTest, ATurnedPictureReachingPastTheScreenIsDrawnWhereItShows) {
     EXPECT_EQ(at(turned(300, 0)), (Rgba{0, 0, 255, 255}));
     EXPECT_EQ(at(turned(-100, -630)), (Rgba{255, 0, 0, 255})) << "near the top edge";
     EXPECT_EQ(At(screen, 0, 0), (Rgba{0, 0, 0, 255})) << "outside the turned square";
+
+    // Upright, stretched and cut by the left edge: the halves meet where the whole would put
+    // them, and faded it lets the black through.
+    for (float alpha : {1.0f, 0.5f}) {
+        SCOPED_TRACE(alpha);
+        device->Clear({0, 0, 0, 1});
+        device->DrawPicture(halves, {0, 0, 512, 512}, PixelRect{-400, 100, 1000, 500},
+                            {1, 1, 1, alpha});
+        device->FinishFrame();
+        const int red = alpha < 1 ? 128 : 255;
+        EXPECT_EQ(At(screen, 0, 300), (Rgba{red, 0, 0, 255}));
+        EXPECT_EQ(At(screen, 97, 300), (Rgba{red, 0, 0, 255}));
+        EXPECT_EQ(At(screen, 103, 300), (Rgba{0, 0, red, 255}));
+        EXPECT_EQ(At(screen, 599, 599), (Rgba{0, 0, red, 255}));
+        EXPECT_EQ(At(screen, 601, 300), (Rgba{0, 0, 0, 255}));
+    }
 }
