@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <tuple>
 
 #include "content/Figures.h"
 #include "content/Roster.h"
@@ -43,7 +44,7 @@ constexpr std::array<glm::vec3, 4> AR_TARGET_PLACES{{
     {0.55f, 0.3f, TARGETS_DEPTH},
 }};
 // The hero's hand and the point shots start from, on the camera.
-constexpr glm::vec3 HAND_POSITION{0.3f, -0.3f, 0.8f};
+constexpr glm::vec3 HAND_POSITION{0.14f, -0.2f, 0.77f};
 constexpr glm::vec3 SHOT_START_POSITION{0.0f, 0.0f, 0.5f};
 
 engine::AudioSource& AddSound(engine::GameObject& object, const std::string& clip, float length) {
@@ -161,7 +162,19 @@ void BuildShield(engine::GameObject& shield) {
             auto& disc = body.AddComponent<engine::MeshRenderer>();
             disc.Mesh = engine::PrimitiveMesh::SPHERE;  // flattened into a disc by the scale
             disc.SetMaterial({"Shield", GOLD, nullptr});
-            body.GetTransform().SetLocalScale({0.25f, 0.25f, 0.05f});
+            body.GetTransform().SetLocalScale({0.14f, 0.14f, 0.03f});
+            // A red ring and a gold boss on its face, each a little nearer than the last.
+            int layer = 0;
+            for (const auto& [name, size, colour] :
+                 {std::tuple{"ShieldRing", 0.72f, engine::Color{0.78f, 0.12f, 0.14f, 1}},
+                  std::tuple{"ShieldBoss", 0.36f, GOLD}}) {
+                engine::GameObject& face = body.AddChild(name);
+                face.GetTransform().SetLocalPosition({0, 0, -0.3f * static_cast<float>(++layer)});
+                face.GetTransform().SetLocalScale({size, size, 1});
+                auto& mesh = face.AddComponent<engine::MeshRenderer>();
+                mesh.Mesh = engine::PrimitiveMesh::SPHERE;
+                mesh.SetMaterial({name, colour, nullptr});
+            }
             auto& spin = body.AddComponent<engine::Animator>();
             spin.AddState({.Name = "Still"});
             spin.AddState({.Name = "Spin", .Length = 0.3f, .Loop = true});
