@@ -236,6 +236,7 @@ TEST_F(PlayerTest, TheTraceFollowsEachVillainFromItsAppearanceToTheTap) {
 // Every screen has a child Panel: a path of names says whose, and a bare name finds the one
 // that is on.
 TEST_F(PlayerTest, APathOfNamesPicksOneOfTheChildrenThatShareAName) {
+    log.Expect("Error downloading: ");  // the catalogue, with no server
     Played run = Play(R"({"network": false,
         "settings": {"AlreadyMadeRegister": "Ok", "ChoosenCharacter": "ravok"},
         "steps": [
