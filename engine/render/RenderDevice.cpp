@@ -150,7 +150,7 @@ void DrawFan(SDL_Renderer* renderer, SDL_Texture* texture, const std::vector<SDL
 // Draws a convex polygon (texture coordinates and colour at its corners) as fans of triangles,
 // only the part inside the area: SDL's software triangles are slow over what they leave out
 // and fail outright on a large picture reaching past the target's edge. A textured one goes in
-// tiles sized by the texture's larger side.
+// tiles sized by the texture's larger side when that size is given (for the software renderer).
 void DrawClipped(SDL_Renderer* renderer, SDL_Texture* texture, glm::ivec2 textureSize,
                  std::vector<SDL_Vertex> polygon, const PixelRect& area) {
     auto rect = [](int x, int y, int w, int h) {
@@ -205,6 +205,11 @@ std::optional<std::pair<SDL_Rect, SDL_Rect>> ShownPart(const SDL_Rect& from, con
     const auto y = axis(from.y, from.h, to.y, to.h, shown.y, shown.h);
     if (x[1] <= 0 || y[1] <= 0 || x[3] <= 0 || y[3] <= 0) return std::nullopt;
     return std::pair{SDL_Rect{x[0], y[0], x[1], y[1]}, SDL_Rect{x[2], y[2], x[3], y[3]}};
+}
+
+// The texture size DrawClipped tiles by: only SDL's software renderer needs the tiles.
+glm::ivec2 TileBy(const Upload& upload, bool software) {
+    return software ? glm::ivec2{upload.Width, upload.Height} : glm::ivec2{0, 0};
 }
 
 }  // namespace
@@ -483,7 +488,7 @@ void RenderDevice::DrawPicture(const Texture& picture, const Rect& part,
     const float u1 = (part.X + part.Width) / w;
     const float v0 = part.Y / h;
     const float v1 = (part.Y + part.Height) / h;
-    DrawClipped(renderer, upload->Handle, {upload->Width, upload->Height},
+    DrawClipped(renderer, upload->Handle, TileBy(*upload, software),
                 {{{corners[0].x, corners[0].y}, c, {u0, v0}},
                  {{corners[1].x, corners[1].y}, c, {u1, v0}},
                  {{corners[2].x, corners[2].y}, c, {u1, v1}},
@@ -548,7 +553,7 @@ void RenderDevice::DrawText(const TextLook& look, const PixelRect& area,
     SDL_SetTextureAlphaMod(upload->Handle, 255);
     const int r = placed.X + placed.Width;
     const int b = placed.Y + placed.Height;
-    DrawClipped(renderer, upload->Handle, {upload->Width, upload->Height},
+    DrawClipped(renderer, upload->Handle, TileBy(*upload, software),
                 {{at(placed.X, placed.Y), c, {0, 0}},
                  {at(r, placed.Y), c, {1, 0}},
                  {at(r, b), c, {1, 1}},
