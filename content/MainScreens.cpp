@@ -155,10 +155,10 @@ Screen BuildScreen(engine::GameObject& canvas, const std::string& name, bool sta
     // Below the panel and over every screen drawn before this one: from the moment this screen
     // starts to appear, the screen it covers takes no more taps, also where the sliding panel
     // does not cover it yet.
-    engine::GameObject& shield = root.AddChild(name + "TouchShield");
+    engine::GameObject& shield = root.AddChild("TouchShield");
     shield.AddComponent<engine::Image>().SetColor({0, 0, 0, 0});
     shield.SetActive(startsShown);
-    engine::GameObject& panel = root.AddChild(name + "Panel");
+    engine::GameObject& panel = root.AddChild("Panel");
     AddImage(panel, "UI/panel_background");
     panel.SetActive(startsShown);
     auto& hide = root.AddComponent<HideScreen>();

@@ -71,7 +71,9 @@ public:
 
     // Draws part of a picture (texels of the picture, rows from the top) onto four corners
     // (top-left, top-right, bottom-right, bottom-left of the part), tinted and blended by the
-    // tint's alpha. An upright rectangle takes SDL's exact copy; any other shape two triangles.
+    // tint's alpha. An upright rectangle takes SDL's exact copy; any other shape, or a stretched
+    // rectangle that the target's edge cuts, the triangles of the part that shows. A picture
+    // whose every texel is opaque, untinted by alpha, is copied over what is below.
     void DrawPicture(const Texture& picture, const Rect& part,
                      const std::array<glm::vec2, 4>& corners, const Color& tint);
     // A picture stretched over a whole pixel rectangle.
@@ -100,10 +102,14 @@ public:
 private:
     struct Cache;
     RenderDevice(SDL_Renderer* renderer, SDL_Surface* owned);
+    // What drawing may reach now: the target within the clip.
+    PixelRect Area() const;
 
     SDL_Renderer* renderer;
     SDL_Surface* surface;  // owned, for a device over a picture
     std::unique_ptr<Cache> cache;
+    std::optional<PixelRect> clip;
+    bool software = false;  // SDL's software renderer, which stretches and blends slowly
 };
 
 }  // namespace engine

@@ -185,6 +185,7 @@ engine::Task ShootingController::GameOver(bool won) {
     SetShown(TutorialAtacar, false);
 
     if (won) {
+        if (engine::ParticleSystem* burst = CaptureBurst.Get()) burst->Play();
         float jingle = 0;
         if (SuccesSound) {
             SuccesSound->Play();

@@ -8,6 +8,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AudioSource.h"
+#include "engine/anim/ParticleSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
@@ -48,6 +49,8 @@ public:
     engine::Ref<engine::GameObject> ShootButton;
     engine::Ref<engine::GameObject> RAButton;
     engine::Ref<engine::AudioSource> SuccesSound;
+    // Bursts over the cage when the villain is captured.
+    engine::Ref<engine::ParticleSystem> CaptureBurst;
     engine::Ref<engine::AudioSource> FailedSound;
     engine::Ref<engine::AudioSource> CountdownSound;
     engine::Ref<engine::Animator> CountdownAnimator;  // float "Speed"

@@ -60,6 +60,20 @@ nlohmann::json SettingValue(const engine::SettingsWrite& write) {
     return nullptr;
 }
 
+// Whether the object answers to a name of a scenario: its own name, or a path of names that
+// ends in it and climbs its parents ("MenuScreen/Panel"), for children that share a name.
+bool Named(const engine::GameObject& object, std::string_view name) {
+    const engine::GameObject* at = &object;
+    while (true) {
+        size_t slash = name.rfind('/');
+        std::string_view last = slash == std::string_view::npos ? name : name.substr(slash + 1);
+        if (!at || at->Name != last) return false;
+        if (slash == std::string_view::npos) return true;
+        name = name.substr(0, slash);
+        at = at->Parent();
+    }
+}
+
 }  // namespace
 
 Player::Player(const Scenario& scenario, PlayerSetup setup, TraceWriter& trace)
@@ -428,7 +442,7 @@ int Player::SettingInt(const std::string& key) { return engine::Settings().GetIn
 engine::GameObject* Player::FindObject(const std::string& name) {
     engine::GameObject* found = nullptr;
     game->ForEachObject(true, [&](engine::GameObject& object) {
-        if (object.Name != name || object.IsDestroyed()) return true;
+        if (!Named(object, name) || object.IsDestroyed()) return true;
         if (!found || object.ActiveInHierarchy()) found = &object;
         return !found->ActiveInHierarchy();
     });
@@ -453,7 +467,7 @@ std::optional<std::string> Player::TextOf(const std::string& name) {
     std::optional<std::string> text;
     bool active = false;
     game->ForEachObject(true, [&](engine::GameObject& object) {
-        if (object.Name != name || object.IsDestroyed()) return true;
+        if (!Named(object, name) || object.IsDestroyed()) return true;
         if (text && !object.ActiveInHierarchy()) return true;
         if (auto* label = object.GetComponent<engine::Text>())
             text = label->GetText();
@@ -472,7 +486,7 @@ int Player::Villains() { return static_cast<int>(game::HuntScene::ElementsToHunt
 std::optional<float> Player::FillOf(const std::string& name) {
     std::optional<float> fill;
     game->ForEachObject(true, [&](engine::GameObject& object) {
-        if (object.Name != name || object.IsDestroyed()) return true;
+        if (!Named(object, name) || object.IsDestroyed()) return true;
         if (fill && !object.ActiveInHierarchy()) return true;
         auto* image = object.GetComponent<engine::Image>();
         if (!image) return true;
@@ -485,7 +499,7 @@ std::optional<float> Player::FillOf(const std::string& name) {
 std::optional<bool> Player::SoundPlaying(const std::string& name) {
     std::optional<bool> playing;
     game->ForEachObject(true, [&](engine::GameObject& object) {
-        if (object.Name != name || object.IsDestroyed()) return true;
+        if (!Named(object, name) || object.IsDestroyed()) return true;
         for (engine::AudioSource* source : object.GetComponents<engine::AudioSource>())
             playing = playing.value_or(false) || source->IsPlaying();
         return !playing.value_or(false);
@@ -496,7 +510,7 @@ std::optional<bool> Player::SoundPlaying(const std::string& name) {
 Presence Player::Object(const std::string& name) {
     Presence presence = Presence::NONE;
     game->ForEachObject(true, [&](engine::GameObject& object) {
-        if (object.Name != name || object.IsDestroyed()) return true;
+        if (!Named(object, name) || object.IsDestroyed()) return true;
         presence = object.ActiveInHierarchy() ? Presence::ACTIVE : Presence::INACTIVE;
         return presence != Presence::ACTIVE;
     });
@@ -514,7 +528,7 @@ std::optional<PoseRecord> Player::PoseOf(const std::string& name) {
 std::optional<AnimatorRecord> Player::AnimatorOf(const std::string& name) {
     std::optional<AnimatorRecord> found;
     game->ForEachObject(true, [&](engine::GameObject& object) {
-        if (object.Name != name || object.IsDestroyed()) return true;
+        if (!Named(object, name) || object.IsDestroyed()) return true;
         if (found && !object.ActiveInHierarchy()) return true;
         auto* animator = object.GetComponent<engine::Animator>();
         if (!animator) return true;

@@ -106,8 +106,9 @@ TEST_F(UiRendererTest, PicturesFillTheirRectanglesInDrawingOrder) {
     EXPECT_EQ(renderer.Draw()->Pixels(), picture->Pixels()) << "the same scene draws the same";
 }
 
-// SDL's own scaled blit is the reference: stretched pictures must come out pixel for pixel as
-// it draws them, over a target of every colour and alpha, whatever the ratio, tint or part.
+// SDL's own blits are the reference: a stretched picture is stretched once by SDL and that copy
+// blended by SDL (its fast path), and must come out pixel for pixel as those two draw it, over a
+// target of every colour and alpha, whatever the ratio, tint or part.
 TEST_F(UiRendererTest, StretchedPicturesAreBlendedExactlyAsSdlBlendsThem) {
     struct Case {
         const char* What;
@@ -152,15 +153,21 @@ TEST_F(UiRendererTest, StretchedPicturesAreBlendedExactlyAsSdlBlendsThem) {
         Texture expected("Screen", 216, 384, drawn.Pixels());
         renderer.DrawOver(drawn);
 
+        // SDL's stretch of the part, then SDL's blend of that copy, tinted.
         SDL_Surface* source = surfaceOf(*texture);
         SDL_Surface* target = surfaceOf(expected);
-        SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_BLEND);
-        SDL_SetSurfaceColorMod(source, channel(c.Tint.R), channel(c.Tint.G), channel(c.Tint.B));
-        SDL_SetSurfaceAlphaMod(source, channel(c.Tint.A));
+        SDL_Surface* copy =
+            SDL_CreateRGBSurfaceWithFormat(0, c.Width, c.Height, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
         SDL_Rect from{static_cast<int>(c.Part.X), static_cast<int>(c.Part.Y),
                       static_cast<int>(c.Part.Width), static_cast<int>(c.Part.Height)};
+        SDL_BlitScaled(source, &from, copy, nullptr);
+        SDL_SetSurfaceBlendMode(copy, SDL_BLENDMODE_BLEND);
+        SDL_SetSurfaceColorMod(copy, channel(c.Tint.R), channel(c.Tint.G), channel(c.Tint.B));
+        SDL_SetSurfaceAlphaMod(copy, channel(c.Tint.A));
         SDL_Rect to{c.X, 384 - c.Y - c.Height, c.Width, c.Height};
-        SDL_BlitScaled(source, &from, target, &to);
+        SDL_BlitSurface(copy, nullptr, target, &to);
+        SDL_FreeSurface(copy);
         SDL_FreeSurface(source);
         SDL_FreeSurface(target);
 

@@ -233,6 +233,26 @@ TEST_F(PlayerTest, TheTraceFollowsEachVillainFromItsAppearanceToTheTap) {
     EXPECT_EQ(rest(spawn), rest(tap));
 }
 
+// Every screen has a child Panel: a path of names says whose, and a bare name finds the one
+// that is on.
+TEST_F(PlayerTest, APathOfNamesPicksOneOfTheChildrenThatShareAName) {
+    log.Expect("Error downloading: ");  // the catalogue, with no server
+    Played run = Play(R"({"network": false,
+        "settings": {"AlreadyMadeRegister": "Ok", "ChoosenCharacter": "ravok"},
+        "steps": [
+            {"wait_until": {"state": "MENU"}, "timeout": 10},
+            {"wait_until": {"in_transition": false}, "timeout": 5},
+            {"wait": 1},
+            {"expect": {"active": "MenuScreen/Panel"}},
+            {"expect": {"active": "MainCanvas/MenuScreen/Panel"}},
+            {"expect": {"inactive": "RegisterScreen/Panel"}},
+            {"expect": {"active": "Panel"}},
+            {"expect": {"inactive": "RegisterScreen/Panel/HuntButton"}}
+        ]})");
+    EXPECT_EQ(run.Code, Player::SOME_FAILED);
+    EXPECT_NE(run.Report.find("6 passed, 1 failed\n"), std::string::npos) << run.Report;
+}
+
 TEST_F(PlayerTest, TheCommandLinesServerUrlGoesOverTheScenariosFields) {
     // Neither address needs a server behind it: only where the game would ask is looked at.
     log.Expect("Error downloading: ");
