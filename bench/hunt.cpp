@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "engine/core/Redraw.h"
+#include "engine/draw/OffscreenScreen.h"
 #include "engine/platform/LocationSimulator.h"
-#include "engine/render/OffscreenScreen.h"
 #include "shell/sim/Player.h"
 #include "shell/sim/Scenario.h"
 

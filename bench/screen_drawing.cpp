@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/OffscreenScreen.h"
+#include "engine/draw/OffscreenScreen.h"
 #include "engine/render/Texture.h"
 #include "shell/sim/Player.h"
 #include "shell/sim/Scenario.h"

@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/draw/OffscreenScreen.h"
 #include "engine/platform/DeviceInfo.h"
-#include "engine/render/OffscreenScreen.h"
 #include "engine/render/Texture.h"
 #include "shell/sim/Player.h"
 #include "shell/sim/Scenario.h"

@@ -27,10 +27,13 @@ FLOORS = {
 }
 
 # Folders inside a floor that must not include another folder of the same floor: the frame
-# loop pumps platform services through an interface of its own.
+# loop pumps platform services through an interface of its own, and the render device knows
+# nothing of widgets (what draws them, engine/draw, sees both).
 FORBIDDEN_FOLDERS = {
     "engine/core": {"engine/net", "engine/storage", "engine/platform", "engine/render",
-                    "engine/ui", "engine/anim", "engine/physics"},
+                    "engine/ui", "engine/anim", "engine/physics", "engine/draw"},
+    "engine/render": {"engine/ui", "engine/draw"},
+    "engine/ui": {"engine/draw"},
 }
 
 # The folders of game/. The floor includes only the floor. The services - the event server's

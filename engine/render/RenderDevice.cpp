@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/ui/Text.h"
 
 namespace engine {
 

@@ -15,14 +15,13 @@
 
 #include "engine/render/Color.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/TextAnchor.h"
 #include "engine/render/Texture.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
 
 namespace engine {
-
-enum class TextAnchor;
 
 // A pixel rectangle of the target, rows from the top.
 struct PixelRect {

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/render/OffscreenScreen.h"
+#include "engine/draw/OffscreenScreen.h"
 #include "game/common/MessageManager.h"
 #include "game/hunt/HuntScene.h"
 #include "shell/common/GameHost.h"

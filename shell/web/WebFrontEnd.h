@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/draw/UiRenderer.h"
 #include "engine/render/Texture.h"
-#include "engine/render/UiRenderer.h"
 #include "shell/common/GameHost.h"
 #include "shell/web/TestState.h"
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/draw/UiRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
-#include "engine/render/UiRenderer.h"
 #include "engine/ui/Image.h"
 
 namespace engine {

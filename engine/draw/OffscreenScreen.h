@@ -5,8 +5,8 @@
 
 #include <memory>
 
+#include "engine/draw/ScreenRenderer.h"
 #include "engine/render/RenderDevice.h"
-#include "engine/render/ScreenRenderer.h"
 #include "engine/render/Texture.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/render/UiRenderer.h"
+#include "engine/draw/UiRenderer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,8 +6,8 @@
 #include <random>
 
 #include "engine/core/Services.h"
+#include "engine/draw/UiRenderer.h"
 #include "engine/platform/DeviceInfo.h"
-#include "engine/render/UiRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

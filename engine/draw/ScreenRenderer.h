@@ -4,8 +4,8 @@
 // picture in memory.
 #pragma once
 
+#include "engine/draw/UiRenderer.h"
 #include "engine/render/RenderDevice.h"
-#include "engine/render/UiRenderer.h"
 
 namespace engine {
 

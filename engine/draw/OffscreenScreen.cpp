@@ -1,4 +1,4 @@
-#include "engine/render/OffscreenScreen.h"
+#include "engine/draw/OffscreenScreen.h"
 
 #include <algorithm>
 

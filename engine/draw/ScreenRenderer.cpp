@@ -1,4 +1,4 @@
-#include "engine/render/ScreenRenderer.h"
+#include "engine/draw/ScreenRenderer.h"
 
 #include "engine/render/WorldRenderer.h"
 
