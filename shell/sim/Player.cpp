@@ -228,6 +228,11 @@ void Player::AttachObservers() {
 void Player::NoteVillain(game::HuntScene::VillainChange change,
                          const game::HuntScene::ElementToHunt& villain) {
     using Change = game::HuntScene::VillainChange;
+    // A tapped villain leaves the map for the arena, as a removed one leaves it.
+    if (change == Change::SPAWN)
+        ++villainsOnMap;
+    else if (villainsOnMap > 0)
+        --villainsOnMap;
     const char* action = change == Change::SPAWN ? "spawn"
                          : change == Change::TAP ? "tap"
                                                  : "remove";
@@ -359,6 +364,8 @@ void Player::RestartGame() {
     // What the game does while it quits (a scene's last words) happens at the time it stopped.
     game = nullptr;
     host->QuitGame();
+    // A new run starts with no villain on the map.
+    villainsOnMap = 0;
     StartGame();
     // The phone's clock ran on while the game was away; the new engine's time starts at 0.
     engine::Clock().Set(now);
@@ -481,7 +488,7 @@ std::optional<std::string> Player::TextOf(const std::string& name) {
     return text;
 }
 
-int Player::Villains() { return static_cast<int>(game::HuntScene::ElementsToHunt().size()); }
+int Player::Villains() { return villainsOnMap; }
 
 std::optional<float> Player::FillOf(const std::string& name) {
     std::optional<float> fill;

@@ -148,6 +148,8 @@ private:
     std::vector<std::string> openedUrls;
     int logSink = 0;
     int villainWatch = 0;
+    // Villains on the hunt's map, counted from the hunt's appearances and removals.
+    int villainsOnMap = 0;
     int messageWatch = 0;
     int cacheObserver = 0;
     int soundWatch = 0;
