@@ -48,7 +48,8 @@ protected:
                                });
                            return;
                        }
-                       std::lock_guard lock(mutex);
+                       std::unique_lock lock(mutex);
+                       released.wait(lock, [this] { return !holding; });
                        // As WordPress labels it (which also keeps the test server from
                        // compressing a large answer first).
                        res.set_content(answer, "application/json; charset=UTF-8");
@@ -263,10 +264,11 @@ TEST_F(DestinationCatalogue, ClientGoneWithItsSceneDoesNotLeaveThePassWaiting) {
     Boot();
     ASSERT_TRUE(StepUntil([&] { return destinationRequests == 1; }));
     engine::Destroy(game::Authorization::Instance->Owner());
-    // The pass notices once the held request has ended, which takes a worker thread a while.
+    // The request is still held by the server: the pass must not wait for it.
     EXPECT_TRUE(StepUntil([&] {
         return Log.Contains("[Destinations] No event server client in the scene");
     })) << "the pass ended and a new one began";
+    EXPECT_FALSE(Destinations().AllowedHunting);
 
     // The reloaded main scene brings a new client; the next pass uses it.
     Engine().CreateObject("Authorization").AddComponent<game::Authorization>();
