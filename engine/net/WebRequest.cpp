@@ -123,6 +123,17 @@ void WebRequest::SetMaxBodyBytes(std::size_t bytes) {
     maxBodyBytes = bytes;
 }
 
+void WebRequest::SaveJpegCopy(std::filesystem::path file, int quality) {
+    if (sent || !texture) {
+        Debug::LogError("[Net] A JPEG copy was asked for " + url +
+                        (sent ? " after Send" : ", which is no picture request") +
+                        "; ask for it on a picture request before sending.");
+        return;
+    }
+    jpegCopyFile = std::move(file);
+    jpegCopyQuality = quality;
+}
+
 void WebRequest::Send() {
     if (sent) {
         Debug::LogError("[Net] " + method + " " + url +
@@ -185,6 +196,8 @@ const std::shared_ptr<Texture>& WebRequest::Picture() const {
     static const std::shared_ptr<Texture> none;
     return IsDone() ? picture : none;
 }
+
+bool WebRequest::JpegCopySaved() const { return IsDone() && jpegCopySaved; }
 
 std::span<const std::uint8_t> WebRequest::Bytes() const {
     const std::string& text = Text();

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engine/net/FileUrl.h"
+#include "engine/storage/FileSystem.h"
 
 namespace engine {
 
@@ -240,6 +241,12 @@ void WebTransport::FinishPicture(WebRequest& request, long code, std::string bod
     if (!picture) {
         request.Finish(code, true, refusal, "");
         return;
+    }
+    // Encoding takes longer than a frame for a large picture; here it holds only this worker.
+    if (!request.jpegCopyFile.empty()) {
+        std::vector<std::uint8_t> jpeg = picture->EncodeToJPG(request.jpegCopyQuality);
+        request.jpegCopySaved =
+            !jpeg.empty() && FileSystem::WriteAllBytes(request.jpegCopyFile, jpeg);
     }
     request.picture = std::move(picture);
     request.Finish(code, false, "", std::move(body));
