@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
 #include "engine/net/FileUrl.h"
@@ -141,6 +142,7 @@ void WebRequest::Send() {
         return;
     }
     sent = true;
+    if (const Engine* running = Engine::TryCurrent()) sentFrame = running->FrameCount();
     if (texture) pictureLimits = DevicePictureLimits();
     WebTransport* transport = Services::Find<WebTransport>();
     if (!transport) {

@@ -117,6 +117,7 @@ private:
     std::vector<std::pair<std::string, std::string>> headers;
     bool sent = false;
     uint64_t sendOrder = 0;                           // set by the transport when queued
+    uint64_t sentFrame = 0;                           // the frame Send ran in, 0 for none
     bool http = false;                                // decided by Send
     std::vector<std::filesystem::path> allowedRoots;  // folders a file URL may be read from
     std::size_t maxBodyBytes = 0;                     // 0: the transport's cap

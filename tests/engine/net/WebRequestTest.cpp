@@ -17,7 +17,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Services.h"
+#include "engine/core/Time.h"
 #include "engine/net/Network.h"
 #include "engine/net/WebLimits.h"
 #include "engine/net/WebRequest.h"
@@ -484,6 +486,36 @@ TEST_F(WebRequests, ObserversHearOfFinishedRequestsOnTheMainThread) {
                                               "GET " + Url("/status/404") + " 404 HTTP 404"));
     transport->Update();
     EXPECT_EQ(heard.size(), 2u);
+}
+
+// Sends one request in its first Update and waits there until a worker has finished it, as a
+// fast worker would have done by the time the frame polls the transport.
+class SendsAndWaits : public Behaviour {
+public:
+    std::string Url;
+    uint64_t SentIn = 0;
+    void Update() override {
+        if (SentIn) return;
+        SentIn = Time::FrameCount();
+        auto request = WebRequest::Get(Url);
+        request->Send();
+        EXPECT_TRUE(testing::WaitDone(*request));
+    }
+};
+
+TEST_F(WebRequests, ObserversHearOfARequestInTheFrameAfterTheOneThatSentIt) {
+    Engine running;
+    int index = running.Scenes().Add("Frames", [this](Scene& scene) {
+        scene.CreateObject("Sender").AddComponent<SendsAndWaits>().Url = Url("/echo");
+    });
+    std::vector<uint64_t> heardIn;
+    transport->OnComplete([&](const WebRequest&) { heardIn.push_back(Time::FrameCount()); });
+    running.Start(index);
+    auto* sender = running.FindObjectOfType<SendsAndWaits>();
+    ASSERT_TRUE(sender);
+    for (int frame = 0; frame < 4; ++frame) running.Step(0.02);
+    ASSERT_NE(sender->SentIn, 0u);
+    EXPECT_THAT(heardIn, ::testing::ElementsAre(sender->SentIn + 1));
 }
 
 TEST_F(WebRequests, IdleMeansEverySentRequestIsDoneAndWaitsToBeReported) {
