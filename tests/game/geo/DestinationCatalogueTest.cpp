@@ -226,7 +226,10 @@ TEST_F(DestinationCatalogue, PictureCopiesAreMadeOffTheFrameLoop) {
     // No frame runs from here until the transport is done with both pictures: whatever made
     // the copies was not the frame loop.
     auto* transport = engine::Services::Find<engine::WebTransport>();
-    while (!transport->IsIdle()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!transport->IsIdle() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(transport->IsIdle());
     EXPECT_FALSE(AllPicturesArrived()) << "the pictures are taken by a later frame";
     for (const char* path : {"/pics/2026/Leste.png", "/pics/Oeste.JPEG"})
         EXPECT_TRUE(engine::FileSystem::FileExists(CopyOf(path))) << path;
