@@ -292,13 +292,6 @@ engine::Task DestinationCatalogue::DownloadImages(std::string url,
                                                   std::shared_ptr<Destination> destination) {
     if (url.empty()) co_return;
     co_await GetAndSetTexture(url, destination, true);
-    if (!destination->Thumbnail) co_return;
-
-    std::vector<uint8_t> jpeg = destination->Thumbnail->EncodeToJPG(75);
-    std::string folder = GetImagesPath();
-    if (!engine::FileSystem::DirectoryExists(folder)) engine::FileSystem::CreateDirectory(folder);
-    std::string file = GetFileName(url);
-    if (!file.empty() && engine::FileSystem::WriteAllBytes(file, jpeg)) PictureCached.Raise(file);
 }
 
 engine::Task DestinationCatalogue::GetAndSetTexture(std::string url,
@@ -333,8 +326,17 @@ engine::Task DestinationCatalogue::GetAndSetTexture(std::string url,
     co_await engine::WaitUntil(slotFree);
     PictureSlot slot(picturesInFlight);
     auto request = engine::WebRequest::GetTexture(source);
+    // The copy for later runs is encoded and written by the transport's worker, not the frame.
+    std::string copy = fromWeb ? GetFileName(url) : "";
+    if (!copy.empty()) {
+        std::string folder = GetImagesPath();
+        if (!engine::FileSystem::DirectoryExists(folder))
+            engine::FileSystem::CreateDirectory(folder);
+        request->SaveJpegCopy(copy, JPEG_COPY_QUALITY);
+    }
     request->Send();
     co_await request;
+    if (request->JpegCopySaved()) PictureCached.Raise(copy);
     // A picture refused by the decoder (not PNG or JPEG, too large) fails like a download:
     // the thumbnail keeps what it had.
     if (request->IsNetworkError() || request->IsHttpError()) {

@@ -52,10 +52,13 @@ public:
     static std::string GetLegacyFileName(std::string_view url);
     // Raised with the file of every picture copy written to the images folder (for traces).
     static inline engine::Event<const std::string&> PictureCached;
+    // JPEG quality of the local picture copies.
+    static constexpr int JPEG_COPY_QUALITY = 75;
     // Downloads the picture into the destination and keeps a JPEG copy of it.
     engine::Task DownloadImages(std::string url, std::shared_ptr<Destination> destination);
     // Loads the picture from the web or from its local copy into the destination's thumbnail;
-    // a failure leaves the thumbnail as it was.
+    // a failure leaves the thumbnail as it was. A picture from the web also gets its local
+    // copy, made off the frame loop.
     engine::Task GetAndSetTexture(std::string url, std::shared_ptr<Destination> destination,
                                   bool fromWeb);
     // Waits until the network is reachable, then starts a new load pass.

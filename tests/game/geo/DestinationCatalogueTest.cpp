@@ -48,7 +48,8 @@ protected:
                                });
                            return;
                        }
-                       std::lock_guard lock(mutex);
+                       std::unique_lock lock(mutex);
+                       released.wait(lock, [this] { return !holding; });
                        // As WordPress labels it (which also keeps the test server from
                        // compressing a large answer first).
                        res.set_content(answer, "application/json; charset=UTF-8");
@@ -60,7 +61,8 @@ protected:
                 if (mostPicturesAtOnce.compare_exchange_weak(most, now)) break;
             std::vector<uint8_t> bytes = picture;
             {
-                std::lock_guard lock(mutex);
+                std::unique_lock lock(mutex);
+                released.wait(lock, [this] { return !holdingPictures; });
                 if (auto it = pictures.find(req.path); it != pictures.end()) bytes = it->second;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(pictureDelayMs));
@@ -81,6 +83,7 @@ protected:
 
     void TearDown() override {
         Hold(false);
+        HoldPictures(false);
         DestinationWorld::TearDown();
         server.stop();
         serverThread.join();
@@ -97,10 +100,13 @@ protected:
     }
 
     // Keeps the destinations answers waiting until released.
-    void Hold(bool hold) {
+    void Hold(bool hold) { SetHeld(holding, hold); }
+    // Keeps the picture answers waiting until released.
+    void HoldPictures(bool hold) { SetHeld(holdingPictures, hold); }
+    void SetHeld(bool& flag, bool hold) {
         {
             std::lock_guard lock(mutex);
-            holding = hold;
+            flag = hold;
         }
         released.notify_all();
     }
@@ -156,6 +162,7 @@ protected:
     std::mutex mutex;
     std::condition_variable released;
     bool holding = false;
+    bool holdingPictures = false;
     std::string answer = "[]";
     std::vector<uint8_t> picture;
     std::atomic<int> destinationRequests{0};
@@ -208,6 +215,31 @@ TEST_F(DestinationCatalogue, LoadsTheServersDestinationsAndKeepsTheAnswerAndJpeg
     int requests = destinationRequests;
     StepFrames(30);
     EXPECT_EQ(destinationRequests, requests) << "a pass with destinations ends the cycle";
+}
+
+TEST_F(DestinationCatalogue, PictureCopiesAreMadeOffTheFrameLoop) {
+    SetAnswer(TwoShops());
+    HoldPictures(true);
+    Boot();
+    ASSERT_TRUE(StepUntil([&] { return pictureRequests == 2; }));
+    HoldPictures(false);
+    // No frame runs from here until the transport is done with both pictures: whatever made
+    // the copies was not the frame loop.
+    auto* transport = engine::Services::Find<engine::WebTransport>();
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!transport->IsIdle() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(transport->IsIdle());
+    EXPECT_FALSE(AllPicturesArrived()) << "the pictures are taken by a later frame";
+    for (const char* path : {"/pics/2026/Leste.png", "/pics/Oeste.JPEG"})
+        EXPECT_TRUE(engine::FileSystem::FileExists(CopyOf(path))) << path;
+
+    std::vector<std::string> cached;
+    int subscription = DestinationController::PictureCached.Subscribe(
+        [&](const std::string& file) { cached.push_back(file); });
+    ASSERT_TRUE(StepUntil([&] { return AllPicturesArrived(); }));
+    DestinationController::PictureCached.Unsubscribe(subscription);
+    EXPECT_EQ(cached.size(), 2u) << "each copy is told of once the frame takes its picture";
 }
 
 TEST_F(DestinationCatalogue, FirstRunOfflineWaitsForTheNetworkAndLoadsWhenItReturns) {
@@ -263,10 +295,11 @@ TEST_F(DestinationCatalogue, ClientGoneWithItsSceneDoesNotLeaveThePassWaiting) {
     Boot();
     ASSERT_TRUE(StepUntil([&] { return destinationRequests == 1; }));
     engine::Destroy(game::Authorization::Instance->Owner());
-    // The pass notices once the held request has ended, which takes a worker thread a while.
+    // The request is still held by the server: the pass must not wait for it.
     EXPECT_TRUE(StepUntil([&] {
         return Log.Contains("[Destinations] No event server client in the scene");
     })) << "the pass ended and a new one began";
+    EXPECT_FALSE(Destinations().AllowedHunting);
 
     // The reloaded main scene brings a new client; the next pass uses it.
     Engine().CreateObject("Authorization").AddComponent<game::Authorization>();
