@@ -4,6 +4,12 @@
 #include <utility>
 
 namespace testing_support {
+namespace {
+
+// As WordPress labels its answers (which also keeps the server from compressing them).
+constexpr const char* JSON = "application/json; charset=UTF-8";
+
+}  // namespace
 
 std::string SeenRequest::Header(const std::string& name) const {
     auto it = Headers.find(name);
@@ -65,6 +71,8 @@ void FakeEventServer::Fail(const std::string& route, int status) {
 void FakeEventServer::SetFault(const std::string& route, ServerFault fault) {
     std::lock_guard lock(mutex);
     routes[route].Fault = fault;
+    // A new stall holds its answers until the next Release.
+    if (fault == ServerFault::STALL) released = false;
 }
 
 void FakeEventServer::SetLargeBytes(std::size_t bytes) {
@@ -139,7 +147,7 @@ void FakeEventServer::Serve(const httplib::Request& req, httplib::Response& res,
                             "text/html");
             return;
         case ServerFault::TRUNCATED:
-            res.set_content(route.Body.substr(0, route.Body.size() / 2), "application/json");
+            res.set_content(route.Body.substr(0, route.Body.size() / 2), JSON);
             return;
         case ServerFault::OBJECT_FOR_ARRAY:
             res.set_content(R"({"code":"rest_invalid","message":"x","data":{"status":200}})",
@@ -149,7 +157,7 @@ void FakeEventServer::Serve(const httplib::Request& req, httplib::Response& res,
             std::string body = "[";
             while (body.size() < large) body += R"({"id":1},)";
             body.back() = ']';
-            res.set_content(body, "application/json");
+            res.set_content(body, JSON);
             return;
         }
         case ServerFault::NONE:
@@ -158,7 +166,7 @@ void FakeEventServer::Serve(const httplib::Request& req, httplib::Response& res,
     if (name == "put") MarkCodeUsed(req.matches[1]);
     // WordPress answers a created record with 201.
     if (name == "clientes") res.status = 201;
-    res.set_content(route.Body, "application/json");
+    res.set_content(route.Body, JSON);
 }
 
 void FakeEventServer::MarkCodeUsed(const std::string& id) {
