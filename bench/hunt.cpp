@@ -1,7 +1,10 @@
 // One frame of the hunt, headless on the fixed clock: a villain on the map and the player
-// walking slowly around the shopping centre (a fix a second), as ravok-sim plays it. The game
-// is offline with the destinations of an earlier run kept, so no server is needed. Reports the
-// median and the 99th percentile of the frame's wall time over the measured frames.
+// walking slowly around the shopping centre (a fix a second), the map camera following, as
+// ravok-sim plays it; and the same frames drawn whenever something on the screen moved, as the
+// desktop window draws them, here by SDL's software renderer at 1080x1920. The game is offline
+// with the destinations of an earlier run kept, so no server is needed. Reports the median and
+// the 99th percentile of the frame's wall time over the measured frames, and the frames a
+// second the 99th percentile allows.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -12,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Redraw.h"
+#include "engine/draw/OffscreenScreen.h"
 #include "engine/platform/LocationSimulator.h"
 #include "shell/sim/Player.h"
 #include "shell/sim/Scenario.h"
@@ -45,17 +50,23 @@ const char* HUNT = R"({
   ]
 })";
 
-// Walks the player in a small square around the centre and times each frame.
+// Walks the player in a small square around the centre and times each frame, drawn or not.
 class MeasureFrames : public shell::Step {
 public:
-    explicit MeasureFrames(std::vector<double>& seconds) : seconds(seconds) {}
+    MeasureFrames(std::vector<double>& seconds, bool drawn) : seconds(seconds), drawn(drawn) {}
     void Run(shell::Driver& driver) const override {
         engine::LocationSimulator& location = driver.Location();
+        engine::OffscreenScreen screen;
+        uint64_t drawnAt = 0;
         int leg = 0;
         for (int frame = 0; frame < MEASURED_FRAMES; ++frame) {
             if (frame % 500 == 0) location.WalkBearing(90.0 * (leg++ % 4), 10, 1.0);
             auto start = std::chrono::steady_clock::now();
             driver.RunFrame();
+            if (drawn && engine::RedrawMarks() != drawnAt) {
+                drawnAt = engine::RedrawMarks();
+                benchmark::DoNotOptimize(screen.Draw().Pixels().data());
+            }
             seconds.push_back(
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         }
@@ -63,6 +74,7 @@ public:
 
 private:
     std::vector<double>& seconds;
+    bool drawn;
 };
 
 double Percentile(std::vector<double> values, double fraction) {
@@ -72,10 +84,10 @@ double Percentile(std::vector<double> values, double fraction) {
     return *at;
 }
 
-void HuntFrame(benchmark::State& state) {
+void Hunt(benchmark::State& state, bool drawn) {
     std::vector<double> frameSeconds;
     shell::Scenario scenario = shell::ParseScenario(HUNT);
-    scenario.Steps.push_back({std::make_unique<MeasureFrames>(frameSeconds), "wait"});
+    scenario.Steps.push_back({std::make_unique<MeasureFrames>(frameSeconds, drawn), "wait"});
     // The villain is still on the map after the walk.
     scenario.Steps.push_back(std::move(
         shell::ParseScenario(R"({"steps": [{"expect": {"villains": 1}}]})").Steps.front()));
@@ -106,8 +118,14 @@ void HuntFrame(benchmark::State& state) {
     state.counters["frame_p50_us"] = Percentile(frameSeconds, 0.50) * 1e6;
     state.counters["frame_p99_us"] = Percentile(frameSeconds, 0.99) * 1e6;
     state.counters["frames"] = static_cast<double>(frameSeconds.size());
+    const double p99 = Percentile(frameSeconds, 0.99);
+    state.counters["frames_per_second_p99"] = p99 > 0 ? 1 / p99 : 0;
 }
+
+void HuntFrame(benchmark::State& state) { Hunt(state, false); }
+void HuntFrameDrawn(benchmark::State& state) { Hunt(state, true); }
 BENCHMARK(HuntFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(HuntFrameDrawn)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

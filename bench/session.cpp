@@ -1,8 +1,9 @@
 // A ten-minute scripted session of the whole game, headless on the fixed clock without a trace
 // or screenshots, as ravok-sim plays it: first start, introduction, registration by the form,
 // hero choice by taps, the menu, the route screen, a walk to the shopping centre that opens the
-// hunt, back to the menu and a restart on the same phone. The phone is offline with the
-// destinations of an earlier run kept, so no server is needed.
+// hunt, a villain found and captured in a won match, the inventory, a photo with a villain, the
+// cave's image target, and a restart on the same phone. The phone is offline with the
+// destinations and the allow-list answer of an earlier run kept, so no server is needed.
 // Reports how many times faster than real time it runs and the process's peak resident memory
 // during the sessions; a second run draws the screens too, as a phone shows them.
 #include <benchmark/benchmark.h>
@@ -21,8 +22,8 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/draw/OffscreenScreen.h"
 #include "engine/platform/DeviceInfo.h"
-#include "engine/render/OffscreenScreen.h"
 #include "engine/render/Texture.h"
 #include "shell/sim/Player.h"
 #include "shell/sim/Scenario.h"
@@ -37,7 +38,7 @@ const char* SESSION = R"({
   "clock": { "start": "2026-12-23T10:00:00", "step": 0.02 },
   "network": false,
   "location": { "at": [-23.5614, -46.6630] },
-  "settings": { "DestinyJsonRavokTrevalon": "{ \"info\":[{\"id\":102,\"title\":{\"rendered\":\"Shopping Paulista\"},\"destinos_ravok_initial_date\":\"01/03/2024\",\"destinos_ravok_final_date\":\"31/12/2099\",\"destinos_ravok_latitude\":-23.5614,\"destinos_ravok_longitude\":-46.6559,\"destinos_ravok_google_maps\":\"https://maps.google.com/?q=-23.5614,-46.6559\",\"destinos_ravok_banner\":\"\",\"destinos_ravok_use_passwords\":\"0\",\"destinos_ravok_minimum_distance\":\"500\",\"better_featured_image\":{\"source_url\":\"\"}}]}" },
+  "settings": { "DestinyJsonRavokTrevalon": "{ \"info\":[{\"id\":102,\"title\":{\"rendered\":\"Shopping Paulista\"},\"destinos_ravok_initial_date\":\"01/03/2024\",\"destinos_ravok_final_date\":\"31/12/2099\",\"destinos_ravok_latitude\":-23.5614,\"destinos_ravok_longitude\":-46.6559,\"destinos_ravok_google_maps\":\"https://maps.google.com/?q=-23.5614,-46.6559\",\"destinos_ravok_banner\":\"\",\"destinos_ravok_use_passwords\":\"0\",\"destinos_ravok_minimum_distance\":\"500\",\"better_featured_image\":{\"source_url\":\"\"}}]}", "ALLOWED_DEVICES": 1 },
   "steps": [
     { "wait_until": { "state": "REGISTER" }, "timeout": 10 },
     { "wait": 1 },
@@ -58,8 +59,48 @@ const char* SESSION = R"({
     { "walk": { "to": [-23.5614, -46.6559], "speed": 1.4 } },
     { "wait_until": { "state": "HUNT" }, "timeout": 30 },
     { "wait_until": { "in_transition": false }, "timeout": 10 },
-    { "wait": 60 },
+    { "wait_until": { "villains": 1 }, "timeout": 60 },
+    { "wait": 5 },
+    { "tap_villain": "first" },
+    { "wait_until": { "scene": "Capture" }, "timeout": 10 },
+    { "wait": 2 },
+    { "shoot": { "times": 200, "interval": 0.25 } },
+    { "wait_until": { "state": "HUNT" }, "timeout": 10 },
+    { "wait_until": { "message": { "panel": "hero" } }, "timeout": 5 },
+    { "wait_until": { "in_transition": false }, "timeout": 10 },
+    { "wait": 30 },
     { "tap": "HuntBackButton" },
+    { "wait_until": { "scene": "Main" }, "timeout": 10 },
+    { "wait_until": { "in_transition": false }, "timeout": 10 },
+    { "wait": 1 },
+    { "tap": "InventoryButton" },
+    { "wait_until": { "state": "INVENTORY" }, "timeout": 5 },
+    { "wait": 5 },
+    { "tap": "InventoryBackButton" },
+    { "wait_until": { "state": "MENU" }, "timeout": 5 },
+    { "wait_until": { "in_transition": false }, "timeout": 5 },
+    { "wait": 1 },
+    { "tap": "TakePictureButton" },
+    { "wait_until": { "scene": "TakePicture" }, "timeout": 10 },
+    { "wait": 1.5 },
+    { "tap": "Character_ladysombra" },
+    { "wait": 0.5 },
+    { "tap": "PinchDragCloseButton" },
+    { "tap": "PhotoButton" },
+    { "wait": 0.2 },
+    { "expect": { "file": "Gallery/*.png" } },
+    { "tap": "PhotoBackButton" },
+    { "wait": 0.2 },
+    { "tap": "PhotoBackButton" },
+    { "wait_until": { "scene": "Main" }, "timeout": 10 },
+    { "wait_until": { "in_transition": false }, "timeout": 5 },
+    { "wait": 1 },
+    { "tap": "CaveButton" },
+    { "wait_until": { "scene": "Cave" }, "timeout": 10 },
+    { "wait": 1.5 },
+    { "trackable": { "name": "RavokTarget", "status": "TRACKED" } },
+    { "wait": 30 },
+    { "tap": "CaveBackButton" },
     { "wait_until": { "state": "MENU" }, "timeout": 10 },
     { "wait_until": { "in_transition": false }, "timeout": 10 },
     { "restart": true },

@@ -2,12 +2,14 @@
 
 #include <array>
 #include <string>
+#include <tuple>
 
 #include "content/Figures.h"
 #include "content/Roster.h"
 #include "content/UiBuild.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AudioSource.h"
+#include "engine/anim/ParticleSystem.h"
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/ArCamera.h"
@@ -42,7 +44,7 @@ constexpr std::array<glm::vec3, 4> AR_TARGET_PLACES{{
     {0.55f, 0.3f, TARGETS_DEPTH},
 }};
 // The hero's hand and the point shots start from, on the camera.
-constexpr glm::vec3 HAND_POSITION{0.3f, -0.3f, 0.8f};
+constexpr glm::vec3 HAND_POSITION{0.14f, -0.2f, 0.77f};
 constexpr glm::vec3 SHOT_START_POSITION{0.0f, 0.0f, 0.5f};
 
 engine::AudioSource& AddSound(engine::GameObject& object, const std::string& clip, float length) {
@@ -160,7 +162,19 @@ void BuildShield(engine::GameObject& shield) {
             auto& disc = body.AddComponent<engine::MeshRenderer>();
             disc.Mesh = engine::PrimitiveMesh::SPHERE;  // flattened into a disc by the scale
             disc.SetMaterial({"Shield", GOLD, nullptr});
-            body.GetTransform().SetLocalScale({0.25f, 0.25f, 0.05f});
+            body.GetTransform().SetLocalScale({0.14f, 0.14f, 0.03f});
+            // A red ring and a gold boss on its face, each a little nearer than the last.
+            int layer = 0;
+            for (const auto& [name, size, colour] :
+                 {std::tuple{"ShieldRing", 0.72f, engine::Color{0.78f, 0.12f, 0.14f, 1}},
+                  std::tuple{"ShieldBoss", 0.36f, GOLD}}) {
+                engine::GameObject& face = body.AddChild(name);
+                face.GetTransform().SetLocalPosition({0, 0, -0.3f * static_cast<float>(++layer)});
+                face.GetTransform().SetLocalScale({size, size, 1});
+                auto& mesh = face.AddComponent<engine::MeshRenderer>();
+                mesh.Mesh = engine::PrimitiveMesh::SPHERE;
+                mesh.SetMaterial({name, colour, nullptr});
+            }
             auto& spin = body.AddComponent<engine::Animator>();
             spin.AddState({.Name = "Still"});
             spin.AddState({.Name = "Spin", .Length = 0.3f, .Loop = true});
@@ -175,6 +189,22 @@ void BuildShield(engine::GameObject& shield) {
             burst.Mesh = engine::PrimitiveMesh::SPHERE;
             burst.SetMaterial({"Impact", {1.0f, 0.9f, 0.5f, 0.8f}, nullptr});
             impact.GetTransform().SetLocalScale(glm::vec3(0.4f));
+            // Sparks thrown all round where the shield strikes.
+            auto& sparks = impact.AddChild("HitSparks").AddComponent<engine::ParticleSystem>();
+            sparks.PlayOnAwake = true;
+            sparks.Looping = false;
+            sparks.Duration = 0.1f;
+            sparks.StartLifetime = 0.5f;
+            sparks.EmissionRate = 0;
+            sparks.Burst = 24;
+            sparks.StartSpeed = 3.0f;
+            sparks.SpreadAngle = 180;
+            sparks.Gravity = {0, -4.0f, 0};
+            sparks.StartSize = 0.08f;
+            sparks.EndSize = 0.02f;
+            sparks.StartColor = {1.0f, 0.95f, 0.6f, 1};
+            sparks.EndColor = {1.0f, 0.45f, 0.1f, 0};
+            sparks.Seed = 31;
         }};
     effect.MovementShootingEffectSound = &AddSound(shield, "shield_throw", 0.4f);
     effect.HitShootingEffectSound = &AddSound(shield, "shield_hit", 0.5f);
@@ -289,6 +319,25 @@ engine::GameObject& BuildCaptureArena(engine::Scene& scene, bool ar) {
     match.SuccesSound = &AddSound(sounds.AddChild("SuccesSound"), "capture_success", 2.0f);
     match.FailedSound = &AddSound(sounds.AddChild("FailedSound"), "capture_failed", 2.5f);
     match.CountdownSound = &AddSound(sounds.AddChild("CountdownSound"), "countdown_tick", 0.5f);
+    // Gold and white confetti thrown up over the cage when the villain is caught.
+    engine::GameObject& burstPlace = scene.CreateObject("CaptureBurst");
+    burstPlace.GetTransform().SetPosition({0, 0.6f, 6.0f});
+    auto& burst = burstPlace.AddComponent<engine::ParticleSystem>();
+    burst.Looping = false;
+    burst.Duration = 0.6f;
+    burst.StartLifetime = 1.4f;
+    burst.EmissionRate = 40;
+    burst.Burst = 40;
+    burst.StartSpeed = 2.6f;
+    burst.SpreadAngle = 55;
+    burst.ShapeRadius = 0.3f;
+    burst.Gravity = {0, -2.5f, 0};
+    burst.StartSize = 0.12f;
+    burst.EndSize = 0.06f;
+    burst.StartColor = {1.0f, 0.86f, 0.35f, 1};
+    burst.EndColor = {1.0f, 1.0f, 0.9f, 0};
+    burst.Seed = 41;
+    match.CaptureBurst = &burst;
     engine::GameObject& canvas = BuildHud(scene, match, ar);
 
     // Last of the roots, so that it goes first when the arena is unloaded and takes the arms

@@ -16,9 +16,6 @@
 #include "engine/platform/TrackableBehaviour.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
-#include "game/app/AudioPlayer.h"
-#include "game/app/SoundController.h"
-#include "game/app/SoundPlayer.h"
 #include "game/cave/CaveManager.h"
 #include "game/cave/ComputerController.h"
 #include "game/cave/GarageController.h"
@@ -28,6 +25,9 @@
 #include "game/cave/TrackableEventHandler.h"
 #include "game/cave/UniformAnimationController.h"
 #include "game/cave/UniformController.h"
+#include "game/common/AudioPlayer.h"
+#include "game/common/SoundController.h"
+#include "game/common/SoundPlayer.h"
 
 namespace game {
 
@@ -174,12 +174,14 @@ engine::GameObject& AddTarget(engine::Scene& scene, const std::string& name,
     return target;
 }
 
-// A hint on the canvas, shown from the start: nothing is in view yet.
+// A hint on the canvas, shown from the start: nothing is in view yet. The scenes show in the
+// middle of the landscape screen, so the hints stand in the side strips, each on the side and
+// at the height of its target's scene.
 engine::GameObject& AddHint(engine::GameObject& hints, const std::string& name,
-                            const std::string& text, float y) {
-    engine::GameObject& hint = Place(hints.AddChild(name), 560, y, 800, 110);
+                            const std::string& text, float x, float y) {
+    engine::GameObject& hint = Place(hints.AddChild(name), x, y, 520, 130);
     AddImage(hint, "UI/fade").SetColor({0, 0, 0, 0.55f});
-    AddText(hint, "Text", text, 40);
+    Place(AddText(hint, "Text", text, 38).Owner(), 20, 0, 480, 130);
     return hint;
 }
 
@@ -452,11 +454,12 @@ void BuildCaveScene(engine::Scene& scene) {
           40, 900, 320, 140);
 
     engine::GameObject& hints = canvas.AddChild("CaveHints");
-    engine::GameObject& ravokHint = AddHint(hints, "RavokHint", "Encontre o Ravok", 700);
+    engine::GameObject& ravokHint = AddHint(hints, "RavokHint", "Encontre o Ravok", 40, 660);
     engine::GameObject& computerHint =
-        AddHint(hints, "ComputerHint", "Encontre o computador da caverna", 560);
-    engine::GameObject& garageHint = AddHint(hints, "GarageHint", "Encontre a garagem", 420);
-    engine::GameObject& uniformHint = AddHint(hints, "UniformHint", "Encontre os uniformes", 280);
+        AddHint(hints, "ComputerHint", "Encontre o computador da caverna", 1360, 660);
+    engine::GameObject& garageHint = AddHint(hints, "GarageHint", "Encontre a garagem", 40, 300);
+    engine::GameObject& uniformHint =
+        AddHint(hints, "UniformHint", "Encontre os uniformes", 1360, 300);
 
     BuildRavokScene(AddTarget(scene, "RavokTarget", ravokHint, RAVOK_TARGET_PLACE));
     BuildComputerScene(AddTarget(scene, "ComputerTarget", computerHint, COMPUTER_TARGET_PLACE));

@@ -85,7 +85,9 @@ engine::Animator& BuildAllHeroesMessage(engine::GameObject& canvas) {
     Place(slot, 90, 760, 900, 400);
     engine::GameObject& panel = slot.AddChild("Banner");
     AddImage(panel, "Hunt/banner_all_captured");
-    AddText(panel, "TitleText", "Parabéns! Você capturou todos os vilões!", 52);
+    // The words wrap inside the banner's gold frame (about 40 units wide), not across it.
+    Place(AddText(panel, "TitleText", "Parabéns! Você capturou todos os vilões!", 52).Owner(), 70,
+          60, 760, 280);
     panel.SetActive(false);
 
     auto& animator = slot.AddComponent<engine::Animator>();

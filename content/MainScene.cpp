@@ -11,11 +11,11 @@
 #include "engine/ui/UiEventSystem.h"
 #include "game/app/GameController.h"
 #include "game/app/LoadingSelector.h"
-#include "game/app/MessageItem.h"
-#include "game/app/MessageManager.h"
-#include "game/app/SoundIdentifier.h"
 #include "game/app/TextAnimator.h"
 #include "game/app/states/MenuState.h"
+#include "game/common/MessageItem.h"
+#include "game/common/MessageManager.h"
+#include "game/common/SoundIdentifier.h"
 #include "game/geo/DestinationController.h"
 
 namespace game {
@@ -108,13 +108,15 @@ MessageItem& BuildMessagePanel(engine::GameObject& overlay, const std::string& n
     engine::GameObject& panel = Place(slot.AddChild(name), 70, y, 940, 440);
     AddImage(panel, "UI/panel_popup");
     auto& item = panel.AddComponent<MessageItem>();
-    item.Image = &AddImage(Place(panel.AddChild("Icon"), 40, 270, 130, 130), "Icons/icon_tick");
-    auto& title = AddText(panel, "TitleText", "", 46, engine::TextAnchor::MIDDLE_LEFT, GOLD);
+    // Everything keeps clear of the gold frame (about 35 units wide); a title of up to three
+    // lines stands beside the icon, a blank line above the body.
+    item.Image = &AddImage(Place(panel.AddChild("Icon"), 60, 262, 120, 120), "Icons/icon_tick");
+    auto& title = AddText(panel, "TitleText", "", 40, engine::TextAnchor::MIDDLE_LEFT, GOLD);
     title.SetStyle(engine::FontStyle::BOLD);
-    Place(title.Owner(), 200, 270, 700, 130);
+    Place(title.Owner(), 200, 240, 680, 160);
     item.TitleText = &title;
-    item.MessageText = &AddText(panel, "MessageText", "", 38, engine::TextAnchor::UPPER_LEFT);
-    Place(item.MessageText->Owner(), 40, 30, 860, 220);
+    item.MessageText = &AddText(panel, "MessageText", "", 36, engine::TextAnchor::UPPER_LEFT);
+    Place(item.MessageText->Owner(), 60, 50, 820, 150);
     panel.SetActive(false);
 
     auto& animator = slot.AddComponent<engine::Animator>();

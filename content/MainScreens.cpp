@@ -10,21 +10,25 @@
 #include "content/UiBuild.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RowLayout.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiRect.h"
 #include "game/app/CharacterScreenController.h"
-#include "game/app/CharacterScreenItem.h"
 #include "game/app/HideScreen.h"
 #include "game/app/InventoryItem.h"
 #include "game/app/InventoryScreenController.h"
 #include "game/app/ScreenManager.h"
+#include "game/common/CharacterScreenItem.h"
 
 namespace game {
 
 namespace {
 
 constexpr float SCREEN_SECONDS = ScreenManager::TRANSITION_LOCK_SECONDS;
-constexpr float SLOT_WIDTH = 340;
+// Three cards and the room around them fill the scroll view's width exactly, so the view
+// shows whole cards at both ends of the row.
+constexpr float SLOT_WIDTH = 320;
+constexpr float SLOT_SPACING = 30;
 constexpr float SLOT_HEIGHT = 520;
 
 Character* RosterCharacter(engine::GameObject& controllerRoot, const char* id) {
@@ -106,16 +110,15 @@ void BuildInventory(engine::GameObject& canvas, engine::GameObject& controllerRo
     auto& scroll = view.AddComponent<engine::ScrollRect>();
     scroll.Vertical = false;
     controller.ScrollRect = &scroll;
-    const float contentWidth = SLOT_WIDTH * static_cast<float>(Roster().size()) + 40;
-    engine::GameObject& slots = Place(view.AddChild("Content"), 0, 0, contentWidth, SLOT_HEIGHT);
+    // The chosen hero's slot is switched off: the row closes up behind it.
+    engine::GameObject& slots = Place(view.AddChild("Content"), 0, 0, 0, SLOT_HEIGHT);
+    slots.AddComponent<engine::RowLayout>(SLOT_SPACING);
     scroll.SetContent(&slots);
 
-    float x = 20;
     for (const RosterEntry& entry : Roster()) {
         engine::GameObject& container =
-            Place(slots.AddChild(std::string("SlotContainer_") + entry.ID), x, 0, SLOT_WIDTH - 20,
+            Place(slots.AddChild(std::string("SlotContainer_") + entry.ID), 0, 0, SLOT_WIDTH,
                   SLOT_HEIGHT);
-        x += SLOT_WIDTH;
         engine::GameObject& slot = container.AddChild(std::string("InventorySlot_") + entry.ID);
         AddImage(slot, "UI/panel_popup");
         auto& item = slot.AddComponent<CharacterScreenItem>();
@@ -152,10 +155,10 @@ Screen BuildScreen(engine::GameObject& canvas, const std::string& name, bool sta
     // Below the panel and over every screen drawn before this one: from the moment this screen
     // starts to appear, the screen it covers takes no more taps, also where the sliding panel
     // does not cover it yet.
-    engine::GameObject& shield = root.AddChild(name + "TouchShield");
+    engine::GameObject& shield = root.AddChild("TouchShield");
     shield.AddComponent<engine::Image>().SetColor({0, 0, 0, 0});
     shield.SetActive(startsShown);
-    engine::GameObject& panel = root.AddChild(name + "Panel");
+    engine::GameObject& panel = root.AddChild("Panel");
     AddImage(panel, "UI/panel_background");
     panel.SetActive(startsShown);
     auto& hide = root.AddComponent<HideScreen>();

@@ -5,9 +5,9 @@
 #include "engine/anim/AudioSource.h"
 #include "engine/ui/RawImage.h"
 #include "game/app/BannerManager.h"
-#include "game/app/ButtonClickSound.h"
 #include "game/app/GameController.h"
 #include "game/app/MenuScreenController.h"
+#include "game/common/ButtonClickSound.h"
 
 namespace game {
 

@@ -7,11 +7,11 @@
 #include "content/SafetyWarning.h"
 #include "content/Scenes.h"
 #include "content/UiBuild.h"
-#include "game/app/SafetyWarningController.h"
 #include "game/app/states/CaptureState.h"
 #include "game/app/states/CaveState.h"
 #include "game/app/states/HuntState.h"
 #include "game/app/states/TakePhotoState.h"
+#include "game/common/SafetyWarningController.h"
 
 namespace game {
 

@@ -15,8 +15,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
-#include "game/app/CharacterScreenItem.h"
 #include "game/app/GameController.h"
+#include "game/common/CharacterScreenItem.h"
 #include "game/photo/ARInputListener.h"
 #include "game/photo/PhotoCharacter.h"
 #include "game/photo/PinchDragTutorials.h"
@@ -132,9 +132,12 @@ void BuildSelector(engine::GameObject& canvas, TakePhotoManager& manager) {
                                      if (ref) ref->CharacterClick(id);
                                  });
         Place(button.Owner(), x, y, 280, 300);
-        engine::GameObject* label = button.Owner().FindDescendant("Label");
-        if (label) Place(*label, 0, 10, 280, 70);
-        AddImage(Place(button.Owner().AddChild("Portrait"), 50, 90, 180, 180),
+        // Room for a name of two lines below the portrait, inside the button's face.
+        if (engine::GameObject* label = button.Owner().FindDescendant("Label")) {
+            Place(*label, 10, 16, 260, 104);
+            label->GetComponent<engine::Text>()->SetFontSize(38);
+        }
+        AddImage(Place(button.Owner().AddChild("Portrait"), 60, 130, 160, 160),
                  PortraitPath(entry).substr(std::string("Sprites/1x/").size()));
         ++index;
     }

@@ -9,14 +9,14 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Resources.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/app/CharacterScreenItem.h"
 #include "game/capture/CharacterAnimator.h"
 #include "game/capture/CharacterArmsController.h"
 #include "game/capture/CharacterArrestedController.h"
 #include "game/capture/EnemyWinsAnimEvent.h"
-#include "game/capture/RattleSoundManager.h"
+#include "game/common/CharacterScreenItem.h"
 #include "game/hunt/ElementToHuntIcon.h"
 #include "game/hunt/ElementsToHuntController.h"
+#include "game/hunt/RattleSoundManager.h"
 
 namespace game {
 
@@ -48,12 +48,12 @@ constexpr float CAGE_HALF_DEPTH = 0.35f;
 constexpr float CAGE_FLOOR = -1.5f;
 constexpr float CAGE_ROOF = 1.9f;
 constexpr engine::Color CAGE_STEEL{0.62f, 0.64f, 0.70f, 1.0f};
-// The arms' elbows and wrists relative to where they rest: from the bottom corners of the view
-// up towards its middle.
-constexpr glm::vec3 RIGHT_ELBOW{-0.02f, -0.15f, 0.2f};
-constexpr glm::vec3 RIGHT_WRIST{-0.17f, 0.12f, 0.9f};
-constexpr float ARM_THICKNESS = 0.06f;
-constexpr float GLOVE_SIZE = 0.09f;
+// The arms' elbows and wrists relative to where they rest: from below the bottom corners of the
+// view up to fists held low at its sides, above the arena's controls.
+constexpr glm::vec3 RIGHT_ELBOW{0.25f, -0.33f, 0.05f};
+constexpr glm::vec3 RIGHT_WRIST{-0.05f, 0.05f, 0.45f};
+constexpr float ARM_THICKNESS = 0.1f;
+constexpr float GLOVE_SIZE = 0.12f;
 // A villain's map icon: its size and the radius a tap hits, metres of the map; how far it
 // rocks each way while it shakes, degrees.
 constexpr float HUNT_ICON_SIZE = 12.0f;
@@ -238,9 +238,9 @@ void BuildVillainInCage(engine::GameObject& parent, Character& character,
     root.SetActive(false);
 }
 
-// Two sleeved forearms in the hero's colour with dark gloves, reaching from the bottom corners of
-// the view towards its middle (the rest place is right of the line of sight; the left arm
-// mirrors the right one across it).
+// Two sleeved forearms in the hero's colour with dark gloves, reaching in from the bottom corners
+// of the view (the rest place is right of the line of sight; the left arm mirrors the right one
+// across it).
 void BuildArmsLook(engine::GameObject& arms, const engine::Color& colour) {
     for (float side : {1.0f, -1.0f}) {
         const std::string which = side > 0 ? "Right" : "Left";

@@ -5,7 +5,7 @@
 #include <span>
 
 #include "engine/core/GameObject.h"
-#include "game/app/Character.h"
+#include "game/common/Character.h"
 
 namespace game {
 

@@ -4,9 +4,10 @@
 Each phone, arriving at an even pace over the minute, asks what the game asks at start: the
 destinations, the allowed devices and the event codes (those two signed with the game's
 account), registers its player (one POST) and, for one phone in three, marks a code used
-(one PUT). Reports per server the requests lost (no 2xx answer, or a registration missing
-from the database afterwards: must be 0) and the 50th and 99th percentile times. The codes
-and players it makes are deleted at the end. Run by hand, never in CI:
+(one PUT). Reports per server the requests lost (no 2xx answer within the 20 s a phone waits
+for one, or a registration answered but missing from the database afterwards: must be 0) and
+the 50th and 99th percentile times. The codes and players it makes are deleted at the end.
+Run by hand, never in CI:
 
     eventserver/rehearsal.sh start
     eventserver/load-test.py http://127.0.0.1:8120 http://127.0.0.1:8121
@@ -28,6 +29,9 @@ import urllib.parse
 import urllib.request
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+# The game gives up on a request after this many seconds from sending it, queue included
+# (engine/net/WebLimits.h): an answer that comes later is lost for the phone.
+PHONE_DEADLINE = 20
 
 
 def read_env(path):
@@ -43,8 +47,8 @@ def basic(user, password):
     return "Basic " + base64.b64encode(f"{user}:{password}".encode()).decode()
 
 
-def request(method, url, auth=None, form=None, body=None, timeout=30):
-    """(status, seconds); status 0 when no answer came."""
+def request(method, url, auth=None, form=None, body=None, deadline=PHONE_DEADLINE):
+    """(status, seconds, body); status 0 when no answer came within the deadline."""
     headers = {}
     data = None
     if auth:
@@ -59,13 +63,15 @@ def request(method, url, auth=None, form=None, body=None, timeout=30):
         headers["Content-Type"] = "application/json"
     started = time.monotonic()
     try:
-        with urllib.request.urlopen(urllib.request.Request(url, data, headers, method=method), timeout=timeout) as r:
-            text = r.read()
-            return r.status, time.monotonic() - started, text
+        with urllib.request.urlopen(urllib.request.Request(url, data, headers, method=method), timeout=deadline) as r:
+            status, text = r.status, r.read()
     except urllib.error.HTTPError as e:
-        return e.code, time.monotonic() - started, b""
+        status, text = e.code, b""
     except OSError:
-        return 0, time.monotonic() - started, b""
+        status, text = 0, b""
+    took = time.monotonic() - started
+    # urllib's timeout holds for each wait on the socket, not for the whole answer.
+    return (0 if took > deadline else status), took, text
 
 
 def percentile(values, p):
@@ -89,6 +95,7 @@ def run(site, env, phones, seconds, marker):
         codes.append(json.loads(text)["id"])
 
     results = []  # (kind, status, seconds)
+    answered = set()  # the devices whose registration was answered with a 2xx
     lock = threading.Lock()
 
     def phone(i):
@@ -106,6 +113,8 @@ def run(site, env, phones, seconds, marker):
                                               body='{"password_ravok_used_password":"on"}')))
         with lock:
             results.extend((kind, status, took) for kind, (status, took, _) in mine)
+            if 200 <= mine[3][1][0] < 300:
+                answered.add(f"{marker}-{i}")
 
     threads = []
     started = time.monotonic()
@@ -128,9 +137,10 @@ def run(site, env, phones, seconds, marker):
         if status != 200 or not json.loads(text):
             break
         batch = json.loads(text)
-        stored.update(p["id"] for p in batch if p.get("clientes_ravok_uniqueID", "").startswith(marker))
+        stored.update((p["id"], p.get("clientes_ravok_uniqueID", "")) for p in batch
+                      if p.get("clientes_ravok_uniqueID", "").startswith(marker))
         page += 1
-    for player in stored:
+    for player, _ in stored:
         request("DELETE", f"{api}/clientesravok/{player}?force=true", operator)
     for code in codes:
         request("DELETE", f"{api}/passwordsravok/{code}?force=true", operator)
@@ -139,7 +149,8 @@ def run(site, env, phones, seconds, marker):
     times = [r[2] for r in results]
     return {
         "site": site, "requests": len(results), "failed": len(failed),
-        "registrations missing": phones - len(stored), "seconds": elapsed,
+        # A registration that failed is lost once, among the failed requests.
+        "registrations missing": len(answered - {device for _, device in stored}), "seconds": elapsed,
         "p50": percentile(times, 50), "p99": percentile(times, 99), "max": max(times),
         "by kind": {kind: (percentile([r[2] for r in results if r[0] == kind], 50),
                            percentile([r[2] for r in results if r[0] == kind], 99))

@@ -28,11 +28,18 @@ qr="$(qrencode -t SVG --inline -m 2 -s 10 -l M -o - "$game_url")"
 count=0
 while IFS= read -r destination; do
   id="$(jq -r '.id' <<<"$destination")"
-  # Every text from the server is escaped for HTML by jq's @html.
+  # The title comes as WordPress's HTML (its "&" already "&amp;", quotes made curly as
+  # "&#8220;"): it is made plain text first, so that @html escapes every text once.
   jq -r --arg qr "$qr" --arg url "$game_url" '
     def codes: (.destinos_ravok_use_passwords | ascii_downcase) as $u | ($u == "1" or $u == "on");
+    def hex: ascii_downcase | explode | reduce .[] as $c (0; . * 16 + (if $c >= 97 then $c - 87 else $c - 48 end));
+    def plain: gsub("<[^>]*>"; "")
+      | gsub("&#(?<n>[0-9]{1,7});"; [.n | tonumber] | implode)
+      | gsub("&#[xX](?<n>[0-9a-fA-F]{1,6});"; [.n | hex] | implode)
+      | gsub("&lt;"; "<") | gsub("&gt;"; ">") | gsub("&quot;"; "\"") | gsub("&apos;"; "\u0027")
+      | gsub("&nbsp;"; "\u00a0") | gsub("&amp;"; "&");
     "<!DOCTYPE html>
-<html lang=\"pt-BR\"><head><meta charset=\"utf-8\"><title>Ravok: \(.title.rendered | @html)</title>
+<html lang=\"pt-BR\"><head><meta charset=\"utf-8\"><title>Ravok: \(.title.rendered | plain | @html)</title>
 <style>
   @page { size: A4; margin: 15mm; }
   body { font-family: sans-serif; text-align: center; color: #111; }
@@ -43,7 +50,7 @@ while IFS= read -r destination; do
   .url { font-family: monospace; font-size: 14pt; }
 </style></head><body>
 <h1>Caça aos vilões Ravok</h1>
-<h2>\(.title.rendered | @html)</h2>
+<h2>\(.title.rendered | plain | @html)</h2>
 <p>De \(.destinos_ravok_initial_date | @html) a \(.destinos_ravok_final_date | @html)</p>
 <div class=\"qr\">\($qr)</div>
 <p>Aponte a câmera do celular para o código e jogue aqui no shopping.</p>

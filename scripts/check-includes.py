@@ -2,8 +2,11 @@
 """Fails when an include points the wrong way between the layers of the tree.
 
 The tree is built in floors: shell -> content -> game -> engine. Inside engine/ the frame loop
-(core) knows no platform service by name. Library headers appear only in the files that wrap the library, so a
-change of library stays in one place. Each fault is printed as FILE:LINE: what is wrong.
+(core) knows no platform service by name. Inside game/ the floor (what every mode shares)
+includes no mode, and a mode includes neither the roof (the game controller, the state machine,
+the states and the menu) nor another mode's internals. Library headers appear only in the files
+that wrap the library, so a change of library stays in one place. Each fault is printed as
+FILE:LINE: what is wrong.
 
 Usage: scripts/check-includes.py [ROOT]   (ROOT defaults to the repository holding this file)
 """
@@ -24,11 +27,42 @@ FLOORS = {
 }
 
 # Folders inside a floor that must not include another folder of the same floor: the frame
-# loop pumps platform services through an interface of its own.
+# loop pumps platform services through an interface of its own, and the render device knows
+# nothing of widgets (what draws them, engine/draw, sees both).
 FORBIDDEN_FOLDERS = {
     "engine/core": {"engine/net", "engine/storage", "engine/platform", "engine/render",
-                    "engine/ui", "engine/anim", "engine/physics"},
+                    "engine/ui", "engine/anim", "engine/physics", "engine/draw"},
+    "engine/render": {"engine/ui", "engine/draw"},
+    "engine/ui": {"engine/draw"},
 }
+
+# The folders of game/. The floor includes only the floor. The services - the event server's
+# client and the destinations - live for the whole run; the modes a player plays consult them,
+# and they include no played mode. A played mode includes no other one: what two modes share
+# goes down to the floor. Only the roof sees every folder.
+GAME_FLOOR = {"game/common", "game/device"}
+GAME_SERVICES = {"game/server", "game/geo"}
+GAME_MODES = {"game/hunt", "game/capture", "game/photo", "game/cave"}
+GAME_ROOF = "game/app"
+
+
+def game_fault(folder: str, target_folder: str):
+    """What is wrong with an include from one folder of game/ into another, or None."""
+    known = GAME_FLOOR | GAME_SERVICES | GAME_MODES | {GAME_ROOF}
+    for name in (folder, target_folder):
+        if name not in known:
+            return f"{name}/ has no place among the folders of game/ in scripts/check-includes.py"
+    if folder == target_folder or folder == GAME_ROOF or target_folder in GAME_FLOOR:
+        return None
+    if folder in GAME_FLOOR:
+        return f"the floor of game/ ({folder}/) must not include {target_folder}/"
+    if target_folder == GAME_ROOF:
+        return f"{folder}/ must not include the roof of game/ ({GAME_ROOF}/)"
+    if target_folder in GAME_MODES:
+        return (f"{folder}/ must not include another mode ({target_folder}/); what both use "
+                f"belongs on the floor")
+    return None
+
 
 # Library headers and the only files (globs) that may include them. The shells own their
 # window and event loop, so they may use SDL directly.
@@ -71,6 +105,8 @@ def faults_in(root: pathlib.Path, relative: str):
             target_folder = folder_of(target)
             if target_folder in FORBIDDEN_FOLDERS.get(folder, set()):
                 yield f"{where}: {folder}/ must not include {target_folder}/ ({target})"
+            if floor == "game" and (fault := game_fault(folder, target_folder)):
+                yield f"{where}: {fault} ({target})"
         if quote == "<":
             for library, (pattern, wrappers) in LIBRARIES.items():
                 if pattern.search(target) and not any(

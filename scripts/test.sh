@@ -22,3 +22,6 @@ ctest --preset debug
 # The suites that run code on several threads, under ThreadSanitizer.
 scripts/build.sh tsan
 ctest --preset tsan
+# Every fuzz target over its seeds and the hostile inputs kept as regressions, then for 20
+# seconds of new inputs (scripts/fuzz.sh runs them longer by hand).
+scripts/fuzz.sh 20

@@ -12,7 +12,7 @@ add_executable(thread_tests
   ${thread_dir}/engine/render/PictureDecoderTest.cpp
   ${thread_dir}/engine/render/TextureTest.cpp
   ${thread_dir}/engine/render/ResourcesTest.cpp
-  ${thread_dir}/engine/render/UiRendererTest.cpp
+  ${thread_dir}/engine/draw/UiRendererTest.cpp
   ${thread_dir}/engine/platform/LocationSimulatorTest.cpp)
 target_include_directories(thread_tests PRIVATE ${thread_dir} ${CMAKE_SOURCE_DIR})
 target_link_libraries(thread_tests PRIVATE engine GTest::gtest GTest::gmock GTest::gtest_main

@@ -37,16 +37,32 @@ bool AudioSource::CanPlay(const std::string& what) const {
     return false;
 }
 
+Event<const AudioSource&, SoundAction>& AudioSource::Changed() {
+    static Event<const AudioSource&, SoundAction> changed;
+    return changed;
+}
+
 void AudioSource::Play() {
     if (!HasClip() || !CanPlay(clip.Name)) return;
     if (clockBaseTime < 0) clockBaseTime = Now();
     playing = true;
     playStart = Clock();
+    Changed().Raise(*this, SoundAction::PLAY);
+}
+
+bool AudioSource::Sounding() const {
+    const double now = Clock();
+    if (playing && (Loop ? clip.Length > 0 : now - playStart < clip.Length)) return true;
+    return std::ranges::any_of(oneShotEnds, [&](double end) { return end > now; });
 }
 
 void AudioSource::Stop() {
+    // Also while the object goes inactive (a disable stops the source), which IsPlaying
+    // already counts as silent.
+    const bool wasPlaying = Sounding();
     playing = false;
     oneShotEnds.clear();
+    if (wasPlaying) Changed().Raise(*this, SoundAction::STOP);
 }
 
 void AudioSource::PlayOneShot(const AudioClip& shot, float /*volumeScale*/) {
@@ -55,6 +71,7 @@ void AudioSource::PlayOneShot(const AudioClip& shot, float /*volumeScale*/) {
     const double now = Clock();
     std::erase_if(oneShotEnds, [&](double end) { return end <= now; });
     oneShotEnds.push_back(now + shot.Length);
+    Changed().Raise(*this, SoundAction::PLAY);
 }
 
 bool AudioSource::IsClipPlaying() const {

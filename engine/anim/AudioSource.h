@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 
 namespace engine {
 
@@ -19,9 +20,17 @@ struct AudioClip {
     bool operator==(const AudioClip&) const = default;
 };
 
+// What a source was just told to do: start its clip or a one-shot, or end what it played.
+enum class SoundAction { PLAY, STOP };
+
 class AudioSource : public Behaviour {
 public:
     static constexpr float MAX_PITCH = 3.0f;
+
+    // Raised for every source when its clip or a one-shot starts, and when Stop (also a
+    // disable) ends what was playing; for those who record what the game sounds (the headless
+    // player's trace). A refused play raises nothing, nor does a Stop on a silent source.
+    static Event<const AudioSource&, SoundAction>& Changed();
 
     // A clip without a name is no clip: playing it plays nothing.
     const AudioClip& Clip() const { return clip; }
@@ -65,6 +74,8 @@ private:
     // Clip seconds played since the source was made: game time run through the pitch.
     double Clock() const;
     bool CanPlay(const std::string& what) const;
+    // The clip or a one-shot is still under way, whether or not the source may sound now.
+    bool Sounding() const;
 
     AudioClip clip;
     float volume = 1;

@@ -16,7 +16,8 @@ bool Component::IsDestroyed() const { return destroyed || owner->IsDestroyed(); 
 
 Behaviour::~Behaviour() {
     for (Task& task : tasks)
-        if (task.handle && task.handle.promise().Status) task.handle.promise().Status->Cancelled = true;
+        if (task.handle && task.handle.promise().Status)
+            task.handle.promise().Status->Cancelled = true;
     tasks.clear();
 }
 

@@ -18,9 +18,9 @@ public:
     static T& Set(std::unique_ptr<T> service) {
         T& ref = *service;
         Remove<T>();
-        Entries().push_back(Entry{std::type_index(typeid(T)), Holder(service.release(), [](void* p) {
-                                      delete static_cast<T*>(p);
-                                  })});
+        Entries().push_back(
+            Entry{std::type_index(typeid(T)),
+                  Holder(service.release(), [](void* p) { delete static_cast<T*>(p); })});
         return ref;
     }
 
@@ -28,7 +28,8 @@ public:
     template <class T>
     static T* Find() {
         for (auto& entry : Entries())
-            if (entry.type == std::type_index(typeid(T))) return static_cast<T*>(entry.service.get());
+            if (entry.type == std::type_index(typeid(T)))
+                return static_cast<T*>(entry.service.get());
         return nullptr;
     }
 

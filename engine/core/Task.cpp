@@ -145,7 +145,9 @@ void TaskScheduler::Register(detail::WaitList& list, detail::WaitNode& node, Tas
     list.Add(node);
 }
 
-void TaskScheduler::WaitPolled(detail::WaitNode& node, Task::Handle h) { Register(polled, node, h); }
+void TaskScheduler::WaitPolled(detail::WaitNode& node, Task::Handle h) {
+    Register(polled, node, h);
+}
 
 void TaskScheduler::WaitEndOfFrame(detail::WaitNode& node, Task::Handle h) {
     Register(endOfFrame, node, h);

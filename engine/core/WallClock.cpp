@@ -91,7 +91,8 @@ LocalDateTime LocalDateTime::FromSeconds(double seconds) {
 }
 
 LocalDateTime WallClock::Now() const {
-    if (fixed) return LocalDateTime::FromSeconds(fixed->ToSeconds() + EngineSeconds() - unscaledAtSet);
+    if (fixed)
+        return LocalDateTime::FromSeconds(fixed->ToSeconds() + EngineSeconds() - unscaledAtSet);
     using namespace std::chrono;
     auto now = system_clock::now();
     std::time_t seconds = system_clock::to_time_t(now);

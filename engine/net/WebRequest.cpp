@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
 #include "engine/net/FileUrl.h"
@@ -123,6 +124,17 @@ void WebRequest::SetMaxBodyBytes(std::size_t bytes) {
     maxBodyBytes = bytes;
 }
 
+void WebRequest::SaveJpegCopy(std::filesystem::path file, int quality) {
+    if (sent || !texture) {
+        Debug::LogError("[Net] A JPEG copy was asked for " + url +
+                        (sent ? " after Send" : ", which is no picture request") +
+                        "; ask for it on a picture request before sending.");
+        return;
+    }
+    jpegCopyFile = std::move(file);
+    jpegCopyQuality = quality;
+}
+
 void WebRequest::Send() {
     if (sent) {
         Debug::LogError("[Net] " + method + " " + url +
@@ -130,6 +142,7 @@ void WebRequest::Send() {
         return;
     }
     sent = true;
+    if (const Engine* running = Engine::TryCurrent()) sentFrame = running->FrameCount();
     if (texture) pictureLimits = DevicePictureLimits();
     WebTransport* transport = Services::Find<WebTransport>();
     if (!transport) {
@@ -185,6 +198,8 @@ const std::shared_ptr<Texture>& WebRequest::Picture() const {
     static const std::shared_ptr<Texture> none;
     return IsDone() ? picture : none;
 }
+
+bool WebRequest::JpegCopySaved() const { return IsDone() && jpegCopySaved; }
 
 std::span<const std::uint8_t> WebRequest::Bytes() const {
     const std::string& text = Text();

@@ -61,6 +61,12 @@ public:
     // ends as a network error. Only before Send.
     void SetMaxBodyBytes(std::size_t bytes);
 
+    // Makes a GetTexture request also keep a JPEG copy of its picture at that path (its folder
+    // must exist; an earlier file there is replaced whole). The copy is encoded and written by
+    // the transport's worker right after the decode, so the frame loop never waits for it; a
+    // picture that fails or is refused leaves no copy. Only before Send.
+    void SaveJpegCopy(std::filesystem::path file, int quality);
+
     // Starts the request. With no transport installed, or an http(s) URL while the network is
     // cut, it is done at once with a network error. Sending twice is refused with an error line.
     void Send();
@@ -84,6 +90,8 @@ public:
     std::span<const std::uint8_t> Bytes() const;
     // The decoded picture of a GetTexture request that succeeded; nullptr otherwise.
     const std::shared_ptr<Texture>& Picture() const;
+    // True when the JPEG copy asked for with SaveJpegCopy was written.
+    bool JpegCopySaved() const;
 
     const std::string& Url() const { return url; }
     // "GET", "POST" or "PUT".
@@ -109,10 +117,13 @@ private:
     std::vector<std::pair<std::string, std::string>> headers;
     bool sent = false;
     uint64_t sendOrder = 0;                           // set by the transport when queued
+    uint64_t sentFrame = 0;                           // the frame Send ran in, 0 for none
     bool http = false;                                // decided by Send
     std::vector<std::filesystem::path> allowedRoots;  // folders a file URL may be read from
     std::size_t maxBodyBytes = 0;                     // 0: the transport's cap
     PictureLimits pictureLimits;                      // read from the device by Send
+    std::filesystem::path jpegCopyFile;               // "" for no copy
+    int jpegCopyQuality = 0;                          // 1 to 100
     std::chrono::steady_clock::time_point sentAt;     // set by the transport when queued
 
     // Set by the transport; the abort reason is a WebTransport::AbortReason, 0 for none.
@@ -125,6 +136,7 @@ private:
     std::string error;
     std::string body;
     std::shared_ptr<Texture> picture;
+    bool jpegCopySaved = false;
 };
 
 // Lets a frame task wait for a sent request: `co_await request;` resumes after Update of the

@@ -9,7 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Engine.h"
 #include "engine/net/FileUrl.h"
+#include "engine/storage/FileSystem.h"
 
 namespace engine {
 
@@ -148,11 +150,21 @@ void WebTransport::RemoveOnComplete(int id) {
 }
 
 void WebTransport::Update() {
+    // A request is told of no earlier than the frame after the one that sent it, as a task
+    // awaiting it resumes then: whether a worker finished it before this call in its own frame
+    // depends on how fast the worker was, and would make the same run report it a frame apart.
+    const Engine* running = Engine::TryCurrent();
+    const uint64_t frame = running ? running->FrameCount() : 0;
+    auto sentThisFrame = [frame](const std::shared_ptr<WebRequest>& request) {
+        return frame != 0 && request->sentFrame == frame;
+    };
     std::vector<std::shared_ptr<WebRequest>> batch;
     std::vector<std::pair<int, CompletionObserver>> snapshot;
     {
         std::lock_guard lock(mutex);
-        batch.swap(finished);
+        auto held = std::stable_partition(finished.begin(), finished.end(), sentThisFrame);
+        batch.assign(std::make_move_iterator(held), std::make_move_iterator(finished.end()));
+        finished.erase(held, finished.end());
         snapshot = observers;
     }
     std::stable_sort(batch.begin(), batch.end(),
@@ -240,6 +252,12 @@ void WebTransport::FinishPicture(WebRequest& request, long code, std::string bod
     if (!picture) {
         request.Finish(code, true, refusal, "");
         return;
+    }
+    // Encoding takes longer than a frame for a large picture; here it holds only this worker.
+    if (!request.jpegCopyFile.empty()) {
+        std::vector<std::uint8_t> jpeg = picture->EncodeToJPG(request.jpegCopyQuality);
+        request.jpegCopySaved =
+            !jpeg.empty() && FileSystem::WriteAllBytes(request.jpegCopyFile, jpeg);
     }
     request.picture = std::move(picture);
     request.Finish(code, false, "", std::move(body));

@@ -62,7 +62,8 @@ public:
 
     // Main thread, once per frame before frame tasks waiting for requests resume: tells the
     // completion observers of the requests that finished since the last call, in the order they
-    // were sent (so a run reports the same order however the workers raced).
+    // were sent (so a run reports the same order however the workers raced). A request sent in
+    // the current frame waits for the next call, however soon it finished.
     void Update() override;
 
 private:

@@ -10,9 +10,9 @@
 #include <set>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/ui/Text.h"
 
 namespace engine {
 
@@ -21,6 +21,8 @@ namespace {
 // Draws in which an upload went unused before it is freed; a screen shown again soon after
 // finds its pictures still there.
 constexpr uint64_t KEEP_UNUSED_FRAMES = 240;
+// Stretched copies go sooner: a picture growing or shrinking makes one a frame.
+constexpr uint64_t KEEP_STRETCHED_FRAMES = 2;
 
 Uint8 Channel(float value) {
     return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
@@ -77,12 +79,144 @@ struct Upload {
     int Width = 0;
     int Height = 0;
     uint64_t LastUsed = 0;
+    // Every texel fully covers: drawn untinted by alpha, it is copied rather than blended.
+    bool Opaque = false;
 };
+
+bool AllOpaque(const std::vector<uint8_t>& rgba) {
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        if (rgba[i] != 255) return false;
+    return true;
+}
+
+// Keeps the part of a convex polygon inside a rectangle, its texture coordinates carried along
+// (exact for a picture's flat quad, whose coordinates run linearly over the screen).
+std::vector<SDL_Vertex> ClipToRect(std::vector<SDL_Vertex> polygon, const SDL_FRect& rect) {
+    auto cut = [&polygon](auto inside, auto crossing) {
+        std::vector<SDL_Vertex> kept;
+        for (size_t i = 0; i < polygon.size(); ++i) {
+            const SDL_Vertex& a = polygon[i];
+            const SDL_Vertex& b = polygon[(i + 1) % polygon.size()];
+            if (inside(a)) kept.push_back(a);
+            if (inside(a) != inside(b)) {
+                const float t = crossing(a, b);
+                kept.push_back({{a.position.x + (b.position.x - a.position.x) * t,
+                                 a.position.y + (b.position.y - a.position.y) * t},
+                                a.color,
+                                {a.tex_coord.x + (b.tex_coord.x - a.tex_coord.x) * t,
+                                 a.tex_coord.y + (b.tex_coord.y - a.tex_coord.y) * t}});
+            }
+        }
+        polygon = std::move(kept);
+    };
+    auto edge = [&cut](auto coordinate, float limit, bool below) {
+        cut(
+            [=](const SDL_Vertex& v) {
+                return below ? coordinate(v) <= limit : coordinate(v) >= limit;
+            },
+            [=](const SDL_Vertex& a, const SDL_Vertex& b) {
+                return (limit - coordinate(a)) / (coordinate(b) - coordinate(a));
+            });
+    };
+    auto x = [](const SDL_Vertex& v) { return v.position.x; };
+    auto y = [](const SDL_Vertex& v) { return v.position.y; };
+    edge(x, rect.x, false);
+    edge(x, rect.x + rect.w, true);
+    edge(y, rect.y, false);
+    edge(y, rect.y + rect.h, true);
+    return polygon;
+}
+
+// Whether the rectangle lies wholly inside the area.
+bool Inside(const SDL_Rect& rect, const PixelRect& area) {
+    return rect.x >= area.X && rect.y >= area.Y && rect.x + rect.w <= area.X + area.Width &&
+           rect.y + rect.h <= area.Y + area.Height;
+}
+
+// SDL's software triangles overflow, and write past the target, once a triangle's extent times
+// its texture's reaches about 2^20 pixels; textured polygons go in tiles well below that.
+constexpr int TEXTURED_TILE_AREA = 1 << 18;
+
+void DrawFan(SDL_Renderer* renderer, SDL_Texture* texture, const std::vector<SDL_Vertex>& polygon) {
+    if (polygon.size() < 3) return;
+    std::vector<int> indices;
+    for (int i = 1; i + 1 < static_cast<int>(polygon.size()); ++i)
+        indices.insert(indices.end(), {0, i, i + 1});
+    SDL_RenderGeometry(renderer, texture, polygon.data(), static_cast<int>(polygon.size()),
+                       indices.data(), static_cast<int>(indices.size()));
+}
+
+// Draws a convex polygon (texture coordinates and colour at its corners) as fans of triangles,
+// only the part inside the area: SDL's software triangles are slow over what they leave out
+// and fail outright on a large picture reaching past the target's edge. A textured one goes in
+// tiles sized by the texture's larger side when that size is given (for the software renderer).
+void DrawClipped(SDL_Renderer* renderer, SDL_Texture* texture, glm::ivec2 textureSize,
+                 std::vector<SDL_Vertex> polygon, const PixelRect& area) {
+    auto rect = [](int x, int y, int w, int h) {
+        return SDL_FRect{static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
+                         static_cast<float>(h)};
+    };
+    polygon = ClipToRect(std::move(polygon), rect(area.X, area.Y, area.Width, area.Height));
+    if (polygon.size() < 3) return;
+    const int side = std::max(textureSize.x, textureSize.y);
+    if (!texture || side <= 0) {
+        DrawFan(renderer, texture, polygon);
+        return;
+    }
+    const int tile = std::max(16, TEXTURED_TILE_AREA / side);
+    float left = polygon[0].position.x;
+    float right = left;
+    float top = polygon[0].position.y;
+    float bottom = top;
+    for (const SDL_Vertex& v : polygon) {
+        left = std::min(left, v.position.x);
+        right = std::max(right, v.position.x);
+        top = std::min(top, v.position.y);
+        bottom = std::max(bottom, v.position.y);
+    }
+    for (int y = static_cast<int>(std::floor(top)); y < bottom; y += tile)
+        for (int x = static_cast<int>(std::floor(left)); x < right; x += tile)
+            DrawFan(renderer, texture, ClipToRect(polygon, rect(x, y, tile, tile)));
+}
+
+// The whole texels of a stretched picture's part that show inside the area, and where they land
+// on the target (reaching past the area by less than a texel); nothing when none shows.
+std::optional<std::pair<SDL_Rect, SDL_Rect>> ShownPart(const SDL_Rect& from, const SDL_Rect& to,
+                                                       const PixelRect& area) {
+    const SDL_Rect limit{area.X, area.Y, area.Width, area.Height};
+    SDL_Rect shown;
+    if (!SDL_IntersectRect(&to, &limit, &shown)) return std::nullopt;
+    if (SDL_RectEquals(&shown, &to)) return std::pair{from, to};
+    // One axis: the texels [first, last) covering the shown span, and their span on the target.
+    auto axis = [](int from0, int fromSize, int to0, int toSize, int shown0, int shownSize) {
+        const double scale = static_cast<double>(toSize) / fromSize;
+        const int first = std::clamp(from0 + static_cast<int>(std::floor((shown0 - to0) / scale)),
+                                     from0, from0 + fromSize);
+        const int last =
+            std::clamp(from0 + static_cast<int>(std::ceil((shown0 + shownSize - to0) / scale)),
+                       from0, from0 + fromSize);
+        const long start = std::lround(to0 + (first - from0) * scale);
+        const long end = std::lround(to0 + (last - from0) * scale);
+        return std::array<int, 4>{first, last - first, static_cast<int>(start),
+                                  static_cast<int>(end - start)};
+    };
+    const auto x = axis(from.x, from.w, to.x, to.w, shown.x, shown.w);
+    const auto y = axis(from.y, from.h, to.y, to.h, shown.y, shown.h);
+    if (x[1] <= 0 || y[1] <= 0 || x[3] <= 0 || y[3] <= 0) return std::nullopt;
+    return std::pair{SDL_Rect{x[0], y[0], x[1], y[1]}, SDL_Rect{x[2], y[2], x[3], y[3]}};
+}
+
+// The texture size DrawClipped tiles by: only SDL's software renderer needs the tiles.
+glm::ivec2 TileBy(const Upload& upload, bool software) {
+    return software ? glm::ivec2{upload.Width, upload.Height} : glm::ivec2{0, 0};
+}
 
 }  // namespace
 
 struct RenderDevice::Cache {
     using TextKey = std::tuple<std::string, int, bool, int, int>;
+    // A picture's part and the size it is stretched to.
+    using StretchKey = std::tuple<uint64_t, int, int, int, int, int, int>;
 
     explicit Cache(SDL_Renderer* renderer) : renderer(renderer) {
         static std::once_flag once;
@@ -97,6 +231,7 @@ struct RenderDevice::Cache {
     }
     ~Cache() {
         for (auto& [id, upload] : pictures) SDL_DestroyTexture(upload.Handle);
+        for (auto& [key, upload] : stretched) SDL_DestroyTexture(upload.Handle);
         for (auto& [key, upload] : texts)
             if (upload.Handle) SDL_DestroyTexture(upload.Handle);
         for (auto& [key, font] : fonts)
@@ -124,9 +259,40 @@ struct RenderDevice::Cache {
             upload.Height = picture.Height();
         }
         SDL_UpdateTexture(upload.Handle, nullptr, picture.Pixels().data(), picture.Width() * 4);
+        upload.Opaque = AllOpaque(picture.Pixels());
         upload.Version = picture.Version();
         ++uploads;
         return &upload;
+    }
+
+    // The picture's part stretched to w x h by the renderer (the source being the picture's
+    // upload, up to date), made again when the picture changes; nullptr when the renderer
+    // cannot make one. The renderer's clip is left unset.
+    const Upload* Stretched(const Upload& source, uint64_t id, const SDL_Rect& part, int w, int h) {
+        Upload& copy = stretched[{id, part.x, part.y, part.w, part.h, w, h}];
+        copy.LastUsed = frame;
+        if (copy.Handle && copy.Version == source.Version) return &copy;
+        if (!copy.Handle) {
+            copy.Handle =
+                SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+            if (!copy.Handle) {
+                stretched.erase({id, part.x, part.y, part.w, part.h, w, h});
+                return nullptr;
+            }
+            SDL_SetTextureBlendMode(copy.Handle, SDL_BLENDMODE_BLEND);
+            copy.Width = w;
+            copy.Height = h;
+        }
+        SDL_Texture* target = SDL_GetRenderTarget(renderer);
+        SDL_SetRenderTarget(renderer, copy.Handle);
+        SDL_SetTextureBlendMode(source.Handle, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(source.Handle, 255, 255, 255);
+        SDL_SetTextureAlphaMod(source.Handle, 255);
+        SDL_RenderCopy(renderer, source.Handle, &part, nullptr);
+        SDL_SetRenderTarget(renderer, target);
+        copy.Version = source.Version;
+        ++uploads;
+        return &copy;
     }
 
     // The text's upload, white on clear, to be tinted when drawn; nullptr for a text that
@@ -187,11 +353,19 @@ struct RenderDevice::Cache {
             } else {
                 ++it;
             }
+        for (auto it = stretched.begin(); it != stretched.end();)
+            if (it->second.LastUsed + KEEP_STRETCHED_FRAMES < frame) {
+                SDL_DestroyTexture(it->second.Handle);
+                it = stretched.erase(it);
+            } else {
+                ++it;
+            }
     }
 
     SDL_Renderer* renderer;
     std::unordered_map<uint64_t, Upload> pictures;
     std::map<TextKey, Upload> texts;
+    std::map<StretchKey, Upload> stretched;
     std::map<std::pair<int, bool>, TTF_Font*> fonts;
     std::set<std::string> reported;
     bool fontsReady = false;
@@ -204,6 +378,8 @@ RenderDevice::RenderDevice(SDL_Renderer* renderer) : RenderDevice(renderer, null
 RenderDevice::RenderDevice(SDL_Renderer* renderer, SDL_Surface* owned)
     : renderer(renderer), surface(owned), cache(std::make_unique<Cache>(renderer)) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 std::unique_ptr<RenderDevice> RenderDevice::ForPicture(Texture& picture) {
@@ -244,6 +420,7 @@ void RenderDevice::Clear(const Color& color) {
 }
 
 void RenderDevice::SetClip(std::optional<PixelRect> clip) {
+    this->clip = clip;
     if (!clip) {
         SDL_RenderSetClipRect(renderer, nullptr);
         return;
@@ -258,15 +435,49 @@ void RenderDevice::DrawPicture(const Texture& picture, const Rect& part,
     const Upload* upload = cache->Picture(picture);
     if (!upload) return;
     const SDL_Color c = ToSdl(tint);
+    SDL_SetTextureBlendMode(
+        upload->Handle, upload->Opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (const std::optional<SDL_Rect> to = Upright(corners)) {
         if (to->w <= 0 || to->h <= 0) return;
         const SDL_Rect from{
             static_cast<int>(std::lround(part.X)), static_cast<int>(std::lround(part.Y)),
             static_cast<int>(std::lround(part.Width)), static_cast<int>(std::lround(part.Height))};
-        SDL_SetTextureColorMod(upload->Handle, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(upload->Handle, c.a);
-        SDL_RenderCopy(renderer, upload->Handle, &from, &*to);
-        return;
+        const bool stretched = from.w != to->w || from.h != to->h;
+        const bool blended = !upload->Opaque || c.a != 255;
+        const PixelRect area = Area();
+        const bool cut = !Inside(*to, area);
+        // SDL's software renderer blends a stretched picture texel by texel through its slow
+        // path, and stretches one that the target's edge cuts into a copy as large as the whole
+        // picture on the screen first. There the texels that show are stretched once into a
+        // copy kept at that size, which SDL copies or blends by its fast path.
+        if (software && stretched && (blended || cut)) {
+            std::optional<std::pair<SDL_Rect, SDL_Rect>> shown = ShownPart(from, *to, area);
+            if (!shown) return;
+            const auto& [texels, onTarget] = *shown;
+            const glm::ivec2 size = Size();
+            if (static_cast<int64_t>(onTarget.w) * onTarget.h <=
+                2 * static_cast<int64_t>(size.x) * size.y) {
+                const Upload* copy =
+                    cache->Stretched(*upload, picture.Id(), texels, onTarget.w, onTarget.h);
+                SetClip(clip);
+                if (copy) {
+                    SDL_SetTextureBlendMode(copy->Handle,
+                                            blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+                    SDL_SetTextureColorMod(copy->Handle, c.r, c.g, c.b);
+                    SDL_SetTextureAlphaMod(copy->Handle, c.a);
+                    SDL_RenderCopy(renderer, copy->Handle, nullptr, &onTarget);
+                    return;
+                }
+            }
+            SDL_SetTextureBlendMode(upload->Handle,
+                                    blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        }
+        if (!stretched || !software || !cut) {
+            SDL_SetTextureColorMod(upload->Handle, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(upload->Handle, c.a);
+            SDL_RenderCopy(renderer, upload->Handle, &from, &*to);
+            return;
+        }
     }
     SDL_SetTextureColorMod(upload->Handle, 255, 255, 255);
     SDL_SetTextureAlphaMod(upload->Handle, 255);
@@ -276,12 +487,22 @@ void RenderDevice::DrawPicture(const Texture& picture, const Rect& part,
     const float u1 = (part.X + part.Width) / w;
     const float v0 = part.Y / h;
     const float v1 = (part.Y + part.Height) / h;
-    const SDL_Vertex vertices[4] = {{{corners[0].x, corners[0].y}, c, {u0, v0}},
-                                    {{corners[1].x, corners[1].y}, c, {u1, v0}},
-                                    {{corners[2].x, corners[2].y}, c, {u1, v1}},
-                                    {{corners[3].x, corners[3].y}, c, {u0, v1}}};
-    const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer, upload->Handle, vertices, 4, indices, 6);
+    DrawClipped(renderer, upload->Handle, TileBy(*upload, software),
+                {{{corners[0].x, corners[0].y}, c, {u0, v0}},
+                 {{corners[1].x, corners[1].y}, c, {u1, v0}},
+                 {{corners[2].x, corners[2].y}, c, {u1, v1}},
+                 {{corners[3].x, corners[3].y}, c, {u0, v1}}},
+                Area());
+}
+
+PixelRect RenderDevice::Area() const {
+    const glm::ivec2 size = Size();
+    SDL_Rect area{0, 0, size.x, size.y};
+    if (clip) {
+        const SDL_Rect limit{clip->X, clip->Y, std::max(0, clip->Width), std::max(0, clip->Height)};
+        if (!SDL_IntersectRect(&area, &limit, &area)) area = {0, 0, 0, 0};
+    }
+    return {area.x, area.y, area.w, area.h};
 }
 
 void RenderDevice::DrawPicture(const Texture& picture, const Rect& part, const PixelRect& to,
@@ -292,16 +513,11 @@ void RenderDevice::DrawPicture(const Texture& picture, const Rect& part, const P
 void RenderDevice::FillPolygon(const glm::vec2* corners, int count, const Color& color) {
     if (count < 3 || count > 8 || color.A <= 0) return;
     const SDL_Color c = ToSdl(color);
-    SDL_Vertex vertices[8];
-    for (int i = 0; i < count; ++i) vertices[i] = {{corners[i].x, corners[i].y}, c, {0, 0}};
-    int indices[18];
-    int n = 0;
-    for (int i = 1; i + 1 < count; ++i) {
-        indices[n++] = 0;
-        indices[n++] = i;
-        indices[n++] = i + 1;
-    }
-    SDL_RenderGeometry(renderer, nullptr, vertices, count, indices, n);
+    // An opaque colour needs no blending, which SDL's software triangles do through a copy.
+    SDL_SetRenderDrawBlendMode(renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    std::vector<SDL_Vertex> polygon;
+    for (int i = 0; i < count; ++i) polygon.push_back({{corners[i].x, corners[i].y}, c, {0, 0}});
+    DrawClipped(renderer, nullptr, {}, std::move(polygon), Area());
 }
 
 void RenderDevice::DrawText(const TextLook& look, const PixelRect& area, const Color& color) {
@@ -336,12 +552,41 @@ void RenderDevice::DrawText(const TextLook& look, const PixelRect& area,
     SDL_SetTextureAlphaMod(upload->Handle, 255);
     const int r = placed.X + placed.Width;
     const int b = placed.Y + placed.Height;
-    const SDL_Vertex vertices[4] = {{at(placed.X, placed.Y), c, {0, 0}},
-                                    {at(r, placed.Y), c, {1, 0}},
-                                    {at(r, b), c, {1, 1}},
-                                    {at(placed.X, b), c, {0, 1}}};
-    const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer, upload->Handle, vertices, 4, indices, 6);
+    DrawClipped(renderer, upload->Handle, TileBy(*upload, software),
+                {{at(placed.X, placed.Y), c, {0, 0}},
+                 {at(r, placed.Y), c, {1, 0}},
+                 {at(r, b), c, {1, 1}},
+                 {at(placed.X, b), c, {0, 1}}},
+                Area());
+}
+
+PixelRect RenderDevice::TextInk(const TextLook& look, const PixelRect& area) {
+    const PixelRect none{area.X, area.Y, 0, 0};
+    TTF_Font* font = look.Content.empty() ? nullptr : cache->Font(look.PixelSize, look.Bold);
+    if (!font) return none;
+    TTF_SetFontWrappedAlign(font, WrapAlignOf(look.Alignment));
+    SDL_Surface* rendered =
+        TTF_RenderUTF8_Blended_Wrapped(font, look.Content.c_str(), SDL_Color{255, 255, 255, 255},
+                                       static_cast<Uint32>(std::max(0, area.Width)));
+    SDL_Surface* pixels =
+        rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (rendered) SDL_FreeSurface(rendered);
+    if (!pixels) return none;
+    const PixelRect block = Align(look.Alignment, area, pixels->w, pixels->h);
+    int left = pixels->w, right = -1, top = pixels->h, bottom = -1;
+    for (int y = 0; y < pixels->h; ++y) {
+        const auto* row = static_cast<const Uint8*>(pixels->pixels) + y * pixels->pitch;
+        for (int x = 0; x < pixels->w; ++x)
+            if (row[x * 4 + 3] > 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    }
+    SDL_FreeSurface(pixels);
+    if (right < 0) return none;
+    return {block.X + left, block.Y + top, right - left + 1, bottom - top + 1};
 }
 
 uint64_t RenderDevice::Uploads() const { return cache->uploads; }

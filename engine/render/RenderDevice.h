@@ -15,14 +15,13 @@
 
 #include "engine/render/Color.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/TextAnchor.h"
 #include "engine/render/Texture.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
 
 namespace engine {
-
-enum class TextAnchor;
 
 // A pixel rectangle of the target, rows from the top.
 struct PixelRect {
@@ -71,7 +70,9 @@ public:
 
     // Draws part of a picture (texels of the picture, rows from the top) onto four corners
     // (top-left, top-right, bottom-right, bottom-left of the part), tinted and blended by the
-    // tint's alpha. An upright rectangle takes SDL's exact copy; any other shape two triangles.
+    // tint's alpha. An upright rectangle takes SDL's exact copy; any other shape, or a stretched
+    // rectangle that the target's edge cuts, the triangles of the part that shows. A picture
+    // whose every texel is opaque, untinted by alpha, is copied over what is below.
     void DrawPicture(const Texture& picture, const Rect& part,
                      const std::array<glm::vec2, 4>& corners, const Color& tint);
     // A picture stretched over a whole pixel rectangle.
@@ -85,6 +86,10 @@ public:
     void DrawText(const TextLook& look, const PixelRect& area, const Color& color);
     void DrawText(const TextLook& look, const PixelRect& area,
                   const std::array<glm::vec2, 4>& corners, const Color& color);
+    // The part of an upright rectangle that DrawText inks with the text's lines (the glyphs'
+    // painted pixels, not the block the lines are set in); zero-sized, at the rectangle's
+    // corner, for a text that draws nothing.
+    PixelRect TextInk(const TextLook& look, const PixelRect& area);
 
     // Pictures and texts uploaded to the renderer since the device was made.
     uint64_t Uploads() const;
@@ -96,10 +101,14 @@ public:
 private:
     struct Cache;
     RenderDevice(SDL_Renderer* renderer, SDL_Surface* owned);
+    // What drawing may reach now: the target within the clip.
+    PixelRect Area() const;
 
     SDL_Renderer* renderer;
     SDL_Surface* surface;  // owned, for a device over a picture
     std::unique_ptr<Cache> cache;
+    std::optional<PixelRect> clip;
+    bool software = false;  // SDL's software renderer, which stretches and blends slowly
 };
 
 }  // namespace engine

@@ -247,9 +247,20 @@ std::shared_ptr<Texture> Texture::TryDecode(std::span<const uint8_t> bytes, std:
         std::vector<uint8_t> pixels;
         if (DecodeRgbaPng(bytes, width, height, pixels))
             return std::make_shared<Texture>(std::move(name), width, height, std::move(pixels));
+        // The format's own decoder, chosen by the file's first bytes. SDL_image's guessing
+        // loader would hand bytes that start as a JPEG but do not read as one to whichever of
+        // its other decoders (SVG, say) recognises something further in.
+        const bool png = bytes.size() >= 8 && png_sig_cmp(bytes.data(), 0, 8) == 0;
+        const bool jpeg =
+            bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
+        if (!png && !jpeg) {
+            error = "not a PNG or JPEG picture";
+            return nullptr;
+        }
         InitImageCodecs();
         SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-        SurfacePtr surface(rw ? IMG_Load_RW(rw, 1) : nullptr);
+        SurfacePtr surface(rw ? (png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw)) : nullptr);
+        if (rw) SDL_RWclose(rw);
         std::shared_ptr<Texture> texture = surface ? FromSurface(surface.get(), name) : nullptr;
         if (!texture) error = SDL_GetError();
         return texture;

@@ -52,7 +52,8 @@ public:
     // drew the picture lately. Such a texture is read on the main thread only.
     uint64_t Reads() const { return reads; }
 
-    // Decodes PNG or JPEG bytes; nullptr and a "[Texture]" error line when they are no picture.
+    // Decodes PNG or JPEG bytes, each with its own decoder (the first bytes tell which); nullptr
+    // and a "[Texture]" error line when they are no such picture, whatever else they hold.
     static std::shared_ptr<Texture> Decode(std::span<const uint8_t> bytes, std::string name);
     // The same without the error line: nullptr and why in error. Never throws (running out of
     // memory is a failure like another); safe to call from any thread.

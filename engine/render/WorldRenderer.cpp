@@ -31,6 +31,9 @@ float Mix(float a, float b, float t) { return a + (b - a) * t; }
 
 // The hall: a warm ceiling light fading to the shop fronts, a horizon at 55% of the height and a
 // tiled floor running towards it.
+// The longest side of the simulated camera's picture, in pixels.
+constexpr int CAMERA_IMAGE_LONG_SIDE = 1920;
+
 std::unique_ptr<Texture> MakeCameraImage(int width, int height) {
     auto image = std::make_unique<Texture>("CameraImage", width, height);
     std::vector<uint8_t>& pixels = image->Pixels();
@@ -396,11 +399,20 @@ void WorldRenderer::Draw(const Camera& camera, RenderDevice& device) {
     if (size.x <= 0 || size.y <= 0) return;
     const ArCamera* ar = camera.GetComponent<ArCamera>();
     if (ar && ar->IsRunning()) {
-        // The phone camera's own picture where the platform gives one, else the simulated hall.
+        // The phone camera's own picture where the platform gives one, else the simulated
+        // hall. That is at most a phone screen's size: an anti-aliased photo target, four times
+        // the screen, stretches it instead of holding a copy that large.
         const ArKit* kit = Services::Find<ArKit>();
         const ArCameraDevice* lens = kit ? kit->CameraDevice() : nullptr;
         const Texture* live = lens ? lens->Picture() : nullptr;
-        const Texture& hall = live ? *live : CameraImage(size.x, size.y);
+        const float fit = std::min(1.0f, static_cast<float>(CAMERA_IMAGE_LONG_SIDE) /
+                                             static_cast<float>(std::max(size.x, size.y)));
+        const Texture& hall =
+            live
+                ? *live
+                : CameraImage(
+                      std::max(1, static_cast<int>(std::lround(static_cast<float>(size.x) * fit))),
+                      std::max(1, static_cast<int>(std::lround(static_cast<float>(size.y) * fit))));
         device.Clear({0, 0, 0, 1});
         device.DrawPicture(
             hall, {0, 0, static_cast<float>(hall.Width()), static_cast<float>(hall.Height())},

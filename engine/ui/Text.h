@@ -6,22 +6,10 @@
 #include <string>
 
 #include "engine/core/Redraw.h"
+#include "engine/render/TextAnchor.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
-
-// Where the text sits in its rectangle, vertically then horizontally.
-enum class TextAnchor {
-    UPPER_LEFT,
-    UPPER_CENTER,
-    UPPER_RIGHT,
-    MIDDLE_LEFT,
-    MIDDLE_CENTER,
-    MIDDLE_RIGHT,
-    LOWER_LEFT,
-    LOWER_CENTER,
-    LOWER_RIGHT,
-};
 
 enum class FontStyle { NORMAL, BOLD };
 

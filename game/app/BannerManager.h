@@ -6,7 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
 #include "engine/ui/RawImage.h"
-#include "game/app/IController.h"
+#include "game/common/IController.h"
 
 namespace game {
 

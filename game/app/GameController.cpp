@@ -27,6 +27,12 @@ engine::WaitUntil NearDestinationKnown() {
 
 }  // namespace
 
+void GameController::Awake() {
+    IController::Awake();
+    if (IsDestroyed()) return;
+    SetLive(Instance);
+}
+
 void GameController::Start() {
     engine::Debug::SetOutputEnabled(false);
     if (alreadyInitialized) return;
@@ -88,6 +94,16 @@ void GameController::CollectCharacters() {
 Character* GameController::GetCharacter(const std::string& ID) const {
     auto it = Characters.find(ID);
     return it == Characters.end() ? nullptr : it->second.Get();
+}
+
+std::optional<GameStateEnum> GameController::CurrentState() const {
+    GameState* current = StateMachine ? StateMachine->GetCurrentState() : nullptr;
+    if (!current) return std::nullopt;
+    return current->State;
+}
+
+bool GameController::IsInTransition() const {
+    return StateMachine && StateMachine->IsInTransition();
 }
 
 void GameController::ChangeState(GameStateEnum newState) {

@@ -1,6 +1,6 @@
 // The one controller that lives for the whole run: it keeps its object across scene loads,
 // owns the states and the state machine, turns state numbers into requests and runs the
-// screen fades between scenes.
+// screen fades between scenes. The modes see it as the GameFlow it implements.
 #pragma once
 
 #include <memory>
@@ -13,10 +13,6 @@
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
 #include "engine/render/Sprite.h"
-#include "game/app/Character.h"
-#include "game/app/GameStateEnum.h"
-#include "game/app/IController.h"
-#include "game/app/SoundIdentifier.h"
 #include "game/app/StateMachine.h"
 #include "game/app/TextAnimator.h"
 #include "game/app/states/BannerState.h"
@@ -33,10 +29,15 @@
 #include "game/app/states/SafetyWarningState.h"
 #include "game/app/states/TakeARouteState.h"
 #include "game/app/states/TakePhotoState.h"
+#include "game/common/Character.h"
+#include "game/common/GameFlow.h"
+#include "game/common/GameStateEnum.h"
+#include "game/common/IController.h"
+#include "game/common/SoundIdentifier.h"
 
 namespace game {
 
-class GameController : public IController<GameController> {
+class GameController : public IController<GameController>, public GameFlow {
 public:
     // The states and the machine, created on this object by the start sequence.
     engine::Ref<game::LimboState> LimboState;
@@ -58,11 +59,6 @@ public:
     // Game time at which the menu's entry last ended; the menu's banner timing reads it.
     float LastTimeEnteredMenu = 0;
 
-    // A capture announcement left by the shooting match for the hunt scene to show and clear.
-    std::string CapturedMessageTitle;
-    std::string CaptureMessage;
-    std::shared_ptr<engine::Sprite> ImageMessage;
-
     // Every character of the game by ID: the Character components on the active objects of
     // this object's tree, collected once at start.
     std::unordered_map<std::string, engine::Ref<Character>> Characters;
@@ -73,19 +69,23 @@ public:
     engine::Ref<engine::Animator> Fade;            // full-screen fade: triggers "FadeOut", "FadeIn"
 
     // Requests a state by number; LIMBO and numbers outside 1 to 13 are ignored.
-    void ChangeState(GameStateEnum newState);
+    void ChangeState(GameStateEnum newState) override;
+    std::optional<GameStateEnum> CurrentState() const override;
+    bool IsInTransition() const override;
     // The registered character with that ID, or nullptr.
-    Character* GetCharacter(const std::string& ID) const;
+    Character* GetCharacter(const std::string& ID) const override;
     // Darkens the screen (about one second), then shows the loading picture.
-    engine::Task FadeOut();
+    engine::Task FadeOut() override;
     // Hides the loading picture and lightens the screen (about one second), then silences the
     // sound objects kept by the last fade-out.
-    engine::Task FadeIn();
+    engine::Task FadeIn() override;
     // Waits until a destination is near, then sends the registration this device keeps to the
     // event server (one without a name is dropped, so the form returns at the next start). The
     // caller owns it: it ends without sending when the caller goes first.
-    engine::Task RegisterPlayer();
+    engine::Task RegisterPlayer() override;
 
+    // Takes the single instance and, with it, the place of the live GameFlow.
+    void Awake() override;
     void Start() override;
     void Update() override;
 

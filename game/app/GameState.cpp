@@ -1,10 +1,12 @@
 #include "game/app/GameState.h"
 
+#include <optional>
+
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/storage/SettingsStore.h"
-#include "game/app/GameController.h"
-#include "game/app/states/CharacterState.h"
+#include "game/common/GameFlow.h"
+#include "game/common/StoredKeys.h"
 
 namespace game {
 
@@ -12,12 +14,10 @@ namespace game {
 // must finish first or has the screen's own way out: introduction, hero choice, capture, photo.
 void GameState::UpdateState() {
     if (!engine::Input::GetKeyUp(engine::KeyCode::ESCAPE)) return;
-    GameController* controller = GameController::Instance.Get();
-    GameState* current = controller && controller->StateMachine
-                             ? controller->StateMachine->GetCurrentState()
-                             : nullptr;
+    GameFlow* flow = GameFlow::Live();
+    std::optional<GameStateEnum> current = flow ? flow->CurrentState() : std::nullopt;
     if (!current) return;
-    switch (current->State) {
+    switch (*current) {
         case GameStateEnum::MENU:
         case GameStateEnum::TAKE_PHOTO:
         case GameStateEnum::CHARACTER:
@@ -25,8 +25,8 @@ void GameState::UpdateState() {
         case GameStateEnum::CAPTURE:
             return;
         case GameStateEnum::REGISTER:
-            if (engine::Settings().GetString(CharacterState::CHOOSEN_CHARACTER).empty()) {
-                controller->ChangeState(GameStateEnum::CHARACTER);
+            if (engine::Settings().GetString(StoredKeys::CHOOSEN_CHARACTER).empty()) {
+                flow->ChangeState(GameStateEnum::CHARACTER);
                 return;
             }
             break;
@@ -34,7 +34,7 @@ void GameState::UpdateState() {
             break;
     }
     engine::Debug::Log("BACK TO MENU");
-    controller->ChangeState(GameStateEnum::MENU);
+    flow->ChangeState(GameStateEnum::MENU);
 }
 
 }  // namespace game

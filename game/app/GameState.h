@@ -4,7 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Task.h"
-#include "game/app/GameStateEnum.h"
+#include "game/common/GameStateEnum.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Image.h"
-#include "game/app/CharacterScreenItem.h"
+#include "game/common/CharacterScreenItem.h"
 
 namespace game {
 

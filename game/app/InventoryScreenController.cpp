@@ -7,8 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/app/GameController.h"
-#include "game/app/MessageManager.h"
 #include "game/app/states/CharacterState.h"
+#include "game/common/MessageManager.h"
 #include "game/device/ChangeQuality.h"
 
 namespace game {

@@ -9,9 +9,9 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
-#include "game/app/Character.h"
-#include "game/app/IController.h"
 #include "game/app/InventoryItem.h"
+#include "game/common/Character.h"
+#include "game/common/IController.h"
 
 namespace game {
 

@@ -10,7 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/app/BannerManager.h"
 #include "game/app/GameController.h"
-#include "game/app/MessageManager.h"
+#include "game/common/MessageManager.h"
 #include "game/device/ChangeQuality.h"
 #include "game/geo/DestinationController.h"
 #include "game/server/AllowedDevicesController.h"
@@ -74,13 +74,9 @@ void MenuScreenController::Instance_OnAllowedDevicesFound(bool allowed) {
 }
 
 void MenuScreenController::Update() {
-    GameController* controller = GameController::Instance.Get();
-    if (!controller || !controller->StateMachine) return;
-    GameState* current = controller->StateMachine->GetCurrentState();
     BannerManager* banner = BannerManager::Instance.Get();
-    if (!current || current->State != GameStateEnum::MENU ||
-        controller->StateMachine->IsInTransition() || !banner || !banner->IsBannerLoaded)
-        return;
+    if (!GameFlow::IsSettledIn(GameStateEnum::MENU) || !banner || !banner->IsBannerLoaded) return;
+    GameController* controller = GameController::Instance.Get();
     if (engine::Time::GameTime() - controller->LastTimeEnteredMenu > TimeOfShowBanner()) {
         fistTimeBanner = true;
         controller->ChangeState(GameStateEnum::BANNER);

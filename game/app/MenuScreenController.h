@@ -6,7 +6,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/ui/Image.h"
-#include "game/app/IController.h"
+#include "game/common/IController.h"
 
 namespace game {
 

@@ -7,8 +7,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
-#include "game/app/GameStateEnum.h"
-#include "game/app/IController.h"
+#include "game/common/GameStateEnum.h"
+#include "game/common/IController.h"
 
 namespace game {
 

@@ -5,24 +5,24 @@
 #include "engine/platform/ArCamera.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/storage/SettingsStore.h"
-#include "game/app/GameController.h"
-#include "game/app/MessageManager.h"
-#include "game/app/SafetyWarningController.h"
-#include "game/app/states/CaptureState.h"
-#include "game/app/states/CharacterState.h"
 #include "game/capture/CharacterArmsController.h"
 #include "game/capture/CharacterArrestedController.h"
 #include "game/capture/ShootingController.h"
+#include "game/common/GameFlow.h"
+#include "game/common/MessageManager.h"
+#include "game/common/SafetyWarningController.h"
+#include "game/common/SceneNames.h"
+#include "game/common/StoredKeys.h"
 
 namespace game {
 
 namespace {
 
 std::string VillainId() {
-    return engine::Settings().GetString(CaptureState::CURRENT_CHARACTER_TO_SAVE);
+    return engine::Settings().GetString(StoredKeys::CURRENT_CHARACTER_TO_SAVE);
 }
 
-std::string HeroId() { return engine::Settings().GetString(CharacterState::CHOOSEN_CHARACTER); }
+std::string HeroId() { return engine::Settings().GetString(StoredKeys::CHOOSEN_CHARACTER); }
 
 void HideCharacters() {
     if (CharacterArrestedController* arrested = CharacterArrestedController::Instance.Get())
@@ -77,7 +77,7 @@ engine::Task CaptureScene::StartRoutine() {
         arms->ShowOrHideByID(HeroId(), true, IsAR);
     charactersShown = true;
 
-    if (GameController* controller = GameController::Instance.Get()) co_await controller->FadeIn();
+    if (GameFlow* flow = GameFlow::Live()) co_await flow->FadeIn();
     if (TutorialAR) {
         co_await engine::WaitSeconds{TUTORIAL_AR_SECONDS};
         if (engine::GameObject* hint = TutorialAR.Get()) engine::Destroy(*hint);
@@ -110,11 +110,10 @@ void CaptureScene::BackButtonClick() {
 }
 
 engine::Task CaptureScene::BackTask() {
-    if (GameController* controller = GameController::Instance.Get()) co_await controller->FadeOut();
+    if (GameFlow* flow = GameFlow::Live()) co_await flow->FadeOut();
     ShootingController::ClearStaticItems();
     UnloadCharacters();
-    if (GameController* controller = GameController::Instance.Get())
-        controller->ChangeState(GameStateEnum::HUNT);
+    GameFlow::Request(GameStateEnum::HUNT);
 }
 
 void CaptureScene::RAButtonClick() {
@@ -135,8 +134,8 @@ engine::Task CaptureScene::ChangeScene() {
     if (!CanLeave()) co_return;
     leaving = true;
     engine::Ref<CaptureScene> self(this);
-    const char* target = IsAR ? CaptureState::SCENE_NAME : CaptureState::AR_SCENE_NAME;
-    if (GameController* controller = GameController::Instance.Get()) co_await controller->FadeOut();
+    const char* target = IsAR ? SceneNames::CAPTURE : SceneNames::CAPTURE_AR;
+    if (GameFlow* flow = GameFlow::Live()) co_await flow->FadeOut();
     if (self) self->UnloadCharacters();
     co_await engine::SceneManager::LoadSceneAsync(target);
 }

@@ -9,9 +9,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
-#include "game/app/ArViewSwitch.h"
-#include "game/app/CharacterScreenItem.h"
-#include "game/app/IController.h"
+#include "game/common/ArViewSwitch.h"
+#include "game/common/CharacterScreenItem.h"
+#include "game/common/IController.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "game/app/GameController.h"
+#include "game/common/GameFlow.h"
 
 namespace game {
 
@@ -44,8 +44,8 @@ void CharacterArmsController::HideAll() {
 }
 
 Character* CharacterArmsController::GetCharacter(const std::string& ID) const {
-    GameController* controller = GameController::Instance.Get();
-    return controller ? controller->GetCharacter(ID) : nullptr;
+    GameFlow* flow = GameFlow::Live();
+    return flow ? flow->GetCharacter(ID) : nullptr;
 }
 
 }  // namespace game

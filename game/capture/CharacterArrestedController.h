@@ -7,8 +7,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
-#include "game/app/CharacterScreenItem.h"
-#include "game/app/IController.h"
+#include "game/common/CharacterScreenItem.h"
+#include "game/common/IController.h"
 
 namespace game {
 

@@ -13,9 +13,9 @@
 #include "engine/core/Task.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
-#include "game/capture/ObjectTemplate.h"
 #include "game/capture/ShootingEffect.h"
 #include "game/capture/Target.h"
+#include "game/common/ObjectTemplate.h"
 
 namespace game {
 

@@ -7,11 +7,11 @@
 #include "engine/core/Log.h"
 #include "engine/math/Random.h"
 #include "engine/storage/SettingsStore.h"
-#include "game/app/GameController.h"
-#include "game/app/states/CaptureState.h"
 #include "game/capture/CaptureScene.h"
 #include "game/capture/CharacterArrestedController.h"
 #include "game/capture/TargetController.h"
+#include "game/common/GameFlow.h"
+#include "game/common/StoredKeys.h"
 #include "game/server/TextCase.h"
 
 namespace game {
@@ -27,7 +27,7 @@ CharacterScreenItem* VillainItem() {
     CharacterArrestedController* arrested = CharacterArrestedController::Instance.Get();
     if (!arrested) return nullptr;
     CharacterScreenItem* item = arrested->GetCharacterScreenItem(
-        engine::Settings().GetString(CaptureState::CURRENT_CHARACTER_TO_SAVE));
+        engine::Settings().GetString(StoredKeys::CURRENT_CHARACTER_TO_SAVE));
     return item && item->Character ? item : nullptr;
 }
 
@@ -47,10 +47,10 @@ ShootingController::ShootingController() {
     RegisterNamed("TutorialAtacarRoutine", [this] { TutorialAtacarRoutine(); });
 }
 
-void ShootingController::RestartCounter() { currentTimer = MAX_TIME; }
+void ShootingController::RestartCounter() { MatchClock::Restart(); }
 
 void ShootingController::ChangeTimer() {
-    currentTimer *= CaptureScene::InAR() ? AR_TIME_FACTOR : ARENA_TIME_FACTOR;
+    MatchClock::SecondsLeft *= CaptureScene::InAR() ? AR_TIME_FACTOR : ARENA_TIME_FACTOR;
 }
 
 void ShootingController::ClearStaticItems() {
@@ -107,24 +107,25 @@ void ShootingController::TutorialAtacarRoutine() {
 
 engine::Task ShootingController::Countdown() {
     for (;;) {
-        if (TimeText) TimeText->SetText(FormatTime(currentTimer));
+        if (TimeText) TimeText->SetText(FormatTime(MatchClock::SecondsLeft));
         // The time ran out while the last arena was being left: this arena ends the match.
-        if (currentTimer <= 0) {
+        if (MatchClock::SecondsLeft <= 0) {
             if (!alreadyGameOver) StartTask(GameOver(false));
             co_return;
         }
-        if (currentTimer < COUNTDOWN_SECONDS) {
+        if (MatchClock::SecondsLeft < COUNTDOWN_SECONDS) {
             if (CountdownSound) CountdownSound->Play();
             if (CountdownAnimator)
                 CountdownAnimator->SetFloat(
-                    "Speed", MAX_COUNTDOWN_SPEED *
-                                 std::clamp((MAX_TIME - currentTimer - 1.0f) / (MAX_TIME - 1.0f),
-                                            0.0f, 1.0f));
+                    "Speed",
+                    MAX_COUNTDOWN_SPEED *
+                        std::clamp((MAX_TIME - MatchClock::SecondsLeft - 1.0f) / (MAX_TIME - 1.0f),
+                                   0.0f, 1.0f));
         }
         co_await engine::WaitSeconds{1};
         // Time left is never negative: the next arena multiplies it by its factor.
-        currentTimer = std::max(0.0f, currentTimer - 1);
-        if (currentTimer <= 0 || alreadyGameOver) {
+        MatchClock::SecondsLeft = std::max(0.0f, MatchClock::SecondsLeft - 1);
+        if (MatchClock::SecondsLeft <= 0 || alreadyGameOver) {
             // An arena being left does not end the match: after a switch the next arena's
             // clock does, and an abandoned match records nothing.
             if (!alreadyGameOver && !CaptureScene::LeavingArena()) StartTask(GameOver(false));
@@ -184,6 +185,7 @@ engine::Task ShootingController::GameOver(bool won) {
     SetShown(TutorialAtacar, false);
 
     if (won) {
+        if (engine::ParticleSystem* burst = CaptureBurst.Get()) burst->Play();
         float jingle = 0;
         if (SuccesSound) {
             SuccesSound->Play();
@@ -201,8 +203,8 @@ engine::Task ShootingController::GameOver(bool won) {
         co_await engine::WaitSeconds{LOSS_PANEL_SECONDS};
     }
 
-    GameController* controller = GameController::Instance.Get();
-    if (controller) co_await controller->FadeOut();
+    GameFlow* flow = GameFlow::Live();
+    if (flow) co_await flow->FadeOut();
     if (game::CharacterAnimator* animator = CharacterAnimator()) {
         animator->RestartCage();
         co_await engine::NextFrame{};
@@ -210,21 +212,21 @@ engine::Task ShootingController::GameOver(bool won) {
     if (villain) villain->SetAsCapture(won);
     CaptureScene::UnloadArenaCharacters();
 
-    controller = GameController::Instance.Get();
-    if (controller && villain) {
+    flow = GameFlow::Live();
+    if (flow && villain) {
         if (won) {
             const std::string& name = villain->Name;
             bool male = IsMale(*villain);
-            controller->CapturedMessageTitle =
+            flow->CapturedMessageTitle =
                 (male ? "Parabéns! Você capturou o " : "Parabéns! Você capturou a ") + name + ".";
-            controller->CaptureMessage =
+            flow->CaptureMessage =
                 male ? "Você conseguiu capturar um vilão. Agora poderá vê-lo no Asilo Morvath."
                      : "Você conseguiu capturar uma vilã. Agora poderá vê-la no Asilo Morvath.";
         }
-        controller->ImageMessage = villain->SpriteRounded;
+        flow->ImageMessage = villain->SpriteRounded;
     }
     ClearStaticItems();
-    if (controller) controller->ChangeState(GameStateEnum::HUNT);
+    if (flow) flow->ChangeState(GameStateEnum::HUNT);
 }
 
 }  // namespace game

@@ -1,29 +1,31 @@
 // The timed capture match: the clock, the hits on the villain's targets, the villain's
 // reactions and the attack hint; at the end the outcome, the villain's captured mark, the
-// capture message for the hunt and the way back to the hunt. The clock and the counts are
-// static, so a switch between the 3D and the AR arena carries the match over.
+// capture message for the hunt and the way back to the hunt. The clock (MatchClock) and the
+// counts outlive the scene, so a switch between the 3D and the AR arena carries the match over.
 #pragma once
 
 #include <string>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AudioSource.h"
+#include "engine/anim/ParticleSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/app/Character.h"
-#include "game/app/IController.h"
 #include "game/capture/CharacterAnimator.h"
 #include "game/capture/Shooting.h"
+#include "game/common/Character.h"
+#include "game/common/IController.h"
+#include "game/common/MatchClock.h"
 
 namespace game {
 
 class ShootingController : public IController<ShootingController> {
 public:
     // Seconds of a match before the arena's factor.
-    static constexpr float MAX_TIME = 72.0f;
+    static constexpr float MAX_TIME = MatchClock::MAX_TIME;
     // The clock runs longer in AR, where aiming takes the whole phone.
     static constexpr float AR_TIME_FACTOR = 1.4f;
     static constexpr float ARENA_TIME_FACTOR = 0.6f;
@@ -47,6 +49,8 @@ public:
     engine::Ref<engine::GameObject> ShootButton;
     engine::Ref<engine::GameObject> RAButton;
     engine::Ref<engine::AudioSource> SuccesSound;
+    // Bursts over the cage when the villain is captured.
+    engine::Ref<engine::ParticleSystem> CaptureBurst;
     engine::Ref<engine::AudioSource> FailedSound;
     engine::Ref<engine::AudioSource> CountdownSound;
     engine::Ref<engine::Animator> CountdownAnimator;  // float "Speed"
@@ -67,7 +71,7 @@ public:
     static void ResetRun();
     static int TotalTargetsHit() { return totalTargetsHit; }
     static int TotalShots() { return totalShots; }
-    static float CurrentTimer() { return currentTimer; }
+    static float CurrentTimer() { return MatchClock::SecondsLeft; }
 
     // The shot button.
     void Shoot();
@@ -98,8 +102,6 @@ private:
 
     static inline int totalTargetsHit = 0;
     static inline int totalShots = 0;
-    // A full match until the hunt resets it.
-    static inline float currentTimer = MAX_TIME;
 };
 
 }  // namespace game

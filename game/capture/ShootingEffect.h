@@ -5,7 +5,7 @@
 #include "engine/anim/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "game/capture/ObjectTemplate.h"
+#include "game/common/ObjectTemplate.h"
 
 namespace game {
 

@@ -7,9 +7,9 @@
 #include "engine/math/Random.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/storage/SettingsStore.h"
-#include "game/app/states/CaptureState.h"
 #include "game/capture/CaptureScene.h"
 #include "game/capture/ShootingController.h"
+#include "game/common/StoredKeys.h"
 
 namespace game {
 
@@ -36,7 +36,7 @@ void TargetController::Start() {
 }
 
 void TargetController::DressTargets() {
-    std::string villain = engine::Settings().GetString(CaptureState::CURRENT_CHARACTER_TO_SAVE);
+    std::string villain = engine::Settings().GetString(StoredKeys::CURRENT_CHARACTER_TO_SAVE);
     const TargetMaterial* dress = nullptr;
     for (const auto& entry : TargetMaterials)
         if (entry && entry->CharacterID == villain) dress = entry.Get();

@@ -8,8 +8,8 @@
 #include "engine/anim/AudioSource.h"
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
-#include "game/app/IController.h"
 #include "game/capture/Target.h"
+#include "game/common/IController.h"
 
 namespace game {
 

@@ -3,8 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/ArKit.h"
-#include "game/app/GameController.h"
-#include "game/app/StateMachine.h"
+#include "game/common/GameFlow.h"
 
 namespace game {
 
@@ -17,8 +16,7 @@ void SetFocus(engine::ArCameraDevice::FocusMode mode) {
 }  // namespace
 
 void CaveManager::Start() {
-    if (GameController* controller = GameController::Instance.Get())
-        StartTask(controller->FadeIn());
+    if (GameFlow* flow = GameFlow::Live()) StartTask(flow->FadeIn());
     engine::Ar().RegisterStartedCallback(*this, [this] { OnTrackerStarted(); });
 }
 
@@ -30,10 +28,7 @@ void CaveManager::Update() {
     if (engine::Input::GetKeyUp(engine::KeyCode::ESCAPE)) {
         // The state machine answers the back key in the cave too; once it has asked for the
         // menu in this frame, a second request would only enter the menu twice.
-        GameController* controller = GameController::Instance.Get();
-        bool alreadyLeaving =
-            controller && controller->StateMachine && controller->StateMachine->IsInTransition();
-        if (!alreadyLeaving) Back();
+        if (!GameFlow::InTransition()) Back();
     }
     if (engine::Input::TouchCount() == 1 &&
         engine::Input::GetTouch(0).Phase == engine::TouchPhase::BEGAN)
@@ -42,8 +37,7 @@ void CaveManager::Update() {
 
 void CaveManager::Back() {
     engine::Debug::Log("Back to menu");
-    if (GameController* controller = GameController::Instance.Get())
-        controller->ChangeState(GameStateEnum::MENU);
+    GameFlow::Request(GameStateEnum::MENU);
 }
 
 }  // namespace game

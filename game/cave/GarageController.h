@@ -7,8 +7,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/platform/TrackableBehaviour.h"
-#include "game/app/SoundController.h"
 #include "game/cave/ParticleGarageController.h"
+#include "game/common/SoundController.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "game/cave/RavokController.h"
 
-#include "game/app/SoundPlayer.h"
 #include "game/cave/TrackableEventHandler.h"
+#include "game/common/SoundPlayer.h"
 
 namespace game {
 

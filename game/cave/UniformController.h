@@ -5,8 +5,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/platform/TrackableBehaviour.h"
-#include "game/app/SoundController.h"
 #include "game/cave/UniformAnimationController.h"
+#include "game/common/SoundController.h"
 
 namespace game {
 

@@ -5,19 +5,11 @@
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/Locale.h"
 #include "engine/platform/UrlOpener.h"
-#include "game/app/GameController.h"
-#include "game/app/GameState.h"
+#include "game/common/GameFlow.h"
 #include "game/geo/DestinationController.h"
 
 namespace game {
 namespace {
-
-bool RouteIsCurrent() {
-    GameController* controller = GameController::Instance.Get();
-    if (!controller || !controller->StateMachine) return false;
-    GameState* current = controller->StateMachine->GetCurrentState();
-    return current && current->State == GameStateEnum::TAKE_A_ROUTE;
-}
 
 bool Escaped(unsigned char c) {
     static constexpr std::string_view RESERVED = "@&;:<>=?\"'/\\!#%+$,{}|^[]`";
@@ -35,7 +27,9 @@ std::string ReplaceAll(std::string text, std::string_view what, std::string_view
 
 void TakeARouteScreenController::Update() {
     DestinationController* destinations = DestinationController::Instance.Get();
-    if (!destinations || !RouteIsCurrent() || !destinations->IsTracking()) return;
+    if (!destinations || !GameFlow::IsIn(GameStateEnum::TAKE_A_ROUTE) ||
+        !destinations->IsTracking())
+        return;
     // Nothing to show before a destination has been chosen.
     const std::shared_ptr<Destination>& destination = destinations->NearDestiny;
     if (!destination) return;
@@ -60,10 +54,7 @@ void TakeARouteScreenController::OpenMapButton() {
     engine::Urls().Open(EscapeLink(destinations->NearDestiny->ExternalLink));
 }
 
-void TakeARouteScreenController::CloseMenu() {
-    if (GameController* controller = GameController::Instance.Get())
-        controller->ChangeState(GameStateEnum::MENU);
-}
+void TakeARouteScreenController::CloseMenu() { GameFlow::Request(GameStateEnum::MENU); }
 
 std::string TakeARouteScreenController::EscapeLink(std::string_view link) {
     static constexpr char HEX[] = "0123456789abcdef";

@@ -8,7 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
-#include "game/app/IController.h"
+#include "game/common/IController.h"
 
 namespace game {
 

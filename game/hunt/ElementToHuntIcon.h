@@ -6,7 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
-#include "game/capture/RattleSoundManager.h"
+#include "game/hunt/RattleSoundManager.h"
 
 namespace game {
 

@@ -7,9 +7,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
-#include "game/app/Character.h"
-#include "game/app/CharacterScreenItem.h"
-#include "game/app/IController.h"
+#include "game/common/Character.h"
+#include "game/common/CharacterScreenItem.h"
+#include "game/common/IController.h"
 
 namespace game {
 

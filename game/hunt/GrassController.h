@@ -10,8 +10,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
 #include "engine/render/Sprite.h"
-#include "game/app/IController.h"
-#include "game/capture/ObjectTemplate.h"
+#include "game/common/IController.h"
+#include "game/common/ObjectTemplate.h"
 
 namespace game {
 

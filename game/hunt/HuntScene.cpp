@@ -12,17 +12,14 @@
 #include "engine/math/Random.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/platform/DeviceInfo.h"
-#include "engine/platform/Locale.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/UiRaycaster.h"
-#include "game/app/GameController.h"
-#include "game/app/MessageManager.h"
-#include "game/app/states/CaptureState.h"
-#include "game/app/states/CharacterState.h"
-#include "game/capture/CharacterArmsController.h"
-#include "game/capture/ShootingController.h"
+#include "game/common/GameFlow.h"
+#include "game/common/MatchClock.h"
+#include "game/common/MessageManager.h"
+#include "game/common/StoredKeys.h"
 #include "game/device/ChangeQuality.h"
 #include "game/geo/DestinationController.h"
 #include "game/geo/LatLongConverter.h"
@@ -30,6 +27,7 @@
 #include "game/hunt/ElementToHuntIcon.h"
 #include "game/hunt/ElementsToHuntController.h"
 #include "game/hunt/HuntTutorial.h"
+#include "game/hunt/LastAppearance.h"
 
 namespace game {
 
@@ -47,15 +45,8 @@ glm::vec2 InsideUnitCircle() {
     return {radius * std::cos(angle), radius * std::sin(angle)};
 }
 
-// A stored coordinate: the machine form this scene writes, within the range of degrees.
-std::optional<float> ParseDegrees(const std::string& text, float limit) {
-    std::optional<double> value = engine::ParseInvariant(text);
-    if (!value || std::abs(*value) > limit) return std::nullopt;
-    return static_cast<float>(*value);
-}
-
-// The map logic reads the stored values on every physics step; a value that does not read is
-// reported once, not fifty times a second.
+// The map logic runs on every physics step; a fault it meets is reported once, not fifty times
+// a second.
 void ReportOnce(std::string& reported, const std::string& value, const std::string& line) {
     if (reported == value) return;
     reported = value;
@@ -70,15 +61,6 @@ constexpr float BASELINE_DPI = 160.0f;
 float Millimetres(float pixels) {
     float dpi = engine::Device().Dpi > 0 ? engine::Device().Dpi : BASELINE_DPI;
     return pixels * MILLIMETRES_PER_INCH / dpi;
-}
-
-StateMachine* Machine() {
-    GameController* controller = GameController::Instance.Get();
-    return controller ? controller->StateMachine.Get() : nullptr;
-}
-
-void RequestState(GameStateEnum state) {
-    if (GameController* controller = GameController::Instance.Get()) controller->ChangeState(state);
 }
 
 }  // namespace
@@ -107,32 +89,10 @@ float HuntScene::RadarScale(glm::vec2 accuracy) {
 }
 
 std::optional<engine::LocalDateTime> HuntScene::StoredCreationTime() {
-    std::string text = engine::Settings().GetString(LAST_ELEMENT_CREATED);
-    if (text.empty()) return std::nullopt;
-    std::optional<engine::LocalDateTime> parsed = engine::LocalDateTime::Parse(text);
-    static std::string reported;
-    if (!parsed)
-        ReportOnce(reported, text,
-                   "[Hunt] The stored time of the last villain, \"" + text +
-                       "\", does not read as a date and time; counting as none.");
-    return parsed;
+    return LastAppearance::Time();
 }
 
-LatLon HuntScene::StoredCreationPlace() {
-    std::string latitude = engine::Settings().GetString(LAST_LATITUDE);
-    std::string longitude = engine::Settings().GetString(LAST_LONGITUDE);
-    if (latitude.empty() || longitude.empty()) return {0, 0, false};
-    std::optional<float> lat = ParseDegrees(latitude, 90);
-    std::optional<float> lon = ParseDegrees(longitude, 180);
-    if (!lat || !lon) {
-        static std::string reported;
-        ReportOnce(reported, latitude + ";" + longitude,
-                   "[Hunt] The stored place of the last villain, \"" + latitude + "\", \"" +
-                       longitude + "\", does not read as a position; counting as none.");
-        return {0, 0, false};
-    }
-    return {*lat, *lon};
-}
+LatLon HuntScene::StoredCreationPlace() { return LastAppearance::Place(); }
 
 void HuntScene::Start() { StartTask(FirstFrame()); }
 
@@ -144,9 +104,9 @@ engine::Task HuntScene::FirstFrame() {
     };
     while (!nearKnown()) co_await engine::NextFrame{};
 
-    std::string heroId = engine::Settings().GetString(CharacterState::CHOOSEN_CHARACTER);
-    CharacterArmsController* arms = CharacterArmsController::Instance.Get();
-    currentCharacter = arms ? arms->GetCharacter(heroId) : nullptr;
+    std::string heroId = engine::Settings().GetString(StoredKeys::CHOOSEN_CHARACTER);
+    GameFlow* flow = GameFlow::Live();
+    currentCharacter = flow ? flow->GetCharacter(heroId) : nullptr;
     if (!currentCharacter)
         engine::Debug::LogError("[Hunt] No character has the chosen hero's ID \"" + heroId +
                                 "\"; the map runs without the hero's portrait.");
@@ -183,18 +143,18 @@ engine::Task HuntScene::FirstFrame() {
 }
 
 void HuntScene::ShowCaptureResult() {
-    GameController* controller = GameController::Instance.Get();
-    if (!controller || controller->CapturedMessageTitle.empty()) return;
+    GameFlow* flow = GameFlow::Live();
+    if (!flow || flow->CapturedMessageTitle.empty()) return;
     for (Character* character : engine::FindObjectsOfType<Character>()) {
         if (character->Type != Character::CharacterType::Villain || character->IsCaptured())
             continue;
         if (MessageManager* messages = MessageManager::Instance.Get())
-            messages->ShowMessageHero(controller->ImageMessage, controller->CapturedMessageTitle,
-                                      controller->CaptureMessage, CAPTURE_MESSAGE_SECONDS, 0);
-        controller->CapturedMessageTitle.clear();
+            messages->ShowMessageHero(flow->ImageMessage, flow->CapturedMessageTitle,
+                                      flow->CaptureMessage, CAPTURE_MESSAGE_SECONDS, 0);
+        flow->CapturedMessageTitle.clear();
         return;
     }
-    controller->CapturedMessageTitle.clear();
+    flow->CapturedMessageTitle.clear();
     StartTask(ShowAllHeroesMessage());
 }
 
@@ -207,19 +167,16 @@ engine::Task HuntScene::ShowAllHeroesMessage() {
 
 void HuntScene::FixedUpdate() {
     std::optional<glm::vec2> release = TakeRelease();
-    StateMachine* machine = Machine();
-    if (!heroKnown || !machine || !machine->GetCurrentState() ||
-        machine->GetCurrentState()->State != GameStateEnum::HUNT)
-        return;
+    if (!heroKnown || !GameFlow::IsIn(GameStateEnum::HUNT)) return;
     ClearOldElementsToHunt();
     // While the state changes (the fade after "Voltar") the map is on its way out: a villain
     // that came now would be announced over the next screen and reset the pace unseen.
-    if (!machine->IsInTransition() && VerifyToCreateNewElementToHunt()) {
+    if (!GameFlow::InTransition() && VerifyToCreateNewElementToHunt()) {
         CreateNewElementToHunt();
         UpdateElementsToHuntPositions();
     }
     UpdatePlayerPosition();
-    if (release && !machine->IsInTransition()) TapToCapture(*release);
+    if (release && !GameFlow::InTransition()) TapToCapture(*release);
 }
 
 void HuntScene::Update() {
@@ -273,12 +230,12 @@ void HuntScene::TapToCapture(glm::vec2 screenPoint) {
     if (found == list.end()) return;
     found->IsActive = false;
     if (found->Item) found->Item->SetActive(false);
-    engine::Settings().SetString(CaptureState::CURRENT_CHARACTER_TO_SAVE, id);
+    engine::Settings().SetString(StoredKeys::CURRENT_CHARACTER_TO_SAVE, id);
     ElementToHunt tapped = *found;
     list.erase(found);
     VillainChanged().Raise(VillainChange::TAP, tapped);
-    ShootingController::RestartCounter();
-    RequestState(GameStateEnum::CAPTURE);
+    MatchClock::Restart();
+    GameFlow::Request(GameStateEnum::CAPTURE);
 }
 
 std::string HuntScene::CurrentCharacterId() const {
@@ -330,10 +287,7 @@ void HuntScene::CreateNewElementToHunt() {
     const LatLon userPos = destinations->UserPosition;
     if (!AddNewElementToHunt(userPos, engine::Random::Range(MIN_SPAWN_RADIUS, MAX_SPAWN_RADIUS)))
         return;
-    engine::Locale machine = engine::Locale::Invariant();
-    engine::Settings().SetString(LAST_ELEMENT_CREATED, engine::Clock().Now().ToIso());
-    engine::Settings().SetString(LAST_LATITUDE, engine::FormatGeneral(userPos.Latitude, machine));
-    engine::Settings().SetString(LAST_LONGITUDE, engine::FormatGeneral(userPos.Longitude, machine));
+    LastAppearance::Record(engine::Clock().Now(), userPos);
 }
 
 bool HuntScene::AddNewElementToHunt(const LatLon& userPos, float radius) {
@@ -415,10 +369,10 @@ void HuntScene::OnDestroy() {
 void HuntScene::Back() {
     if (ElementsToHuntController* icons = ElementsToHuntController::Instance.Get())
         icons->DisableAll();
-    RequestState(GameStateEnum::MENU);
+    GameFlow::Request(GameStateEnum::MENU);
 }
 
-void HuntScene::CloseMenu() { RequestState(GameStateEnum::MENU); }
+void HuntScene::CloseMenu() { GameFlow::Request(GameStateEnum::MENU); }
 
 void HuntScene::SetElementsToHuntIconDeactive(ElementToHuntIcon& icon) {
     for (ElementToHunt& e : ElementsToHunt())

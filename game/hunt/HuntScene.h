@@ -20,9 +20,9 @@
 #include "engine/core/Task.h"
 #include "engine/core/WallClock.h"
 #include "engine/input/GestureRecognizer.h"
-#include "game/app/Character.h"
-#include "game/app/CharacterScreenItem.h"
-#include "game/app/IController.h"
+#include "game/common/Character.h"
+#include "game/common/CharacterScreenItem.h"
+#include "game/common/IController.h"
 #include "game/common/StoredKeys.h"
 #include "game/geo/LatLon.h"
 
@@ -87,9 +87,9 @@ public:
     // Local scale of the accuracy circle for the fix's horizontal (x) and vertical (y)
     // accuracy: 1 at 24 m, the mean accuracy held to 6 to 30 m.
     static float RadarScale(glm::vec2 accuracy);
-    // The stored time and place of the last appearance: a time that does not parse reads as
-    // none, coordinates that do not parse (or either missing) as latitude 0, longitude 0,
-    // inactive.
+    // The time and place of the last appearance, as stored (LastAppearance keeps them): a time
+    // that does not parse reads as none, coordinates that do not parse (or either missing) as
+    // latitude 0, longitude 0, inactive.
     static std::optional<engine::LocalDateTime> StoredCreationTime();
     static LatLon StoredCreationPlace();
 

@@ -1,8 +1,8 @@
 #include "game/hunt/HuntTutorial.h"
 
 #include "engine/core/Time.h"
-#include "game/app/GameController.h"
-#include "game/app/MessageManager.h"
+#include "game/common/GameFlow.h"
+#include "game/common/MessageManager.h"
 #include "game/hunt/HuntScene.h"
 
 namespace game {
@@ -14,9 +14,7 @@ void HuntTutorial::Start() {
 
 void HuntTutorial::Update() {
     if (!HuntScene::ElementsToHunt().empty() || alreadyShowedNoVillanMessage) return;
-    GameController* controller = GameController::Instance.Get();
-    if (controller && controller->StateMachine && controller->StateMachine->IsInTransition())
-        return;
+    if (GameFlow::InTransition()) return;
     if (engine::Time::GameTime() - timeEntered <= MIN_TIME_TO_SHOW_NO_VILLAN) return;
     ShowMessageNoVillanFound();
     alreadyShowedNoVillanMessage = true;

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine/render/Sprite.h"
-#include "game/app/IController.h"
+#include "game/common/IController.h"
 
 namespace game {
 

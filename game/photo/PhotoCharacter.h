@@ -4,7 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "game/app/CharacterScreenItem.h"
+#include "game/common/CharacterScreenItem.h"
 
 namespace game {
 

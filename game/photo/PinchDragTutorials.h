@@ -4,7 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
-#include "game/app/IController.h"
+#include "game/common/IController.h"
 
 namespace game {
 

@@ -16,10 +16,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/app/GameController.h"
-#include "game/app/MessageManager.h"
-#include "game/app/SafetyWarningController.h"
-#include "game/app/states/TakePhotoState.h"
+#include "game/common/GameFlow.h"
+#include "game/common/MessageManager.h"
+#include "game/common/SafetyWarningController.h"
+#include "game/common/SceneNames.h"
 #include "game/photo/PinchDragTutorials.h"
 #include "game/photo/ScreenPlacement.h"
 
@@ -86,8 +86,7 @@ void TakePhotoManager::Start() {
     engine::Ar().RegisterInitializedCallback(*this, [this] { OnTrackerInitialized(); });
     engine::Ar().RegisterStartedCallback(*this, [this] { OnTrackerStarted(); });
 
-    if (GameController* controller = GameController::Instance.Get())
-        StartTask(controller->FadeIn());
+    if (GameFlow* flow = GameFlow::Live()) StartTask(flow->FadeIn());
 }
 
 void TakePhotoManager::Update() {
@@ -315,8 +314,7 @@ void TakePhotoManager::Back() {
         return;
     }
     engine::Debug::Log("Back to menu");
-    if (GameController* controller = GameController::Instance.Get())
-        controller->ChangeState(GameStateEnum::MENU);
+    GameFlow::Request(GameStateEnum::MENU);
 }
 
 void TakePhotoManager::RAButtonClick() {
@@ -334,14 +332,14 @@ void TakePhotoManager::RAButtonClick() {
 }
 
 std::string TakePhotoManager::TargetSceneName() const {
-    if (IsAR) return TakePhotoState::SCENE_NAME;
-    return isGroundedPlaneSupported ? TakePhotoState::AR_GROUND_PLANE_SCENE_NAME
-                                    : TakePhotoState::AR_SCENE_NAME;
+    if (IsAR) return SceneNames::TAKE_PICTURE;
+    return isGroundedPlaneSupported ? SceneNames::TAKE_PICTURE_AR_GROUND_PLANE
+                                    : SceneNames::TAKE_PICTURE_AR;
 }
 
 engine::Task TakePhotoManager::ChangeScene() {
     const std::string target = TargetSceneName();
-    if (GameController* controller = GameController::Instance.Get()) co_await controller->FadeOut();
+    if (GameFlow* flow = GameFlow::Live()) co_await flow->FadeOut();
     co_await engine::SceneManager::LoadSceneAsync(target);
 }
 

@@ -15,8 +15,8 @@
 #include "engine/platform/PlaneFinder.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/RawImage.h"
-#include "game/app/ArViewSwitch.h"
-#include "game/app/IController.h"
+#include "game/common/ArViewSwitch.h"
+#include "game/common/IController.h"
 #include "game/photo/PhotoCharacter.h"
 
 namespace game {

@@ -5,7 +5,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Task.h"
-#include "game/app/IController.h"
+#include "game/common/IController.h"
 #include "game/common/StoredKeys.h"
 #include "game/server/ServerRecords.h"
 

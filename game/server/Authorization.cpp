@@ -9,7 +9,7 @@
 #include "engine/net/WebLimits.h"
 #include "engine/net/WebRequest.h"
 #include "engine/storage/SettingsStore.h"
-#include "game/app/states/RegisterState.h"
+#include "game/common/StoredKeys.h"
 #include "game/server/ServerRecords.h"
 
 namespace game {
@@ -151,7 +151,7 @@ engine::Task Authorization::SendInformation(std::string url, std::string name, s
         co_return;
     }
     engine::Debug::Log("Result: \n" + request->Text());
-    engine::Settings().SetString(RegisterState::ALREADY_MADE_REGISTER, "Ok");
+    engine::Settings().SetString(StoredKeys::ALREADY_MADE_REGISTER, "Ok");
 }
 
 engine::Task Authorization::UpdatePasswordInformation(std::string id) {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "game/app/GameController.h"
-#include "game/app/MessageManager.h"
+#include "game/common/GameFlow.h"
+#include "game/common/MessageManager.h"
 #include "game/geo/DestinationController.h"
 #include "game/server/PasswordsController.h"
 
@@ -79,8 +79,7 @@ engine::Task PasswordScreenController::CheckPassword() {
 
 void PasswordScreenController::BackClick() {
     if (PasswordTextbox) PasswordTextbox->SetText("");
-    if (GameController* controller = GameController::Instance.Get())
-        controller->ChangeState(GameStateEnum::MENU);
+    GameFlow::Request(GameStateEnum::MENU);
 }
 
 }  // namespace game

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/Task.h"
-#include "game/app/IController.h"
+#include "game/common/IController.h"
 #include "game/common/StoredKeys.h"
 #include "game/server/ServerRecords.h"
 

@@ -6,10 +6,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/storage/SettingsStore.h"
-#include "game/app/GameController.h"
-#include "game/app/MessageManager.h"
-#include "game/app/states/CharacterState.h"
-#include "game/app/states/RegisterState.h"
+#include "game/common/GameFlow.h"
+#include "game/common/MessageManager.h"
+#include "game/common/StoredKeys.h"
 #include "game/server/EmailPattern.h"
 
 namespace game {
@@ -31,7 +30,7 @@ std::string FieldText(const engine::Ref<engine::InputField>& field) {
     return field ? field->GetText() : std::string();
 }
 
-bool HasHero() { return !engine::Settings().GetString(CharacterState::CHOOSEN_CHARACTER).empty(); }
+bool HasHero() { return !engine::Settings().GetString(StoredKeys::CHOOSEN_CHARACTER).empty(); }
 
 // First and last name joined by one space; a missing part leaves no stray space.
 std::string FullName(const std::map<std::string, std::string>& profile) {
@@ -98,18 +97,18 @@ bool RegisterScreenController::IsEmail(std::string_view email) {
 engine::Task RegisterScreenController::Register(std::string name, std::string email,
                                                 std::string phone, std::string shopping) {
     engine::SettingsStore& settings = engine::Settings();
-    settings.SetString(RegisterState::USER_NAME, name);
-    settings.SetString(RegisterState::USER_EMAIL, email);
-    settings.SetString(RegisterState::USER_PHONE, phone);
-    settings.SetString(RegisterState::SHOPPING_CENTER, shopping);
-    settings.SetString(RegisterState::ALREADY_MADE_REGISTER, "Wait");
+    settings.SetString(StoredKeys::USER_NAME, name);
+    settings.SetString(StoredKeys::USER_EMAIL, email);
+    settings.SetString(StoredKeys::USER_PHONE, phone);
+    settings.SetString(StoredKeys::SHOPPING_CENTER, shopping);
+    settings.SetString(StoredKeys::ALREADY_MADE_REGISTER, "Wait");
 
     if (MessageManager* messages = MessageManager::Instance.Get())
         messages->ShowMessageSuccess(messages->CheckSprite, "Cadastro efetuado com sucesso!",
                                      "Seu cadastro foi efetuado com sucesso", SUCCESS_SECONDS, 0);
-    if (GameController* controller = GameController::Instance.Get()) {
-        StartTask(controller->RegisterPlayer());
-        controller->ChangeState(HasHero() ? GameStateEnum::MENU : GameStateEnum::CHARACTER);
+    if (GameFlow* flow = GameFlow::Live()) {
+        StartTask(flow->RegisterPlayer());
+        flow->ChangeState(HasHero() ? GameStateEnum::MENU : GameStateEnum::CHARACTER);
     } else {
         engine::Debug::LogError(
             "[Register] No game controller is live; the registration stays on the device.");
@@ -168,16 +167,14 @@ void RegisterScreenController::FetchProfileCallback(const engine::FacebookGraphR
 }
 
 void RegisterScreenController::ContinueClick() {
-    GameController* controller = GameController::Instance.Get();
-    if (!controller) return;
-    GameState* current =
-        controller->StateMachine ? controller->StateMachine->GetCurrentState() : nullptr;
-    if (current && current->State == GameStateEnum::REGISTER && !HasHero()) {
-        controller->ChangeState(GameStateEnum::CHARACTER);
+    GameFlow* flow = GameFlow::Live();
+    if (!flow) return;
+    if (flow->CurrentState() == GameStateEnum::REGISTER && !HasHero()) {
+        flow->ChangeState(GameStateEnum::CHARACTER);
         return;
     }
     engine::Debug::Log("BACK TO MENU");
-    controller->ChangeState(GameStateEnum::MENU);
+    flow->ChangeState(GameStateEnum::MENU);
 }
 
 void RegisterScreenController::ShowError(const std::string& message, float seconds) {

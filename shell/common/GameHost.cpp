@@ -1,6 +1,8 @@
 #include "shell/common/GameHost.h"
 
+#include <chrono>
 #include <system_error>
+#include <thread>
 
 #include "content/Scenes.h"
 #include "engine/core/Services.h"
@@ -13,6 +15,12 @@
 #include "game/app/RunReset.h"
 
 namespace shell {
+
+namespace {
+
+constexpr auto SETTLE_LIMIT = std::chrono::seconds(60);
+
+}  // namespace
 
 GameHost::GameHost(const HostSetup& setup) {
     auto& folders =
@@ -51,6 +59,14 @@ engine::Engine& GameHost::StartGame(const std::function<void(engine::Engine&)>& 
     if (prepare) prepare(*gameEngine);
     gameEngine->Start(0);
     return *gameEngine;
+}
+
+void GameHost::SettleRequests() {
+    auto* transport = engine::Services::Find<engine::WebTransport>();
+    if (!transport || transport->IsIdle()) return;
+    auto deadline = std::chrono::steady_clock::now() + SETTLE_LIMIT;
+    while (!transport->IsIdle() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
 }
 
 void GameHost::QuitGame() {

@@ -43,6 +43,11 @@ public:
     // store is closed with every write on disk, the web transport stops what is in flight, and
     // the AR kit goes.
     void QuitGame();
+    // Waits until every web request sent so far has its answer (at most a minute; the
+    // transport's own connect and stall limits end a request well before). Called before each
+    // frame of a run on the fixed clock, so the game sees each answer on the next frame
+    // whatever the network's speed and the run's game time does not race it.
+    static void SettleRequests();
     // The running engine, or nullptr before StartGame and after QuitGame.
     engine::Engine* Engine() { return gameEngine.get(); }
 

@@ -11,8 +11,8 @@ std::optional<game::ServerConfig> LoadConfiguredServer(
     const std::optional<std::string> url =
         game::ServerConfig::ProcessEnvironment(game::ServerConfig::URL_VARIABLE);
     const std::filesystem::path file = game::ServerConfig::DefaultFile();
-    const bool configured = config || (url && !url->empty()) ||
-                            (!file.empty() && engine::FileSystem::FileExists(file));
+    const bool configured =
+        config || (url && !url->empty()) || (!file.empty() && engine::FileSystem::FileExists(file));
     if (configured) error = loaded.Error;
     return std::nullopt;
 }

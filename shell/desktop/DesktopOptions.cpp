@@ -1,36 +1,8 @@
 #include "shell/desktop/DesktopOptions.h"
 
-#include <charconv>
-#include <cmath>
-#include <string_view>
-#include <system_error>
+#include "shell/common/ProgramOptions.h"
 
 namespace shell {
-
-namespace {
-
-// The whole text as a finite number, or nothing.
-template <class T>
-std::optional<T> Number(std::string_view text) {
-    T value{};
-    auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (failure != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    if constexpr (std::is_floating_point_v<T>)
-        if (!std::isfinite(value)) return std::nullopt;
-    return value;
-}
-
-std::optional<engine::GeoPoint> Position(std::string_view text) {
-    size_t comma = text.find(',');
-    if (comma == std::string_view::npos) return std::nullopt;
-    std::optional<double> latitude = Number<double>(text.substr(0, comma));
-    std::optional<double> longitude = Number<double>(text.substr(comma + 1));
-    if (!latitude || !longitude || std::abs(*latitude) > 90 || std::abs(*longitude) > 180)
-        return std::nullopt;
-    return engine::GeoPoint{*latitude, *longitude, 0};
-}
-
-}  // namespace
 
 const char* DesktopUsage() {
     return "usage: ravok-desktop [--data-dir DIR] [--device FILE] [--config FILE] [--at LAT,LON]\n"
@@ -42,6 +14,7 @@ const char* DesktopUsage() {
            "  --scale F       window pixels per screen pixel, above 0 and at most 4\n"
            "                  (default: the window fits the desktop, at most 900 pixels tall)\n"
            "  --frames N      run N frames and quit (smoke tests)\n"
+           "  --help, --version  this text, or the version\n"
            "device identifier (for the event server's allow-list): DESKTOP-0000, or the\n"
            "  device profile's unique_id\n"
            "keys and mouse:\n"
@@ -60,69 +33,44 @@ const char* DesktopUsage() {
 
 std::optional<DesktopOptions> ParseDesktopCommandLine(const std::vector<std::string>& args,
                                                       std::string& error) {
+    const OptionNames names{
+        {"--data-dir", "--device", "--config", "--at", "--scale", "--frames"}, {}, false};
+    std::optional<std::vector<Argument>> read = ReadArguments(args, names, error);
+    if (!read) return std::nullopt;
     DesktopOptions options;
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i];
-        if (name == "--help" || name == "-h") {
-            options.Help = true;
-            return options;
-        }
-        std::optional<std::string> value;
-        if (size_t equals = name.find('='); name.starts_with("--") && equals != std::string::npos) {
-            value = name.substr(equals + 1);
-            name.resize(equals);
-        }
-        if (name != "--data-dir" && name != "--device" && name != "--config" && name != "--at" &&
-            name != "--scale" && name != "--frames") {
-            error = "unknown argument '" + args[i] + "'";
-            return std::nullopt;
-        }
-        if (!value) {
-            if (i + 1 >= args.size()) {
-                error = name + " needs a value";
-                return std::nullopt;
-            }
-            value = args[++i];
-        }
-        if (value->empty()) {
-            error = name + " needs a value";
-            return std::nullopt;
-        }
+    for (const auto& [name, value] : *read) {
         if (name == "--data-dir") {
             std::error_code failure;
-            std::filesystem::path dir(*value);
+            std::filesystem::path dir(value);
             if (std::filesystem::exists(dir, failure) &&
                 !std::filesystem::is_directory(dir, failure)) {
-                error = "--data-dir " + *value + " is not a folder";
+                error = "--data-dir " + value + " is not a folder";
                 return std::nullopt;
             }
             options.DataDir = dir;
         } else if (name == "--device") {
-            options.Device = *value;
+            options.Device = value;
         } else if (name == "--config") {
-            options.Config = *value;
+            options.Config = value;
         } else if (name == "--at") {
-            std::optional<engine::GeoPoint> at = Position(*value);
+            std::optional<Coordinates> at = ReadCoordinates(value);
             if (!at) {
-                error =
-                    "--at wants LAT,LON in degrees (latitude -90 to 90, longitude -180 to "
-                    "180), not '" +
-                    *value + "'";
+                error = CoordinatesError(name, value);
                 return std::nullopt;
             }
-            options.At = *at;
+            options.At = engine::GeoPoint{at->Latitude, at->Longitude, 0};
         } else if (name == "--scale") {
-            std::optional<float> scale = Number<float>(*value);
+            std::optional<float> scale = ReadNumber<float>(value);
             if (!scale || *scale <= 0 || *scale > DesktopOptions::MAX_SCALE) {
-                error = "--scale wants a number above 0 and at most 4, not '" + *value + "'";
+                error = "--scale wants a number above 0 and at most 4, not '" + value + "'";
                 return std::nullopt;
             }
             options.Scale = *scale;
         } else {
-            std::optional<int64_t> frames = Number<int64_t>(*value);
+            std::optional<int64_t> frames = ReadNumber<int64_t>(value);
             if (!frames || *frames < 1 || *frames > DesktopOptions::MAX_FRAMES) {
                 error = "--frames wants a whole number from 1 to " +
-                        std::to_string(DesktopOptions::MAX_FRAMES) + ", not '" + *value + "'";
+                        std::to_string(DesktopOptions::MAX_FRAMES) + ", not '" + value + "'";
                 return std::nullopt;
             }
             options.Frames = *frames;

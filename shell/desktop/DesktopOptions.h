@@ -1,7 +1,7 @@
 // The command line of ravok-desktop:
 //   ravok-desktop [--data-dir DIR] [--device FILE] [--config FILE] [--at LAT,LON] [--scale F]
 //                 [--frames N]
-// Every option takes its value as the next argument or after '='.
+// --help and --version are answered before these are read (shell/common/ProgramOptions.h).
 #pragma once
 
 #include <cstdint>
@@ -27,7 +27,6 @@ struct DesktopOptions {
     engine::GeoPoint At = DEFAULT_AT;
     std::optional<float> Scale;     // window pixels per screen pixel; fitted to the desktop
     std::optional<int64_t> Frames;  // run that many frames and quit (smoke tests)
-    bool Help = false;
 };
 
 // Reads the arguments (without the program name); on a mistake sets error and returns nothing.

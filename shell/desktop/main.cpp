@@ -8,6 +8,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -20,16 +21,30 @@
 #include "game/app/GameController.h"
 #include "game/server/ServerConfig.h"
 #include "shell/common/GameHost.h"
+#include "shell/common/ProgramOptions.h"
 #include "shell/common/ServerSetup.h"
 #include "shell/desktop/DesktopOptions.h"
 #include "shell/desktop/DesktopWindow.h"
 
 namespace {
 
+constexpr std::string_view PROGRAM = "ravok-desktop";
 constexpr int CANNOT_USE = 1;
-constexpr int BAD_ARGUMENTS = 2;
 constexpr int NO_DISPLAY = 2;
 constexpr std::string_view STATE_CHANGE = "[FSM] Changing";
+
+constexpr const char* NO_DISPLAY_MESSAGE =
+    "no display: use scripts/play.sh without DISPLAY for the headless demo";
+
+// True when the video driver SDL started puts windows on a screen. Without a display SDL falls
+// back to drivers that draw nowhere; the window then runs unseen, which only a smoke test that
+// names such a driver in SDL_VIDEODRIVER wants.
+bool ShowsWindows(const char* driver) {
+    const std::string_view name = driver ? driver : "";
+    if (name != "offscreen" && name != "dummy" && name != "evdev") return true;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return asked && name == asked;
+}
 
 // Ends SDL once everything made with it is gone.
 struct SdlVideo {
@@ -39,17 +54,13 @@ struct SdlVideo {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (std::optional<int> answered =
+            shell::AnswerHelpOrVersion(PROGRAM, shell::DesktopUsage(), args, std::cout))
+        return *answered;
     std::string error;
-    std::optional<shell::DesktopOptions> options =
-        shell::ParseDesktopCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
-    if (!options) {
-        std::cerr << "ravok-desktop: " << error << '\n' << shell::DesktopUsage();
-        return BAD_ARGUMENTS;
-    }
-    if (options->Help) {
-        std::cout << shell::DesktopUsage();
-        return 0;
-    }
+    std::optional<shell::DesktopOptions> options = shell::ParseDesktopCommandLine(args, error);
+    if (!options) return shell::RefuseArguments(PROGRAM, error, std::cerr);
 
     engine::DeviceProfileResult profile = options->Device
                                               ? engine::DeviceProfile::LoadFile(*options->Device)
@@ -72,9 +83,15 @@ int main(int argc, char** argv) {
     }
 
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::cerr << "ravok-desktop: no display: use scripts/play.sh without DISPLAY for the "
-                     "headless demo\n  (SDL: "
-                  << SDL_GetError() << ")\n";
+        std::cerr << "ravok-desktop: " << NO_DISPLAY_MESSAGE << "\n  (SDL: " << SDL_GetError()
+                  << ")\n";
+        SDL_Quit();
+        return NO_DISPLAY;
+    }
+    if (const char* driver = SDL_GetCurrentVideoDriver(); !ShowsWindows(driver)) {
+        std::cerr << "ravok-desktop: " << NO_DISPLAY_MESSAGE << "\n  (SDL found only its '"
+                  << driver << "' video driver; SDL_VIDEODRIVER=" << driver
+                  << " runs the window unseen)\n";
         SDL_Quit();
         return NO_DISPLAY;
     }

@@ -1,7 +1,7 @@
-// ravok-play: runs the game headless on a fixed 0.02 s clock for some seconds of game time and
-// prints every state change it went through, and each distinct error line once.
-#include <charconv>
-#include <cmath>
+// ravok-play: runs the game headless on a fixed 0.02 s clock for some seconds of game time (each
+// frame waits for the answers of the requests sent before it) and prints every state change it went
+// through, and each distinct error line once; with --at, the phone stands at that place and the run
+// ends with what it sees there.
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -11,72 +11,76 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
+#include "engine/platform/LocationSimulator.h"
 #include "game/app/GameController.h"
+#include "game/geo/DestinationController.h"
 #include "shell/common/GameHost.h"
+#include "shell/common/ProgramOptions.h"
 #include "shell/common/ServerSetup.h"
+#include "shell/headless/PhoneView.h"
 
 namespace {
 
 constexpr double STEP = 0.02;
 constexpr double DEFAULT_SECONDS = 5;
 constexpr double MAX_SECONDS = 24 * 60 * 60;
+constexpr std::string_view PROGRAM = "ravok-play";
 constexpr std::string_view STATE_CHANGE = "[FSM] Changing";
 
 struct Options {
     double Seconds = DEFAULT_SECONDS;
     std::optional<std::filesystem::path> DataDir;
     std::optional<std::filesystem::path> Config;
+    std::optional<shell::Coordinates> At;
 };
 
-void PrintUsage(std::ostream& out) {
-    out << "usage: ravok-play [--seconds N] [--data-dir DIR] [--config FILE]\n"
+const char* Usage() {
+    return "usage: ravok-play [--seconds N] [--data-dir DIR] [--config FILE] [--at LAT,LON]\n"
            "  --seconds N     seconds of game time to run (default 5, at most 86400)\n"
            "  --data-dir DIR  persistent data folder (default: the game's data folder)\n"
-           "  --config FILE   event server config (default: ~/.config/ravok/server.json)\n";
+           "  --config FILE   event server config (default: ~/.config/ravok/server.json)\n"
+           "  --at LAT,LON    the phone stands there; at the end print what it sees: the\n"
+           "                  nearest destination, its distance, whether a code is asked,\n"
+           "                  the banner\n"
+           "  --help, --version  this text, or the version\n"
+           "exit status: 0 the game reached its first state, 1 a file or folder cannot be used\n"
+           "or it did not, 2 bad arguments\n";
 }
 
-// Parses the arguments; on a mistake writes why to stderr and returns nothing.
-std::optional<Options> Parse(int argc, char** argv, bool& help) {
+// Reads the arguments; on a mistake sets error and returns nothing.
+std::optional<Options> Parse(const std::vector<std::string>& args, std::string& error) {
+    const shell::OptionNames names{{"--seconds", "--data-dir", "--config", "--at"}, {}, false};
+    std::optional<std::vector<shell::Argument>> read = shell::ReadArguments(args, names, error);
+    if (!read) return std::nullopt;
     Options options;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            help = true;
-            return options;
-        }
-        if (arg != "--seconds" && arg != "--data-dir" && arg != "--config") {
-            std::cerr << "ravok-play: unknown argument '" << arg << "'\n";
-            return std::nullopt;
-        }
-        if (i + 1 >= argc) {
-            std::cerr << "ravok-play: " << arg << " needs a value\n";
-            return std::nullopt;
-        }
-        std::string_view value = argv[++i];
-        if (arg == "--seconds") {
-            double seconds = 0;
-            auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seconds);
-            if (error != std::errc() || end != value.data() + value.size() ||
-                !std::isfinite(seconds) || seconds <= 0 || seconds > MAX_SECONDS) {
-                std::cerr << "ravok-play: --seconds wants a number of seconds above 0 and at most "
-                          << MAX_SECONDS << ", not '" << value << "'\n";
+    for (const auto& [name, value] : *read) {
+        if (name == "--seconds") {
+            std::optional<double> seconds = shell::ReadNumber<double>(value);
+            if (!seconds || *seconds <= 0 || *seconds > MAX_SECONDS) {
+                error = "--seconds wants a number of seconds above 0 and at most 86400, not '" +
+                        value + "'";
                 return std::nullopt;
             }
-            options.Seconds = seconds;
-        } else if (arg == "--config") {
+            options.Seconds = *seconds;
+        } else if (name == "--config") {
             options.Config = std::filesystem::path(value);
-        } else {
-            if (value.empty()) {
-                std::cerr << "ravok-play: --data-dir wants a folder\n";
+        } else if (name == "--at") {
+            options.At = shell::ReadCoordinates(value);
+            if (!options.At) {
+                error = shell::CoordinatesError(name, value);
                 return std::nullopt;
             }
-            std::error_code error;
+        } else {
+            std::error_code failure;
             std::filesystem::path dir(value);
-            if (std::filesystem::exists(dir, error) && !std::filesystem::is_directory(dir, error)) {
-                std::cerr << "ravok-play: --data-dir " << dir.string() << " is not a folder\n";
+            if (std::filesystem::exists(dir, failure) &&
+                !std::filesystem::is_directory(dir, failure)) {
+                error = "--data-dir " + dir.string() + " is not a folder";
                 return std::nullopt;
             }
             options.DataDir = dir;
@@ -88,16 +92,12 @@ std::optional<Options> Parse(int argc, char** argv, bool& help) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool help = false;
-    std::optional<Options> options = Parse(argc, argv, help);
-    if (!options) {
-        PrintUsage(std::cerr);
-        return 2;
-    }
-    if (help) {
-        PrintUsage(std::cout);
-        return 0;
-    }
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (std::optional<int> answered = shell::AnswerHelpOrVersion(PROGRAM, Usage(), args, std::cout))
+        return *answered;
+    std::string error;
+    std::optional<Options> options = Parse(args, error);
+    if (!options) return shell::RefuseArguments(PROGRAM, error, std::cerr);
 
     std::string serverError;
     std::optional<game::ServerConfig> server =
@@ -114,6 +114,10 @@ int main(int argc, char** argv) {
         std::cerr << "ravok-play: " << host.Error() << "\n";
         return 1;
     }
+    if (options->At)
+        engine::Services::Set(
+            std::unique_ptr<engine::LocationService>(std::make_unique<engine::LocationSimulator>(
+                engine::GeoPoint{options->At->Latitude, options->At->Longitude, 0})));
     if (server)
         game::ServerConfig::Install(std::move(*server));
     else
@@ -132,11 +136,13 @@ int main(int argc, char** argv) {
         if (level == engine::LogLevel::ERROR) {
             if (errorsShown.insert(std::string(text)).second)
                 std::cerr << time << "error: " << text << '\n';
-        }
-        else if (text.starts_with(STATE_CHANGE))
+        } else if (text.starts_with(STATE_CHANGE))
             std::cout << time << text << '\n';
     });
-    engine.Advance(options->Seconds, STEP);
+    while (engine.UnscaledTime() < options->Seconds - STEP / 2) {
+        shell::GameHost::SettleRequests();
+        engine.Step(STEP);
+    }
 
     game::GameController* controller = game::GameController::Instance.Get();
     game::GameState* state = controller && controller->StateMachine
@@ -151,6 +157,9 @@ int main(int argc, char** argv) {
         std::cerr << time << "error: the game did not reach its first state\n";
         exitCode = 1;
     }
+    if (options->At)
+        shell::DescribePhoneView(game::DestinationController::Instance.Get(), *options->At,
+                                 std::cout);
     engine::Debug::RemoveSink(sink);
     host.QuitGame();
     return exitCode;

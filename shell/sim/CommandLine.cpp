@@ -1,6 +1,6 @@
 #include "shell/sim/CommandLine.h"
 
-#include <charconv>
+#include "shell/common/ProgramOptions.h"
 
 namespace shell {
 
@@ -13,58 +13,43 @@ const char* SimUsage() {
            "  --server URL    the event server's base URL (over the scenario's)\n"
            "  --seed N        seed of the game's random numbers (over the scenario's)\n"
            "  --keep-data     keep the temporary data folder and print where it is\n"
+           "  --help, --version  this text, or the version\n"
            "exit status: 0 every expectation held, 1 one failed, 2 the scenario cannot be used\n";
 }
 
 std::optional<SimOptions> ParseCommandLine(const std::vector<std::string>& args,
                                            std::string& error) {
+    const OptionNames names{
+        {"--data-dir", "--trace", "--screens", "--server", "--seed"}, {"--keep-data"}, true};
+    std::optional<std::vector<Argument>> read = ReadArguments(args, names, error);
+    if (!read) return std::nullopt;
     SimOptions options;
     bool haveScenario = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
-            options.Help = true;
-            return options;
-        }
-        if (arg == "--keep-data") {
-            options.KeepData = true;
-            continue;
-        }
-        if (!arg.starts_with("-")) {
+    for (const auto& [name, value] : *read) {
+        if (name.empty()) {
             if (haveScenario) {
-                error = "one scenario file at a time, not also '" + arg + "'";
+                error = "one scenario file at a time, not also '" + value + "'";
                 return std::nullopt;
             }
-            options.Scenario = arg;
+            options.Scenario = value;
             haveScenario = true;
-            continue;
-        }
-        if (arg != "--data-dir" && arg != "--trace" && arg != "--screens" && arg != "--server" &&
-            arg != "--seed") {
-            error = "unknown argument '" + arg + "'";
-            return std::nullopt;
-        }
-        if (i + 1 >= args.size() || args[i + 1].empty()) {
-            error = arg + " needs a value";
-            return std::nullopt;
-        }
-        const std::string& value = args[++i];
-        if (arg == "--data-dir") {
+        } else if (name == "--keep-data") {
+            options.KeepData = true;
+        } else if (name == "--data-dir") {
             options.DataDir = value;
-        } else if (arg == "--trace") {
+        } else if (name == "--trace") {
             options.Trace = value;
-        } else if (arg == "--screens") {
+        } else if (name == "--screens") {
             options.Screens = value;
-        } else if (arg == "--server") {
+        } else if (name == "--server") {
             options.Server = value;
         } else {
-            uint32_t seed = 0;
-            auto [end, failure] = std::from_chars(value.data(), value.data() + value.size(), seed);
-            if (failure != std::errc() || end != value.data() + value.size()) {
+            std::optional<uint32_t> seed = ReadNumber<uint32_t>(value);
+            if (!seed) {
                 error = "--seed wants a whole number from 0 to 4294967295, not '" + value + "'";
                 return std::nullopt;
             }
-            options.Seed = seed;
+            options.Seed = *seed;
         }
     }
     if (!haveScenario) {

@@ -1,6 +1,7 @@
 // The command line of ravok-sim:
 //   ravok-sim SCENARIO.json [--data-dir DIR] [--trace FILE] [--screens DIR] [--server URL]
 //             [--seed N] [--keep-data]
+// --help and --version are answered before these are read (shell/common/ProgramOptions.h).
 #pragma once
 
 #include <cstdint>
@@ -19,7 +20,6 @@ struct SimOptions {
     std::optional<std::string> Server;
     std::optional<uint32_t> Seed;
     bool KeepData = false;
-    bool Help = false;
 };
 
 // Reads the arguments (without the program name); on a mistake sets error and returns nothing.

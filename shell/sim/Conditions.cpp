@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "content/Roster.h"
-#include "game/app/GameStateEnum.h"
+#include "game/common/GameStateEnum.h"
 #include "shell/sim/Condition.h"
 #include "shell/sim/FileGlob.h"
 #include "shell/sim/MotionConditions.h"

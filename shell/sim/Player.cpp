@@ -1,6 +1,5 @@
 #include "shell/sim/Player.h"
 
-#include <chrono>
 #include <iostream>
 
 #include "engine/anim/Animator.h"
@@ -21,10 +20,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
-#include "game/app/Character.h"
 #include "game/app/GameController.h"
-#include "game/app/MessageManager.h"
 #include "game/app/ScreenManager.h"
+#include "game/common/Character.h"
+#include "game/common/MessageManager.h"
 #include "game/geo/DestinationController.h"
 #include "game/geo/LatLongConverter.h"
 #include "game/hunt/HuntScene.h"
@@ -33,10 +32,6 @@
 namespace shell {
 
 namespace {
-
-// Longest real time the player waits for the requests of one frame; the transport's own
-// connect and stall limits end a request well before.
-constexpr auto SETTLE_LIMIT = std::chrono::seconds(60);
 
 // Keeps the opened URLs as the recording opener does and tells the player of each.
 class TracingUrlOpener : public engine::RecordingUrlOpener {
@@ -65,6 +60,20 @@ nlohmann::json SettingValue(const engine::SettingsWrite& write) {
     return nullptr;
 }
 
+// Whether the object answers to a name of a scenario: its own name, or a path of names that
+// ends in it and climbs its parents ("MenuScreen/Panel"), for children that share a name.
+bool Named(const engine::GameObject& object, std::string_view name) {
+    const engine::GameObject* at = &object;
+    while (true) {
+        size_t slash = name.rfind('/');
+        std::string_view last = slash == std::string_view::npos ? name : name.substr(slash + 1);
+        if (!at || at->Name != last) return false;
+        if (slash == std::string_view::npos) return true;
+        name = name.substr(0, slash);
+        at = at->Parent();
+    }
+}
+
 }  // namespace
 
 Player::Player(const Scenario& scenario, PlayerSetup setup, TraceWriter& trace)
@@ -73,7 +82,9 @@ Player::Player(const Scenario& scenario, PlayerSetup setup, TraceWriter& trace)
 Player::~Player() {
     if (logSink) engine::Debug::RemoveSink(logSink);
     if (villainWatch) game::HuntScene::VillainChanged().Unsubscribe(villainWatch);
+    if (messageWatch) game::MessageManager::Appeared().Unsubscribe(messageWatch);
     if (cacheObserver) game::DestinationController::PictureCached.Unsubscribe(cacheObserver);
+    if (soundWatch) engine::AudioSource::Changed().Unsubscribe(soundWatch);
     host.reset();
 }
 
@@ -160,9 +171,15 @@ void Player::BuildWorld() {
             engine::Settings().SetInt(entry.Key, std::get<int>(entry.Value));
     }
 
+    messageWatch = game::MessageManager::Appeared().Subscribe(
+        [this](const game::MessageManager::Appearance& shown) { NoteMessage(shown); });
     villainWatch = game::HuntScene::VillainChanged().Subscribe(
         [this](game::HuntScene::VillainChange change,
                const game::HuntScene::ElementToHunt& villain) { NoteVillain(change, villain); });
+    soundWatch = engine::AudioSource::Changed().Subscribe(
+        [this](const engine::AudioSource& source, engine::SoundAction action) {
+            trace.Sound(SessionTime(), source.Owner().Name, action == engine::SoundAction::PLAY);
+        });
 
     if (world.DebugLog)
         logSink = engine::Debug::AddSink([this](engine::LogLevel level, std::string_view text) {
@@ -211,6 +228,11 @@ void Player::AttachObservers() {
 void Player::NoteVillain(game::HuntScene::VillainChange change,
                          const game::HuntScene::ElementToHunt& villain) {
     using Change = game::HuntScene::VillainChange;
+    // A tapped villain leaves the map for the arena, as a removed one leaves it.
+    if (change == Change::SPAWN)
+        ++villainsOnMap;
+    else if (villainsOnMap > 0)
+        --villainsOnMap;
     const char* action = change == Change::SPAWN ? "spawn"
                          : change == Change::TAP ? "tap"
                                                  : "remove";
@@ -256,22 +278,13 @@ void Player::TakeOffThreadLines() {
     }
 }
 
-void Player::SettleRequests() {
-    auto* transport = engine::Services::Find<engine::WebTransport>();
-    if (!transport || transport->IsIdle()) return;
-    auto deadline = std::chrono::steady_clock::now() + SETTLE_LIMIT;
-    while (!transport->IsIdle() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-}
-
 void Player::RunFrame() {
-    SettleRequests();
+    GameHost::SettleRequests();
     TakeOffThreadLines();
     game->Step(scenario.Start.ClockStep);
     ++frames;
     NoteState();
     NoteScreens();
-    NoteMessages();
     NoteOrientation();
 }
 
@@ -298,33 +311,14 @@ void Player::NoteScreens() {
     }
 }
 
-void Player::NoteMessages() {
-    game::MessageManager* manager = game::MessageManager::Instance.Get();
-    if (manager != watchedMessages) {
-        watchedMessages = manager;
-        messageRunning = false;
-        comingMessage.reset();
-    }
-    if (manager) {
-        // The queue shows one message at a time; each display starts with IsRunning going up
-        // and shows the queue's front after its delay.
-        if (manager->IsRunning && !messageRunning && !manager->Messages.empty()) {
-            const game::MessageManager::Message& front = manager->Messages.front();
-            const game::MessageItem* panel = front.MessageItem.Get();
-            std::string kind = panel == manager->CaptureHeroMessage.Get() ? "hero"
-                               : panel == manager->ErrorMessage.Get()     ? "error"
-                                                                          : "success";
-            comingMessage = {{kind, front.Title, front.Description, front.TotalTime},
-                             SessionTime() + front.TimeToWait};
-        }
-        messageRunning = manager->IsRunning;
-    }
-    if (comingMessage && SessionTime() + 1e-9 >= comingMessage->second) {
-        const MessageRecord& m = comingMessage->first;
-        trace.Message(SessionTime(), m.Panel, m.Title, m.Body, m.Seconds);
-        messages.push_back(m);
-        comingMessage.reset();
-    }
+void Player::NoteMessage(const game::MessageManager::Appearance& shown) {
+    using Kind = game::MessageManager::PanelKind;
+    MessageRecord m{shown.Panel == Kind::HERO    ? "hero"
+                    : shown.Panel == Kind::ERROR ? "error"
+                                                 : "success",
+                    shown.Title, shown.Description, shown.TotalTime};
+    trace.Message(SessionTime(), m.Panel, m.Title, m.Body, m.Seconds);
+    messages.push_back(std::move(m));
 }
 
 void Player::NoteOrientation() {
@@ -370,6 +364,8 @@ void Player::RestartGame() {
     // What the game does while it quits (a scene's last words) happens at the time it stopped.
     game = nullptr;
     host->QuitGame();
+    // A new run starts with no villain on the map.
+    villainsOnMap = 0;
     StartGame();
     // The phone's clock ran on while the game was away; the new engine's time starts at 0.
     engine::Clock().Set(now);
@@ -453,7 +449,7 @@ int Player::SettingInt(const std::string& key) { return engine::Settings().GetIn
 engine::GameObject* Player::FindObject(const std::string& name) {
     engine::GameObject* found = nullptr;
     game->ForEachObject(true, [&](engine::GameObject& object) {
-        if (object.Name != name || object.IsDestroyed()) return true;
+        if (!Named(object, name) || object.IsDestroyed()) return true;
         if (!found || object.ActiveInHierarchy()) found = &object;
         return !found->ActiveInHierarchy();
     });
@@ -478,7 +474,7 @@ std::optional<std::string> Player::TextOf(const std::string& name) {
     std::optional<std::string> text;
     bool active = false;
     game->ForEachObject(true, [&](engine::GameObject& object) {
-        if (object.Name != name || object.IsDestroyed()) return true;
+        if (!Named(object, name) || object.IsDestroyed()) return true;
         if (text && !object.ActiveInHierarchy()) return true;
         if (auto* label = object.GetComponent<engine::Text>())
             text = label->GetText();
@@ -492,12 +488,12 @@ std::optional<std::string> Player::TextOf(const std::string& name) {
     return text;
 }
 
-int Player::Villains() { return static_cast<int>(game::HuntScene::ElementsToHunt().size()); }
+int Player::Villains() { return villainsOnMap; }
 
 std::optional<float> Player::FillOf(const std::string& name) {
     std::optional<float> fill;
     game->ForEachObject(true, [&](engine::GameObject& object) {
-        if (object.Name != name || object.IsDestroyed()) return true;
+        if (!Named(object, name) || object.IsDestroyed()) return true;
         if (fill && !object.ActiveInHierarchy()) return true;
         auto* image = object.GetComponent<engine::Image>();
         if (!image) return true;
@@ -510,7 +506,7 @@ std::optional<float> Player::FillOf(const std::string& name) {
 std::optional<bool> Player::SoundPlaying(const std::string& name) {
     std::optional<bool> playing;
     game->ForEachObject(true, [&](engine::GameObject& object) {
-        if (object.Name != name || object.IsDestroyed()) return true;
+        if (!Named(object, name) || object.IsDestroyed()) return true;
         for (engine::AudioSource* source : object.GetComponents<engine::AudioSource>())
             playing = playing.value_or(false) || source->IsPlaying();
         return !playing.value_or(false);
@@ -521,7 +517,7 @@ std::optional<bool> Player::SoundPlaying(const std::string& name) {
 Presence Player::Object(const std::string& name) {
     Presence presence = Presence::NONE;
     game->ForEachObject(true, [&](engine::GameObject& object) {
-        if (object.Name != name || object.IsDestroyed()) return true;
+        if (!Named(object, name) || object.IsDestroyed()) return true;
         presence = object.ActiveInHierarchy() ? Presence::ACTIVE : Presence::INACTIVE;
         return presence != Presence::ACTIVE;
     });
@@ -539,7 +535,7 @@ std::optional<PoseRecord> Player::PoseOf(const std::string& name) {
 std::optional<AnimatorRecord> Player::AnimatorOf(const std::string& name) {
     std::optional<AnimatorRecord> found;
     game->ForEachObject(true, [&](engine::GameObject& object) {
-        if (object.Name != name || object.IsDestroyed()) return true;
+        if (!Named(object, name) || object.IsDestroyed()) return true;
         if (found && !object.ActiveInHierarchy()) return true;
         auto* animator = object.GetComponent<engine::Animator>();
         if (!animator) return true;

@@ -14,7 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/render/OffscreenScreen.h"
+#include "engine/draw/OffscreenScreen.h"
+#include "game/common/MessageManager.h"
 #include "game/hunt/HuntScene.h"
 #include "shell/common/GameHost.h"
 #include "shell/sim/GameView.h"
@@ -104,13 +105,13 @@ private:
     void InstallServer();
     void StartGame();
     void AttachObservers();
-    void SettleRequests();
     void TakeOffThreadLines();
-    // After each frame: what the trace tells of the state machine, the screens and the pop-ups.
+    // After each frame: what the trace tells of the state machine and the screens.
     void NoteState();
     void NoteScreens();
-    void NoteMessages();
     void NoteOrientation();
+    // A pop-up appeared.
+    void NoteMessage(const game::MessageManager::Appearance& shown);
     void OnLog(bool error, std::string_view text);
     void NoteVillain(game::HuntScene::VillainChange change,
                      const game::HuntScene::ElementToHunt& villain);
@@ -133,13 +134,11 @@ private:
     std::string lastState = "LIMBO";
     std::string lastOrientation = "PORTRAIT";
 
-    // The screen manager and message manager last looked at, and what they showed then.
+    // The screen manager last looked at, and what it showed then.
     const void* watchedScreens = nullptr;
     int shownScreen = -1;
     int currentScreen = -1;
-    const void* watchedMessages = nullptr;
-    bool messageRunning = false;
-    std::optional<std::pair<MessageRecord, double>> comingMessage;  // and when it appears
+    // The pop-ups that appeared so far.
     std::vector<MessageRecord> messages;
     size_t messageMark = 0;
 
@@ -149,7 +148,11 @@ private:
     std::vector<std::string> openedUrls;
     int logSink = 0;
     int villainWatch = 0;
+    // Villains on the hunt's map, counted from the hunt's appearances and removals.
+    int villainsOnMap = 0;
+    int messageWatch = 0;
     int cacheObserver = 0;
+    int soundWatch = 0;
     std::thread::id mainThread = std::this_thread::get_id();
     std::mutex offThreadMutex;
     std::vector<std::pair<bool, std::string>> offThreadLines;

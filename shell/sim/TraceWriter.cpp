@@ -70,6 +70,10 @@ void TraceWriter::Picture(double t, std::string_view kind, std::string_view path
     Write(t, "picture", {{"kind", kind}, {"path", path}});
 }
 
+void TraceWriter::Sound(double t, std::string_view name, bool play) {
+    Write(t, "sound", {{"name", name}, {"action", play ? "play" : "stop"}});
+}
+
 void TraceWriter::Expect(double t, bool ok, size_t step, std::string_view what) {
     Write(t, "expect", {{"ok", ok}, {"step", step}, {"what", what}});
 }

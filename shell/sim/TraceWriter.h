@@ -37,6 +37,9 @@ public:
     // A finger pressed and lifted at a screen pixel; hit is the name of the object the press
     // landed on, or nothing.
     void Tap(double t, glm::vec2 at, const std::string* hit);
+    // An audio source (by its object's name) started its clip or a one-shot ("play"), or was
+    // stopped while it played ("stop").
+    void Sound(double t, std::string_view name, bool play);
     void Expect(double t, bool ok, size_t step, std::string_view what);
 
     // Writes any event; fields come after `t` and `event` in their own order.

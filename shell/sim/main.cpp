@@ -5,16 +5,19 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
 #include "game/server/ServerConfig.h"
+#include "shell/common/ProgramOptions.h"
 #include "shell/sim/CommandLine.h"
 #include "shell/sim/Player.h"
 #include "shell/sim/Scenario.h"
 
 namespace {
 
+constexpr std::string_view PROGRAM = "ravok-sim";
 constexpr int UNUSABLE = shell::Player::UNUSABLE;
 
 // A new empty folder under the system's temporary folder, or an empty path.
@@ -46,17 +49,13 @@ struct TemporaryData {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (std::optional<int> answered =
+            shell::AnswerHelpOrVersion(PROGRAM, shell::SimUsage(), args, std::cout))
+        return *answered;
     std::string error;
-    std::optional<shell::SimOptions> options =
-        shell::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
-    if (!options) {
-        std::cerr << "ravok-sim: " << error << '\n' << shell::SimUsage();
-        return UNUSABLE;
-    }
-    if (options->Help) {
-        std::cout << shell::SimUsage();
-        return 0;
-    }
+    std::optional<shell::SimOptions> options = shell::ParseCommandLine(args, error);
+    if (!options) return shell::RefuseArguments(PROGRAM, error, std::cerr);
 
     std::string name = options->Scenario.string();
     std::ifstream file(options->Scenario, std::ios::binary);

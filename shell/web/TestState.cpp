@@ -12,14 +12,14 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiRaycaster.h"
 #include "engine/ui/UiRect.h"
-#include "game/app/Character.h"
-#include "game/app/CharacterScreenItem.h"
 #include "game/app/GameController.h"
-#include "game/app/MessageManager.h"
 #include "game/app/ScreenManager.h"
 #include "game/capture/Shooting.h"
 #include "game/capture/ShootingController.h"
 #include "game/capture/Target.h"
+#include "game/common/Character.h"
+#include "game/common/CharacterScreenItem.h"
+#include "game/common/MessageManager.h"
 #include "game/hunt/HuntScene.h"
 
 namespace shell {

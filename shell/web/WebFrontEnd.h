@@ -13,8 +13,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/draw/ScreenRenderer.h"
 #include "engine/render/RenderDevice.h"
-#include "engine/render/ScreenRenderer.h"
 #include "shell/common/GameHost.h"
 #include "shell/desktop/DesktopKeys.h"
 #include "shell/desktop/ScreenMapping.h"

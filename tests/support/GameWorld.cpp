@@ -1,9 +1,7 @@
 #include "support/GameWorld.h"
 
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "content/Scenes.h"
 #include "engine/core/Services.h"
@@ -25,6 +23,10 @@ GameWorld::GameWorld() : dataFolder(root / "data") {
         std::make_unique<engine::Network>(engine::NetworkReachability::REACHABLE_VIA_LOCAL_AREA));
     device = &engine::Services::Set(std::make_unique<engine::DeviceInfo>());
     game::RegisterScenes(Engine().Scenes());
+    // This world has no event server: the game says so each time it would ask one, and a
+    // scene built without the server's client says it keeps the stored destinations.
+    Log.Expect("no event server is configured");
+    Log.Expect("[Destinations] No event server client in the scene");
 }
 
 void GameWorld::StartGame() { Engine().Start(0); }
@@ -40,16 +42,6 @@ void GameWorld::StepUntilIdle(double maxSeconds) {
     while (Engine().UnscaledTime() < end &&
            (!game::GameController::Instance || !Controller().StateMachine ||
             Controller().StateMachine->IsInTransition()));
-}
-
-bool GameWorld::StepUntil(const std::function<bool()>& condition, double wallSeconds) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        StepFrames(1);
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
 }
 
 bool GameWorld::Tap(const std::string& name) {

@@ -3,11 +3,10 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <string>
 
 #include "engine/platform/DeviceInfo.h"
-#include "game/app/GameStateEnum.h"
+#include "game/common/GameStateEnum.h"
 #include "support/TempFolder.h"
 #include "support/TestWorld.h"
 
@@ -28,9 +27,6 @@ protected:
     void ChangeStateAndWait(game::GameStateEnum state);
     // Steps frames until the state machine is idle in a state (at most that many seconds).
     void StepUntilIdle(double maxSeconds = 10);
-    // Steps frames until the condition holds, giving worker threads (file reads) real time;
-    // false when it still does not hold after that many seconds of wall time.
-    bool StepUntil(const std::function<bool()>& condition, double wallSeconds = 10);
     // Taps the active object with that name as a finger does (down on its centre, a frame, up,
     // a frame); false when there is no such object.
     bool Tap(const std::string& name);

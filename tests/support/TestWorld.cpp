@@ -1,5 +1,8 @@
 #include "support/TestWorld.h"
 
+#include <chrono>
+#include <thread>
+
 #include "engine/core/Services.h"
 #include "support/NewRun.h"
 
@@ -29,6 +32,24 @@ void TestWorld::StepFrames(int frames) {
 }
 
 void TestWorld::StepSeconds(double seconds) { engine->Advance(seconds, STEP); }
+
+bool TestWorld::StepUntil(const std::function<bool()>& condition, double wallSeconds) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        StepFrames(1);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return true;
+}
+
+bool TestWorld::StepUntilHolds(const std::function<bool()>& holds, double gameSeconds) {
+    for (double waited = 0; !holds(); waited += STEP) {
+        if (waited > gameSeconds) return false;
+        StepFrames(1);
+    }
+    return true;
+}
 
 void TestWorld::RestartEngine() {
     engine.reset();

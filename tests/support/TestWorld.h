@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,13 @@ protected:
     engine::Scene& StartEmptyScene(const std::string& name = "Test");
     void StepFrames(int frames);
     void StepSeconds(double seconds);
+    // Steps frames until the condition holds, giving worker threads (requests, file reads) real
+    // time between frames; false when it still does not hold after that many seconds of wall
+    // time.
+    bool StepUntil(const std::function<bool()>& condition, double wallSeconds = 10);
+    // Steps frames until the condition holds; false when it still does not after that many
+    // seconds of game time (for what the game's own clock must bring about in time).
+    bool StepUntilHolds(const std::function<bool()>& holds, double gameSeconds);
     // Destroys the engine and makes a new one (services stay installed): a new run of the game,
     // which forgets what the last run kept in memory.
     void RestartEngine();

@@ -8,19 +8,25 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Canvas.h"
 #include "PictureTable.h"
+#include "shell/common/ProgramOptions.h"
 
 namespace {
 
-int Usage() {
-    std::fprintf(stderr,
-                 "usage: ravok-artgen OUTDIR   draw every picture into OUTDIR/Sprites/<set>/\n"
-                 "       ravok-artgen --list   print the picture list as a Markdown table\n");
-    return 2;
+constexpr std::string_view PROGRAM = "ravok-artgen";
+
+const char* Usage() {
+    return "usage: ravok-artgen OUTDIR   draw every picture into OUTDIR/Sprites/<set>/\n"
+           "       ravok-artgen --list   print the picture list as a Markdown table\n"
+           "       ravok-artgen --help, --version  this text, or the version\n"
+           "exit status: 0 done, 1 a picture cannot be drawn or written, 2 bad arguments\n";
 }
 
 // Draws and writes every picture in every set; false after printing what failed.
@@ -52,18 +58,27 @@ bool WriteAll(const std::vector<artgen::Picture>& pictures, const std::filesyste
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) return Usage();
-    const std::string_view argument = argv[1];
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (std::optional<int> answered = shell::AnswerHelpOrVersion(PROGRAM, Usage(), args, std::cout))
+        return *answered;
+    std::string error;
+    std::optional<std::vector<shell::Argument>> read =
+        shell::ReadArguments(args, {{}, {"--list"}, true}, error);
+    if (read && read->size() != 1)
+        error = read->empty() ? "no OUTDIR given" : "one OUTDIR or --list";
+    if (!read || !error.empty()) return shell::RefuseArguments(PROGRAM, error, std::cerr);
+    const bool list = read->front().Name == "--list";
+    const std::string out = read->front().Value;
+
     const std::vector<artgen::Picture> pictures = artgen::AllPictures();
     if (const std::string problem = artgen::CheckPictures(pictures); !problem.empty()) {
         std::fprintf(stderr, "ravok-artgen: picture list is wrong: %s\n", problem.c_str());
         return 1;
     }
-    if (argument == "--list") {
+    if (list) {
         std::fputs(artgen::PictureListMarkdown(pictures).c_str(), stdout);
         return 0;
     }
-    if (argument.empty() || argument.front() == '-') return Usage();
 
     if (TTF_Init() != 0) {
         std::fprintf(stderr, "ravok-artgen: cannot start SDL_ttf: %s\n", TTF_GetError());
@@ -72,7 +87,7 @@ int main(int argc, char** argv) {
     IMG_Init(IMG_INIT_PNG);
     bool written = false;
     try {
-        written = WriteAll(pictures, argv[1]);
+        written = WriteAll(pictures, out);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "ravok-artgen: %s\n", e.what());
     }
@@ -81,7 +96,7 @@ int main(int argc, char** argv) {
     SDL_Quit();
     if (written) {
         std::printf("ravok-artgen: %zu pictures in %zu sets under %s/Sprites\n", pictures.size(),
-                    std::size(artgen::RESOLUTION_SETS), argv[1]);
+                    std::size(artgen::RESOLUTION_SETS), out.c_str());
     }
     return written ? 0 : 1;
 }

@@ -3,24 +3,36 @@
 //
 //   ravok-resindex RESOURCES_DIR [--output FILE]
 //
+// The resources folder must exist: a mistyped one is refused rather than made and indexed
+// empty.
 // An existing index whose UpdateAutomatically is false is left as it is; an unchanged index
 // is not rewritten, so its time stamp only moves when its content does.
 
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
+#include "shell/common/ProgramOptions.h"
 #include "tools/resindex/ResourceIndexBuilder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-int Usage() {
-    std::cerr << "usage: ravok-resindex RESOURCES_DIR [--output FILE]\n";
-    return 2;
+constexpr std::string_view PROGRAM = "ravok-resindex";
+
+const char* Usage() {
+    return "usage: ravok-resindex RESOURCES_DIR [--output FILE]\n"
+           "  RESOURCES_DIR  the resources folder to index; it must exist\n"
+           "  --output FILE  where the index goes (default RESOURCES_DIR/ResourceDB.json)\n"
+           "  --help, --version  this text, or the version\n"
+           "exit status: 0 written or up to date, 1 the folder or the index cannot be used,\n"
+           "2 bad arguments\n";
 }
 
 bool ReadFile(const fs::path& file, std::string& text) {
@@ -35,22 +47,35 @@ bool ReadFile(const fs::path& file, std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (std::optional<int> answered = shell::AnswerHelpOrVersion(PROGRAM, Usage(), args, std::cout))
+        return *answered;
+    std::string error;
+    std::optional<std::vector<shell::Argument>> read =
+        shell::ReadArguments(args, {{"--output"}, {}, true}, error);
+    if (!read) return shell::RefuseArguments(PROGRAM, error, std::cerr);
     fs::path root;
     fs::path output;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "--output" && i + 1 < argc)
-            output = argv[++i];
-        else if (!arg.starts_with("-") && root.empty())
-            root = arg;
-        else
-            return Usage();
+    for (const auto& [name, value] : *read) {
+        if (name == "--output") {
+            output = value;
+        } else if (root.empty()) {
+            root = value;
+        } else {
+            return shell::RefuseArguments(PROGRAM, "one resources folder, not also '" + value + "'",
+                                          std::cerr);
+        }
     }
-    if (root.empty()) return Usage();
+    if (root.empty())
+        return shell::RefuseArguments(PROGRAM, "no resources folder given", std::cerr);
+    std::error_code failure;
+    if (!fs::is_directory(root, failure)) {
+        std::cerr << "ravok-resindex: no resources folder at " << root.string() << '\n';
+        return 1;
+    }
     if (output.empty()) output = root / (std::string(game::ResourceDB::RESOURCE_NAME) + ".json");
 
     try {
-        fs::create_directories(root);
         std::string existing;
         bool hadIndex = ReadFile(output, existing);
         if (hadIndex) {

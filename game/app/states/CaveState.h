@@ -3,12 +3,13 @@
 #pragma once
 
 #include "game/app/GameState.h"
+#include "game/common/SceneNames.h"
 
 namespace game {
 
 class CaveState : public GameState {
 public:
-    static constexpr const char* SCENE_NAME = "Cave";
+    static constexpr const char* SCENE_NAME = SceneNames::CAVE;
 
     CaveState() : GameState(GameStateEnum::CAVE) {}
     engine::Task Enter(GameStateEnum oldState) override;

@@ -7,8 +7,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/storage/SettingsStore.h"
-#include "game/app/Character.h"
 #include "game/app/CharacterScreenController.h"
+#include "game/common/Character.h"
 
 namespace game {
 

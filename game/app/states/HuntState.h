@@ -3,12 +3,13 @@
 #pragma once
 
 #include "game/app/GameState.h"
+#include "game/common/SceneNames.h"
 
 namespace game {
 
 class HuntState : public GameState {
 public:
-    static constexpr const char* SCENE_NAME = "Hunt";
+    static constexpr const char* SCENE_NAME = SceneNames::HUNT;
 
     HuntState() : GameState(GameStateEnum::HUNT) {}
     engine::Task Enter(GameStateEnum oldState) override;

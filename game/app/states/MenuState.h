@@ -3,12 +3,13 @@
 #pragma once
 
 #include "game/app/GameState.h"
+#include "game/common/SceneNames.h"
 
 namespace game {
 
 class MenuState : public GameState {
 public:
-    static constexpr const char* SCENE_NAME = "Main";
+    static constexpr const char* SCENE_NAME = SceneNames::MAIN;
     // Name of the object whose audio source is the menu's background sound.
     static constexpr const char* AMBIENCE_OBJECT = "Ambience";
 

@@ -181,6 +181,7 @@ TEST_F(AnimatorTest, BrokenContentIsReportedAndSkipped) {
     animator->AddTransition("A", "Go", "Missing");
     Destroy(other);
     EXPECT_FALSE(animator->Play("Missing"));
+    EXPECT_TRUE(Log.Contains("has no state 'Missing' to play"));
     animator->SetTrigger("Go");
     StepSeconds(0.3);
     EXPECT_EQ(animator->CurrentStateName(), "A");

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/anim/AudioSource.h"
 #include "support/TestWorld.h"
 
@@ -119,6 +122,32 @@ TEST_F(AudioSourceTest, PlayOnAwakeStartsWithTheObjectAndNoClipPlaysNothing) {
     EXPECT_EQ(source->Volume(), 1.0f);
     source->SetPitch(-9.0f);
     EXPECT_EQ(source->Pitch(), -AudioSource::MAX_PITCH);
+}
+
+// Those who record the game's sounds hear of each start and of each stop that silences
+// something, the stop a disable makes included; refused plays and stops of a silent source
+// are no news.
+TEST_F(AudioSourceTest, StartsAndStopsThatSilenceSomethingAreAnnounced) {
+    std::vector<std::string> heard;
+    const int watch = AudioSource::Changed().Subscribe([&](const AudioSource& s, SoundAction a) {
+        heard.push_back(s.Name() + (a == SoundAction::PLAY ? " play" : " stop"));
+    });
+    source->Stop();
+    source->Play();
+    source->Stop();
+    source->PlayOneShot({"Click", 0.1f});
+    StepSeconds(0.2);
+    source->Stop();  // the one-shot is over
+    source->Play();
+    source->Owner().SetActive(false);
+    source->Play();  // refused: the object is off
+    source->Owner().SetActive(true);
+    source->Play();
+    StepSeconds(2.1);
+    source->Stop();  // the clip ran out
+    AudioSource::Changed().Unsubscribe(watch);
+    EXPECT_EQ(heard, (std::vector<std::string>{"Beep play", "Beep stop", "Beep play", "Beep play",
+                                               "Beep stop", "Beep play"}));
 }
 
 }  // namespace

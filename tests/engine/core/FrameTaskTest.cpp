@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "Recorder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "support/TestWorld.h"
-#include "Recorder.h"
 
 using namespace engine;
 using testing_support::Recorder;
@@ -215,7 +215,9 @@ TEST_F(FrameTaskTest, WaitingTasksDoNotGrowTheScheduler) {
 class Invoker : public Behaviour {
 public:
     int Calls = 0;
-    void Awake() override { RegisterNamed("Ping", [this] { ++Calls; }); }
+    void Awake() override {
+        RegisterNamed("Ping", [this] { ++Calls; });
+    }
 };
 
 TEST_F(FrameTaskTest, DelayedCallsByName) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "Recorder.h"
 #include "engine/core/Engine.h"
 #include "support/TestWorld.h"
-#include "Recorder.h"
 
 using namespace engine;
 using testing_support::Recorder;
@@ -36,8 +36,8 @@ TEST_F(LifecycleTest, FrameOrderFromAddingToDestroying) {
     EXPECT_TRUE(r.IsDestroyed());
     Ref<Recorder> ref(r);
     StepFrames(1);
-    EXPECT_EQ(journal, (Journal{"a.FixedUpdate", "a.Update", "a.LateUpdate", "a.OnDisable",
-                                "a.OnDestroy"}))
+    EXPECT_EQ(journal,
+              (Journal{"a.FixedUpdate", "a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}))
         << "a destroyed object still runs the rest of its frame";
     EXPECT_FALSE(ref.IsAlive());
 }
@@ -76,8 +76,8 @@ TEST_F(LifecycleTest, InactiveObjectsWakeWhenFirstActivatedAndDisabledBehaviours
     journal.clear();
     r.SetEnabled(true);
     StepFrames(1);
-    EXPECT_EQ(journal, (Journal{"c.OnEnable", "c.Start", "c.FixedUpdate", "c.Update",
-                                "c.LateUpdate"}));
+    EXPECT_EQ(journal,
+              (Journal{"c.OnEnable", "c.Start", "c.FixedUpdate", "c.Update", "c.LateUpdate"}));
 }
 
 class DestroysOthers : public Behaviour {

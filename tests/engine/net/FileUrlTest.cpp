@@ -11,8 +11,8 @@
 #include "engine/net/WebTransport.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/Folders.h"
-#include "tests/engine/net/WaitDone.h"
 #include "support/TempFolder.h"
+#include "tests/engine/net/WaitDone.h"
 
 namespace engine {
 namespace {

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -16,7 +17,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Services.h"
+#include "engine/core/Time.h"
 #include "engine/net/Network.h"
 #include "engine/net/WebLimits.h"
 #include "engine/net/WebRequest.h"
@@ -485,6 +488,36 @@ TEST_F(WebRequests, ObserversHearOfFinishedRequestsOnTheMainThread) {
     EXPECT_EQ(heard.size(), 2u);
 }
 
+// Sends one request in its first Update and waits there until a worker has finished it, as a
+// fast worker would have done by the time the frame polls the transport.
+class SendsAndWaits : public Behaviour {
+public:
+    std::string Url;
+    uint64_t SentIn = 0;
+    void Update() override {
+        if (SentIn) return;
+        SentIn = Time::FrameCount();
+        auto request = WebRequest::Get(Url);
+        request->Send();
+        EXPECT_TRUE(testing::WaitDone(*request));
+    }
+};
+
+TEST_F(WebRequests, ObserversHearOfARequestInTheFrameAfterTheOneThatSentIt) {
+    Engine running;
+    int index = running.Scenes().Add("Frames", [this](Scene& scene) {
+        scene.CreateObject("Sender").AddComponent<SendsAndWaits>().Url = Url("/echo");
+    });
+    std::vector<uint64_t> heardIn;
+    transport->OnComplete([&](const WebRequest&) { heardIn.push_back(Time::FrameCount()); });
+    running.Start(index);
+    auto* sender = running.FindObjectOfType<SendsAndWaits>();
+    ASSERT_TRUE(sender);
+    for (int frame = 0; frame < 4; ++frame) running.Step(0.02);
+    ASSERT_NE(sender->SentIn, 0u);
+    EXPECT_THAT(heardIn, ::testing::ElementsAre(sender->SentIn + 1));
+}
+
 TEST_F(WebRequests, IdleMeansEverySentRequestIsDoneAndWaitsToBeReported) {
     std::vector<std::string> heard;
     transport->OnComplete([&](const WebRequest& request) { heard.push_back(request.Url()); });
@@ -515,10 +548,12 @@ TEST_F(WebRequests, MisuseIsRefusedWithAnErrorLine) {
     twice->Send();
     ASSERT_TRUE(testing::WaitDone(*twice));
     twice->SetRequestHeader("X-Late", "1");
+    twice->SaveJpegCopy(temp / "late.jpg", 75);
 
     auto injected = WebRequest::Get(Url("/echo"));
     injected->SetRequestHeader("X-Name", "ok\r\nX-Injected: yes");
     injected->SetRequestHeader("Bad\nName", "v");
+    injected->SaveJpegCopy(temp / "not-a-picture.jpg", 75);
     injected->Send();
     ASSERT_TRUE(testing::WaitDone(*injected));
     Seen got = *SeenAt("/echo");
@@ -531,7 +566,7 @@ TEST_F(WebRequests, MisuseIsRefusedWithAnErrorLine) {
     EXPECT_TRUE(untransported->IsDone());
     EXPECT_TRUE(untransported->IsNetworkError());
 
-    EXPECT_EQ(log.Errors().size(), 5u);
+    EXPECT_EQ(log.Errors().size(), 7u);
     for (const std::string& line : log.Errors()) EXPECT_THAT(line, Not(HasSubstr("X-Injected")));
 }
 
@@ -622,6 +657,36 @@ TEST_F(WebRequests, PictureRequestsHandOnTheDecodedPictureOrFail) {
     }
     EXPECT_THAT(huge->Error(), HasSubstr("too large: 32768x32768"));
     EXPECT_THAT(text->Error(), HasSubstr("not a PNG or JPEG"));
+}
+
+TEST_F(WebRequests, APicturesJpegCopyIsWrittenByTheWorkerWithThePicture) {
+    ASSERT_TRUE(std::filesystem::create_directories(temp / "copies"));
+    struct Case {
+        std::string path;
+        bool copied;
+    };
+    const std::vector<Case> cases = {
+        {"/picture.png", true}, {"/huge.png", false}, {"/echo", false}};
+    std::vector<std::shared_ptr<WebRequest>> requests;
+    for (const Case& c : cases) {
+        auto request = WebRequest::GetTexture(Url(c.path));
+        request->SaveJpegCopy(temp / "copies" / (c.path.substr(1) + ".jpg"), 75);
+        request->Send();
+        requests.push_back(request);
+    }
+    for (size_t i = 0; i < cases.size(); ++i) {
+        // Nothing but the worker ran: the copy is there as soon as the request is done.
+        ASSERT_TRUE(testing::WaitDone(*requests[i])) << cases[i].path;
+        const std::filesystem::path file = temp / "copies" / (cases[i].path.substr(1) + ".jpg");
+        EXPECT_EQ(requests[i]->JpegCopySaved(), cases[i].copied) << cases[i].path;
+        EXPECT_EQ(std::filesystem::exists(file), cases[i].copied) << cases[i].path;
+        if (!cases[i].copied) continue;
+        std::shared_ptr<Texture> copy = Texture::LoadFile(file);
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(copy->Width(), 5);
+        EXPECT_EQ(copy->Height(), 3);
+        EXPECT_EQ(requests[i]->Picture()->Width(), 5) << "the picture is handed on as well";
+    }
 }
 
 }  // namespace

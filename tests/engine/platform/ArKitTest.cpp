@@ -338,6 +338,7 @@ TEST_F(ArKitTest, ABrokenDatasetIsRefusedAndChecksNothing) {
     }
     ArKit kit;
     EXPECT_FALSE(kit.LoadDataset(folder / "missing.xml"));
+    EXPECT_TRUE(Log.Contains("missing.xml unreadable"));
 }
 
 }  // namespace

@@ -92,6 +92,7 @@ TEST_F(GpxTrackTest, LoadingNamesTheFile) {
     std::filesystem::remove(file);
     EXPECT_FALSE(engine::GpxTrack::Load(file, &error));
     EXPECT_EQ(error, "cannot read " + file.string());
+    EXPECT_EQ(Log.Count("[GPS] GPX track refused: "), 2u);
 }
 
 TEST_F(GpxTrackTest, ReplaysTheTrackInItsOwnTimeOneFixASecond) {

@@ -49,6 +49,7 @@ TEST_F(PictureOutletsTest, AGalleryThatCannotBeWrittenSaysSoAndTellsNoOne) {
     EXPECT_TRUE(engine::Gallery().SaveImageToGallery(picture).empty());
     EXPECT_EQ(told, 0);
     EXPECT_TRUE(Log.Contains("[Gallery] Cannot make the folder"));
+    EXPECT_TRUE(Log.Contains("[FileSystem] Cannot create the folder"));
 }
 
 TEST_F(PictureOutletsTest, TheShareSheetHandsOnAPngAndKeepsItsList) {

@@ -50,6 +50,7 @@ TEST_F(UrlOpenerTest, DesktopOpenerStartsItsProgramOnlyForOpenableLinks) {
     engine::DesktopUrlOpener opener("true");
     EXPECT_TRUE(opener.Open("https://example.com"));
     EXPECT_FALSE(opener.Open("file:///etc/passwd"));
+    EXPECT_TRUE(Log.Contains("[URL] Refused to open 'file:///etc/passwd'"));
     engine::DesktopUrlOpener missing("no-such-opener-program");
     EXPECT_FALSE(missing.Open("https://example.com"));
     EXPECT_TRUE(Log.Contains("[URL] Could not start no-such-opener-program"));

@@ -43,6 +43,18 @@ inline std::vector<uint8_t> ClaimedGif() {
     return bytes;
 }
 
+// A JPEG start and a frame header claiming 257 x 257, then an SVG picture of that size, with
+// no zero byte before it: a decoder that guesses the format from the content (the JPEG's
+// segments do not add up) takes it for an SVG and renders it.
+inline std::vector<uint8_t> SvgBehindJpeg() {
+    std::vector<uint8_t> bytes = {0xFF, 0xD8, 0xFF, 0x01, 0xFF, 0xC0, 0x01, 0x11, 8, 1,    1, 1,
+                                  1,    3,    1,    0x11, 1,    2,    0x11, 1,    3, 0x11, 1};
+    const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="257" height="257">)"
+                            R"(<rect width="257" height="257" fill="red"/></svg>)";
+    bytes.insert(bytes.end(), svg.begin(), svg.end());
+    return bytes;
+}
+
 inline std::vector<uint8_t> ClaimedXcf() {
     std::string xcf = "gimp xcf file";
     std::vector<uint8_t> bytes(xcf.begin(), xcf.end());

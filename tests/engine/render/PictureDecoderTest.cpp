@@ -60,6 +60,8 @@ TEST(PictureDecoder, RefusesWhatIsTooLargeOrNotPngOrJpegWithoutDecoding) {
         {"gif", ClaimedGif(), "not a PNG or JPEG"},
         {"xcf", ClaimedXcf(), "not a PNG or JPEG"},
         {"png of 1x1 with no data", ClaimedPng(1, 1), "does not decode"},
+        // Only the JPEG decoder reads what starts as a JPEG, never one that guesses the format.
+        {"svg behind a jpeg's header", SvgBehindJpeg(), "does not decode"},
     };
     for (const Case& c : cases) {
         std::string refusal;

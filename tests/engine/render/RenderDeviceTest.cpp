@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <vector>
 
 #include "engine/render/RenderDevice.h"
 #include "engine/ui/Text.h"
@@ -81,4 +83,50 @@ TEST(RenderDeviceTest, TheClipKeepsDrawingInsideItsRectangle) {
     device->FinishFrame();
     EXPECT_EQ(At(screen, 5, 10), (Rgba{255, 255, 255, 255}));
     EXPECT_EQ(At(screen, 15, 10), (Rgba{0, 0, 0, 255}));
+}
+
+// A large picture reaching past the screen's edges, as the hunt's ground does, turned when the
+// player twists the map: only what shows is drawn, mapped as the whole picture maps it.
+TEST(RenderDeviceTest, ATurnedPictureReachingPastTheScreenIsDrawnWhereItShows) {
+    Texture screen("Screen", 1080, 1920);
+    auto device = RenderDevice::ForPicture(screen);
+    device->Clear({0, 0, 0, 1});
+    // Left half red, right half blue: the mapping shows in which side lands where.
+    std::vector<uint8_t> pixels;
+    for (int y = 0; y < 512; ++y)
+        for (int x = 0; x < 512; ++x)
+            for (int v : x < 256 ? Rgba{255, 0, 0, 255} : Rgba{0, 0, 255, 255})
+                pixels.push_back(static_cast<uint8_t>(v));
+    const Texture halves("halves", 512, 512, std::move(pixels));
+    const glm::vec2 centre{540, 960};
+    const float turn = 0.3f;
+    auto turned = [&](float x, float y) {
+        return centre + glm::vec2{x * std::cos(turn) - y * std::sin(turn),
+                                  x * std::sin(turn) + y * std::cos(turn)};
+    };
+    const std::array<glm::vec2, 4> corners{turned(-700, -700), turned(700, -700), turned(700, 700),
+                                           turned(-700, 700)};
+    device->DrawPicture(halves, {0, 0, 512, 512}, corners, {1, 1, 1, 1});
+    device->FinishFrame();
+    auto at = [&](glm::vec2 p) { return At(screen, static_cast<int>(p.x), static_cast<int>(p.y)); };
+    EXPECT_EQ(at(turned(-300, 0)), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(at(turned(300, 0)), (Rgba{0, 0, 255, 255}));
+    EXPECT_EQ(at(turned(-100, -630)), (Rgba{255, 0, 0, 255})) << "near the top edge";
+    EXPECT_EQ(At(screen, 0, 0), (Rgba{0, 0, 0, 255})) << "outside the turned square";
+
+    // Upright, stretched and cut by the left edge: the halves meet where the whole would put
+    // them, and faded it lets the black through.
+    for (float alpha : {1.0f, 0.5f}) {
+        SCOPED_TRACE(alpha);
+        device->Clear({0, 0, 0, 1});
+        device->DrawPicture(halves, {0, 0, 512, 512}, PixelRect{-400, 100, 1000, 500},
+                            {1, 1, 1, alpha});
+        device->FinishFrame();
+        const int red = alpha < 1 ? 128 : 255;
+        EXPECT_EQ(At(screen, 0, 300), (Rgba{red, 0, 0, 255}));
+        EXPECT_EQ(At(screen, 97, 300), (Rgba{red, 0, 0, 255}));
+        EXPECT_EQ(At(screen, 103, 300), (Rgba{0, 0, red, 255}));
+        EXPECT_EQ(At(screen, 599, 599), (Rgba{0, 0, red, 255}));
+        EXPECT_EQ(At(screen, 601, 300), (Rgba{0, 0, 0, 255}));
+    }
 }

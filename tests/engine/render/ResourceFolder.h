@@ -1,5 +1,6 @@
 // A temporary resources folder for tests: tiny pictures written through the texture encoder,
-// text files, and the resources root pointed at it while it lives.
+// text files, and the resources root pointed at it while it lives (the earlier root comes back
+// afterwards, so the tests that follow in the same process still find the game's art).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,14 +19,14 @@ namespace testing_support {
 
 class ResourceFolder {
 public:
-    ResourceFolder() {
+    ResourceFolder() : previousRoot(engine::Resources::Root()) {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "ravok-resources-XXXXXX").string();
         root = mkdtemp(pattern.data());
         engine::Resources::SetRoot(root);
     }
     ~ResourceFolder() {
-        engine::Resources::SetRoot(root / "gone");
+        engine::Resources::SetRoot(previousRoot);
         engine::QualitySettings::SetMasterTextureLimit(0);
         std::error_code ignored;
         std::filesystem::remove_all(root, ignored);
@@ -56,6 +57,7 @@ private:
         std::ofstream(path, std::ios::binary) << bytes;
     }
 
+    std::filesystem::path previousRoot;
     std::filesystem::path root;
 };
 

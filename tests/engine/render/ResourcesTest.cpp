@@ -172,6 +172,7 @@ TEST_F(ResourcesTest, APictureFileThatCannotBeDecodedGivesAClearError) {
     ASSERT_TRUE(cut);
     EXPECT_EQ(std::as_const(*cut).Pixels(), std::vector<uint8_t>(4 * 4 * 4, 0));
     EXPECT_EQ(log.Count("[Texture] Cannot read the pixels of \"cut\""), 1u);
+    EXPECT_EQ(log.Count("[Texture] Cannot decode \"cut\""), 1u);
 }
 
 }  // namespace

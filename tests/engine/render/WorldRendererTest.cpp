@@ -137,6 +137,44 @@ TEST_F(WorldRendererTest, ARenderTargetDrawsAtTheScreensProportionsAndResolvesIt
     EXPECT_EQ(RedAt(read, 2, 78), RedAt(screen, 2, 78));
 }
 
+// A map icon rocks inside its placed parent and fades: the drawn sprite follows the whole chain
+// of transforms, turns with them and lets the background through by its alpha.
+TEST_F(WorldRendererTest, SpritesTurnWithTheirParentsAndShowTheirAlpha) {
+    camera->Orthographic = true;
+    camera->OrthographicSize = 8;  // 10 pixels a unit
+    engine::GameObject& parent = Engine().CreateObject("Placed");
+    parent.GetTransform().SetPosition({0.5f, 1, 5});
+    parent.GetTransform().SetEulerAngles({0, 0, 45});
+    parent.GetTransform().SetLocalScale({3, 3, 1});
+    engine::GameObject& icon = parent.AddChild("Icon");
+    icon.GetTransform().SetLocalPosition({0.5f, 0, 0});
+    auto& sprite = icon.AddComponent<engine::SpriteRenderer>();
+    sprite.SetSprite(Plain(255, 0, 0));
+    sprite.SetColor({1, 1, 1, 0.5f});
+    Texture picture("Screen", 90, 160);
+    engine::WorldRenderer::Draw(*camera, picture);
+
+    // Half a unit along the turned parent's x, scaled by 3: (1.56, 2.06) from the view's middle.
+    const int x = 45 + 16;
+    const int y = 80 + 21;
+    EXPECT_NEAR(RedAt(picture, x, y), 128, 2) << "half of the red over the black";
+    // A 3-unit square turned 45 degrees: a diamond reaching 21 pixels from its middle.
+    EXPECT_GT(RedAt(picture, x, y + 18), 0);
+    EXPECT_GT(RedAt(picture, x - 18, y), 0);
+    EXPECT_EQ(RedAt(picture, x + 13, y + 13), 0) << "a corner of the unturned square";
+    EXPECT_EQ(RedAt(picture, x - 13, y - 13), 0);
+
+    // The icon's own turn adds to its parent's: upright again, the square's corner is covered.
+    icon.GetTransform().SetLocalEulerAngles({0, 0, -45});
+    engine::WorldRenderer::Draw(*camera, picture);
+    EXPECT_GT(RedAt(picture, x + 13, y + 13), 0);
+    EXPECT_EQ(RedAt(picture, x, y + 18), 0);
+    // Fully faded, nothing.
+    sprite.SetColor({1, 1, 1, 0});
+    engine::WorldRenderer::Draw(*camera, picture);
+    EXPECT_EQ(RedAt(picture, x, y), 0);
+}
+
 TEST_F(WorldRendererTest, MeshesLandWhereTheCameraProjectsTheirCorners) {
     using Shape = engine::PrimitiveMesh;
     // A unit shape 3 units ahead (a cube's front face at 2.5), seen through each projection; the

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/core/Services.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RowLayout.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiRect.h"
 #include "support/TestWorld.h"
@@ -104,6 +107,34 @@ TEST_F(UiLayoutTest, AScrollViewSlidesItsContentAndClipsToItsViewport) {
     ExpectBox(ScreenRectOf(slot), {540, 500, 300, 400}, "the last slot at the right edge");
     ExpectBox(ScreenClipOf(slot), {40, 500, 1000, 400}, "clipped to the viewport");
     EXPECT_NEAR(ScreenRectOf(content).Y, 500, 1e-3) << "content no taller than the view stays";
+}
+
+// A row closes up over a child that is switched off and opens again when it comes back; its
+// own width always holds the children shown, with the room around them.
+TEST_F(UiLayoutTest, ARowPacksItsShownChildrenAndHoldsThem) {
+    GameObject& canvas = MakeCanvas();
+    GameObject& row = canvas.AddChild("Row");
+    row.AddComponent<UiRect>(0, 100, 0, 50);
+    row.AddComponent<RowLayout>(10.0f);
+    GameObject* items[3];
+    for (int i = 0; i < 3; ++i) {
+        items[i] = &row.AddChild("Item" + std::to_string(i));
+        items[i]->AddComponent<UiRect>(0, 5, 100.0f + 20.0f * static_cast<float>(i), 40);
+    }
+    StepFrames(1);
+    EXPECT_EQ(items[1]->GetComponent<UiRect>()->Box().X, 120);
+    EXPECT_EQ(items[2]->GetComponent<UiRect>()->Box().X, 250);
+    EXPECT_EQ(row.GetComponent<UiRect>()->Box().Width, 400);
+
+    items[1]->SetActive(false);
+    StepFrames(1);
+    EXPECT_EQ(items[2]->GetComponent<UiRect>()->Box().X, 120);
+    EXPECT_EQ(row.GetComponent<UiRect>()->Box().Width, 270);
+    ExpectBox(items[2]->GetComponent<UiRect>()->Box(), {120, 5, 140, 40}, "keeps its size");
+
+    items[1]->SetActive(true);
+    StepFrames(1);
+    EXPECT_EQ(items[2]->GetComponent<UiRect>()->Box().X, 250);
 }
 
 }  // namespace

@@ -59,6 +59,8 @@ TEST_F(BackKeyTest, LeadsBackToTheMenuExceptWhereTheTableSaysOtherwise) {
         {S::CAVE, S::MENU, S::MENU},
         {S::SAFETY_WARNING, S::MENU, S::MENU},
     };
+    // The walk enters the inventory before any hero is chosen.
+    Log.Expect("[Inventory] The stored hero '' is not a registered character");
     StartGame();
     StepFrames(2);
     for (const Case& c : cases) {

@@ -87,6 +87,8 @@ TEST_F(CharactersTest, ADuplicateIDKeepsTheFirstCharacterAndSaysSo) {
             character.Name = name;
         }
     });
+    // A controller with nothing but characters below it.
+    Log.Expect("There is no arms controller below the game controller.");
     Engine().Start(index);
     StepFrames(1);
     ASSERT_NE(Controller().GetCharacter("twin"), nullptr);
@@ -178,6 +180,7 @@ TEST_F(CharactersTest, AnUnknownStoredHeroShowsEverySlotAndSaysSo) {
     ChangeStateAndWait(S::INVENTORY);
     EXPECT_TRUE(SlotOf("ravok").Shown);
     EXPECT_TRUE(Log.Contains("The stored hero 'nobody' is not a registered character"));
+    EXPECT_TRUE(Log.Contains("[Menu] The stored hero 'nobody' is none of the game's characters"));
 }
 
 }  // namespace

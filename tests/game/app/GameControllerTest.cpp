@@ -96,9 +96,41 @@ TEST_F(GameControllerTest, LimboAndNumbersOutsideTheStatesAreIgnored) {
     EXPECT_EQ(Log.All().at(1), "[FSM] Changing 'REGISTER' => 'MENU'");
 }
 
+// What the modes ask of the controller: the current state, whether it is settled, a request.
+TEST_F(GameControllerTest, TheFlowTellsTheCurrentStateAndWhetherItIsSettled) {
+    using game::GameFlow;
+    using S = GameStateEnum;
+    // No controller lives yet: no state is current and a request goes nowhere.
+    EXPECT_EQ(GameFlow::Live(), nullptr);
+    GameFlow::Request(S::MENU);
+    EXPECT_FALSE(GameFlow::IsIn(S::LIMBO));
+    EXPECT_FALSE(GameFlow::InTransition());
+
+    Boot();
+    StepUntilIdle();
+    StepSeconds(4);
+    ASSERT_TRUE(GameFlow::IsSettledIn(S::REGISTER));
+    GameFlow::Request(S::MENU);
+    // The old state stays current while it exits; it is no longer settled.
+    EXPECT_TRUE(GameFlow::InTransition());
+    EXPECT_TRUE(GameFlow::IsIn(S::REGISTER));
+    EXPECT_FALSE(GameFlow::IsSettledIn(S::REGISTER));
+    EXPECT_FALSE(GameFlow::IsIn(S::MENU));
+    StepUntilIdle();
+    EXPECT_TRUE(GameFlow::IsSettledIn(S::MENU));
+    EXPECT_FALSE(GameFlow::IsIn(S::REGISTER));
+
+    // A restart frees the controller: the modes find none rather than the old one.
+    RestartGame();
+    EXPECT_EQ(GameFlow::Live(), nullptr);
+    EXPECT_FALSE(GameFlow::IsIn(S::MENU));
+}
+
 // Coming back to the menu from the hunt reloads the main scene, which brings a second game
 // controller: it removes itself before its first frame and the first one goes on.
 TEST_F(GameControllerTest, ASecondControllerFromAReloadedMainSceneRemovesItself) {
+    // The walk enters the inventory before any hero is chosen.
+    Log.Expect("[Inventory] The stored hero '' is not a registered character");
     Boot();
     StepSeconds(4);
     GameController* first = &Controller();
@@ -113,6 +145,7 @@ TEST_F(GameControllerTest, ASecondControllerFromAReloadedMainSceneRemovesItself)
     StepFrames(1);
 
     EXPECT_EQ(GameController::Instance.Get(), first);
+    EXPECT_EQ(game::GameFlow::Live(), first) << "the modes still reach the first controller";
     EXPECT_EQ(engine::FindObjectsOfType<GameController>(true).size(), 1u);
     EXPECT_EQ(Log.Count("ConfigureState Machine"), 1u);
     EXPECT_EQ(CurrentState(), static_cast<int>(GameStateEnum::MENU));

@@ -2,11 +2,9 @@
 #include <httplib.h>
 
 #include <atomic>
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -21,10 +19,11 @@
 #include "engine/ui/Text.h"
 #include "game/app/GameController.h"
 #include "game/app/MenuScreenController.h"
-#include "game/app/MessageManager.h"
 #include "game/app/ScreenManager.h"
+#include "game/common/MessageManager.h"
 #include "game/geo/DestinationController.h"
 #include "game/server/ServerConfig.h"
+#include "support/FakeEventServer.h"
 #include "support/GameWorld.h"
 
 using S = game::GameStateEnum;
@@ -40,8 +39,29 @@ constexpr const char* EVENT_CODE = "HEROI2026";
 // one shopping centre that asks for an event code, its code, and this device on the allow-list.
 class GameWalkTest : public testing_support::GameWorld {
 protected:
+    GameWalkTest()
+        : server([this](httplib::Server& routes) {
+              routes.Get(
+                  "/pics/banner.png", [this](const httplib::Request&, httplib::Response& res) {
+                      ++bannerRequests;
+                      std::vector<uint8_t> png = engine::Texture("banner", 8, 4).EncodeToPNG();
+                      res.set_content(std::string(png.begin(), png.end()), "image/png");
+                  });
+          }) {}
+
     void SetUp() override {
-        StartServer();
+        server.SetBody("destinos", Destinations());
+        server.SetList("passwords", {testing_support::Code(31, EVENT_CODE, "", "7")});
+        // The identifiers are compared in any letter case.
+        server.SetList("devices", {testing_support::AllowedDevice(1, "desktop-0000")});
+        server.SetBody("clientes", R"({"id":5})");
+        server.SetBody("put", R"({"id":31})");
+        game::ServerConfig config;
+        config.BaseUrl = server.BaseUrl();
+        config.User = "operador";
+        config.AppPassword = "senha de aplicativo";
+        game::ServerConfig::Install(config);
+
         engine::NetworkService().SetReachable(false);
         engine::Clock().Set(DURING_EVENT);
         // Four hundred metres south of the shopping centre, location access off.
@@ -52,60 +72,8 @@ protected:
         location->SetEnabledByUser(false);
     }
 
-    void TearDown() override {
-        GameWorld::TearDown();
-        server.stop();
-        if (serverThread.joinable()) serverThread.join();
-    }
-
-    void StartServer() {
-        const std::string api = game::ServerConfig::API_SUFFIX;
-        server.Get(api + "/destinosravok", [this](const httplib::Request&, httplib::Response& res) {
-            res.set_content(Destinations(), "application/json");
-        });
-        server.Get(api + "/passwordsravok", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(
-                std::string(R"([{"id":31,"password_ravok_password":")") + EVENT_CODE +
-                    R"(","password_ravok_used_password":"","password_ravok_passwords_shopping":"7",)"
-                    R"("password_ravok_passwords_shopping_name":"Shopping Central"}])",
-                "application/json");
-        });
-        server.Put(api + R"(/passwordsravok/(\d+))",
-                   [this](const httplib::Request&, httplib::Response& res) {
-                       ++codesMarked;
-                       res.set_content(R"({"id":31})", "application/json");
-                   });
-        server.Get(api + "/alloweddevicesravok",
-                   [](const httplib::Request&, httplib::Response& res) {
-                       // The identifiers are compared in any letter case.
-                       res.set_content(R"([{"id":1,"alloweddevices_ravok_id":"desktop-0000"}])",
-                                       "application/json");
-                   });
-        server.Post(api + "/clientesravok",
-                    [this](const httplib::Request&, httplib::Response& res) {
-                        ++registrations;
-                        res.status = 201;
-                        res.set_content(R"({"id":5})", "application/json");
-                    });
-        server.Get("/pics/banner.png", [this](const httplib::Request&, httplib::Response& res) {
-            ++bannerRequests;
-            std::vector<uint8_t> png = engine::Texture("banner", 8, 4).EncodeToPNG();
-            res.set_content(std::string(png.begin(), png.end()), "image/png");
-        });
-        port = server.bind_to_any_port("127.0.0.1");
-        ASSERT_GT(port, 0);
-        serverThread = std::thread([this] { server.listen_after_bind(); });
-        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        game::ServerConfig config;
-        config.BaseUrl = Url(api);
-        config.User = "operador";
-        config.AppPassword = "senha de aplicativo";
-        game::ServerConfig::Install(config);
-    }
-
-    std::string Url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port) + path;
-    }
+    size_t Registrations() { return server.Seen("POST", "/clientesravok").size(); }
+    size_t CodesMarked() { return server.Seen("PUT").size(); }
 
     std::string Destinations() const {
         return R"([{"id":7,"title":{"rendered":"Shopping Central"},)"
@@ -113,7 +81,7 @@ protected:
                R"("destinos_ravok_latitude":)" +
                std::to_string(EVENT_LATITUDE) + R"(,"destinos_ravok_longitude":)" +
                std::to_string(EVENT_LONGITUDE) + R"(,"destinos_ravok_banner":")" +
-               Url("/pics/banner.png") +
+               server.Url("/pics/banner.png") +
                R"(","destinos_ravok_use_passwords":"1","destinos_ravok_minimum_distance":"200"}])";
     }
 
@@ -157,12 +125,8 @@ protected:
     static constexpr engine::LocalDateTime DURING_EVENT{2026, 12, 20, 15, 0, 0, 0};
     static constexpr engine::LocalDateTime AFTER_EVENT{2027, 1, 3, 15, 0, 0, 0};
 
-    httplib::Server server;
-    std::thread serverThread;
-    int port = 0;
-    std::atomic<int> registrations{0};
-    std::atomic<int> codesMarked{0};
     std::atomic<int> bannerRequests{0};
+    testing_support::FakeEventServer server;
     engine::LocationSimulator* location = nullptr;
 };
 
@@ -191,6 +155,7 @@ TEST_F(GameWalkTest, AFirstRunFromTheIntroductionThroughEveryModeAndBack) {
               Controller().GetCharacter(hero)->Name);
 
     // Offline on the first run, without location access: only the connection is reported.
+    Log.Expect("Error downloading: network not reachable");
     ExpectRefusal("HuntButton", "Você precisa se conectar à internet");
     // The network comes: the catalogue loads; the GPS is still off.
     engine::NetworkService().SetReachable(true);
@@ -222,7 +187,7 @@ TEST_F(GameWalkTest, AFirstRunFromTheIntroductionThroughEveryModeAndBack) {
     // Accepted; still 400 m away, so the route screen; walking in starts the hunt.
     ASSERT_TRUE(Reaches(S::TAKE_A_ROUTE));
     // The used mark is sent as the route screen opens; the server hears it a little later.
-    EXPECT_TRUE(StepUntil([&] { return codesMarked.load() >= 1; }));
+    EXPECT_TRUE(StepUntil([&] { return CodesMarked() >= 1; }));
     std::vector<std::string> fades = Fades([&] {
         location->WalkTo({EVENT_LATITUDE, EVENT_LONGITUDE}, 2.0);
         ASSERT_TRUE(Reaches(S::HUNT, 60));
@@ -303,7 +268,7 @@ TEST_F(GameWalkTest, AFirstRunFromTheIntroductionThroughEveryModeAndBack) {
     ASSERT_TRUE(Reaches(S::MENU));
     EXPECT_GE(bannerRequests.load(), 1);
     // The registration kept on the device reached the server on the way.
-    EXPECT_EQ(registrations.load(), 1);
+    EXPECT_EQ(Registrations(), 1u);
     EXPECT_EQ(Setting(game::RegisterState::ALREADY_MADE_REGISTER), "Ok");
 }
 

@@ -9,10 +9,10 @@
 #include "engine/ui/ScrollRect.h"
 #include "game/app/GameController.h"
 #include "game/app/InventoryScreenController.h"
-#include "game/app/MessageManager.h"
 #include "game/app/TextAnimator.h"
 #include "game/app/states/CharacterState.h"
 #include "game/app/states/RegisterState.h"
+#include "game/common/MessageManager.h"
 #include "support/GameWorld.h"
 
 using game::GameController;

@@ -152,7 +152,7 @@ class MainScreensTest : public testing_support::GameWorld {
 protected:
     bool PanelShown(const std::string& screen) {
         engine::GameObject* root = engine::FindObject(screen);
-        return root && root->FindDescendant(screen + "Panel")->ActiveSelf();
+        return root && root->GetTransform().Find("Panel")->Owner().ActiveSelf();
     }
 };
 
@@ -223,7 +223,7 @@ TEST_F(MainScreensTest, TheAppearingScreenTakesTheTapsAtOnceAndTheLeavingOneNoLo
         << "the menu's buttons work while it slides in";
     EXPECT_EQ(controlAtCentreOf("InventoryBackButton"), nullptr)
         << "where the sliding menu does not cover the inventory yet, its buttons are dead";
-    EXPECT_NE(engine::FindObject("MenuScreenPanel")->GetTransform().LocalPosition().x, 0)
+    EXPECT_NE(engine::FindObject("MenuScreen")->GetTransform().Find("Panel")->LocalPosition().x, 0)
         << "still sliding";
 }
 

@@ -48,6 +48,8 @@ TEST_F(StateEntriesTest, EntriesAndExitsFadeAndLoadTheirScenes) {
         {S::REGISTER, {}, 0, nullptr, nullptr},
     };
     std::vector<std::string> loads;
+    // The walk enters the inventory before any hero is chosen.
+    Log.Expect("[Inventory] The stored hero '' is not a registered character");
     StartGame();
     StepSeconds(4);
     ASSERT_EQ(CurrentState(), static_cast<int>(S::REGISTER));

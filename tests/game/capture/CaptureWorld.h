@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -69,14 +68,6 @@ protected:
     bool Shown(const std::string& name) {
         engine::GameObject* object = Engine().Find(name);
         return object && object->ActiveInHierarchy();
-    }
-    // Steps frames until the predicate holds; false after that many game seconds.
-    bool StepUntilHolds(const std::function<bool()>& holds, double seconds) {
-        for (double waited = 0; !holds(); waited += STEP) {
-            if (waited > seconds) return false;
-            StepFrames(1);
-        }
-        return true;
     }
 
     std::string loadedScene;

@@ -9,8 +9,8 @@
 #include "engine/core/Engine.h"
 #include "engine/math/Random.h"
 #include "game/capture/AudioRing.h"
-#include "game/capture/RattleSoundManager.h"
 #include "game/capture/ShootingEffect.h"
+#include "game/hunt/RattleSoundManager.h"
 #include "support/TestWorld.h"
 
 namespace {

@@ -5,11 +5,12 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AudioSource.h"
+#include "engine/anim/ParticleSystem.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Image.h"
-#include "game/app/MessageManager.h"
 #include "game/capture/CharacterArmsController.h"
 #include "game/capture/CharacterArrestedController.h"
+#include "game/common/MessageManager.h"
 #include "tests/game/capture/CaptureWorld.h"
 
 using game::ShootingController;
@@ -188,6 +189,11 @@ TEST_F(ShootingMatchTest, EnoughHitsEmptyTheBarAndCaptureTheVillain) {
         }
         EXPECT_FALSE(Hit()) << "a shot after the end does not count";
         EXPECT_EQ(ShootingController::TotalTargetsHit(), needed);
+        StepFrames(1);
+        engine::GameObject* burst = engine::FindObject("CaptureBurst");
+        ASSERT_NE(burst, nullptr);
+        EXPECT_TRUE(burst->GetComponent<engine::ParticleSystem>()->IsEmitting())
+            << "the capture bursts over the cage";
 
         Log.Clear();
         ASSERT_TRUE(StepUntilHolds([&] { return InHunt(); }, 8));

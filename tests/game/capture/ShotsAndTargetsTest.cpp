@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/ParticleSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/ArKit.h"
 #include "engine/platform/Gyroscope.h"
@@ -82,6 +83,23 @@ TEST_F(ShotsAndTargetsTest, TwoQuickPressesThrowOneProjectile) {
     EXPECT_EQ(ShootingController::TotalTargetsHit(), 1);
     EXPECT_TRUE(Shooting().AllowShooting());
     EXPECT_NE(Shooting().ReadyProjectile(), nullptr) << "the next one is in the hand";
+}
+
+// The sparks fly from where the shield struck and go with the spent projectile.
+TEST_F(ShotsAndTargetsTest, AHitThrowsSparksWhereTheShieldStrikes) {
+    EnterCapture("krazzo");
+    PlaceArenaTarget(0);
+    ASSERT_TRUE(Tap("ShotButton"));
+    ASSERT_TRUE(StepUntilHolds([] { return ShootingController::TotalTargetsHit() == 1; }, 3));
+    engine::GameObject* sparks = engine::FindObject("HitSparks");
+    ASSERT_NE(sparks, nullptr);
+    const glm::vec3 struck = sparks->GetTransform().Position();
+    StepFrames(3);
+    const auto& flying = sparks->GetComponent<engine::ParticleSystem>()->Particles();
+    EXPECT_FALSE(flying.empty());
+    for (const auto& spark : flying) EXPECT_LT(glm::distance(spark.Position, struck), 1.0f);
+    StepSeconds(1.5);
+    EXPECT_EQ(engine::FindObject("HitSparks"), nullptr);
 }
 
 // A hit 3D target stops sliding, plays its hit with the impact sound and cannot be struck

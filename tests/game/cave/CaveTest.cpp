@@ -18,6 +18,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/WorldRenderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UiRect.h"
 #include "game/app/GameController.h"
 #include "game/app/states/CaveState.h"
 #include "game/app/states/CharacterState.h"
@@ -28,6 +29,7 @@
 #include "game/cave/TrackableEventHandler.h"
 #include "game/cave/UniformAnimationController.h"
 #include "support/GameWorld.h"
+#include "support/LayoutChecks.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -470,6 +472,67 @@ TEST_F(CaveInGameTest, TheBackButtonLeadsToTheMenu) {
     EXPECT_TRUE(Log.Contains("Back to menu"));
     EXPECT_EQ(CurrentState(), static_cast<int>(game::GameStateEnum::MENU));
     EXPECT_EQ(Log.Count("Enter MenuState"), 1u);
+}
+
+// Each scene's models, through all they do after their target is found, keep clear of the hints
+// of the targets still out of view, and the capsules of the next button: on the landscape
+// screen the player sees every model whole.
+TEST_F(CaveInGameTest, HintsAndTheNextButtonLeaveTheModelsInView) {
+    const engine::Camera* camera = engine::WorldRenderer::ScreenCamera();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_GT(Device().ScreenWidth, Device().ScreenHeight);
+    // A tenth of the screen's pixels is enough to see where models are drawn.
+    const int w = Device().ScreenWidth / 10, h = Device().ScreenHeight / 10;
+    const engine::Texture& hall = engine::WorldRenderer::CameraImage(w, h);
+    const std::vector<std::string> hints = {"RavokHint", "ComputerHint", "GarageHint",
+                                            "UniformHint"};
+    const struct {
+        const char* Target;
+        const char* Hint;
+        double Seconds;  // long enough for the scene to play through
+    } targets[] = {{"RavokTarget", "RavokHint", 18},
+                   {"ComputerTarget", "ComputerHint", 4},
+                   {"GarageTarget", "GarageHint", 11},
+                   {"UniformTarget", "UniformHint", 4}};
+    for (const auto& target : targets) {
+        SCOPED_TRACE(target.Target);
+        std::vector<const GameObject*> covers;
+        for (const auto& hint : hints)
+            if (hint != target.Hint) covers.push_back(engine::FindObject(hint));
+        // The next button shows while the capsules are in view.
+        if (std::string(target.Target) == "UniformTarget") {
+            const auto* showcase = engine::FindObjectOfType<game::UniformAnimationController>(true);
+            ASSERT_NE(showcase, nullptr);
+            covers.push_back(&showcase->NextButton->Owner());
+        }
+        ASSERT_TRUE(engine::TrackableBehaviour::Find(target.Target)->ReportStatus(Status::TRACKED));
+        // Model pixels each one covers, summed over the scene's run.
+        std::vector<int> covered(covers.size(), 0);
+        for (double t = 0; t < target.Seconds; t += 0.5) {
+            StepSeconds(0.5);
+            engine::Texture picture("Screen", w, h);
+            engine::WorldRenderer::Draw(*camera, picture);
+            for (size_t c = 0; c < covers.size(); ++c) {
+                ASSERT_NE(covers[c], nullptr);
+                ASSERT_TRUE(covers[c]->ActiveInHierarchy()) << covers[c]->Name;
+                const engine::UiBox box = engine::ScreenRectOf(*covers[c]);
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x) {
+                        // Pixel rows run from the top; the screen's from the bottom.
+                        const glm::vec2 at{(x + 0.5f) * 10, (h - y - 0.5f) * 10};
+                        const size_t i = (static_cast<size_t>(y) * w + x) * 4;
+                        if (box.Contains(at) &&
+                            !std::equal(&hall.Pixels()[i], &hall.Pixels()[i] + 3,
+                                        &picture.Pixels()[i]))
+                            ++covered[c];
+                    }
+            }
+        }
+        for (size_t c = 0; c < covers.size(); ++c)
+            EXPECT_EQ(covered[c], 0) << covers[c]->Name << " covers the model";
+        ASSERT_TRUE(engine::TrackableBehaviour::Find(target.Target)->ReportStatus(Status::NO_POSE));
+        StepFrames(1);
+    }
 }
 
 }  // namespace

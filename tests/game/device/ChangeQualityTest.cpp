@@ -166,6 +166,7 @@ TEST_F(ChangeQualityTest, ASpriteWithoutATwinInTheSetKeepsItsSprite) {
     std::filesystem::remove(folder.Root() / "Sprites/4x/Icons/error.png");
     auto error = Resources::Load<Sprite>("Sprites/1x/Icons/error");
     EXPECT_EQ(ChangeQuality::GetSprite(error), error);
+    EXPECT_TRUE(Log.Contains("Nothing at \"Sprites/4x/Icons/error\""));
     EXPECT_EQ(ChangeQuality::GetSprite(nullptr), nullptr);
 }
 

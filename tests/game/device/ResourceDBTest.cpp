@@ -187,6 +187,7 @@ TEST_F(ResourceDBTest, TheCurrentIndexIsTheResourceDBOfTheResourcesFolder) {
     std::filesystem::remove(folder.Root() / "ResourceDB.json");
     EXPECT_EQ(ResourceDB::GetFolder("UI"), nullptr) << "no index reads as empty";
     EXPECT_EQ(ResourceDB::Instance().Items().size(), 0u);
+    EXPECT_TRUE(log.Contains("[Resources] Nothing at \"ResourceDB\""));
 }
 
 }  // namespace

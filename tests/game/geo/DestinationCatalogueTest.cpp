@@ -20,6 +20,7 @@
 #include "game/geo/DestinationController.h"
 #include "game/server/Authorization.h"
 #include "game/server/ServerConfig.h"
+#include "support/FakeEventServer.h"
 #include "tests/game/geo/DestinationWorld.h"
 
 using game::DestinationController;
@@ -27,51 +28,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A local event server: the destinations answer, which can be changed between runs, and the
-// pictures under /pics/, each a small PNG.
+// The tests' event server with the destinations answer, which can be changed between runs,
+// and pictures under /pics/, each a small PNG, whose answers can be held or slowed.
 class DestinationCatalogue : public geo_test::DestinationWorld {
 protected:
+    DestinationCatalogue()
+        : server([this](httplib::Server& routes) {
+              routes.Get(R"(/pics/(.*))",
+                         [this](const httplib::Request& req, httplib::Response& res) {
+                             ServePicture(req, res);
+                         });
+          }) {}
+
     void SetUp() override {
         DestinationWorld::SetUp();
         engine::NetworkService().SetReachable(true);
-        server.Get("/wp-json/wp/v2/destinosravok",
-                   [this](const httplib::Request&, httplib::Response& res) {
-                       ++destinationRequests;
-                       if (trickle) {
-                           // A valid start, four bytes a quarter second: it never stalls and
-                           // never ends in time.
-                           res.set_chunked_content_provider(
-                               "application/json", [](std::size_t offset, httplib::DataSink& sink) {
-                                   if (offset > 400) return false;
-                                   std::this_thread::sleep_for(std::chrono::milliseconds(250));
-                                   return sink.write(offset == 0 ? "[   " : "    ", 4);
-                               });
-                           return;
-                       }
-                       std::lock_guard lock(mutex);
-                       // As WordPress labels it (which also keeps the test server from
-                       // compressing a large answer first).
-                       res.set_content(answer, "application/json; charset=UTF-8");
-                   });
-        server.Get(R"(/pics/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
-            ++pictureRequests;
-            int now = ++picturesServed;
-            for (int most = mostPicturesAtOnce; now > most;)
-                if (mostPicturesAtOnce.compare_exchange_weak(most, now)) break;
-            std::vector<uint8_t> bytes = picture;
-            {
-                std::lock_guard lock(mutex);
-                if (auto it = pictures.find(req.path); it != pictures.end()) bytes = it->second;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(pictureDelayMs));
-            --picturesServed;
-            res.set_content(std::string(bytes.begin(), bytes.end()), "image/png");
-        });
-        port = server.bind_to_any_port("127.0.0.1");
-        ASSERT_GT(port, 0);
-        serverThread = std::thread([this] { server.listen_after_bind(); });
-        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-
         engine::Texture texture("picture", 8, 4);
         for (size_t i = 0; i < texture.Pixels().size(); i += 4)
             texture.Pixels()[i] = texture.Pixels()[i + 3] = 255;
@@ -81,33 +52,55 @@ protected:
 
     void TearDown() override {
         Hold(false);
+        HoldPictures(false);
         DestinationWorld::TearDown();
-        server.stop();
-        serverThread.join();
+    }
+
+    void ServePicture(const httplib::Request& req, httplib::Response& res) {
+        ++pictureRequests;
+        int now = ++picturesServed;
+        for (int most = mostPicturesAtOnce; now > most;)
+            if (mostPicturesAtOnce.compare_exchange_weak(most, now)) break;
+        std::vector<uint8_t> bytes = picture;
+        {
+            std::unique_lock lock(mutex);
+            released.wait(lock, [this] { return !holdingPictures; });
+            if (auto it = pictures.find(req.path); it != pictures.end()) bytes = it->second;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(pictureDelayMs));
+        --picturesServed;
+        res.set_content(std::string(bytes.begin(), bytes.end()), "image/png");
     }
 
     void InstallServer() {
         game::ServerConfig config;
-        config.BaseUrl = Url("/wp-json/wp/v2");
+        config.BaseUrl = server.BaseUrl();
         game::ServerConfig::Install(config);
     }
 
-    std::string Url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port) + path;
-    }
+    std::string Url(const std::string& path) const { return server.Url(path); }
 
     // Keeps the destinations answers waiting until released.
     void Hold(bool hold) {
+        server.SetFault("destinos", hold ? testing_support::ServerFault::STALL
+                                         : testing_support::ServerFault::NONE);
+        if (!hold) server.Release();
+    }
+    // Keeps the picture answers waiting until released.
+    void HoldPictures(bool hold) {
         {
             std::lock_guard lock(mutex);
-            holding = hold;
+            holdingPictures = hold;
         }
         released.notify_all();
     }
+    // A valid start, then a few bytes now and then: it never stalls and never ends in time.
+    void Trickle() { server.SetFault("destinos", testing_support::ServerFault::TRICKLE); }
 
-    void SetAnswer(std::string body) {
-        std::lock_guard lock(mutex);
-        answer = std::move(body);
+    void SetAnswer(std::string body) { server.SetBody("destinos", std::move(body)); }
+    // How often the destinations were asked for.
+    int DestinationRequests() {
+        return static_cast<int>(server.Seen("GET", "/destinosravok").size());
     }
 
     // One destination record as the server lists it.
@@ -150,21 +143,17 @@ protected:
         return DestinationController::GetFileName(Url(path));
     }
 
-    httplib::Server server;
-    std::thread serverThread;
-    int port = 0;
     std::mutex mutex;
     std::condition_variable released;
-    bool holding = false;
-    std::string answer = "[]";
+    bool holdingPictures = false;
     std::vector<uint8_t> picture;
-    std::atomic<int> destinationRequests{0};
     std::atomic<int> pictureRequests{0};
     std::atomic<int> picturesServed{0};
     std::atomic<int> mostPicturesAtOnce{0};
     std::atomic<int> pictureDelayMs{0};
     std::atomic<bool> trickle{false};
     std::map<std::string, std::vector<uint8_t>> pictures;  // by path; the default otherwise
+    testing_support::FakeEventServer server;
 };
 
 // A PNG of a few dozen bytes whose header claims a picture of that size.
@@ -205,9 +194,34 @@ TEST_F(DestinationCatalogue, LoadsTheServersDestinationsAndKeepsTheAnswerAndJpeg
     EXPECT_EQ((*bytes)[0], 0xFF) << "stored as JPEG whatever the source format";
     EXPECT_EQ((*bytes)[1], 0xD8);
 
-    int requests = destinationRequests;
+    int requests = DestinationRequests();
     StepFrames(30);
-    EXPECT_EQ(destinationRequests, requests) << "a pass with destinations ends the cycle";
+    EXPECT_EQ(DestinationRequests(), requests) << "a pass with destinations ends the cycle";
+}
+
+TEST_F(DestinationCatalogue, PictureCopiesAreMadeOffTheFrameLoop) {
+    SetAnswer(TwoShops());
+    HoldPictures(true);
+    Boot();
+    ASSERT_TRUE(StepUntil([&] { return pictureRequests == 2; }));
+    HoldPictures(false);
+    // No frame runs from here until the transport is done with both pictures: whatever made
+    // the copies was not the frame loop.
+    auto* transport = engine::Services::Find<engine::WebTransport>();
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!transport->IsIdle() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(transport->IsIdle());
+    EXPECT_FALSE(AllPicturesArrived()) << "the pictures are taken by a later frame";
+    for (const char* path : {"/pics/2026/Leste.png", "/pics/Oeste.JPEG"})
+        EXPECT_TRUE(engine::FileSystem::FileExists(CopyOf(path))) << path;
+
+    std::vector<std::string> cached;
+    int subscription = DestinationController::PictureCached.Subscribe(
+        [&](const std::string& file) { cached.push_back(file); });
+    ASSERT_TRUE(StepUntil([&] { return AllPicturesArrived(); }));
+    DestinationController::PictureCached.Unsubscribe(subscription);
+    EXPECT_EQ(cached.size(), 2u) << "each copy is told of once the frame takes its picture";
 }
 
 TEST_F(DestinationCatalogue, FirstRunOfflineWaitsForTheNetworkAndLoadsWhenItReturns) {
@@ -217,7 +231,7 @@ TEST_F(DestinationCatalogue, FirstRunOfflineWaitsForTheNetworkAndLoadsWhenItRetu
     StepFrames(10);
     EXPECT_FALSE(Destinations().AllowedHunting);
     EXPECT_TRUE(Destinations().Destinations.empty());
-    EXPECT_EQ(destinationRequests, 0);
+    EXPECT_EQ(DestinationRequests(), 0);
     EXPECT_FALSE(Log.Contains("Success. You have internet connection!"));
 
     engine::NetworkService().SetReachable(true);
@@ -250,10 +264,10 @@ TEST_F(DestinationCatalogue, RunOfflineAfterASuccessfulOneUsesTheKeptAnswerAndPi
     EXPECT_EQ(Destinations().Destinations[1]->Thumbnail->Width(), 8);
     EXPECT_EQ(pictureRequests, pictures) << "pictures come from the images folder";
 
-    int requests = destinationRequests;
+    int requests = DestinationRequests();
     engine::NetworkService().SetReachable(true);
     StepFrames(10);
-    EXPECT_EQ(destinationRequests, requests) << "no new pass is scheduled";
+    EXPECT_EQ(DestinationRequests(), requests) << "no new pass is scheduled";
     EXPECT_FALSE(Log.Contains("Success. You have internet connection!"));
 }
 
@@ -261,12 +275,13 @@ TEST_F(DestinationCatalogue, ClientGoneWithItsSceneDoesNotLeaveThePassWaiting) {
     SetAnswer(TwoShops());
     Hold(true);
     Boot();
-    ASSERT_TRUE(StepUntil([&] { return destinationRequests == 1; }));
+    ASSERT_TRUE(StepUntil([&] { return DestinationRequests() == 1; }));
     engine::Destroy(game::Authorization::Instance->Owner());
-    // The pass notices once the held request has ended, which takes a worker thread a while.
+    // The request is still held by the server: the pass must not wait for it.
     EXPECT_TRUE(StepUntil([&] {
         return Log.Contains("[Destinations] No event server client in the scene");
     })) << "the pass ended and a new one began";
+    EXPECT_FALSE(Destinations().AllowedHunting);
 
     // The reloaded main scene brings a new client; the next pass uses it.
     Engine().CreateObject("Authorization").AddComponent<game::Authorization>();
@@ -279,7 +294,7 @@ TEST_F(DestinationCatalogue, EmptyArrayReplacesTheKeptAnswerAndPassesRepeat) {
     SetSetting(DestinationController::DESTINY_JSON_NAME, "{ \"info\":" + TwoShops() + "}");
     SetAnswer("[]");
     Boot();
-    ASSERT_TRUE(StepUntil([&] { return destinationRequests >= 3; }));
+    ASSERT_TRUE(StepUntil([&] { return DestinationRequests() >= 3; }));
     EXPECT_EQ(Setting(DestinationController::DESTINY_JSON_NAME), "{ \"info\":[]}");
     EXPECT_FALSE(Destinations().AllowedHunting);
     EXPECT_TRUE(Destinations().Destinations.empty());
@@ -401,7 +416,7 @@ TEST_F(DestinationCatalogue, AServerThatNeverFinishesIsLeftAtTheDeadline) {
     engine::WebTransportSettings quick;
     quick.Deadline = std::chrono::milliseconds(1000);
     engine::Services::Set(std::make_unique<engine::WebTransport>(quick));
-    trickle = true;
+    Trickle();
     SetSetting(DestinationController::DESTINY_JSON_NAME, "{ \"info\":" + TwoShops() + "}");
     auto started = std::chrono::steady_clock::now();
     Boot();

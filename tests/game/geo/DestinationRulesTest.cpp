@@ -42,6 +42,7 @@ TEST(TreatDateTest, ReadsDayMonthYearAndTurnsEverythingElseIntoTheEarliestDate) 
         {"25/12/99999999999", none},
     };
     testing_support::LogCapture log;
+    log.Expect("names no calendar day; it counts as unknown.");
     for (const Case& c : cases)
         EXPECT_EQ(DestinationController::TreatDate(c.Text), c.Expected) << c.Text;
     EXPECT_TRUE(
@@ -173,6 +174,7 @@ TEST_F(DestinationRules, MinimumDistanceAndEventCodeFlagAreReadFromTheServersTex
         const char* MinimumDistance;
         float Expected;
     };
+    Log.Expect("The date '31/02/2026' names no calendar day");
     // The server writes machine numbers; a device with a decimal comma must not read 150.5 as
     // 1505. A value written with the device's own comma still reads.
     const Case distances[] = {
@@ -219,11 +221,21 @@ TEST_F(DestinationRules, TransformKeepsTheServersOrderAndEveryField) {
     EXPECT_DOUBLE_EQ(first.Longitude, -46.6333);
     EXPECT_EQ(first.EventInitDate, Day(2026, 12, 20));
     EXPECT_EQ(first.EventFinalDate, Destination::MinDateTime()) << "31 February is no day";
+    EXPECT_TRUE(Log.Contains("The date '31/02/2026' names no calendar day"));
     EXPECT_TRUE(first.Website.empty());
     EXPECT_FALSE(first.Thumbnail);
     EXPECT_EQ(Destinations().Destinations[1]->ID, "8");
     EXPECT_EQ(Log.Count("Destino: Shopping Leste"), 1u);
     EXPECT_EQ(Log.Count("Destino: Shopping Oeste"), 1u);
+}
+
+// The server's titles are HTML; the route screen and the menu show what the operator typed.
+TEST_F(DestinationRules, ANameIsTheTitlesPlainText) {
+    Log.Expect("names no calendar day");
+    Destinations().Destinies.Info = {Record("Shopping &#8220;A &amp; B&#8221;", "10", "")};
+    Destinations().TransformDestiniesInDestinations(false);
+    ASSERT_EQ(Destinations().Destinations.size(), 1u);
+    EXPECT_EQ(Destinations().Destinations[0]->Name, "Shopping \u201CA & B\u201D");
 }
 
 }  // namespace

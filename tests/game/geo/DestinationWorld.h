@@ -10,11 +10,11 @@
 
 #include "engine/core/Services.h"
 #include "engine/core/WallClock.h"
+#include "engine/net/Network.h"
 #include "engine/platform/LocationSimulator.h"
 #include "game/geo/DestinationController.h"
 #include "game/geo/LatLongConverter.h"
 #include "support/GameWorld.h"
-#include "engine/net/Network.h"
 
 namespace geo_test {
 
@@ -33,7 +33,9 @@ inline float LongitudeAtDistance(const game::LatLon& destination, float metres) 
 class DestinationWorld : public testing_support::GameWorld {
 protected:
     void SetUp() override {
+        // Offline unless a test brings the network: the catalogue says so each time it asks.
         engine::NetworkService().SetReachable(false);
+        Log.Expect("Error downloading: network not reachable");
         Location =
             &static_cast<engine::LocationSimulator&>(engine::Services::Set<engine::LocationService>(
                 std::make_unique<engine::LocationSimulator>()));

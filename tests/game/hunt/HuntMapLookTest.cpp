@@ -3,6 +3,7 @@
 #include "content/HuntScene.h"
 #include "engine/core/Engine.h"
 #include "game/hunt/HuntScene.h"
+#include "support/LayoutChecks.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -25,6 +26,23 @@ TEST_F(HuntMapLookTest, TheAccuracyCircleShowsAroundThePlayersPortrait) {
             game::HuntScene::RadarScale(accuracy) * circle->GetTransform().LocalScale().x / 2;
         EXPECT_GE(circleRadius, 1.25f * portraitRadius);
     }
+}
+
+// The banner that every villain is captured keeps its words inside its gold frame.
+TEST_F(HuntMapLookTest, TheAllCapturedBannersTextStaysInsideItsFrame) {
+    engine::Scene& scene = StartEmptyScene("Hunt");
+    game::BuildHuntScene(scene);
+    engine::GameObject* slot = Engine().Find("AllHeroesMessage");
+    ASSERT_NE(slot, nullptr);
+    engine::GameObject* banner = slot->FindDescendant("Banner");
+    ASSERT_NE(banner, nullptr);
+    banner->SetActive(true);
+    const engine::GameObject* title = banner->FindDescendant("TitleText");
+    ASSERT_NE(title, nullptr);
+    const engine::UiBox lines = testing_support::LinesOf(*title);
+    const engine::UiBox inside = testing_support::InsideFrameOf(*banner);
+    EXPECT_TRUE(testing_support::Inside(lines, testing_support::Grow(inside, -10)))
+        << testing::PrintToString(lines) << " in " << testing::PrintToString(inside);
 }
 
 }  // namespace

@@ -18,9 +18,9 @@
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/UiRect.h"
 #include "game/app/GameController.h"
-#include "game/app/MessageManager.h"
 #include "game/app/states/CaptureState.h"
 #include "game/capture/CharacterArmsController.h"
+#include "game/common/MessageManager.h"
 #include "game/geo/DestinationController.h"
 #include "game/geo/LatLongConverter.h"
 #include "game/hunt/ElementsToHuntController.h"
@@ -371,6 +371,41 @@ TEST_F(HuntSceneTest, NoVillainComesWhileTheStateChanges) {
     EXPECT_EQ(spawned, 0);
     EXPECT_EQ(Setting(HuntScene::LAST_ELEMENT_CREATED), "") << "the pace is left as it was";
     EXPECT_FALSE(Queued(VILLAIN_FOUND));
+}
+
+TEST_F(HuntSceneTest, ThePaceIsReadFromMemoryOnEachStepNotFromTheStore) {
+    Boot({.FirstHunt = false});  // the last villain came just now: none is due
+    ASSERT_TRUE(Villains().empty());
+    // A second connection to the store file clears the stored time behind the game's back: the
+    // store now answers "" (a villain would be due at once), but the steps keep to the memory.
+    engine::SettingsStore other(engine::Settings().File());
+    other.SetString(HuntScene::LAST_ELEMENT_CREATED, "");
+    ASSERT_EQ(Setting(HuntScene::LAST_ELEMENT_CREATED), "");
+    StepSeconds(1);
+    EXPECT_TRUE(Villains().empty());
+    // A write through the game's own store reaches the memory at once.
+    SetSetting(HuntScene::LAST_ELEMENT_CREATED, "");
+    StepSeconds(0.1);
+    EXPECT_EQ(Villains().size(), 1u);
+}
+
+TEST_F(HuntSceneTest, AfterARestartTheLastAppearanceIsReadBackFromTheStoreFile) {
+    Boot({});
+    ASSERT_EQ(Villains().size(), 1u);
+    const std::string created = Setting(HuntScene::LAST_ELEMENT_CREATED);
+    const game::LatLon place = HuntScene::StoredCreationPlace();
+    ASSERT_TRUE(place.IsActive);
+
+    // The phone starts the game again: a new engine and a new store on the same file.
+    RestartGame();
+    engine::Services::Set(
+        std::make_unique<engine::SettingsStore>(DataFolder() / engine::SettingsStore::FILE_NAME));
+    Boot({});
+    ASSERT_TRUE(HuntScene::StoredCreationTime());
+    EXPECT_EQ(HuntScene::StoredCreationTime()->ToIso(), created);
+    EXPECT_EQ(HuntScene::StoredCreationPlace().Latitude, place.Latitude);
+    EXPECT_EQ(HuntScene::StoredCreationPlace().Longitude, place.Longitude);
+    EXPECT_TRUE(Villains().empty()) << "the villain of a moment ago sets the pace";
 }
 
 TEST_F(HuntSceneTest, ANewVillainIsAnnouncedEvenWhileTheWalkHintIsUp) {

@@ -18,11 +18,12 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "game/app/GameController.h"
-#include "game/app/MessageManager.h"
+#include "game/common/MessageManager.h"
 #include "game/photo/PinchDragTutorials.h"
 #include "game/photo/ScreenPlacement.h"
 #include "game/photo/TakePhotoManager.h"
 #include "support/GameWorld.h"
+#include "support/LayoutChecks.h"
 
 using game::GameStateEnum;
 using game::TakePhotoManager;
@@ -215,6 +216,32 @@ TEST_F(PhotoModeTest, ScreenModeDragsStopInFrontOfTheCameraAndTheHintSaysToDrag)
         const float depth = camera->WorldToScreenPoint(item->GetTransform().Position()).z;
         EXPECT_GT(depth, 1.5f) << "after drag " << drag;
     }
+}
+
+// Every name of the selector, those that wrap onto two lines too, stays on its button and off
+// its portrait, and every button sits on the selector's panel.
+TEST_F(PhotoModeTest, TheSelectorsNamesFitTheirButtons) {
+    EnterPhotoMode(1080, 1920, true, 2);
+    const engine::UiBox panel = engine::ScreenRectOf(*Engine().Find("SelectorPanel"));
+    int twoLines = 0;
+    for (const auto& entry : Manager().Characters) {
+        const std::string id = entry->Character->Character->ID;
+        SCOPED_TRACE(id);
+        engine::GameObject* button = Engine().Find("Character_" + id);
+        ASSERT_NE(button, nullptr);
+        const engine::GameObject* label = button->FindDescendant("Label");
+        const engine::GameObject* portrait = button->FindDescendant("Portrait");
+        ASSERT_TRUE(label && portrait);
+        const engine::UiBox face = engine::ScreenRectOf(*button);
+        const engine::UiBox lines = testing_support::LinesOf(*label);
+        EXPECT_TRUE(testing_support::Inside(lines, testing_support::Grow(face, -8)))
+            << testing::PrintToString(lines) << " on " << testing::PrintToString(face);
+        EXPECT_FALSE(testing_support::Overlap(lines, engine::ScreenRectOf(*portrait)));
+        EXPECT_TRUE(testing_support::Inside(face, panel));
+        const int size = label->GetComponent<engine::Text>()->FontSize();
+        if (lines.Height > 1.5f * static_cast<float>(size)) ++twoLines;
+    }
+    EXPECT_GT(twoLines, 0) << "no name wraps: the check would not see one that runs over";
 }
 
 TEST_F(PhotoModeTest, WithoutAGyroscopeTheARButtonOnlyExplains) {

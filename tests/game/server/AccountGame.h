@@ -14,13 +14,18 @@
 #include "engine/platform/FacebookSimulator.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/app/GameController.h"
-#include "game/app/MessageManager.h"
+#include "game/common/MessageManager.h"
 #include "game/geo/DestinationController.h"
 #include "game/server/ServerConfig.h"
+#include "support/FakeEventServer.h"
 #include "support/GameWorld.h"
-#include "tests/game/server/FakeEventServer.h"
 
 namespace account_test {
+
+using testing_support::AllowedDevice;
+using testing_support::Code;
+using testing_support::FakeEventServer;
+using testing_support::SeenRequest;
 
 inline nlohmann::json Destination101() {
     return {{"id", 101},

@@ -10,10 +10,15 @@
 #include "engine/platform/DeviceInfo.h"
 #include "game/server/Authorization.h"
 #include "game/server/ServerConfig.h"
-#include "tests/game/server/FakeEventServer.h"
+#include "support/FakeEventServer.h"
 #include "tests/game/server/ServerWorld.h"
 
 namespace account_test {
+
+using testing_support::AllowedDevice;
+using testing_support::Code;
+using testing_support::FakeEventServer;
+using testing_support::SeenRequest;
 
 inline const std::string DEVICE = "TEST-DEVICE-0001";
 

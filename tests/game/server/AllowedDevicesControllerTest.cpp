@@ -105,6 +105,7 @@ TEST_F(AllowedDevicesControllerTest, ChecksWaitForTheFirstAnswer) {
     engine::TaskHandle first = Devices->StartTask(Devices->VerifyIsDeviceAllowed());
     StepUntil([&] { return Auth->RunningTaskCount() == 0 && Devices->RunningTaskCount() == 1; });
     StepFrames(10);
+    EXPECT_TRUE(Log.Contains("Error downloading: HTTP 500"));
     EXPECT_FALSE(first.Done());
     EXPECT_TRUE(Answers.empty());
     EXPECT_FALSE(engine::Settings().HasKey(AllowedDevicesController::ALLOWED_DEVICES));

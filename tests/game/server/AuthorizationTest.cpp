@@ -21,6 +21,7 @@
 #include "game/server/Authorization.h"
 #include "game/server/ServerRecords.h"
 #include "game/server/WebConnection.h"
+#include "support/FakeEventServer.h"
 #include "support/LocalPort.h"
 #include "tests/game/server/ServerWorld.h"
 
@@ -40,18 +41,7 @@ const std::string CODES =
     R"([{"id":201,"password_ravok_password":"heroi-0001","password_ravok_used_password":"","password_ravok_passwords_shopping":"101"}])";
 const std::string DEVICES = R"([{"id":301,"alloweddevices_ravok_id":"TEST-DEVICE-0001"}])";
 
-// What the test server saw of one request.
-struct Seen {
-    std::string Method;
-    std::string Path;
-    std::string Body;
-    httplib::Headers Headers;
-    httplib::Params Params;
-    std::string Header(const std::string& name) const {
-        auto it = Headers.find(name);
-        return it == Headers.end() ? std::string("<absent>") : it->second;
-    }
-};
+using Seen = testing_support::SeenRequest;
 
 using testing_support::RefusedPort;
 
@@ -98,8 +88,8 @@ const char* FaultName(Fault fault) {
     return "?";
 }
 
-// A cpp-httplib event server in the test process on an ephemeral port, and an Authorization
-// configured for it. The transport has short limits so stalls and large bodies end quickly.
+// The tests' event server and an Authorization configured for it. The transport has short
+// limits so stalls and large bodies end quickly.
 class FakeServerWorld : public ServerWorld {
 protected:
     static engine::WebTransportSettings Limits(std::chrono::seconds stall) {
@@ -112,22 +102,8 @@ protected:
 
     explicit FakeServerWorld(std::chrono::seconds stall = std::chrono::seconds(1))
         : ServerWorld(Limits(stall)) {
-        auto route = [this](const std::string& key) {
-            return [this, key](const httplib::Request& req, httplib::Response& res) {
-                Record(req);
-                Answer(key, req, res);
-            };
-        };
-        server.Get(API + "/destinosravok", route("destinos"));
-        server.Get(API + "/passwordsravok", route("passwords"));
-        server.Get(API + "/alloweddevicesravok", route("devices"));
-        server.Post(API + "/clientesravok", route("clientes"));
-        server.Put(API + R"(/passwordsravok/(.+))", route("put"));
-        port = server.bind_to_any_port("127.0.0.1");
-        serverThread = std::thread([this] { server.listen_after_bind(); });
-        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-
-        ServerConfig::Install(ServerConfig{BaseUrl(port), USER, SECRET});
+        server.SetLargeBytes(2 * BODY_LIMIT);
+        ServerConfig::Install(ServerConfig{server.BaseUrl(), USER, SECRET});
         engine::Settings().SetString(RegisterState::ALREADY_MADE_REGISTER, "Wait");
         auth = &AddAuthorization();
         SetAnswer("destinos", Fault::NONE, DESTINATIONS);
@@ -135,13 +111,6 @@ protected:
         SetAnswer("devices", Fault::NONE, DEVICES);
         SetAnswer("clientes", Fault::NONE, R"({"id":901,"status":"private"})");
         SetAnswer("put", Fault::NONE, R"({"id":57,"password_ravok_used_password":"on"})");
-    }
-
-    void TearDown() override {
-        ServerWorld::TearDown();
-        Release();
-        server.stop();
-        serverThread.join();
     }
 
     static std::string BaseUrl(int port) {
@@ -154,86 +123,39 @@ protected:
         if (fault == Fault::REFUSED)
             ServerConfig::Install(ServerConfig{BaseUrl(RefusedPort()), USER, SECRET});
         if (fault == Fault::NETWORK_CUT) network->SetReachable(false);
-        std::lock_guard lock(mutex);
-        answers[key] = {fault, std::move(body)};
+        if (!body.empty()) server.SetBody(key, std::move(body));
+        server.SetFault(key, ServerFaultOf(fault));
     }
-
-    void Answer(const std::string& key, const httplib::Request&, httplib::Response& res) {
-        Fault fault;
-        std::string body;
-        {
-            std::lock_guard lock(mutex);
-            std::tie(fault, body) = answers[key];
-        }
+    static testing_support::ServerFault ServerFaultOf(Fault fault) {
+        using testing_support::ServerFault;
         switch (fault) {
             case Fault::NOT_FOUND:
-                res.status = 404;
-                res.set_content(R"({"code":"rest_no_route","data":{"status":404}})",
-                                "application/json");
-                break;
+                return ServerFault::NOT_FOUND;
             case Fault::SERVER_ERROR:
-                res.status = 500;
-                res.set_content("<h1>Erro interno</h1>", "text/html");
-                break;
+                return ServerFault::SERVER_ERROR;
             case Fault::RESET:
-                // Promises a long answer, sends its start and drops the connection.
-                res.set_content_provider(4000, "application/json",
-                                         [](std::size_t, std::size_t, httplib::DataSink& sink) {
-                                             sink.write("[{\"id\":1,", 9);
-                                             return false;
-                                         });
-                break;
+                return ServerFault::RESET;
             case Fault::STALL:
-                WaitForRelease();
-                res.set_content(body, "application/json");
-                break;
+                return ServerFault::STALL;
             case Fault::NOT_JSON:
-                res.set_content("<html><body>Bem-vindo ao Wi-Fi do shopping</body></html>",
-                                "text/html");
-                break;
+                return ServerFault::NOT_JSON;
             case Fault::TRUNCATED:
-                res.set_content(body.substr(0, body.size() / 2), "application/json");
-                break;
+                return ServerFault::TRUNCATED;
             case Fault::OBJECT_FOR_ARRAY:
-                res.set_content(R"({"code":"rest_invalid","message":"x","data":{"status":200}})",
-                                "application/json");
-                break;
-            case Fault::LARGE: {
-                std::string large = "[";
-                while (large.size() < 2 * BODY_LIMIT)
-                    large += DEVICES.substr(1, DEVICES.size() - 2) + ",";
-                large.back() = ']';
-                res.set_content(large, "application/json");
-                break;
-            }
+                return ServerFault::OBJECT_FOR_ARRAY;
+            case Fault::LARGE:
+                return ServerFault::LARGE;
             case Fault::NONE:
             case Fault::REFUSED:
             case Fault::NETWORK_CUT:
-                res.set_content(body, "application/json");
                 break;
         }
+        return ServerFault::NONE;
     }
 
-    void Record(const httplib::Request& req) {
-        std::lock_guard lock(mutex);
-        seen.push_back(Seen{req.method, req.path, req.body, req.headers, req.params});
-    }
-    std::vector<Seen> SeenRequests() {
-        std::lock_guard lock(mutex);
-        return seen;
-    }
-    void WaitForRelease() {
-        std::unique_lock lock(mutex);
-        releasedChanged.wait_for(lock, std::chrono::seconds(10), [this] { return released; });
-    }
-    void Release() {
-        {
-            std::lock_guard lock(mutex);
-            released = true;
-        }
-        releasedChanged.notify_all();
-    }
-    std::string Url(const std::string& path) const { return BaseUrl(port) + path; }
+    std::vector<Seen> SeenRequests() { return server.Seen(); }
+    void Release() { server.Release(); }
+    std::string Url(const std::string& path) const { return server.BaseUrl() + path; }
 
     // Error lines that start with the text.
     std::vector<std::string> ErrorsStartingWith(const std::string& start) {
@@ -243,15 +165,8 @@ protected:
         return found;
     }
 
+    testing_support::FakeEventServer server;
     Authorization* auth = nullptr;
-    httplib::Server server;
-    std::thread serverThread;
-    int port = 0;
-    std::mutex mutex;
-    std::condition_variable releasedChanged;
-    bool released = false;
-    std::map<std::string, std::pair<Fault, std::string>> answers;
-    std::vector<Seen> seen;
 };
 
 // --- The three GETs -------------------------------------------------------------------------
@@ -581,7 +496,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, WriteFaults, ::testing::ValuesIn(WriteFaultCase
                          });
 
 TEST_F(AuthorizationClient, WithoutAPasswordWritesAreNotSentButGetsWork) {
-    ServerConfig::Install(ServerConfig{BaseUrl(port), USER, ""});
+    ServerConfig::Install(ServerConfig{server.BaseUrl(), USER, ""});
     ASSERT_TRUE(Run(*auth, auth->SendInformationClientes("Ana", "", "", "101", "D")));
     ASSERT_TRUE(Run(*auth, auth->UpdatePasswordInformation("57")));
     EXPECT_TRUE(SeenRequests().empty());

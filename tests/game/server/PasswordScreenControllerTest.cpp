@@ -105,6 +105,7 @@ TEST_F(PasswordScreen, AFailedDownloadAsksForTheConnectionNotForAnotherCode) {
                   game::PasswordsController::PasswordState::FAIL);
         EXPECT_EQ(hunts, 0);
     }
+    EXPECT_TRUE(Log.Contains("Error downloading: HTTP 500"));
 }
 
 TEST_F(PasswordScreen, WithoutANearDestinationNothingIsChecked) {
@@ -114,6 +115,7 @@ TEST_F(PasswordScreen, WithoutANearDestinationNothingIsChecked) {
     EXPECT_EQ(game::PasswordsController::Instance->State,
               game::PasswordsController::PasswordState::NONE);
     EXPECT_TRUE(Server.Seen("GET", "/passwordsravok").empty());
+    EXPECT_TRUE(Log.Contains("[Password] No destination is near; the code is not checked."));
 }
 
 TEST_F(PasswordScreen, BackClearsTheFieldAndReturnsToTheMenu) {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <string>
 #include <vector>
 
@@ -174,6 +173,7 @@ TEST_F(PasswordsControllerTest, FailedDownloadFailsEvenAfterASuccess) {
     Server.Fail("passwords", 404);
     EXPECT_EQ(Verify("heroi-0001"), State::FAIL);
     EXPECT_TRUE(Log.Contains("Authorization.Instance.PasswordRequestStatus = ERROR"));
+    EXPECT_TRUE(Log.Contains("Error downloading: HTTP 404"));
     EXPECT_EQ(Server.Seen("PUT").size(), 1u);
 }
 

@@ -146,6 +146,7 @@ TEST_F(ServerConfigLoading, GivenFileThatIsMissingIsRefused) {
     ServerConfigLoad load = ServerConfig::Load(temp / "absent.json", Env());
     EXPECT_FALSE(load);
     EXPECT_NE(load.Error.find("absent.json"), std::string::npos) << load.Error;
+    EXPECT_TRUE(log.Contains("absent.json: No such file"));
 }
 
 TEST_F(ServerConfigLoading, NoUrlAnywhereIsRefusedSayingWhereToPutIt) {

@@ -5,11 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Services.h"
@@ -39,18 +36,6 @@ protected:
     // Adds an Authorization on a new object, as the main scene holds one.
     Authorization& AddAuthorization() {
         return Engine().CreateObject("Authorization").AddComponent<Authorization>();
-    }
-
-    // Steps frames until the condition holds; false when it still does not after that many
-    // seconds of wall time.
-    bool StepUntil(const std::function<bool()>& condition, double wallSeconds = 10) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            StepFrames(1);
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        return true;
     }
 
     // Starts the task on the behaviour and steps until it has ended.

@@ -1,0 +1,206 @@
+#include "engine/draw/UiRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/platform/DeviceInfo.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRaycaster.h"
+#include "engine/ui/UiRect.h"
+
+namespace engine {
+
+namespace {
+
+// A rectangle of screen pixels (origin bottom-left) as rows from the top of the target.
+PixelRect ToTarget(const UiBox& box, int targetHeight) {
+    const long left = std::lround(box.X);
+    const long right = std::lround(box.X + box.Width);
+    const long top = std::lround(static_cast<float>(targetHeight) - (box.Y + box.Height));
+    const long bottom = std::lround(static_cast<float>(targetHeight) - box.Y);
+    return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+            static_cast<int>(bottom - top)};
+}
+
+// The part a fill amount keeps of the source and of the destination.
+void ApplyFill(FillMethod method, float amount, Rect& from, PixelRect& to) {
+    if (amount >= 1.0f) return;
+    if (method == FillMethod::HORIZONTAL) {
+        from.Width = std::round(from.Width * amount);
+        to.Width = static_cast<int>(std::lround(static_cast<float>(to.Width) * amount));
+        return;
+    }
+    const float keptFrom = std::round(from.Height * amount);
+    const int keptTo = static_cast<int>(std::lround(static_cast<float>(to.Height) * amount));
+    from.Y += from.Height - keptFrom;
+    from.Height = keptFrom;
+    to.Y += to.Height - keptTo;
+    to.Height = keptTo;
+}
+
+// The turn of an element about the screen's normal, in radians counter-clockwise.
+float TurnOf(const GameObject& element) {
+    const glm::quat& q = element.GetTransform().LocalRotation();
+    return 2.0f * std::atan2(q.z, q.w);
+}
+
+// How an element is turned on the target: the turns of it and of each element above it
+// (below its canvas), each about that element's own centre. Empty when nothing turns.
+struct Turns {
+    struct Step {
+        glm::vec2 Centre;  // target pixels
+        float Cos;
+        float Sin;
+    };
+    std::vector<Step> Steps;
+
+    Turns(const GameObject& element, int targetHeight) {
+        for (const GameObject* at = &element; at && !at->GetComponent<Canvas>();
+             at = at->Parent()) {
+            const float angle = TurnOf(*at);
+            if (std::abs(angle) < 1e-6f) continue;
+            const UiBox box = ScreenRectOf(*at);
+            const glm::vec2 centre{box.X + box.Width * 0.5f,
+                                   static_cast<float>(targetHeight) - (box.Y + box.Height * 0.5f)};
+            Steps.push_back({centre, std::cos(angle), std::sin(angle)});
+        }
+    }
+
+    // The rectangle's corners (top-left, top-right, bottom-right, bottom-left) turned; rows
+    // grow downwards, so a counter-clockwise turn on the screen is clockwise in the numbers.
+    std::array<glm::vec2, 4> Apply(const PixelRect& rect) const {
+        std::array<glm::vec2, 4> corners = CornersOf(rect);
+        for (const Step& step : Steps)
+            for (glm::vec2& p : corners) {
+                const glm::vec2 d = p - step.Centre;
+                p = step.Centre +
+                    glm::vec2(d.x * step.Cos + d.y * step.Sin, -d.x * step.Sin + d.y * step.Cos);
+            }
+        return corners;
+    }
+};
+
+const Texture& White() {
+    static const Texture white("White", 1, 1, std::vector<uint8_t>{255, 255, 255, 255});
+    return white;
+}
+
+// A label's text at the screen's font size.
+TextLook LookOf(const std::string& text, int fontSize, FontStyle style, TextAnchor anchor) {
+    const float scale = Canvas::ScaleFactor();
+    return TextLook{
+        text, std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * scale))),
+        style == FontStyle::BOLD, anchor};
+}
+
+}  // namespace
+
+void UiRenderer::Draw(RenderDevice& device) {
+    const int height = device.Size().y;
+    const float scale = Canvas::ScaleFactor();
+
+    for (GameObject* element : UiRaycaster::DrawOrder()) {
+        const PixelRect area = ToTarget(ScreenRectOf(*element), height);
+        device.SetClip(ToTarget(ScreenClipOf(*element), height));
+        const Turns turns(*element, height);
+        const Button* button = element->GetComponent<Button>();
+        for (const auto& component : element->Components()) {
+            if (const auto* image = dynamic_cast<const Image*>(component.get())) {
+                if (!image->Enabled()) continue;
+                std::shared_ptr<Sprite> sprite = image->GetSprite();
+                if (button && button->Enabled() && button->StateSprite())
+                    sprite = button->StateSprite();
+                const Texture* texture = sprite ? sprite->GetTexture().get() : nullptr;
+                Rect from{0, 0, 1, 1};
+                if (texture)
+                    from = sprite->GetRect();
+                else
+                    texture = &White();
+                PixelRect to = area;
+                ApplyFill(image->GetFillMethod(), image->FillAmount(), from, to);
+                device.DrawPicture(*texture, from, turns.Apply(to), image->GetColor());
+            } else if (const auto* raw = dynamic_cast<const RawImage*>(component.get())) {
+                if (!raw->Enabled()) continue;
+                const Texture* texture = raw->GetTexture().get();
+                if (!texture) texture = &White();
+                const Rect from{0, 0, static_cast<float>(texture->Width()),
+                                static_cast<float>(texture->Height())};
+                device.DrawPicture(*texture, from, turns.Apply(area), raw->GetColor());
+            } else if (const auto* text = dynamic_cast<const Text*>(component.get())) {
+                if (!text->Enabled()) continue;
+                device.DrawText(
+                    LookOf(text->GetText(), text->FontSize(), text->Style(), text->Alignment()),
+                    area, turns.Apply(area), text->GetColor());
+            } else if (const auto* field = dynamic_cast<const InputField*>(component.get())) {
+                if (!field->Enabled()) continue;
+                const int padding = static_cast<int>(std::lround(INPUT_FIELD_PADDING * scale));
+                const PixelRect inner{area.X + padding, area.Y,
+                                      std::max(0, area.Width - 2 * padding), area.Height};
+                const bool empty = field->GetText().empty();
+                Color color = field->TextColor();
+                if (empty) color.A *= 0.5f;
+                device.DrawText(LookOf(empty ? field->Placeholder() : field->GetText(),
+                                       field->FontSize(), FontStyle::NORMAL, field->Alignment()),
+                                inner, turns.Apply(inner), color);
+            }
+        }
+    }
+    device.SetClip(std::nullopt);
+}
+
+std::shared_ptr<Texture> UiRenderer::Draw() {
+    const DeviceInfo& device = Device();
+    auto picture = std::make_shared<Texture>("Screen", std::max(1, device.ScreenWidth),
+                                             std::max(1, device.ScreenHeight));
+    std::vector<uint8_t>& pixels = picture->Pixels();
+    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+    DrawOver(*picture);
+    return picture;
+}
+
+void UiRenderer::DrawOver(Texture& picture) {
+    std::unique_ptr<RenderDevice> device = RenderDevice::ForPicture(picture);
+    if (!device) return;
+    Draw(*device);
+    device->FinishFrame();
+}
+
+bool UiRenderer::DrawToPng(const std::filesystem::path& file) {
+    const std::vector<uint8_t> png = Draw()->EncodeToPNG();
+    if (png.empty()) return false;
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    out.close();
+    if (!out) {
+        Debug::LogError("[UiRenderer] Cannot write the screenshot " + file.string());
+        return false;
+    }
+    return true;
+}
+
+UiBox UiRenderer::TextBoxOf(const GameObject& element) {
+    const UiBox frame = ScreenRectOf(element);
+    const Text* text = element.GetComponent<Text>();
+    if (!text || text->GetText().empty()) return {frame.X, frame.Y, 0, 0};
+    const int height = std::max(1, Device().ScreenHeight);
+    Texture scratch("TextMeasure", 1, 1);
+    std::unique_ptr<RenderDevice> device = RenderDevice::ForPicture(scratch);
+    if (!device) return {frame.X, frame.Y, 0, 0};
+    const PixelRect placed =
+        device->TextInk(LookOf(text->GetText(), text->FontSize(), text->Style(), text->Alignment()),
+                        ToTarget(frame, height));
+    return {static_cast<float>(placed.X), static_cast<float>(height - placed.Y - placed.Height),
+            static_cast<float>(placed.Width), static_cast<float>(placed.Height)};
+}
+
+}  // namespace engine

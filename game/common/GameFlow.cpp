@@ -1,0 +1,24 @@
+#include "game/common/GameFlow.h"
+
+namespace game {
+
+bool GameFlow::IsIn(GameStateEnum state) {
+    GameFlow* flow = Live();
+    return flow && flow->CurrentState() == state;
+}
+
+bool GameFlow::IsSettledIn(GameStateEnum state) {
+    GameFlow* flow = Live();
+    return flow && !flow->IsInTransition() && flow->CurrentState() == state;
+}
+
+bool GameFlow::InTransition() {
+    GameFlow* flow = Live();
+    return flow && flow->IsInTransition();
+}
+
+void GameFlow::Request(GameStateEnum state) {
+    if (GameFlow* flow = Live()) flow->ChangeState(state);
+}
+
+}  // namespace game

@@ -1,0 +1,17 @@
+// What a phone standing at one place sees of the event once the catalogue has loaded: the
+// nearest active destination, how far it is and whether the player may hunt from there,
+// whether an event code is asked, and the banner it shows. ravok-play --at prints it.
+#pragma once
+
+#include <iosfwd>
+
+#include "game/geo/DestinationController.h"
+#include "shell/common/ProgramOptions.h"
+
+namespace shell {
+
+// Writes the view from at, by the catalogue of controller (which may be absent).
+void DescribePhoneView(const game::DestinationController* controller, const Coordinates& at,
+                       std::ostream& out);
+
+}  // namespace shell

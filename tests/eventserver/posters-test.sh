@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The posters of the running event server: a destination whose name holds an ampersand,
+# quotes, markup and accents shows that name once escaped for HTML (never "&amp;amp;"), in
+# the page's title and heading. The destination it adds is inactive (its event ended) and far
+# from every player, and is deleted again at the end.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/../../eventserver/lib.sh"
+
+failed=0
+check() {
+  local name="$1"
+  shift
+  if "$@"; then echo "ok   $name"; else echo "FAIL $name" && failed=$((failed + 1)); fi
+}
+read_env_file && [ -n "${RAVOK_OPERATOR_PASSWORD:-}" ] ||
+  { echo "FAIL no server settings in $env_file: start the server with eventserver/start.sh"; exit 1; }
+url="$RAVOK_SERVER_URL"
+operator="$RAVOK_OPERATOR_USER:$RAVOK_OPERATOR_PASSWORD"
+work="$(mktemp -d)"
+destination_id=""
+clean_up() {
+  [ -n "$destination_id" ] && curl -s -o /dev/null --max-time 10 -u "$operator" -X DELETE "$url/destinosravok/$destination_id?force=true"
+  rm -rf "$work"
+}
+trap clean_up EXIT
+
+curl -s --max-time 15 -u "$operator" -o "$work/destination" "$url/destinosravok" -d status=publish \
+  --data-urlencode 'title=Shopping "A & B" <b>Norte</b> d'"'"'Ávila 5 > 4' \
+  -d destinos_ravok_initial_date=01/01/2020 -d destinos_ravok_final_date=02/01/2020 \
+  -d destinos_ravok_latitude=-60 -d destinos_ravok_longitude=-30
+destination_id="$(jq -r '.id // empty' "$work/destination")"
+check "a destination is added" test -n "$destination_id"
+
+"$server_dir/posters.sh" --url "$site_url/jogo/" "$work/posters" >"$work/out"
+page="$work/posters/destino-$destination_id.html"
+check "its poster is written" test -s "$page"
+# WordPress makes the quotes curly; the markup goes, the text stays.
+name='Shopping “A &amp; B” Norte d’Ávila 5 &gt; 4'
+check "the heading shows the name escaped once" grep -qF "<h2>$name</h2>" "$page"
+check "so does the page's title" grep -qF "<title>Ravok: $name</title>" "$page"
+check "no text is escaped twice" bash -c '! grep -qE "&amp;(amp|#[0-9]+|quot|lt|gt);" "$1"' _ "$page"
+
+[ "$failed" -eq 0 ]
