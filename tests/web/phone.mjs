@@ -104,8 +104,8 @@ export async function removeAllowedDevice(request, id) {
 // The pop-ups shown so far with that title.
 export const popupTitled = (title) => (s) => s.popups.some((p) => p.title === title);
 
-// The player walks up to the first villain on the hunt map (the emulated GPS follows) until
-// its icon is well inside the screen; its point on the page.
+// The player walks up to the first villain on the hunt map (the emulated GPS follows) until it
+// is a few metres away and its icon well inside the screen; its point on the page.
 export async function walkToVillain(page, context, from) {
   let at = { ...from };
   for (let attempt = 0; attempt < 8; attempt++) {
@@ -113,12 +113,13 @@ export async function walkToVillain(page, context, from) {
     const icon = s.villainIcons[0];
     const [w, h] = s.screenSize;
     const [x, y] = icon.at;
-    if (x > w * 0.2 && x < w * 0.8 && y > h * 0.3 && y < h * 0.7) return { point: pagePoint(s, icon.at), at };
     const [east, north] = icon.metres;
+    if (Math.hypot(east, north) < 8 && x > w * 0.2 && x < w * 0.8 && y > h * 0.3 && y < h * 0.7)
+      return { point: pagePoint(s, icon.at), at };
     const metresPerDegree = 111_320;
     at = {
-      latitude: at.latitude + (0.8 * north) / metresPerDegree,
-      longitude: at.longitude + (0.8 * east) / (metresPerDegree * Math.cos((at.latitude * Math.PI) / 180)),
+      latitude: at.latitude + (0.9 * north) / metresPerDegree,
+      longitude: at.longitude + (0.9 * east) / (metresPerDegree * Math.cos((at.latitude * Math.PI) / 180)),
       accuracy: 5,
     };
     await context.setGeolocation(at);
