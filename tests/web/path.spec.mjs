@@ -71,10 +71,12 @@ test('a first start plays the whole path, and a reload keeps the player and the 
     let s = await waitFor(page, 'the match', (s) => s.controls.ShotButton && s.arenaTargets.length === 1 && s.arenaAim);
     const button = pagePoint(s, s.controls.ShotButton.at);
     // When the target next crosses the line of fire; null once the match is over.
+    let shots = [0, 0];
     const crossing = async () => {
       let before = null;
       for (;;) {
         const now = await gameState(page);
+        if (now.shots) shots = now.shots;
         if (now.state !== 'CAPTURE' || now.arenaTargets.length !== 1 || !now.arenaAim) return null;
         const dx = now.arenaTargets[0][0] - now.arenaAim[0];
         const t = Date.now();
@@ -92,7 +94,7 @@ test('a first start plays the whole path, and a reload keeps the player and the 
       await page.touchscreen.tap(button.x, button.y);
     }
     s = await waitFor(page, 'the hunt after the match', (s) => s.state === 'HUNT', 20_000);
-    expect(s.captured.length, 'villains captured').toBe(1);
+    expect(s.captured.length, `villains captured (shots and hits: ${shots})`).toBe(1);
   });
 
   await test.step('the villain in the inventory', async () => {
