@@ -5,12 +5,14 @@
 import { test, expect } from '@playwright/test';
 import {
   PAULISTA, WEST_OF_PAULISTA, openGame, gameState, waitFor, inState, settled, tap, typeInto,
-  pagePoint, walkToVillain, takePhoto, allowDevice, removeAllowedDevice, popupTitled,
+  pagePoint, walkToVillain, takePhoto, allowDevice, removeAllowedDevice, popupTitled, tapOnMenu,
 } from './phone.mjs';
 
 test.use({ geolocation: WEST_OF_PAULISTA, permissions: ['geolocation', 'camera'] });
 
 test('a first start plays the whole path, and a reload keeps the player and the capture', async ({ page, context, request }) => {
+  // The whole event, played at the game's own pace.
+  test.setTimeout(600_000);
   await openGame(page);
 
   await test.step('registration by the form', async () => {
@@ -64,34 +66,21 @@ test('a first start plays the whole path, and a reload keeps the player and the 
   });
 
   await test.step('the match won in the 3D arena', async () => {
-    // The arena's target slides across the line of fire and back; a shot lands about 0.7 s
-    // after the press, so the player presses that long before the target crosses it.
-    const LEAD_MS = 700;
-    const HALF_PERIOD_MS = 1600;
-    let s = await waitFor(page, 'the match', (s) => s.controls.ShotButton && s.arenaTargets.length === 1 && s.arenaAim);
+    // The player keeps pressing "Atacar", four times a second, until the match is over; each
+    // shot flies its own way and the sliding target is hit now and then, as a player plays it.
+    let s = await waitFor(page, 'the match', (s) => s.controls.ShotButton && s.arenaTargets.length === 1);
     const button = pagePoint(s, s.controls.ShotButton.at);
-    // When the target next crosses the line of fire; null once the match is over.
     let shots = [0, 0];
-    const crossing = async () => {
-      let before = null;
-      for (;;) {
-        const now = await gameState(page);
-        if (now.shots) shots = now.shots;
-        if (now.state !== 'CAPTURE' || now.arenaTargets.length !== 1 || !now.arenaAim) return null;
-        const dx = now.arenaTargets[0][0] - now.arenaAim[0];
-        const t = Date.now();
-        if (before && Math.sign(dx) !== Math.sign(before.dx))
-          return before.t + ((t - before.t) * Math.abs(before.dx)) / (Math.abs(before.dx) + Math.abs(dx));
-        before = { dx, t };
-        await page.waitForTimeout(15);
+    // The game is looked at after every second press: a match that is over fades out for
+    // longer than that, so no press lands on the hunt's own button under it.
+    for (let i = 0; i < 120; i++) {
+      const now = await gameState(page);
+      if (now.shots) shots = now.shots;
+      if (now.state !== 'CAPTURE' || now.arenaTargets.length === 0) break;
+      for (let press = 0; press < 2; press++) {
+        await page.touchscreen.tap(button.x, button.y);
+        await page.waitForTimeout(200);
       }
-    };
-    for (let i = 0; i < 60; i++) {
-      const crossed = await crossing();
-      if (crossed === null) break;
-      const wait = crossed + HALF_PERIOD_MS - LEAD_MS - Date.now();
-      if (wait > 0) await page.waitForTimeout(wait);
-      await page.touchscreen.tap(button.x, button.y);
     }
     s = await waitFor(page, 'the hunt after the match', (s) => s.state === 'HUNT', 20_000);
     expect(s.captured.length, `villains captured (shots and hits: ${shots})`).toBe(1);
@@ -103,7 +92,7 @@ test('a first start plays the whole path, and a reload keeps the player and the 
     await tap(page, 'HuntBackButton');
     await waitFor(page, 'the menu', (s) => s.scene === 'Main' && inState('MENU')(s), 20_000);
     await page.waitForTimeout(1000);
-    await tap(page, 'InventoryButton');
+    await tapOnMenu(page, 'InventoryButton');
     await waitFor(page, 'the inventory', inState('INVENTORY'));
     await page.waitForTimeout(800);
     await page.screenshot({ path: test.info().outputPath('inventory.png') });
@@ -113,7 +102,7 @@ test('a first start plays the whole path, and a reload keeps the player and the 
 
   await test.step('a photo taken and downloaded', async () => {
     await page.waitForTimeout(1000);
-    await tap(page, 'TakePictureButton');
+    await tapOnMenu(page, 'TakePictureButton');
     await waitFor(page, 'the photo scene', (s) => s.scene.startsWith('TakePicture') && settled(s), 20_000);
     // The fake back camera's picture is behind the photo.
     await waitFor(page, 'the camera', (s) => s.camera === 'live');
@@ -131,12 +120,12 @@ test('a first start plays the whole path, and a reload keeps the player and the 
     const record = await allowDevice(request, deviceId);
     try {
       // The menu checks the allow-list each time it is entered.
-      await tap(page, 'InventoryButton');
+      await tapOnMenu(page, 'InventoryButton');
       await waitFor(page, 'the inventory', inState('INVENTORY'));
       await tap(page, 'InventoryBackButton');
       await waitFor(page, 'the menu', inState('MENU'));
       await page.waitForTimeout(1500);
-      await tap(page, 'CaveButton');
+      await tapOnMenu(page, 'CaveButton');
       await waitFor(page, 'the cave', (s) => s.scene === 'Cave' && settled(s), 20_000);
       // The emulated phone is upright: the page asks to turn it; turned, the cave shows.
       await waitFor(page, 'the turn overlay', (s) => s.turnOverlay);

@@ -73,6 +73,27 @@ export async function tap(page, name, timeout = 20_000) {
   await page.touchscreen.tap(at.x, at.y);
 }
 
+// Taps a button of the menu as a player does: the event's banner comes over the menu now and
+// then (after five seconds, then every minute), and the player closes it first.
+export async function tapOnMenu(page, name, timeout = 20_000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const s = await gameState(page);
+    if (s.state === 'BANNER' && !s.transition) {
+      await tap(page, 'BannerBackButton');
+      await waitFor(page, 'the menu after the banner', (t) => t.state === 'MENU' && !t.transition);
+      await page.waitForTimeout(600);
+      continue;
+    }
+    if (s.state === 'MENU' && !s.transition && s.controls[name]) {
+      await tap(page, name, 3000);
+      return;
+    }
+    if (Date.now() > end) throw new Error(`timed out waiting for menu button ${name}; state ${s.state}`);
+    await page.waitForTimeout(100);
+  }
+}
+
 // Types into a field as a player: a tap on it (the phone's keyboard comes up), the text typed,
 // Enter to finish.
 export async function typeInto(page, field, text) {
