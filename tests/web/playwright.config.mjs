@@ -5,7 +5,7 @@ import { defineConfig } from '@playwright/test';
 
 export default defineConfig({
   testDir: '.',
-  testMatch: '*.spec.mjs',
+  testMatch: '*.test.mjs',
   // One browser at a time: the tests share the event server's players and allow-list.
   workers: 1,
   fullyParallel: false,
