@@ -4,32 +4,14 @@
 # the page's title and heading. The destination it adds is inactive (its event ended) and far
 # from every player, and is deleted again at the end.
 set -euo pipefail
-here="$(cd "$(dirname "$0")" && pwd)"
-source "$here/../../eventserver/lib.sh"
-
-failed=0
-check() {
-  local name="$1"
-  shift
-  if "$@"; then echo "ok   $name"; else echo "FAIL $name" && failed=$((failed + 1)); fi
-}
-read_env_file && [ -n "${RAVOK_OPERATOR_PASSWORD:-}" ] ||
-  { echo "FAIL no server settings in $env_file: start the server with eventserver/start.sh"; exit 1; }
-url="$RAVOK_SERVER_URL"
-operator="$RAVOK_OPERATOR_USER:$RAVOK_OPERATOR_PASSWORD"
-work="$(mktemp -d)"
-destination_id=""
-clean_up() {
-  [ -n "$destination_id" ] && curl -s -o /dev/null --max-time 10 -u "$operator" -X DELETE "$url/destinosravok/$destination_id?force=true"
-  rm -rf "$work"
-}
-trap clean_up EXIT
+source "$(dirname "$0")/server-test-lib.sh"
 
 curl -s --max-time 15 -u "$operator" -o "$work/destination" "$url/destinosravok" -d status=publish \
   --data-urlencode 'title=Shopping "A & B" <b>Norte</b> d'"'"'Ávila 5 > 4' \
   -d destinos_ravok_initial_date=01/01/2020 -d destinos_ravok_final_date=02/01/2020 \
   -d destinos_ravok_latitude=-60 -d destinos_ravok_longitude=-30
 destination_id="$(jq -r '.id // empty' "$work/destination")"
+delete_at_exit destinosravok "$destination_id"
 check "a destination is added" test -n "$destination_id"
 
 "$server_dir/posters.sh" --url "$site_url/jogo/" "$work/posters" >"$work/out"

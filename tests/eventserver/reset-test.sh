@@ -4,31 +4,13 @@
 # mistake is refused and changes nothing; a good one replaces the event's records and keeps
 # the registered players. The player it registers is deleted again at the end.
 set -euo pipefail
-here="$(cd "$(dirname "$0")" && pwd)"
-source "$here/../../eventserver/lib.sh"
-
-failed=0
-check() {
-  local name="$1"
-  shift
-  if "$@"; then echo "ok   $name"; else echo "FAIL $name" && failed=$((failed + 1)); fi
-}
-read_env_file && [ -n "${RAVOK_OPERATOR_PASSWORD:-}" ] ||
-  { echo "FAIL no server settings in $env_file: start the server with eventserver/start.sh"; exit 1; }
-url="$RAVOK_SERVER_URL"
-operator="$RAVOK_OPERATOR_USER:$RAVOK_OPERATOR_PASSWORD"
+source "$(dirname "$0")/server-test-lib.sh"
 marker="RESET-$$-$RANDOM"
-work="$(mktemp -d)"
-player_id=""
-clean_up() {
-  [ -n "$player_id" ] && curl -s -o /dev/null --max-time 10 -u "$operator" -X DELETE "$url/clientesravok/$player_id?force=true"
-  rm -rf "$work"
-}
-trap clean_up EXIT
 
 curl -s --max-time 15 -u "$RAVOK_SERVER_USER:$RAVOK_SERVER_PASSWORD" -o "$work/player" "$url/clientesravok" \
   --data-urlencode "clientes_ravok_name=Reset $marker" --data-urlencode "clientes_ravok_uniqueID=$marker"
 player_id="$(jq -r '.id // empty' "$work/player")"
+delete_at_exit clientesravok "$player_id"
 check "a player is registered" test -n "$player_id"
 player_kept() {
   [ "$(curl -s --max-time 15 -u "$operator" "$url/clientesravok/$player_id" | jq -r '.clientes_ravok_uniqueID')" = "$marker" ]
