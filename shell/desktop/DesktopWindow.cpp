@@ -25,6 +25,7 @@
 #include "shell/desktop/DesktopKeys.h"
 #include "shell/desktop/MouseFingers.h"
 #include "shell/desktop/MouseTurn.h"
+#include "shell/desktop/SdlScreen.h"
 
 namespace shell {
 
@@ -93,36 +94,7 @@ std::filesystem::path ScreenshotPath(const std::filesystem::path& folder) {
 
 }  // namespace
 
-struct DesktopWindow::Sdl {
-    SDL_Window* Window = nullptr;
-    SDL_Renderer* Renderer = nullptr;
-    SDL_Texture* Screen = nullptr;  // the phone's screen, drawn when it changes
-    PixelSize ScreenSize;
-    ~Sdl() {
-        if (Screen) SDL_DestroyTexture(Screen);
-        if (Renderer) SDL_DestroyRenderer(Renderer);
-        if (Window) SDL_DestroyWindow(Window);
-    }
-    PixelSize WindowPixels() const {
-        PixelSize size;
-        SDL_GetWindowSize(Window, &size.Width, &size.Height);
-        return size;
-    }
-    PixelSize OutputPixels() const {
-        PixelSize size;
-        SDL_GetRendererOutputSize(Renderer, &size.Width, &size.Height);
-        return size;
-    }
-    // A screen texture of that size to draw into; false with SDL's error when there is none.
-    bool HoldScreen(PixelSize size) {
-        if (Screen && size == ScreenSize) return true;
-        if (Screen) SDL_DestroyTexture(Screen);
-        Screen = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
-                                   size.Width, size.Height);
-        ScreenSize = size;
-        return Screen != nullptr;
-    }
-};
+struct DesktopWindow::Sdl : SdlScreen {};
 
 DesktopWindow::DesktopWindow(WindowSetup setup) : setup(std::move(setup)) {}
 

@@ -17,6 +17,7 @@
 #include "engine/ui/UiRaycaster.h"
 #include "game/server/ServerConfig.h"
 #include "shell/common/ServerSetup.h"
+#include "shell/desktop/SdlScreen.h"
 #include "shell/web/BrowserDevice.h"
 #include "shell/web/BrowserLocation.h"
 #include "shell/web/BrowserPictures.h"
@@ -72,35 +73,11 @@ EMSCRIPTEN_KEEPALIVE int ravok_field_at(int x, int y) {
 
 namespace shell {
 
-struct WebFrontEnd::Sdl {
-    SDL_Window* Window = nullptr;
-    SDL_Renderer* Renderer = nullptr;
-    SDL_Texture* Screen = nullptr;  // the phone's screen, drawn when it changes
-    PixelSize ScreenSize;
+struct WebFrontEnd::Sdl : SdlScreen {
+    // The page's SDL ends with the game.
     ~Sdl() {
-        if (Screen) SDL_DestroyTexture(Screen);
-        if (Renderer) SDL_DestroyRenderer(Renderer);
-        if (Window) SDL_DestroyWindow(Window);
+        Destroy();
         SDL_Quit();
-    }
-    PixelSize WindowPixels() const {
-        PixelSize size;
-        SDL_GetWindowSize(Window, &size.Width, &size.Height);
-        return size;
-    }
-    PixelSize OutputPixels() const {
-        PixelSize size;
-        SDL_GetRendererOutputSize(Renderer, &size.Width, &size.Height);
-        return size;
-    }
-    // A screen texture of that size to draw into; false with SDL's error when there is none.
-    bool HoldScreen(PixelSize size) {
-        if (Screen && size == ScreenSize) return true;
-        if (Screen) SDL_DestroyTexture(Screen);
-        Screen = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
-                                   size.Width, size.Height);
-        ScreenSize = size;
-        return Screen != nullptr;
     }
 };
 
