@@ -218,26 +218,39 @@ std::string ShowMessages(GameView& game) {
     return "pop-ups: " + shown;
 }
 
-std::unique_ptr<Condition> ParseMessage(const Field& field, const ScenarioContext&) {
+// A pop-up as a condition describes it: panel, title and body, each optional.
+struct PopUpPattern {
+    std::optional<std::string> Panel;
+    std::optional<std::string> Title;
+    std::optional<std::string> Body;
+
+    bool Matches(const MessageRecord& m) const {
+        return (!Panel || m.Panel == *Panel) && (!Title || m.Title == *Title) &&
+               (!Body || m.Body == *Body);
+    }
+    bool MatchesAny(const std::vector<MessageRecord>& messages) const {
+        return std::any_of(messages.begin(), messages.end(),
+                           [this](const MessageRecord& m) { return Matches(m); });
+    }
+};
+
+PopUpPattern ParsePopUpPattern(const Field& field) {
     field.ExpectObject({"panel", "title", "body"});
-    std::optional<std::string> panel;
-    std::optional<std::string> title;
-    std::optional<std::string> body;
+    PopUpPattern pattern;
     if (field.Has("panel")) {
-        panel = field["panel"].Name();
-        if (*panel != "error" && *panel != "success" && *panel != "hero")
+        pattern.Panel = field["panel"].Name();
+        if (*pattern.Panel != "error" && *pattern.Panel != "success" && *pattern.Panel != "hero")
             field["panel"].Refuse("expected error, success or hero");
     }
-    if (field.Has("title")) title = field["title"].Text();
-    if (field.Has("body")) body = field["body"].Text();
+    if (field.Has("title")) pattern.Title = field["title"].Text();
+    if (field.Has("body")) pattern.Body = field["body"].Text();
+    return pattern;
+}
+
+std::unique_ptr<Condition> ParseMessage(const Field& field, const ScenarioContext&) {
+    PopUpPattern pattern = ParsePopUpPattern(field);
     return std::make_unique<MessageCheck>(
-        [panel, title, body](GameView& game) {
-            std::vector<MessageRecord> messages = game.MessagesSinceMark();
-            return std::any_of(messages.begin(), messages.end(), [&](const MessageRecord& m) {
-                return (!panel || m.Panel == *panel) && (!title || m.Title == *title) &&
-                       (!body || m.Body == *body);
-            });
-        },
+        [pattern](GameView& game) { return pattern.MatchesAny(game.MessagesSinceMark()); },
         ShowMessages);
 }
 
@@ -262,31 +275,14 @@ std::unique_ptr<Condition> ParseNoLog(const Field& field, const ScenarioContext&
 }
 
 std::unique_ptr<Condition> ParseShowing(const Field& field, const ScenarioContext&) {
-    field.ExpectObject({"panel", "title", "body"});
-    std::optional<std::string> panel;
-    std::optional<std::string> title;
-    std::optional<std::string> body;
-    if (field.Has("panel")) {
-        panel = field["panel"].Name();
-        if (*panel != "error" && *panel != "success" && *panel != "hero")
-            field["panel"].Refuse("expected error, success or hero");
-    }
-    if (field.Has("title")) title = field["title"].Text();
-    if (field.Has("body")) body = field["body"].Text();
-    return Make(
-        [panel, title, body](GameView& game) {
-            std::vector<MessageRecord> shown = game.ShowingMessages();
-            return std::any_of(shown.begin(), shown.end(), [&](const MessageRecord& m) {
-                return (!panel || m.Panel == *panel) && (!title || m.Title == *title) &&
-                       (!body || m.Body == *body);
-            });
-        },
-        [](GameView& game) {
-            std::string shown;
-            for (const MessageRecord& m : game.ShowingMessages())
-                shown += (shown.empty() ? "" : "; ") + m.Panel + " \"" + m.Title + "\"";
-            return shown.empty() ? "no pop-up is on the screen" : "on the screen: " + shown;
-        });
+    PopUpPattern pattern = ParsePopUpPattern(field);
+    return Make([pattern](GameView& game) { return pattern.MatchesAny(game.ShowingMessages()); },
+                [](GameView& game) {
+                    std::string shown;
+                    for (const MessageRecord& m : game.ShowingMessages())
+                        shown += (shown.empty() ? "" : "; ") + m.Panel + " \"" + m.Title + "\"";
+                    return shown.empty() ? "no pop-up is on the screen" : "on the screen: " + shown;
+                });
 }
 
 Parser ParseCaptured(bool captured) {
