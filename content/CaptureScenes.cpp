@@ -73,8 +73,10 @@ Target& BuildTarget(engine::GameObject& parent, const std::string& name, bool ar
     engine::GameObject& object = parent.AddChild(name);
     auto& target = object.AddComponent<Target>();
     target.TargetMesh = &object;
+    // The collider scales with the object, as the unit sphere drawn for it does: it takes the
+    // sphere's own radius so that it covers exactly what the player sees.
     auto& collider = object.AddComponent<engine::SphereCollider>();
-    collider.Radius = TARGET_RADIUS;
+    collider.Radius = 0.5f;
     target.Collider = &collider;
     auto& mesh = object.AddComponent<engine::MeshRenderer>();
     mesh.Mesh = engine::PrimitiveMesh::SPHERE;

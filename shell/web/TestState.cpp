@@ -84,7 +84,8 @@ std::string TestState::Json(engine::Engine& game, const Platform& platform) cons
     state["settings"] = written;
     state["villains"] = game::HuntScene::ElementsToHunt().size();
     // Where the test's finger finds things, in screen pixels from the bottom-left: the
-    // centre of each control that can be tapped where it shows (and what lies on top there),
+    // centre of each control that can be tapped where it shows (what lies on top there, and
+    // whether a tap reaches the control through it),
     // each villain's icon on the hunt map (with its metres east and north of the player), and
     // the capture arena's targets, with the match's shots and hits.
     nlohmann::json controls = nlohmann::json::object();
@@ -96,7 +97,13 @@ std::string TestState::Json(engine::Engine& game, const Platform& platform) cons
         if (shown.Width <= 0 || shown.Height <= 0) continue;
         const glm::vec2 at = shown.Center();
         const engine::GameObject* top = engine::UiRaycaster::Raycast(at);
-        controls[object.Name] = {{"at", {at.x, at.y}}, {"top", top ? top->Name : ""}};
+        // A tap there reaches the control when what lies on top is the control or a part of
+        // it (its label, its picture).
+        bool reaches = top == nullptr;
+        for (const engine::GameObject* part = top; part && !reaches; part = part->Parent())
+            reaches = part == &object;
+        controls[object.Name] = {
+            {"at", {at.x, at.y}}, {"top", top ? top->Name : ""}, {"reaches", reaches}};
     }
     state["controls"] = controls;
     nlohmann::json icons = nlohmann::json::array();
@@ -110,14 +117,15 @@ std::string TestState::Json(engine::Engine& game, const Platform& platform) cons
             {{"id", item->Character->ID}, {"at", {at.x, at.y}}, {"metres", {offset.x, offset.y}}});
     }
     state["villainIcons"] = icons;
-    // The arena's targets where its camera shows them (screen pixels), for a player's timing.
+    // The arena's targets on show, where its camera shows them (screen pixels) and by name,
+    // for a player's timing and aim.
     nlohmann::json targets = nlohmann::json::array();
     const engine::Camera* arena =
         game::ShootingController::Instance ? engine::Camera::Main() : nullptr;
     for (game::Target* target : game.FindObjectsOfType<game::Target>()) {
         if (!arena) break;
         const glm::vec3 at = arena->WorldToScreenPoint(target->GetTransform().Position());
-        targets.push_back({at.x, at.y});
+        targets.push_back({at.x, at.y, target->Owner().Name});
     }
     state["arenaTargets"] = targets;
     // Where the line of fire (from the hero's hand along the camera) meets the first target's

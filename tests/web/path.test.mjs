@@ -5,7 +5,8 @@
 import { test, expect } from '@playwright/test';
 import {
   PAULISTA, WEST_OF_PAULISTA, openGame, gameState, waitFor, inState, settled, tap, typeInto,
-  pagePoint, walkToVillain, takePhoto, allowDevice, removeAllowedDevice, popupTitled, tapOnMenu,
+  walkToVillain, takePhoto, allowDevice, removeAllowedDevice, popupTitled, tapOnMenu,
+  playArenaMatch, turnPhone,
 } from './phone.mjs';
 
 test.use({ geolocation: WEST_OF_PAULISTA, permissions: ['geolocation', 'camera'] });
@@ -66,23 +67,9 @@ test('a first start plays the whole path, and a reload keeps the player and the 
   });
 
   await test.step('the match won in the 3D arena', async () => {
-    // The player keeps pressing "Atacar", four times a second, until the match is over; each
-    // shot flies its own way and the sliding target is hit now and then, as a player plays it.
-    let s = await waitFor(page, 'the match', (s) => s.controls.ShotButton && s.arenaTargets.length === 1);
-    const button = pagePoint(s, s.controls.ShotButton.at);
-    let shots = [0, 0];
-    // The game is looked at after every second press: a match that is over fades out for
-    // longer than that, so no press lands on the hunt's own button under it.
-    for (let i = 0; i < 120; i++) {
-      const now = await gameState(page);
-      if (now.shots) shots = now.shots;
-      if (now.state !== 'CAPTURE' || now.arenaTargets.length === 0) break;
-      for (let press = 0; press < 2; press++) {
-        await page.touchscreen.tap(button.x, button.y);
-        await page.waitForTimeout(200);
-      }
-    }
-    s = await waitFor(page, 'the hunt after the match', (s) => s.state === 'HUNT', 20_000);
+    await waitFor(page, 'the match', (s) => s.controls.ShotButton && s.arenaTargets.length === 1 && s.arenaAim);
+    const { shots } = await playArenaMatch(page);
+    const s = await waitFor(page, 'the hunt after the match', (s) => s.state === 'HUNT', 20_000);
     expect(s.captured.length, `villains captured (shots and hits: ${shots})`).toBe(1);
   });
 
@@ -122,6 +109,7 @@ test('a first start plays the whole path, and a reload keeps the player and the 
       // The menu checks the allow-list each time it is entered.
       await tapOnMenu(page, 'InventoryButton');
       await waitFor(page, 'the inventory', inState('INVENTORY'));
+      await page.waitForTimeout(800);
       await tap(page, 'InventoryBackButton');
       await waitFor(page, 'the menu', inState('MENU'));
       await page.waitForTimeout(1500);
@@ -129,14 +117,13 @@ test('a first start plays the whole path, and a reload keeps the player and the 
       await waitFor(page, 'the cave', (s) => s.scene === 'Cave' && settled(s), 20_000);
       // The emulated phone is upright: the page asks to turn it; turned, the cave shows.
       await waitFor(page, 'the turn overlay', (s) => s.turnOverlay);
-      await page.setViewportSize({ width: 851, height: 393 });
+      await turnPhone(page, true);
       await waitFor(page, 'the cave in landscape', (s) => !s.turnOverlay && s.screenSize[0] > s.screenSize[1]);
       await page.getByRole('button', { name: /Alvo 1/ }).tap();
       await expect(page.getByRole('button', { name: /Alvo 1/ })).toHaveAttribute('aria-pressed', 'true');
-      await page.screenshot({ path: test.info().outputPath('cave.png') });
       await tap(page, 'CaveBackButton');
       await waitFor(page, 'the menu', inState('MENU'), 20_000);
-      await page.setViewportSize({ width: 393, height: 851 });
+      await turnPhone(page, false);
     } finally {
       await removeAllowedDevice(request, record);
     }

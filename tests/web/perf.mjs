@@ -78,10 +78,23 @@ const report = (name, value, unit, budget, within) =>
   const [frames1, shown1, ms1, steps1, t1] = await counts();
   const dragged = (t1 - t0) / 1000;
   const fps = (frames1 - frames0) / dragged;
+  await context.close();
+  // What this browser gives a page that draws nothing, on the same emulated phone: the
+  // ceiling the game's rate is measured against.
+  const blankContext = await browser.newContext(phone);
+  const blank = await blankContext.newPage();
+  await blank.goto('about:blank');
+  const ceiling = await blank.evaluate(() => new Promise((done) => {
+    let frames = 0;
+    const start = performance.now();
+    const count = () => (performance.now() - start < 5000 ? (frames++, requestAnimationFrame(count)) : done(frames / 5));
+    requestAnimationFrame(count);
+  }));
+  await blankContext.close();
   report('hunt with the map dragged, animation frames a second', fps.toFixed(1), 'fps', '60 fps', fps >= 58);
   figures.push(`  pictures shown a second: ${((shown1 - shown0) / dragged).toFixed(1)} (one per finger movement); ` +
-    `game step with drawing: ${((ms1 - ms0) / Math.max(1, steps1 - steps0)).toFixed(2)} ms on average`);
-  await context.close();
+    `game step with drawing: ${((ms1 - ms0) / Math.max(1, steps1 - steps0)).toFixed(2)} ms on average; ` +
+    `a blank page in this browser: ${ceiling.toFixed(1)} frames a second`);
 }
 
 await browser.close();

@@ -61,14 +61,7 @@ export function pagePoint(s, [x, y]) {
 
 // A finger on the named control, where it shows, once nothing else lies on top of it.
 export async function tap(page, name, timeout = 20_000) {
-  const s = await waitFor(page, `control ${name} to be tappable`, (s) => {
-    const c = s.controls[name];
-    return c && (c.top === name || c.top.startsWith(name) || c.top === '');
-  }, timeout).catch(async (e) => {
-    const c = (await gameState(page)).controls[name];
-    if (!c) throw e;
-    return gameState(page); // covered by its own label or picture: tap it anyway
-  });
+  const s = await waitFor(page, `control ${name} to be tappable`, (s) => s.controls[name]?.reaches, timeout);
   const at = pagePoint(s, s.controls[name].at);
   await page.touchscreen.tap(at.x, at.y);
 }
@@ -149,6 +142,119 @@ export async function walkToVillain(page, context, from) {
   throw new Error('the villain stays off the middle of the map');
 }
 
+// How far the page's clock (performance.now) is ahead of this process's: the round trip
+// that took least, halved.
+async function pageClockOffset(page) {
+  let best = null;
+  for (let i = 0; i < 5; i++) {
+    const sent = performance.now();
+    const there = await page.evaluate(() => performance.now());
+    const back = performance.now();
+    if (!best || back - sent < best.trip) best = { trip: back - sent, offset: there - (sent + back) / 2 };
+  }
+  return best.offset;
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+// The player in the 3D arena until the match is over. The target slides across the line of
+// fire and a shot takes a while to land, so, as one learns to play it, the player watches the
+// target's rhythm and how long a shot takes, and presses "Atacar" for the shot to land as the
+// target crosses the line. The first press, before any of that is known, is a sighting shot.
+// Returns the last state seen, with the match's shots and hits.
+export async function playArenaMatch(page) {
+  const offset = await pageClockOffset(page);
+  const look = async () => {
+    const { s, at } = await page.evaluate(() => ({ s: Module.ravokTestState(), at: performance.now() }));
+    return { s, t: at - offset };
+  };
+  let seen = await look();
+  const button = pagePoint(seen.s, seen.s.controls.ShotButton.at);
+  const line = seen.s.arenaAim[0];
+  const end = performance.now() + 120_000;
+  let previous = null;
+  let shots = seen.s.shots;
+  let crossings = [];  // when the target crossed the line since it last slid off again
+  const halfSwings = [];  // between two crossings
+  const flights = [];  // from a press to its shot's landing
+  let pressedAt = null;  // the press whose shot has not landed yet
+  let readyAt = 0;  // the hand holds its next projectile by then
+  let struckAt = null;  // where a struck target stands still until it slides again
+  while (seen.s.state === 'CAPTURE' && seen.s.arenaTargets.length && performance.now() < end) {
+    const x = seen.s.arenaTargets[0][0];
+    if (seen.s.shots[0] > shots[0]) {
+      if (pressedAt !== null && previous) flights.push((previous.t + seen.t) / 2 - pressedAt);
+      pressedAt = null;
+      readyAt = seen.t + 600;
+      if (seen.s.shots[1] > shots[1]) {
+        // A struck target shrinks where it is, then slides again from its end.
+        struckAt = x;
+        crossings = [];
+        readyAt = seen.t + 900;
+      }
+      shots = seen.s.shots;
+    }
+    if (struckAt !== null && Math.abs(x - struckAt) < 0.5) {
+      previous = null;
+    } else {
+      struckAt = null;
+      if (previous && (previous.x - line) * (x - line) < 0) {
+        const crossed = previous.t + ((line - previous.x) / (x - previous.x)) * (seen.t - previous.t);
+        if (crossings.length) halfSwings.push(crossed - crossings.at(-1));
+        crossings.push(crossed);
+      }
+      previous = { t: seen.t, x };
+    }
+    const now = performance.now();
+    // A press the hand was not ready for throws nothing.
+    if (pressedAt !== null && now - pressedAt > 2500) pressedAt = null;
+    if (pressedAt === null && now >= readyAt && seen.s.controls.ShotButton) {
+      let pressAt = now;
+      if (flights.length && halfSwings.length && crossings.length) {
+        const flight = median(flights);
+        const half = median(halfSwings);
+        pressAt = crossings.at(-1) - flight;
+        while (pressAt < now + 20) pressAt += half;
+      }
+      // Close enough to wait for the moment here rather than look again.
+      if (pressAt - now < 120) {
+        await page.waitForTimeout(Math.max(0, pressAt - performance.now()));
+        pressedAt = performance.now();
+        await page.touchscreen.tap(button.x, button.y);
+      }
+    }
+    seen = await look();
+  }
+  return seen.s;
+}
+
+// The phone's own emulation, kept with the page: Chromium ends what a session emulates when
+// the session goes.
+const sensors = new WeakMap();
+async function phoneSession(page) {
+  if (!sensors.has(page)) sensors.set(page, await page.context().newCDPSession(page));
+  return sensors.get(page);
+}
+
+// The phone turned on its side, or back upright: the screen's size and orientation change as
+// a phone's do (the page may be in full screen, which a window's resize would refuse).
+export async function turnPhone(page, landscape) {
+  await (await phoneSession(page)).send('Emulation.setDeviceMetricsOverride', {
+    width: landscape ? 851 : 393,
+    height: landscape ? 393 : 851,
+    deviceScaleFactor: 2.75,
+    mobile: true,
+    screenOrientation: landscape ? { type: 'landscapePrimary', angle: 90 } : { type: 'portraitPrimary', angle: 0 },
+  });
+}
+
+// The phone held at an orientation, as its motion sensors report it (degrees: alpha about
+// the vertical, counter-clockwise from north; beta the tilt of its top up from lying flat;
+// gamma the roll to the right).
+export async function holdPhone(page, { alpha, beta, gamma = 0 }) {
+  await (await phoneSession(page)).send('DeviceOrientation.setDeviceOrientationOverride', { alpha, beta, gamma });
+}
+
 // A finger dragged across the page from one point to another in steps.
 export async function drag(page, from, to, steps = 12) {
   const cdp = await page.context().newCDPSession(page);
@@ -205,4 +311,26 @@ export async function takePhoto(page) {
   const download = page.waitForEvent('download');
   await tap(page, 'PhotoButton');
   return download;
+}
+
+// A player whose phone gives no camera picture (its state as the page shows it: "refused",
+// "missing") takes a photo: the AR view goes on over the built-in picture and the photo still
+// downloads.
+export async function photoWithoutCamera(page, who, camera) {
+  await openGame(page);
+  await registerToMenu(page, who, uniqueEmail(who.split(' ')[0].toLowerCase()));
+  await closeBanner(page);
+  await page.waitForTimeout(1000);
+  await tap(page, 'TakePictureButton');
+  await waitFor(page, 'the photo scene', (s) => s.scene.startsWith('TakePicture') && !s.transition, 20_000);
+  await waitFor(page, `the camera ${camera}`, (s) => s.camera === camera);
+  const download = await takePhoto(page);
+  expect(download.suggestedFilename()).toMatch(/\.png$/);
+  expect((await gameState(page)).scene).toMatch(/^TakePicture/);
+}
+
+// The browser's own launch with other media flags in place of the fake camera's: they decide
+// how it answers the game's camera request.
+export function launchWithMedia(launchOptions, media) {
+  return { ...launchOptions, args: [...launchOptions.args.filter((a) => !a.includes('-for-media-stream')), ...media] };
 }

@@ -1,4 +1,4 @@
-// What a phone says when it cannot play: the GPS refused, no network, the camera refused.
+// What a phone says when it cannot play: the GPS refused, no network.
 import { test, expect } from '@playwright/test';
 import {
   PAULISTA, openGame, gameState, waitFor, inState, tap, registerToMenu, closeBanner, uniqueEmail,

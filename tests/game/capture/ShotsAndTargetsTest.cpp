@@ -178,6 +178,9 @@ TEST_F(ShotsAndTargetsTest, TheArenaJudgesAShotWhereTheTargetIsOnArrival) {
     const Case cases[] = {
         {"in line at the press, gone at the arrival", 0, 1.2f, 0},
         {"aside at the press, in line at the arrival", 1.2f, 0, 1},
+        // The drawn sphere's radius is 0.3: what the player sees struck is struck.
+        {"the line of fire through the drawn target's edge", 1.2f, 0.27f, 1},
+        {"the line of fire just past the drawn target", 1.2f, 0.36f, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
