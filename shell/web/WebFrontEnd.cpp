@@ -39,9 +39,15 @@ EM_JS(void, ravok_count, (int shown, double stepMs), {
 EM_JS(void, ravok_offer_test_state, (), {
     Module.ravokTestState = () => JSON.parse(UTF8ToString(Module._ravok_test_state()));
 });
-// The browser window's size in CSS pixels, which the canvas fills.
+// The browser window's width in CSS pixels, which the canvas fills (index.html).
 EM_JS(int, ravok_window_width, (), { return Math.max(1, window.innerWidth); });
-EM_JS(int, ravok_window_height, (), { return Math.max(1, window.innerHeight); });
+// The canvas's own pixels: the window's at the density the screen is drawn at (BrowserDevice).
+// The browser scales them up on a denser phone, which costs its GPU far less than drawing
+// every device pixel.
+EM_JS(int, ravok_canvas_pixels, (int height), {
+    const density = Math.min(window.devicePixelRatio || 1, 2);
+    return Math.max(1, Math.round((height ? window.innerHeight : window.innerWidth) * density));
+});
 // clang-format on
 
 shell::WebFrontEnd* running = nullptr;
@@ -106,9 +112,8 @@ bool WebFrontEnd::Start() {
     sdl = std::make_unique<Sdl>();
 
     engine::DeviceInfo phone = BrowserDevice();
-    sdl->Window =
-        SDL_CreateWindow("Ravok", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                         ravok_window_width(), ravok_window_height(), SDL_WINDOW_ALLOW_HIGHDPI);
+    sdl->Window = SDL_CreateWindow("Ravok", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                   ravok_canvas_pixels(0), ravok_canvas_pixels(1), 0);
     if (!sdl->Window) {
         error = std::string("cannot open the canvas: ") + SDL_GetError();
         return false;
@@ -211,16 +216,27 @@ std::string WebFrontEnd::TestJson() {
     engine::Engine* game = host ? host->Engine() : nullptr;
     if (!test || !game) return "{}";
     TestState::Platform platform;
-    platform.Picture = mapping->Picture();
+    // The page's CSS pixels, where the test's finger lands.
+    const WindowRect picture = mapping->Picture();
+    const float css = CssPerPixel();
+    platform.Picture = {picture.X * css, picture.Y * css, picture.Width * css,
+                        picture.Height * css};
     platform.Camera = camera.StateName();
     platform.TurnOverlay = orientation.OverlayShown();
     platform.Keyboard = keyboard.Shown();
     return test->Json(*game, platform);
 }
 
+float WebFrontEnd::CssPerPixel() const {
+    return static_cast<float>(ravok_window_width()) /
+           static_cast<float>(std::max(1, sdl->WindowPixels().Width));
+}
+
 bool WebFrontEnd::FieldAt(int x, int y) const {
     if (!mapping || !host || !host->Engine()) return false;
-    const std::optional<glm::vec2> at = mapping->ToScreen(x, y);
+    const float css = CssPerPixel();
+    const std::optional<glm::vec2> at = mapping->ToScreen(static_cast<int>(std::lround(x / css)),
+                                                          static_cast<int>(std::lround(y / css)));
     if (!at) return false;
     for (engine::GameObject* object = engine::UiRaycaster::Raycast(*at); object;
          object = object->Parent())
@@ -230,7 +246,7 @@ bool WebFrontEnd::FieldAt(int x, int y) const {
 }
 
 void WebFrontEnd::FitCanvas() {
-    const PixelSize wanted{ravok_window_width(), ravok_window_height()};
+    const PixelSize wanted{ravok_canvas_pixels(0), ravok_canvas_pixels(1)};
     if (wanted == sdl->WindowPixels()) return;
     SDL_SetWindowSize(sdl->Window, wanted.Width, wanted.Height);
     mapping->Resize(sdl->WindowPixels());

@@ -60,8 +60,11 @@ private:
 
     // Takes SDL's events into the game; true when any came.
     bool TakeEvents();
-    // Follows the page's size: the canvas fills the browser's window.
+    // Follows the page's size: the canvas fills the browser's window, in pixels of the
+    // screen's density.
     void FitCanvas();
+    // CSS pixels of the page to one of the canvas's.
+    float CssPerPixel() const;
     void Render();
     // Shows the latest drawing in the canvas; false when the canvas shows it already.
     bool Show();
