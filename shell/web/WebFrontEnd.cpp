@@ -29,6 +29,12 @@ namespace {
 EM_JS(int, ravok_is_online, (), { return navigator.onLine ? 1 : 0; });
 EM_JS(void, ravok_sync_storage, (), { Module.ravokSyncStorage(); });
 EM_JS(void, ravok_first_frame, (), { if (Module.ravokFirstFrame) Module.ravokFirstFrame(); });
+// What wakes a quiet page's loop: the player's hands and the window's size.
+EM_JS(void, ravok_listen_wake, (), {
+    const wake = () => Module._ravok_wake();
+    for (const type of ['touchstart', 'mousedown', 'keydown', 'wheel', 'resize'])
+        window.addEventListener(type, wake, { capture: true, passive: true });
+});
 // Counts for the benchmark: game steps, the milliseconds they took (drawing included), and
 // pictures shown in the canvas.
 EM_JS(void, ravok_count, (int shown, double stepMs), {
@@ -74,6 +80,10 @@ EMSCRIPTEN_KEEPALIVE const char* ravok_test_state() {
 
 EMSCRIPTEN_KEEPALIVE int ravok_field_at(int x, int y) {
     return running && running->FieldAt(x, y) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void ravok_wake() {
+    if (running) running->Wake();
 }
 }
 
@@ -166,6 +176,8 @@ bool WebFrontEnd::Start() {
     }
     SDL_StartTextInput();
     lastStepMs = emscripten_get_now();
+    stillSinceMs = lastStepMs;
+    ravok_listen_wake();
     return true;
 }
 
@@ -191,9 +203,16 @@ void WebFrontEnd::Frame() {
     }
     // A still screen is stepped now and then only; a tap, a key, a reading, a change since the
     // last step or anything that moved in it (it will likely move on) steps it at once.
-    if (!due && !moved && drawn && engine::RedrawMarks() == drawnAt && !FocusedField() &&
-        now - lastStepMs < IDLE_STEP_MILLISECONDS)
-        return;
+    const bool still =
+        !due && !moved && drawn && engine::RedrawMarks() == drawnAt && !FocusedField();
+    if (!still) {
+        stillSinceMs = now;
+        Wake();
+    } else if (!quiet && now - stillSinceMs > QUIET_AFTER_MILLISECONDS) {
+        emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, QUIET_TICK_MILLISECONDS);
+        quiet = true;
+    }
+    if (still && now - lastStepMs < IDLE_STEP_MILLISECONDS) return;
     const double dt = std::clamp((now - lastStepMs) / 1000.0, 0.0, MAX_FRAME_SECONDS);
     lastStepMs = now;
 
@@ -210,6 +229,12 @@ void WebFrontEnd::Frame() {
         firstFrame = false;
         ravok_first_frame();
     }
+}
+
+void WebFrontEnd::Wake() {
+    if (!quiet) return;
+    quiet = false;
+    emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
 }
 
 std::string WebFrontEnd::TestJson() {

@@ -34,6 +34,11 @@ public:
     // While nothing on the screen moves and no input comes, the game is stepped this often so
     // that its timers, requests and location fixes go on.
     static constexpr double IDLE_STEP_MILLISECONDS = 100;
+    // A screen still this long lets the browser's animation frames go: the page's loop then
+    // runs on a timer this many milliseconds apart until a touch, a key or a resize wakes it
+    // (each animation frame costs the browser its frame work, even with nothing drawn).
+    static constexpr double QUIET_AFTER_MILLISECONDS = 500;
+    static constexpr int QUIET_TICK_MILLISECONDS = 50;
     // The persistent data folder, kept in the browser's IndexedDB.
     static constexpr const char* DATA_FOLDER = "/data";
 
@@ -51,6 +56,10 @@ public:
     // Whether a finger at that point of the page (CSS pixels) lands on a text field of the
     // game: the page then brings up the phone's keyboard inside the tap's gesture.
     bool FieldAt(int x, int y) const;
+
+    // Back to the browser's animation frames after a quiet spell: the page heard a touch, a
+    // key or a resize.
+    void Wake();
 
     // The test state as JSON, or "{}" when the page did not ask for it.
     std::string TestJson();
@@ -90,6 +99,8 @@ private:
     bool tookLastFrame = false;  // SDL's events came in the last frame
     bool moved = false;          // something on the screen changed in the last step
     bool firstFrame = true;
+    double stillSinceMs = 0;  // when the screen last moved or input came
+    bool quiet = false;       // the page's loop runs on a timer, not on animation frames
 };
 
 }  // namespace shell
