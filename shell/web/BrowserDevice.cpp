@@ -3,6 +3,7 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -40,16 +41,12 @@ EM_JS(char*, ravok_device_text, (int which), {
     return copy;
 });
 
-// The screen is drawn at most at twice the page's CSS pixels: a denser phone's browser scales
-// the picture up, which costs its GPU far less for little difference; the density is that of
-// the drawn screen, so lengths in millimetres stay true.
+EM_JS(double, ravok_drawn_density, (), { return Math.min(window.devicePixelRatio || 1, 2); });
 EM_JS(int, ravok_device_number, (int which), {
     const canvas = Module.canvas;
-    const dpr = Math.min(window.devicePixelRatio || 1, 2);
     switch (which) {
-        case 0: return Math.round(canvas.clientWidth * dpr);
-        case 1: return Math.round(canvas.clientHeight * dpr);
-        case 2: return Math.round(dpr * 160);
+        case 0: return canvas.clientWidth;
+        case 1: return canvas.clientHeight;
         case 3: return Math.round((navigator.deviceMemory || 4) * 1024);
         case 4: return ('DeviceOrientationEvent' in window) ? 1 : 0;
         case 5: return navigator.onLine ? 1 : 0;
@@ -74,6 +71,8 @@ bool Contains(const std::string& text, const char* part) {
 
 namespace shell {
 
+double DrawnDensity() { return ravok_drawn_density(); }
+
 engine::DeviceInfo BrowserDevice() {
     engine::DeviceInfo device;
     const std::string agent = Text(2);
@@ -88,13 +87,16 @@ engine::DeviceInfo BrowserDevice() {
                                                 : "Browser";
     device.GraphicsDeviceName = Text(1);
     device.SystemMemorySize = ravok_device_number(3);
-    int width = std::max(1, ravok_device_number(0));
-    int height = std::max(1, ravok_device_number(1));
+    // The screen in the pixels it is drawn with; the density is the drawn one too, so that
+    // lengths in millimetres stay true.
+    const double density = DrawnDensity();
+    int width = std::max(1, static_cast<int>(std::lround(ravok_device_number(0) * density)));
+    int height = std::max(1, static_cast<int>(std::lround(ravok_device_number(1) * density)));
     // The game is played upright.
     if (width > height) std::swap(width, height);
     device.ScreenWidth = width;
     device.ScreenHeight = height;
-    device.Dpi = static_cast<float>(ravok_device_number(2));
+    device.Dpi = static_cast<float>(std::lround(density * 160));
     device.SupportsGyroscope = ravok_device_number(4) != 0;
     device.Locale = Text(3);
     device.Reachability = ravok_device_number(5)

@@ -45,16 +45,18 @@ EM_JS(void, ravok_count, (int shown, double stepMs), {
 EM_JS(void, ravok_offer_test_state, (), {
     Module.ravokTestState = () => JSON.parse(UTF8ToString(Module._ravok_test_state()));
 });
-// The browser window's width in CSS pixels, which the canvas fills (index.html).
+// The browser window's size in CSS pixels, which the canvas fills (index.html).
 EM_JS(int, ravok_window_width, (), { return Math.max(1, window.innerWidth); });
-// The canvas's own pixels: the window's at the density the screen is drawn at (BrowserDevice).
-// The browser scales them up on a denser phone, which costs its GPU far less than drawing
-// every device pixel.
-EM_JS(int, ravok_canvas_pixels, (int height), {
-    const density = Math.min(window.devicePixelRatio || 1, 2);
-    return Math.max(1, Math.round((height ? window.innerHeight : window.innerWidth) * density));
-});
+EM_JS(int, ravok_window_height, (), { return Math.max(1, window.innerHeight); });
 // clang-format on
+
+// The canvas's own pixels: the window's at the density the screen is drawn at. The browser
+// scales them up on a denser phone.
+shell::PixelSize CanvasPixels() {
+    const double density = shell::DrawnDensity();
+    return {std::max(1, static_cast<int>(std::lround(ravok_window_width() * density))),
+            std::max(1, static_cast<int>(std::lround(ravok_window_height() * density)))};
+}
 
 shell::WebFrontEnd* running = nullptr;
 
@@ -122,8 +124,9 @@ bool WebFrontEnd::Start() {
     sdl = std::make_unique<Sdl>();
 
     engine::DeviceInfo phone = BrowserDevice();
+    const PixelSize canvas = CanvasPixels();
     sdl->Window = SDL_CreateWindow("Ravok", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                   ravok_canvas_pixels(0), ravok_canvas_pixels(1), 0);
+                                   canvas.Width, canvas.Height, 0);
     if (!sdl->Window) {
         error = std::string("cannot open the canvas: ") + SDL_GetError();
         return false;
@@ -271,7 +274,7 @@ bool WebFrontEnd::FieldAt(int x, int y) const {
 }
 
 void WebFrontEnd::FitCanvas() {
-    const PixelSize wanted{ravok_canvas_pixels(0), ravok_canvas_pixels(1)};
+    const PixelSize wanted = CanvasPixels();
     if (wanted == sdl->WindowPixels()) return;
     SDL_SetWindowSize(sdl->Window, wanted.Width, wanted.Height);
     mapping->Resize(sdl->WindowPixels());
