@@ -4,7 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/storage/SettingsStore.h"
+#include "game/common/StoredKeys.h"
 #include "game/device/QualityHooks.h"
 #include "game/geo/DestinationController.h"
 #include "game/server/Authorization.h"
@@ -72,8 +72,7 @@ void GameController::Start() {
     // A registration stored on the device in an earlier run that never reached the server
     // (the player left the main scene before a destination was near) is sent from here: the
     // registration screen that would send it is not shown again.
-    if (engine::Settings().GetString(RegisterState::ALREADY_MADE_REGISTER) == "Wait")
-        StartTask(RegisterPlayer());
+    if (StoredKeys::ALREADY_MADE_REGISTER.Read() == Registration::WAIT) StartTask(RegisterPlayer());
 }
 
 void GameController::CollectCharacters() {
@@ -217,20 +216,19 @@ engine::Task GameController::RegisterPlayer() {
     co_await NearDestinationKnown();
     if (!self) co_return;
     DestinationController& destinations = *DestinationController::Instance;
-    engine::SettingsStore& settings = engine::Settings();
-    if (settings.GetString(RegisterState::ALREADY_MADE_REGISTER) != "Wait" ||
+    if (StoredKeys::ALREADY_MADE_REGISTER.Read() != Registration::WAIT ||
         !destinations.AllowedHunting)
         co_return;
 
-    std::string name = settings.GetString(RegisterState::USER_NAME);
-    std::string email = settings.GetString(RegisterState::USER_EMAIL);
-    std::string phone = settings.GetString(RegisterState::USER_PHONE);
-    std::string shopping = settings.GetString(RegisterState::SHOPPING_CENTER);
+    std::string name = StoredKeys::USER_NAME.Read();
+    std::string email = StoredKeys::USER_EMAIL.Read();
+    std::string phone = StoredKeys::USER_PHONE.Read();
+    std::string shopping = StoredKeys::SHOPPING_CENTER.Read();
     std::string destinationID = destinations.NearDestiny->ID;
     engine::Debug::Log("ID Shopping = " + destinationID);
 
     if (name.empty()) {
-        settings.SetString(RegisterState::ALREADY_MADE_REGISTER, "");
+        StoredKeys::ALREADY_MADE_REGISTER.Write(Registration::NONE);
         co_return;
     }
     Authorization* auth = Authorization::Instance.Get();
