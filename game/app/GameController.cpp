@@ -27,6 +27,13 @@ engine::WaitUntil NearDestinationKnown() {
 
 }  // namespace
 
+template <class S>
+S& GameController::AddState() {
+    S& state = Owner().AddComponent<S>();
+    states[static_cast<size_t>(state.State)] = &state;
+    return state;
+}
+
 void GameController::Awake() {
     IController::Awake();
     if (IsDestroyed()) return;
@@ -40,24 +47,23 @@ void GameController::Start() {
 
     engine::DontDestroyOnLoad(Owner());
 
-    engine::GameObject& self = Owner();
-    LimboState = &self.AddComponent<game::LimboState>();
-    IntroductionState = &self.AddComponent<game::IntroductionState>();
-    MenuState = &self.AddComponent<game::MenuState>();
-    RegisterState = &self.AddComponent<game::RegisterState>();
-    InventoryState = &self.AddComponent<game::InventoryState>();
-    PasswordState = &self.AddComponent<game::PasswordState>();
-    TakeARouteState = &self.AddComponent<game::TakeARouteState>();
-    HuntState = &self.AddComponent<game::HuntState>();
-    CaptureState = &self.AddComponent<game::CaptureState>();
-    BannerState = &self.AddComponent<game::BannerState>();
-    TakePhotoState = &self.AddComponent<game::TakePhotoState>();
-    CharacterState = &self.AddComponent<game::CharacterState>();
-    CaveState = &self.AddComponent<game::CaveState>();
-    SafetyWarningState = &self.AddComponent<game::SafetyWarningState>();
+    LimboState = &AddState<game::LimboState>();
+    IntroductionState = &AddState<game::IntroductionState>();
+    MenuState = &AddState<game::MenuState>();
+    RegisterState = &AddState<game::RegisterState>();
+    InventoryState = &AddState<game::InventoryState>();
+    PasswordState = &AddState<game::PasswordState>();
+    TakeARouteState = &AddState<game::TakeARouteState>();
+    HuntState = &AddState<game::HuntState>();
+    CaptureState = &AddState<game::CaptureState>();
+    BannerState = &AddState<game::BannerState>();
+    TakePhotoState = &AddState<game::TakePhotoState>();
+    CharacterState = &AddState<game::CharacterState>();
+    CaveState = &AddState<game::CaveState>();
+    SafetyWarningState = &AddState<game::SafetyWarningState>();
 
     engine::Debug::Log("ConfigureState Machine");
-    StateMachine = &self.AddComponent<game::StateMachine>();
+    StateMachine = &Owner().AddComponent<game::StateMachine>();
     StateMachine->SetFirstState(*IntroductionState);
 
     CollectCharacters();
@@ -106,51 +112,11 @@ bool GameController::IsInTransition() const {
 }
 
 void GameController::ChangeState(GameStateEnum newState) {
-    GameState* state = nullptr;
-    switch (newState) {
-        case GameStateEnum::INTRODUCTION:
-            state = IntroductionState.Get();
-            break;
-        case GameStateEnum::MENU:
-            engine::Debug::Log("New State Menu");
-            state = MenuState.Get();
-            break;
-        case GameStateEnum::INVENTORY:
-            state = InventoryState.Get();
-            break;
-        case GameStateEnum::PASSWORD:
-            state = PasswordState.Get();
-            break;
-        case GameStateEnum::TAKE_A_ROUTE:
-            state = TakeARouteState.Get();
-            break;
-        case GameStateEnum::HUNT:
-            state = HuntState.Get();
-            break;
-        case GameStateEnum::CAPTURE:
-            state = CaptureState.Get();
-            break;
-        case GameStateEnum::REGISTER:
-            state = RegisterState.Get();
-            break;
-        case GameStateEnum::BANNER:
-            state = BannerState.Get();
-            break;
-        case GameStateEnum::TAKE_PHOTO:
-            state = TakePhotoState.Get();
-            break;
-        case GameStateEnum::CHARACTER:
-            state = CharacterState.Get();
-            break;
-        case GameStateEnum::CAVE:
-            state = CaveState.Get();
-            break;
-        case GameStateEnum::SAFETY_WARNING:
-            state = SafetyWarningState.Get();
-            break;
-        default:
-            return;  // LIMBO cannot be requested; other numbers name no state
-    }
+    const auto number = static_cast<size_t>(newState);
+    // LIMBO cannot be requested; other numbers name no state.
+    if (newState == GameStateEnum::LIMBO || number >= states.size()) return;
+    if (newState == GameStateEnum::MENU) engine::Debug::Log("New State Menu");
+    GameState* state = states[number].Get();
     if (state && StateMachine) StateMachine->ChangeState(*state);
 }
 
