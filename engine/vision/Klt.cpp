@@ -8,6 +8,10 @@ namespace {
 
 constexpr int SIDE = 2 * PATCH_HALF + 1;
 constexpr int AREA = SIDE * SIDE;
+// How alike a followed patch must stay from frame to frame, and a re-anchored one to the
+// reference (blur and lighting lower it; another place or a flat wall lowers it far more).
+constexpr float MIN_FOLLOW_CORRELATION = 0.6f;
+constexpr float MIN_ANCHOR_CORRELATION = 0.7f;
 
 // A patch of image around centre with central-difference gradients.
 Patch SamplePatch(const GreyImage& image, Point2 centre) {
@@ -36,7 +40,8 @@ bool Inside(const GreyImage& image, Point2 p, float margin) {
 
 struct Alignment {
     Point2 At;
-    float Residual = 0;  // mean absolute difference after fitting, grey levels
+    float Residual = 0;     // mean absolute difference after fitting, grey levels
+    float Correlation = 0;  // normalised cross-correlation of patch and template, -1 to 1
 };
 
 // Inverse compositional alignment of templ in image, translation plus gain and offset.
@@ -97,15 +102,24 @@ std::optional<Alignment> Align(const GreyImage& image, const Patch& templ, Point
         if (dx * dx + dy * dy < 1e-4) break;
     }
     if (!Inside(image, at, PATCH_HALF + 1)) return std::nullopt;
-    double residual = 0;
+    // A flat patch fits any template once its gain is free: the correlation tells them apart.
+    double residual = 0, meanI = 0, varI = 0, cov = 0;
     for (int y = 0; y < SIDE; ++y)
         for (int x = 0; x < SIDE; ++x) {
             const float v = Sample(image, at.X + static_cast<float>(x - PATCH_HALF),
                                    at.Y + static_cast<float>(y - PATCH_HALF));
-            residual += std::abs(
-                v - (gain * templ.Values[static_cast<std::size_t>(y * SIDE + x)] + offset));
+            values[y * SIDE + x] = v;
+            meanI += v;
         }
-    return Alignment{at, static_cast<float>(residual / AREA)};
+    meanI /= AREA;
+    for (int i = 0; i < AREA; ++i) {
+        const double t = templ.Values[static_cast<std::size_t>(i)];
+        residual += std::abs(values[i] - (gain * t + offset));
+        varI += (values[i] - meanI) * (values[i] - meanI);
+        cov += (values[i] - meanI) * (t - meanT);
+    }
+    const double correlation = varI > 1e-9 && varT > 1e-9 ? cov / std::sqrt(varI * varT) : 0.0;
+    return Alignment{at, static_cast<float>(residual / AREA), static_cast<float>(correlation)};
 }
 
 }  // namespace
@@ -141,7 +155,8 @@ std::optional<Point2> FollowPoint(const Pyramid& from, const Pyramid& to, Point2
         }
         dx = (found->At.X - here.X) / scale;
         dy = (found->At.Y - here.Y) / scale;
-        if (level == 0 && found->Residual > 24) return std::nullopt;
+        if (level == 0 && (found->Residual > 24 || found->Correlation < MIN_FOLLOW_CORRELATION))
+            return std::nullopt;
     }
     return Point2{at.X + dx, at.Y + dy};
 }
@@ -187,7 +202,8 @@ Patch WarpedPatch(const std::vector<GreyImage>& mips, const Homography& frameToR
 
 std::optional<Point2> AlignPatch(const GreyImage& frame, const Patch& templ, Point2 guess) {
     const std::optional<Alignment> found = Align(frame, templ, guess, true, 12);
-    if (!found || found->Residual > 20) return std::nullopt;
+    if (!found || found->Residual > 20 || found->Correlation < MIN_ANCHOR_CORRELATION)
+        return std::nullopt;
     const float moved = std::hypot(found->At.X - guess.X, found->At.Y - guess.Y);
     if (moved > 2.0f * PATCH_HALF) return std::nullopt;
     return found->At;

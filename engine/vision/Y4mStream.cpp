@@ -70,13 +70,13 @@ Y4mStream::Y4mStream(std::istream& in) : in(in) {
         return;
     }
     const std::size_t w = static_cast<std::size_t>(width), h = static_cast<std::size_t>(height);
-    if (colour.rfind("420", 0) == 0) {
+    if (colour == "420" || colour == "420jpeg" || colour == "420paldv" || colour == "420mpeg2") {
         chromaBytes = 2 * ((w + 1) / 2) * ((h + 1) / 2);
-    } else if (colour.rfind("422", 0) == 0) {
+    } else if (colour == "422") {
         chromaBytes = 2 * ((w + 1) / 2) * h;
     } else if (colour == "444") {
         chromaBytes = 2 * w * h;
-    } else if (colour.rfind("mono", 0) == 0) {
+    } else if (colour == "mono") {
         chromaBytes = 0;
     } else {
         error = "colour layout C" + colour + " is not read (8-bit 420, 422, 444 or mono only)";
