@@ -35,8 +35,9 @@ if $merge && { $reset || $delete_players || $unuse_codes; }; then die "$usage"; 
 if ! $reset && { $delete_players || $unuse_codes; }; then die "$usage"; fi
 data_file="${RAVOK_EVENTSERVER_DATA:-$server_dir/demo/data.json}"
 [ -r "$data_file" ] || die "cannot read the data file $data_file"
-# A data file about to be loaded is checked whole before anything is started or changed.
-if $reset || $merge; then
+# A data file about to replace the event is checked whole before anything is started or
+# changed (a merge is checked against the site's records, once the server runs).
+if $reset; then
   checked="$(php "$server_dir/php/check-data.php" "$data_file" 2>&1 >/dev/null)" || { printf '%s\n' "$checked" >&2; exit 1; }
 fi
 for tool in php mariadbd mariadb-install-db mariadb mariadb-admin curl jq; do

@@ -84,8 +84,9 @@ function ravok_check_rest_save( $post, WP_REST_Request $request ) {
 	if ( $check->errors ) {
 		return ravok_refused_save( $check );
 	}
-	// A player is named after the player, a code after its code, for the lists in wp-admin.
-	if ( in_array( $type, array( RAVOK_PRIVATE_TYPE, 'passwordsravok' ), true ) && empty( $post->post_title ) && ! $existing ) {
+	// A player is named after the player, a code after its code and a device without a label
+	// after its identifier, for the lists in wp-admin.
+	if ( 'destinosravok' !== $type && empty( $post->post_title ) && ! $existing ) {
 		$post->post_title = $check->clean['title'];
 	}
 	return $post;

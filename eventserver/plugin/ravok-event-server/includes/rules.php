@@ -7,10 +7,11 @@
 defined( 'ABSPATH' ) || defined( 'RAVOK_WITHOUT_WORDPRESS' ) || exit;
 
 // Longest text the site keeps in a field of a player (bytes): a few hundred, far more than any
-// form asks; the name holds the typed shopping centre too.
+// form asks; the name holds the typed shopping centre too, and the e-mail is bounded by the
+// form's own rule (254 characters, of up to 4 bytes each).
 const RAVOK_PLAYER_FIELD_BYTES = array(
 	'clientes_ravok_name'     => 600,
-	'clientes_ravok_email'    => 300,
+	'clientes_ravok_email'    => 4 * 254,
 	'clientes_ravok_phone'    => 300,
 	'clientes_ravok_shopping' => 300,
 	'clientes_ravok_uniqueID' => 300,
