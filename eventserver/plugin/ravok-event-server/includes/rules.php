@@ -91,13 +91,7 @@ function ravok_check_destination( array $record, RavokRecordContext $context, Ra
 }
 
 function ravok_check_code( array $record, RavokRecordContext $context, RavokRecordCheck $check ): void {
-	$text = ravok_rule_plain_text( $check, $record, 'password_ravok_password', 'the code the player types', 'o código que o jogador digita' );
-	if ( null !== $text ) {
-		$holder = ( $context->code_holder )( mb_strtolower( $text ) );
-		if ( null !== $holder ) {
-			$check->refuse( 'password_ravok_password', "\"$text\" is given already by $holder (codes are compared without regard to letter case)", "\"$text\" já existe em $holder (o jogo não distingue maiúsculas de minúsculas)" );
-		}
-	}
+	$text = ravok_rule_unique_text( $check, $record, 'password_ravok_password', array( 'the code the player types', 'o código que o jogador digita' ), 'codes', static fn( string $text ) => ( $context->code_holder )( mb_strtolower( $text ) ) );
 	$used = $record['password_ravok_used_password'] ?? '';
 	if ( ! is_string( $used ) || ! in_array( strtolower( $used ), array( '', 'on' ), true ) ) {
 		$shown = ravok_shown( $used );
@@ -132,13 +126,7 @@ function ravok_check_code( array $record, RavokRecordContext $context, RavokReco
 
 // A device's title says whose phone it is; without one the record is named after the device.
 function ravok_check_device( array $record, RavokRecordContext $context, RavokRecordCheck $check ): void {
-	$id = ravok_rule_plain_text( $check, $record, 'alloweddevices_ravok_id', 'the device identifier the game shows', 'o identificador que o jogo mostra no aparelho' );
-	if ( null !== $id ) {
-		$holder = ( $context->device_holder )( strtoupper( $id ) );
-		if ( null !== $holder ) {
-			$check->refuse( 'alloweddevices_ravok_id', "\"$id\" is given already by $holder (identifiers are compared without regard to letter case)", "\"$id\" já existe em $holder (o jogo não distingue maiúsculas de minúsculas)" );
-		}
-	}
+	$id = ravok_rule_unique_text( $check, $record, 'alloweddevices_ravok_id', array( 'the device identifier the game shows', 'o identificador que o jogo mostra no aparelho' ), 'identifiers', static fn( string $id ) => ( $context->device_holder )( strtoupper( $id ) ) );
 	$title = $record['title'] ?? '';
 	if ( ! is_string( $title ) ) {
 		$check->refuse( 'title', 'must be a text', 'precisa ser um texto' );
@@ -197,6 +185,17 @@ function ravok_is_email( string $text ): bool {
 		$offset += strlen( $match[0] );
 	}
 	return true;
+}
+
+// A required one-line text that no other record holds (the game compares it without regard
+// to letter case): $holder names the record that holds it already, or null.
+function ravok_rule_unique_text( RavokRecordCheck $check, array $record, string $field, array $meaning, string $things, callable $holder ): ?string {
+	$text = ravok_rule_plain_text( $check, $record, $field, $meaning[0], $meaning[1] );
+	$held = null === $text ? null : $holder( $text );
+	if ( null !== $held ) {
+		$check->refuse( $field, "\"$text\" is given already by $held ($things are compared without regard to letter case)", "\"$text\" já existe em $held (o jogo não distingue maiúsculas de minúsculas)" );
+	}
+	return $text;
 }
 
 // A required one-line text that the site stores exactly as written (the game compares it
