@@ -48,11 +48,14 @@ if ( is_wp_error( $activated ) ) {
 require_once WP_PLUGIN_DIR . '/' . RAVOK_PLUGIN;
 ravok_install();
 
-// The event's days are the site's days: the demo's event is in São Paulo. The operator changes
-// the zone on the event page; a later start leaves the choice alone.
+// The event's days are the site's days: a site still on WordPress's own zone (UTC, never
+// chosen) takes São Paulo's, the demo event's. The operator changes the zone on the event
+// page; a later start leaves any choice alone.
 if ( false === get_option( 'ravok_time_zone_chosen' ) ) {
-	update_option( 'timezone_string', 'America/Sao_Paulo' );
-	update_option( 'gmt_offset', '' );
+	if ( '' === (string) get_option( 'timezone_string' ) && 0.0 === (float) get_option( 'gmt_offset' ) ) {
+		update_option( 'timezone_string', 'America/Sao_Paulo' );
+		update_option( 'gmt_offset', '' );
+	}
 	update_option( 'ravok_time_zone_chosen', 1 );
 }
 

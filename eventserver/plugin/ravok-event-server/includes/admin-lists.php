@@ -176,6 +176,9 @@ function ravok_player_list_title( string $title, int $id = 0 ): string {
 }
 add_filter( 'the_title', 'ravok_player_list_title', 10, 2 );
 
+// Every player is private: the list does not say so on every row.
+add_filter( 'display_post_states', static fn( array $states, WP_Post $post ) => RAVOK_PRIVATE_TYPE === $post->post_type ? array_diff_key( $states, array( 'private' => true ) ) : $states, 10, 2 );
+
 // E-mails registered more than once (lower-cased): e-mail => players. A player registers once
 // per device; the same e-mail again is shown, never refused.
 function ravok_repeated_emails(): array {

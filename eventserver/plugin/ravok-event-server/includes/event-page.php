@@ -106,7 +106,6 @@ function ravok_half_hour( string $column ): string {
 function ravok_event_counts( string $first_day ): array {
 	global $wpdb;
 	$since = ravok_local_to_utc( "$first_day 00:00" );
-	$marks = ravok_table( 'marks' );
 	return array(
 		'players' => ravok_counts_by_local_day(
 			$wpdb->prepare(
@@ -117,7 +116,7 @@ function ravok_event_counts( string $first_day ): array {
 				$since
 			)
 		),
-		'marks'   => ravok_counts_by_local_day( $wpdb->prepare( 'SELECT destination, ' . ravok_half_hour( 'marked_at' ) . " AS slot, COUNT(*) AS n FROM $marks WHERE unmarked_at IS NULL AND marked_at >= %s GROUP BY destination, slot", $since ) ),
+		'marks'   => ravok_counts_by_local_day( $wpdb->prepare( 'SELECT m.destination, ' . ravok_half_hour( 'm.marked_at' ) . ' AS slot, COUNT(*) AS n FROM ' . ravok_marks_of_held_codes() . ' WHERE m.unmarked_at IS NULL AND m.marked_at >= %s GROUP BY m.destination, slot', $since ) ),
 		'scans'   => ravok_scans_since( $first_day ),
 	);
 }

@@ -42,6 +42,13 @@ function ravok_set_code_used( int $code_id, bool $used ): void {
 	ravok_log_code_change( $code_id, $was, $used, 'operator' );
 }
 
+// The log's marks of codes the site still holds (a deleted code's marks are history only):
+// a FROM clause with the log as "m".
+function ravok_marks_of_held_codes(): string {
+	global $wpdb;
+	return ravok_table( 'marks' ) . " m JOIN $wpdb->posts c ON c.ID = m.code_id AND c.post_type = 'passwordsravok' AND c.post_status <> 'trash'";
+}
+
 // A site-local time ("2026-12-24 14:05", seconds optional) in UTC for the log, or null.
 function ravok_local_to_utc( string $local ): ?string {
 	$time   = date_create_immutable_from_format( '!Y-m-d H:i:s', strlen( $local ) === 16 ? "$local:00" : $local, wp_timezone() );
@@ -64,22 +71,21 @@ function ravok_marks( array $filter = array(), int $limit = 1000 ): array {
 	$where = array( '1 = 1' );
 	$args  = array();
 	if ( isset( $filter['address'] ) ) {
-		$where[] = 'address = %s';
+		$where[] = 'm.address = %s';
 		$args[]  = $filter['address'];
 	}
 	if ( isset( $filter['since'] ) ) {
-		$where[] = 'marked_at >= %s';
+		$where[] = 'm.marked_at >= %s';
 		$args[]  = $filter['since'];
 	}
 	$args[] = $limit;
-	return $wpdb->get_results( $wpdb->prepare( "SELECT * FROM $table WHERE " . implode( ' AND ', $where ) . ' ORDER BY marked_at DESC, id DESC LIMIT %d', $args ), ARRAY_A );
+	return $wpdb->get_results( $wpdb->prepare( 'SELECT m.* FROM ' . ravok_marks_of_held_codes() . ' WHERE ' . implode( ' AND ', $where ) . ' ORDER BY m.marked_at DESC, m.id DESC LIMIT %d', $args ), ARRAY_A );
 }
 
 // The addresses that marked the most codes since a UTC time: address => marks.
 function ravok_marks_by_address( string $since, int $limit = 10 ): array {
 	global $wpdb;
-	$table = ravok_table( 'marks' );
-	$rows  = $wpdb->get_results( $wpdb->prepare( "SELECT address, COUNT(*) AS marks FROM $table WHERE marked_at >= %s AND source = 'game' GROUP BY address ORDER BY marks DESC LIMIT %d", $since, $limit ) );
+	$rows = $wpdb->get_results( $wpdb->prepare( 'SELECT m.address, COUNT(*) AS marks FROM ' . ravok_marks_of_held_codes() . " WHERE m.marked_at >= %s AND m.source = 'game' GROUP BY m.address ORDER BY marks DESC LIMIT %d", $since, $limit ) );
 	return array_column( array_map( static fn( $row ) => array( $row->address, (int) $row->marks ), $rows ), 1, 0 );
 }
 
