@@ -37,7 +37,7 @@ check() {
 }
 skip() { skipped=$((skipped + 1)) && echo "skip $1"; }
 finish() {
-  echo "$passed passed, $failed failed${skipped:+, $skipped skipped}"
+  echo "$passed passed, $failed failed$([ "$skipped" -eq 0 ] || echo ", $skipped skipped")"
   [ "$failed" -eq 0 ]
 }
 give_up() {
