@@ -111,6 +111,8 @@ bool GameController::IsInTransition() const {
     return StateMachine && StateMachine->IsInTransition();
 }
 
+bool GameController::IsExitingState() const { return StateMachine && StateMachine->IsExiting(); }
+
 void GameController::ChangeState(GameStateEnum newState) {
     const auto number = static_cast<size_t>(newState);
     // LIMBO cannot be requested; other numbers name no state.

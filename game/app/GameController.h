@@ -73,6 +73,7 @@ public:
     void ChangeState(GameStateEnum newState) override;
     std::optional<GameStateEnum> CurrentState() const override;
     bool IsInTransition() const override;
+    bool IsExitingState() const override;
     // The registered character with that ID, or nullptr.
     Character* GetCharacter(const std::string& ID) const override;
     // Darkens the screen (about one second), then shows the loading picture.
