@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the C libraries of the browser build (SDL2, SDL2_image with libpng/zlib/libjpeg,
-# SDL2_ttf with FreeType, SQLite, PCRE2, pugixml) with emscripten from Debian's source
+# SDL2_ttf with FreeType, SQLite, PCRE2, utf8proc, pugixml) with emscripten from Debian's source
 # packages, the same versions the desktop build links against.
 #
 # The result lands in a cache outside the clone, one folder per set of versions:
@@ -26,7 +26,7 @@ recipe=4
 # Runtime package of each library -> its source package and version, as installed for the
 # desktop build.
 runtime_packages=(libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libsqlite3-0 libpcre2-8-0
-  libpugixml1v5 libpng16-16 zlib1g libjpeg62-turbo libfreetype6)
+  libutf8proc2 libpugixml1v5 libpng16-16 zlib1g libjpeg62-turbo libfreetype6)
 declare -A version
 sources=()
 for p in "${runtime_packages[@]}"; do
@@ -210,6 +210,12 @@ build_pcre2() {
     -DPCRE2_BUILD_PCRE2GREP=OFF -DPCRE2_SUPPORT_JIT=OFF -DCMAKE_INSTALL_LIBDIR=lib
 }
 
+build_utf8proc() {
+  local d; d=$(srcdir utf8proc)
+  archive utf8proc "$d" -DUTF8PROC_STATIC -- "$d/utf8proc.c"
+  cp "$d/utf8proc.h" "$out/include/"
+}
+
 build_pugixml() {
   local d; d=$(srcdir pugixml)
   archive pugixml "$d/src" -- "$d/src/pugixml.cpp"
@@ -219,7 +225,7 @@ build_pugixml() {
 # The library each step leaves.
 declare -A made=([zlib]=libz.a [png]=libpng16.a [jpeg]=libjpeg.a [freetype]=libfreetype.a
   [sdl]=libSDL2.a [sdl_image]=libSDL2_image.a [sdl_ttf]=libSDL2_ttf.a [sqlite]=libsqlite3.a
-  [pcre2]=libpcre2-8.a [pugixml]=libpugixml.a)
+  [pcre2]=libpcre2-8.a [utf8proc]=libutf8proc.a [pugixml]=libpugixml.a)
 
 # Runs one builder in a shell of its own with errexit on. Called inside `if` (or an && list),
 # bash ignores errexit in every function below it, so a failed compile would go on to archive
@@ -250,6 +256,7 @@ step jpeg & pids+=($!)
 step sdl & pids+=($!)
 step sqlite & pids+=($!)
 step pcre2 & pids+=($!)
+step utf8proc & pids+=($!)
 step pugixml & pids+=($!)
 failed=0
 for p in "${pids[@]}"; do wait "$p" || failed=1; done
@@ -262,7 +269,7 @@ wait "$b" || failed=1
 
 # Every step must have left its library; a step marked done by an interrupted run may not have.
 for lib in libz.a libpng16.a libjpeg.a libfreetype.a libSDL2.a libSDL2_image.a libSDL2_ttf.a \
-  libsqlite3.a libpcre2-8.a libpugixml.a; do
+  libsqlite3.a libpcre2-8.a libutf8proc.a libpugixml.a; do
   [ -f "$out/lib/$lib" ] || { echo "web-libs: $lib is missing; run again to rebuild it" >&2; exit 1; }
 done
 touch "$out/.complete"

@@ -161,13 +161,15 @@ TEST_F(RegisterScreen, RegistrationStoresTheFormAsTypedAndGoesToTheHeroChoiceOrT
         Open(c.Hero);
         ClearMessages();
         Type("NameInputField", "Joana D'Ávila");
-        Type("EmailInputField", "  joana.dávila@exemplo.com.br ");
+        // Pasted with a no-break space before it and after it an em space.
+        Type("EmailInputField", "\xC2\xA0 joana.dávila@exemplo.com.br\xE2\x80\x83");
         Type("PhoneInputField", "+55 11 98765-4321");
         Type("ShoppingInputField", "Shopping Leste");
         Tap("RegisterButton");
 
         EXPECT_EQ(Setting(RegisterState::USER_NAME), "Joana D'Ávila");
-        EXPECT_EQ(Setting(RegisterState::USER_EMAIL), "  joana.dávila@exemplo.com.br ")
+        EXPECT_EQ(Setting(RegisterState::USER_EMAIL),
+                  "\xC2\xA0 joana.dávila@exemplo.com.br\xE2\x80\x83")
             << "stored with its spaces";
         EXPECT_EQ(Setting(RegisterState::USER_PHONE), "+55 11 98765-4321");
         EXPECT_EQ(Setting(RegisterState::SHOPPING_CENTER), "Shopping Leste");
