@@ -95,6 +95,10 @@ private:
     // Every 600 seconds while a destination that asks for an event code is near and a code was
     // accepted, checks that code again with the server.
     void ReverifyEventCode();
+    // When the network comes back during the run, sends the registration still waiting on the
+    // device, unless the server has answered one of this run already (its refusal is not sent
+    // again) or one is being sent.
+    void SendWaitingRegistrationOnReconnect();
 
     // Adds the state component and files it under its number.
     template <class S>
@@ -108,6 +112,9 @@ private:
     bool alreadyInitialized = false;
     std::vector<engine::Ref<SoundIdentifier>> soundIdentifier;
     float lastTimeVerified = 0;
+    bool wasReachable = true;
+    bool registrationAnswered = false;
+    engine::TaskHandle reconnectRegistration;
 };
 
 }  // namespace game
