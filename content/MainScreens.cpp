@@ -118,7 +118,10 @@ void BuildInventory(engine::GameObject& canvas, engine::GameObject& controllerRo
     slots.AddComponent<engine::RowLayout>(SLOT_SPACING);
     scroll.SetContent(&slots);
 
+    // The asylum holds the villains a player captures: a slot for each of them, none for the
+    // heroes.
     for (const RosterEntry& entry : Roster()) {
+        if (entry.Type != Character::CharacterType::Villain) continue;
         engine::GameObject& container =
             Place(slots.AddChild(std::string("SlotContainer_") + entry.ID), 0, 0, SLOT_WIDTH,
                   SLOT_HEIGHT);
@@ -141,6 +144,10 @@ void BuildInventory(engine::GameObject& canvas, engine::GameObject& controllerRo
             });
         controller.Character.emplace_back(&inventoryItem);
     }
+    Place(AddButton(screen.Panel, "InventoryScrollBackButton", "<",
+                    Call(controller, &InventoryScreenController::ScrollBack))
+              .Owner(),
+          40, 560, 200, 140);
     Place(AddButton(screen.Panel, "InventoryScrollButton", ">",
                     Call(controller, &InventoryScreenController::Scroll))
               .Owner(),

@@ -56,8 +56,12 @@ void BuildMenuScreen(const Screen& screen) {
 
 void BuildBannerScreen(const Screen& screen) {
     auto& banner = screen.Root.AddComponent<BannerManager>();
-    engine::GameObject& picture = Place(screen.Panel.AddChild("BannerImage"), 40, 360, 1000, 1300);
-    banner.Image = &picture.AddComponent<engine::RawImage>();
+    // The event's own banner covers the game's event art once it has arrived; without it, the
+    // frame shows the art.
+    engine::GameObject& frame = Place(screen.Panel.AddChild("BannerImage"), 40, 360, 1000, 1300);
+    AddImage(frame, "Banner/banner_event");
+    banner.Image = &frame.AddChild("BannerPicture").AddComponent<engine::RawImage>();
+    banner.Image->SetEnabled(false);
     Place(AddButton(screen.Panel, "BannerCloseButton", PlayerTexts::BANNER_CLOSE,
                     Call(banner, &BannerManager::Close))
               .Owner(),

@@ -46,7 +46,10 @@ engine::Task BannerManager::DownloadBanner() {
         engine::Debug::Log(request->Error());
     } else if (std::shared_ptr<engine::Texture> texture = request->Picture()) {
         texture->Name = "Banner";
-        if (Image) Image->SetTexture(std::move(texture));
+        if (Image) {
+            Image->SetTexture(std::move(texture));
+            Image->SetEnabled(true);
+        }
     }
     IsBannerLoaded = true;
 }

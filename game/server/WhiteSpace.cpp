@@ -13,7 +13,9 @@ constexpr std::array<char32_t, 25> WHITE_SPACE = {
     0x2000, 0x2001, 0x2002, 0x2003, 0x2004, 0x2005, 0x2006, 0x2007, 0x2008,
     0x2009, 0x200A, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000};
 
-bool IsWhiteSpace(char32_t c) { return std::ranges::find(WHITE_SPACE, c) != WHITE_SPACE.end(); }
+bool IsWhiteSpace(char32_t c) {
+    return std::find(WHITE_SPACE.begin(), WHITE_SPACE.end(), c) != WHITE_SPACE.end();
+}
 
 // The code point that starts at the text's front and its length in bytes; nothing (length 0)
 // when the bytes there are no well-formed sequence.

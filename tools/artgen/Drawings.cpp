@@ -222,7 +222,10 @@ void DrawScreenBackground(Canvas& canvas) {
     DrawBackdrop(canvas, NIGHT_DEEP, NIGHT_DUSK, WithAlpha(HERO_ORANGE, 40));
 }
 
-void DrawLoading(Canvas& canvas, LoadingTheme theme) {
+namespace {
+
+// A loading picture's theme under the game's title.
+void DrawTitledScene(Canvas& canvas, LoadingTheme theme) {
     const float w = canvas.Width(), h = canvas.Height(), k = w / 360;
     switch (theme) {
         case LoadingTheme::HERO: {
@@ -281,8 +284,17 @@ void DrawLoading(Canvas& canvas, LoadingTheme theme) {
                  LinearGradient({0, 70 * k}, HERO_GOLD, {0, 122 * k}, HERO_ORANGE));
     ShadowedText(canvas, "A caçada aos vilões", {w / 2, 146 * k}, 18 * k,
                  Solid(WithAlpha(WHITE, 220)), false);
+}
+
+}  // namespace
+
+void DrawLoading(Canvas& canvas, LoadingTheme theme) {
+    DrawTitledScene(canvas, theme);
+    const float w = canvas.Width(), h = canvas.Height(), k = w / 360;
     ShadowedText(canvas, "Carregando…", {w / 2, h - 56 * k}, 20 * k, Solid(WHITE), false);
 }
+
+void DrawEventBanner(Canvas& canvas) { DrawTitledScene(canvas, LoadingTheme::CITY); }
 
 void DrawFade(Canvas& canvas) { canvas.Fill(Rect(Whole(canvas)), Solid(BLACK)); }
 

@@ -5,8 +5,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/UiRect.h"
 #include "game/app/GameController.h"
 #include "game/app/InventoryScreenController.h"
 #include "game/app/TextAnimator.h"
@@ -256,6 +258,15 @@ TEST_F(InventoryScrollTest, EachPressMovesTwentyPercentFurtherAndLockedSlotsExpl
         EXPECT_EQ(scroll.VerticalNormalizedPosition(), 0);
     }
     EXPECT_TRUE(Log.Contains("Scroll 0.05"));
+    // "<" mirrors it, back to the left edge.
+    const Case back[] = {{0, 0}, {0.15f, 0}, {0.2f, 0}, {0.6f, 0.5f}, {1, 1 / 1.2f}};
+    for (const Case& c : back) {
+        SCOPED_TRACE(c.From);
+        scroll.SetNormalizedPosition({c.From, 0.7f});
+        engine::FindObject("InventoryScrollBackButton")->GetComponent<engine::Button>()->Click();
+        EXPECT_NEAR(scroll.HorizontalNormalizedPosition(), c.To, 1e-6);
+        EXPECT_EQ(scroll.VerticalNormalizedPosition(), 0);
+    }
 
     auto& messages = *MessageManager::Instance;
     engine::FindObject("InventorySlot_krazzo")->GetComponent<engine::Button>()->Click();
@@ -273,6 +284,46 @@ TEST_F(InventoryScrollTest, EachPressMovesTwentyPercentFurtherAndLockedSlotsExpl
     StepSeconds(10);
     engine::FindObject("InventorySlot_ladysombra")->GetComponent<engine::Button>()->Click();
     EXPECT_TRUE(messages.Messages.empty()) << "a captured villain's slot has nothing to say";
+}
+
+TEST_F(InventoryScrollTest, TheSlotsFollowAFingerAndADragTapsNoSlot) {
+    SetSetting(game::RegisterState::ALREADY_MADE_REGISTER, "Ok");
+    SetSetting(game::CharacterState::CHOOSEN_CHARACTER, "ravok");
+    StartGame();
+    StepSeconds(4);
+    ChangeStateAndWait(game::GameStateEnum::INVENTORY);
+    StepSeconds(1);
+    engine::ScrollRect& scroll = *game::InventoryScreenController::Instance->ScrollRect;
+    auto& messages = *MessageManager::Instance;
+    engine::Input& input = engine::Input::Of(Engine());
+    const engine::UiBox view = engine::ScreenRectOf(scroll.Owner());
+    const glm::vec2 start = view.Center();
+    // A finger down on a slot, moved left by a quarter of the viewport in steps, lifted.
+    auto drag = [&](float by) {
+        input.FeedTouchDown(0, start);
+        StepFrames(1);
+        for (int i = 1; i <= 8; ++i) {
+            input.FeedTouchMove(0, start + glm::vec2(by * static_cast<float>(i) / 8, 0));
+            StepFrames(1);
+        }
+        input.FeedTouchUp(0, start + glm::vec2(by, 0));
+        StepFrames(1);
+    };
+    drag(-view.Width / 4);
+    const float left = scroll.HorizontalNormalizedPosition();
+    EXPECT_GT(left, 0.05f) << "dragged left, the slots further right come into view";
+    EXPECT_TRUE(messages.Messages.empty()) << "a drag that ends on a locked slot is no tap";
+    drag(view.Width / 8);
+    EXPECT_LT(scroll.HorizontalNormalizedPosition(), left);
+    EXPECT_GT(scroll.HorizontalNormalizedPosition(), 0);
+    EXPECT_TRUE(messages.Messages.empty());
+
+    // A finger that stays put taps the slot under it.
+    input.FeedTouchDown(0, start);
+    StepFrames(1);
+    input.FeedTouchUp(0, start);
+    StepFrames(1);
+    EXPECT_EQ(messages.Messages.size(), 1u) << "a locked slot explains itself";
 }
 
 }  // namespace
