@@ -32,12 +32,13 @@ function ravok_serve_game( string $path ): bool {
 	}
 	$file = $site . '/' . $relative;
 	$types = array(
-		'html' => 'text/html; charset=utf-8',
-		'js'   => 'text/javascript; charset=utf-8',
-		'wasm' => 'application/wasm',
-		'data' => 'application/octet-stream',
-		'json' => 'application/json',
-		'png'  => 'image/png',
+		'html'        => 'text/html; charset=utf-8',
+		'js'          => 'text/javascript; charset=utf-8',
+		'wasm'        => 'application/wasm',
+		'data'        => 'application/octet-stream',
+		'json'        => 'application/json',
+		'webmanifest' => 'application/manifest+json',
+		'png'         => 'image/png',
 	);
 	$extension = strtolower( pathinfo( $file, PATHINFO_EXTENSION ) );
 	if ( ! isset( $types[ $extension ] ) || ! is_file( $file ) ) {

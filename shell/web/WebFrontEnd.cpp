@@ -27,7 +27,8 @@ namespace {
 
 // clang-format off
 EM_JS(int, ravok_is_online, (), { return navigator.onLine ? 1 : 0; });
-EM_JS(void, ravok_sync_storage, (), { Module.ravokSyncStorage(); });
+EM_JS(void, ravok_storage_wrote, (), { Module.ravokStorage.Wrote(); });
+EM_JS(int, ravok_storage_kept, (), { return Module.ravokStorage.Kept() ? 1 : 0; });
 EM_JS(void, ravok_first_frame, (), { if (Module.ravokFirstFrame) Module.ravokFirstFrame(); });
 // What wakes a quiet page's loop: the player's hands and the window's size.
 EM_JS(void, ravok_listen_wake, (), {
@@ -168,9 +169,10 @@ bool WebFrontEnd::Start() {
 
     online = ravok_is_online() != 0;
     engine::Engine& game = host->StartGame();
-    // Every write of the store is on the browser's persistent storage right after it (the
-    // copy is asynchronous; the page coalesces writes that come while one is under way).
-    engine::Settings().OnWrite([](const engine::SettingsWrite&) { ravok_sync_storage(); });
+    // Every write of the store is copied to the browser's persistent storage (asynchronously;
+    // the page coalesces writes that come while one is under way); Frame holds the game until
+    // the copy is committed.
+    engine::Settings().OnWrite([](const engine::SettingsWrite&) { ravok_storage_wrote(); });
     game.SetRenderer([this] { Render(); });
     running = this;
     if (TestState::Wanted()) {
@@ -187,6 +189,12 @@ bool WebFrontEnd::Start() {
 void WebFrontEnd::Frame() {
     engine::Engine* game = host ? host->Engine() : nullptr;
     if (!game) return;
+    // A write of the settings store is done once the browser's storage has committed it, as a
+    // phone's is once its disk has it: until then the game is not stepped and the canvas keeps
+    // the picture from before the write, so nothing the write led to (a "registered" pop-up,
+    // the next screen) shows before it would survive the browser being killed.
+    if (!ravok_storage_kept()) return;
+    if (changed) ravok_count(Show() ? 1 : 0, 0);
     const double now = emscripten_get_now();
 
     FitCanvas();
@@ -227,7 +235,7 @@ void WebFrontEnd::Frame() {
     orientation.Follow(engine::Device().ScreenWidth > engine::Device().ScreenHeight);
     caveTargets.Follow();
     if (test) test->AfterFrame(*game);
-    ravok_count(Show() ? 1 : 0, emscripten_get_now() - now);
+    ravok_count(ravok_storage_kept() && Show() ? 1 : 0, emscripten_get_now() - now);
     if (firstFrame) {
         firstFrame = false;
         ravok_first_frame();
@@ -243,6 +251,8 @@ void WebFrontEnd::Wake() {
 std::string WebFrontEnd::TestJson() {
     engine::Engine* game = host ? host->Engine() : nullptr;
     if (!test || !game) return "{}";
+    // While a write is being kept the page still shows what came before it.
+    if (!ravok_storage_kept() && !shownTestJson.empty()) return shownTestJson;
     TestState::Platform platform;
     // The page's CSS pixels, where the test's finger lands.
     const WindowRect picture = mapping->Picture();
@@ -252,7 +262,8 @@ std::string WebFrontEnd::TestJson() {
     platform.Camera = camera.StateName();
     platform.TurnOverlay = orientation.OverlayShown();
     platform.Keyboard = keyboard.Shown();
-    return test->Json(*game, platform);
+    shownTestJson = test->Json(*game, platform);
+    return shownTestJson;
 }
 
 float WebFrontEnd::CssPerPixel() const {
