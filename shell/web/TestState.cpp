@@ -9,6 +9,7 @@
 #include "engine/platform/Gyroscope.h"
 #include "engine/render/Camera.h"
 #include "engine/storage/SettingsStore.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiRaycaster.h"
 #include "engine/ui/UiRect.h"
@@ -84,8 +85,8 @@ std::string TestState::Json(engine::Engine& game, const Platform& platform) cons
     state["settings"] = written;
     state["villains"] = game::HuntScene::ElementsToHunt().size();
     // Where the test's finger finds things, in screen pixels from the bottom-left: the
-    // centre of each control that can be tapped where it shows (what lies on top there, and
-    // whether a tap reaches the control through it),
+    // centre of each control that can be tapped where it shows (what lies on top there,
+    // whether a tap reaches the control through it, and a field's text),
     // each villain's icon on the hunt map (with its metres east and north of the player), and
     // the capture arena's targets, with the match's shots and hits.
     nlohmann::json controls = nlohmann::json::object();
@@ -104,6 +105,8 @@ std::string TestState::Json(engine::Engine& game, const Platform& platform) cons
             reaches = part == &object;
         controls[object.Name] = {
             {"at", {at.x, at.y}}, {"top", top ? top->Name : ""}, {"reaches", reaches}};
+        if (const engine::InputField* field = object.GetComponent<engine::InputField>())
+            controls[object.Name]["text"] = field->GetText();
     }
     state["controls"] = controls;
     nlohmann::json icons = nlohmann::json::array();

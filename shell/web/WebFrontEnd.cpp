@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/core/Log.h"
 #include "engine/core/Redraw.h"
@@ -19,6 +20,7 @@
 #include "shell/common/ServerSetup.h"
 #include "shell/desktop/SdlScreen.h"
 #include "shell/web/BrowserDevice.h"
+#include "shell/web/BrowserFacebook.h"
 #include "shell/web/BrowserLocation.h"
 #include "shell/web/BrowserPictures.h"
 #include "shell/web/BrowserUrlOpener.h"
@@ -45,6 +47,11 @@ EM_JS(void, ravok_count, (int shown, double stepMs), {
 });
 EM_JS(void, ravok_offer_test_state, (), {
     Module.ravokTestState = () => JSON.parse(UTF8ToString(Module._ravok_test_state()));
+});
+// The operator's Facebook app (server.json), "" when none is named.
+EM_JS(char*, ravok_facebook_app_id, (), {
+    const app = (Module.ravokServer || {}).facebook_app_id;
+    return allocateUTF8(typeof app === 'string' || typeof app === 'number' ? String(app) : '');
 });
 // The browser window's size in CSS pixels, which the canvas fills (index.html).
 EM_JS(int, ravok_window_width, (), { return Math.max(1, window.innerWidth); });
@@ -165,6 +172,10 @@ bool WebFrontEnd::Start() {
         std::unique_ptr<engine::GallerySaver>(std::make_unique<BrowserGallery>()));
     engine::Services::Set(
         std::unique_ptr<engine::ShareSheet>(std::make_unique<BrowserShareSheet>()));
+    char* facebookApp = ravok_facebook_app_id();
+    engine::Services::Set(
+        std::unique_ptr<engine::FacebookLogin>(std::make_unique<BrowserFacebook>(facebookApp)));
+    std::free(facebookApp);
     if (server) game::ServerConfig::Install(std::move(*server));
 
     online = ravok_is_online() != 0;

@@ -18,6 +18,9 @@ Module.preRun.push(() => {
   });
 });
 
+// The wasm heap's size now, for the benchmark.
+Module.ravokHeapBytes = () => HEAP8.length;
+
 // Copies the data folder to the browser's storage after each write of the game. Wrote() counts
 // a write; Kept() is true once IndexedDB has committed every write counted so far. A write
 // while a copy is under way is copied again right after it, so the last write is always kept;

@@ -25,7 +25,8 @@ constexpr std::string_view PROGRAM = "ravok-artgen";
 
 const char* Usage() {
     return "usage: ravok-artgen OUTDIR   draw every picture into OUTDIR/Sprites/<set>/\n"
-           "       ravok-artgen --app-icons OUTDIR   draw the game's home-screen icons into OUTDIR\n"
+           "       ravok-artgen --app-icons OUTDIR   draw the game's home-screen icons into "
+           "OUTDIR\n"
            "       ravok-artgen --list   print the picture list as a Markdown table\n"
            "       ravok-artgen --help, --version  this text, or the version\n"
            "exit status: 0 done, 1 a picture cannot be drawn or written, 2 bad arguments\n";
