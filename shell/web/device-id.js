@@ -10,8 +10,7 @@ window.ravokShowDeviceId = (id) => {
                  box-sizing: border-box; background: rgba(18, 20, 42, .96); color: #fff;
                  font: 16px/1.35 system-ui, "DejaVu Sans", sans-serif; text-align: center; }
     #device-id h2 { margin: 0; font-size: 20px; color: #ffce5c; }
-    #device-id-text { font: bold min(7vw, 34px) monospace; letter-spacing: .04em; user-select: all;
-                      word-break: break-all; }
+    #device-id-text { font: bold min(5.6vw, 30px) monospace; user-select: all; white-space: nowrap; }
     #device-id-code { background: #fff; padding: 12px; border-radius: 8px; line-height: 0; }
     #device-id-code svg { width: min(60vw, 280px); height: auto; }
     #device-id button { padding: .7em 1.6em; border: 0; border-radius: 1.4em; color: #fff;
