@@ -14,7 +14,7 @@ const PICTURE_SETS = {{PICTURE_SETS}};
 const FILES = new Set(Object.values({{FILES}}));
 const PAGE = './';
 // How long a start waits for the operator's configuration before it takes the kept copy.
-const CONFIG_WAIT_MS = 3000;
+const CONFIG_WAIT_MS = 1500;
 
 const pictures = new URL(self.location.href).searchParams.get('pictures');
 const scope = new URL(self.registration.scope);
