@@ -95,6 +95,7 @@ async function blankPaint() {
   row('loading screen painted, mid network', ms(cold.paint), ms(floor), '1000 ms', cold.paint <= 1000);
   row('first frame of the game, cold', ms(cold.first), '', '', undefined);
   row('registration form usable, cold', ms(cold.form), '', '5000 ms', cold.form <= 5000);
+  row('first frame of the game, warm (service worker)', ms(warm.first), '', '', undefined);
   row('registration form usable, warm (service worker)', ms(warm.form), '', '1000 ms', warm.form <= 1000);
   row('  of which the introduction\'s splash', '3000 ms', '', '', undefined);
   row('downloaded for this phone, as sent', mb(wire), '', '', undefined);
@@ -131,13 +132,14 @@ async function blankPaint() {
     requestAnimationFrame(count);
   });
   const counts = () => page.evaluate(() =>
-    [window.ravokAnimationFrames, Module.ravokShown || 0, Module.ravokStepMs || 0, Module.ravokSteps || 0, performance.now()]);
-  const [frames0, shown0, ms0, steps0, t0] = await counts();
+    [window.ravokAnimationFrames, Module.ravokShown || 0, Module.ravokStepMs || 0, Module.ravokSteps || 0,
+      performance.now(), Module.ravokStorageSyncs || 0]);
+  const [frames0, shown0, ms0, steps0, t0, kept0] = await counts();
   for (let i = 0; i < 6; i++) {
     const from = pagePoint(s, [w / 2, h * 0.55]);
     await drag(page, from, { x: from.x + (i % 2 ? -80 : 80), y: from.y + 40 }, 30);
   }
-  const [frames1, shown1, ms1, steps1, t1] = await counts();
+  const [frames1, shown1, ms1, steps1, t1, kept1] = await counts();
   const heapPeak = await page.evaluate(() => Module.ravokHeapBytes());
   const dragged = (t1 - t0) / 1000;
   const fps = (frames1 - frames0) / dragged;
@@ -158,6 +160,7 @@ async function blankPaint() {
   row('hunt, map dragged, frames a second', `${fps.toFixed(1)} fps`, `${ceiling.toFixed(1)} fps`, '60 fps', fps >= 58);
   row('  pictures shown a second (one per finger movement)', ((shown1 - shown0) / dragged).toFixed(1), '', '', undefined);
   row('  game step with drawing, average', `${((ms1 - ms0) / Math.max(1, steps1 - steps0)).toFixed(2)} ms`, '', '', undefined);
+  row('  copies of the store to IndexedDB a second', ((kept1 - kept0) / dragged).toFixed(1), '', '', undefined);
 }
 
 // The camera views at 4x CPU throttling and the tracker's time are measured by their own
