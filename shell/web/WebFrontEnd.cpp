@@ -246,12 +246,7 @@ void WebFrontEnd::Frame() {
     keyboard.Follow(FocusedField());
     orientation.Follow(engine::Device().ScreenWidth > engine::Device().ScreenHeight);
     caveTargets.Follow();
-<<<<<<< HEAD
-    if (test) test->AfterFrame(*game);
     ravok_count(ravok_storage_kept() && Show() ? 1 : 0, emscripten_get_now() - now);
-=======
-    ravok_count(Show() ? 1 : 0, emscripten_get_now() - now);
->>>>>>> main
     if (firstFrame) {
         firstFrame = false;
         ravok_first_frame();

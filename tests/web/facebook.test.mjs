@@ -73,7 +73,7 @@ test('a refused e-mail asks for the form with the name filled in', async ({ page
   const s = await waitFor(page, 'the missing e-mail message',
     (t) => t.popups.some((p) => p.body === 'Erro ao efetuar o cadastro pelo Facebook, e-mail ausente.'));
   expect(s.state).toBe('REGISTER');
-  expect(s.controls.NameInputField.text).toBe('Lia Souza');
+  expect(s.fields.NameInputField).toBe('Lia Souza');
   expect(s.settings.AlreadyMadeRegister).toBeUndefined();
 });
 
