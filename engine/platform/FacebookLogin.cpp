@@ -15,10 +15,12 @@ FacebookGraphResult FacebookGraphResult::FromAnswer(const std::string& answer) {
     if (!parsed.is_object()) return result;
     if (parsed.contains("error")) {
         const nlohmann::json& error = parsed["error"];
-        result.Error =
-            error.is_object() && error.contains("message") && error["message"].is_string()
-                ? error["message"].get<std::string>()
-                : error.dump();
+        if (error.is_object() && error.contains("message") && error["message"].is_string())
+            result.Error = error["message"].get<std::string>();
+        else if (error.is_string())
+            result.Error = error.get<std::string>();
+        else
+            result.Error = error.dump();
         if (result.Error.empty()) result.Error = "The Graph API answered an error";
         return result;
     }

@@ -27,6 +27,34 @@ async function keptByWorker(page) {
   });
 }
 
+test('the loading screen speaks Portuguese and fills its bar from the first paint', async ({ page }) => {
+  // Every text the loading screen shows, from the first one on.
+  await page.addInitScript(() => {
+    window.ravokLoadingTexts = [];
+    document.addEventListener('DOMContentLoaded', () => {
+      const text = document.getElementById('status-text');
+      window.ravokLoadingTexts.push(text.textContent);
+      new MutationObserver(() => window.ravokLoadingTexts.push(text.textContent))
+        .observe(text, { childList: true, characterData: true, subtree: true });
+    });
+  });
+  // The game's code comes slowly, as on a mobile network.
+  await page.route(/\/ravok\.[0-9a-f]{12}\.wasm$/, async (route) => {
+    await new Promise((resolve) => setTimeout(resolve, 1500));
+    await route.continue();
+  });
+  await page.goto('./');
+  const status = page.locator('#status');
+  await expect(status).toContainText('RAVOK');
+  await expect(status).toHaveAttribute('role', 'progressbar');
+  await expect.poll(async () => Number(await status.getAttribute('aria-valuenow'))).toBeGreaterThan(0);
+  await page.waitForFunction(() => !document.getElementById('status'), null, { timeout: 60_000 });
+  const texts = await page.evaluate(() => window.ravokLoadingTexts);
+  expect(texts[0]).toBe('Carregando…');
+  for (const text of texts) expect(text).toMatch(/^(Carregando…|Baixando o jogo… \d{1,2}%|Preparando o jogo…)$/);
+  expect(texts.some((text) => text.startsWith('Baixando o jogo…'))).toBe(true);
+});
+
 test('the manifest is valid and the page is controlled by the worker', async ({ page, context }) => {
   await openGame(page);
   const cdp = await context.newCDPSession(page);
