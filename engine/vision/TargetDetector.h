@@ -50,8 +50,15 @@ public:
                                   std::uint32_t wanted = ALL_TARGETS) const;
 
 private:
+    // A target's descriptors side by side, and where each lies on its picture.
+    struct TargetBits {
+        std::vector<Descriptor> Bits;
+        std::vector<Point2> Points;
+    };
+
     const TargetDatabase& database;
     DetectorOptions options;
+    std::vector<TargetBits> targetBits;
 };
 
 }  // namespace engine::vision

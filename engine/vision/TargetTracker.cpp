@@ -26,7 +26,9 @@ double ViewScale(const Homography& map, const Target& target) {
                      (static_cast<double>(target.Picture.Width) * target.Picture.Height));
 }
 
-constexpr float POINT_SPACING = 8;  // frame pixels between followed points
+constexpr float POINT_SPACING = 8;
+constexpr std::size_t PREDICTING_POINTS =
+    40;  // followed from frame to frame  // frame pixels between followed points
 constexpr float EDGE_MARGIN = PATCH_HALF + 3;
 
 }  // namespace
@@ -170,13 +172,15 @@ bool TargetTracker::Hold(int t, const Homography& predicted) {
     if (kept.size() >= 2) {
         const Pyramid& before = kept[kept.size() - 2].Levels;
         const Pyramid& now = kept.back().Levels;
+        // A share of the points, spread over the list, is enough to predict the map; every
+        // point is aligned against the reference afterwards.
         std::vector<PointPair> pairs;
-        std::vector<FollowedPoint> moved;
-        for (const FollowedPoint& p : track.Points) {
+        const std::size_t step = std::max<std::size_t>(1, track.Points.size() / PREDICTING_POINTS);
+        for (std::size_t i = 0; i < track.Points.size(); i += step) {
+            const FollowedPoint& p = track.Points[i];
             const std::optional<Point2> to =
                 FollowPoint(before, now, p.Frame, predicted.Map(p.Reference));
-            if (!to) continue;
-            pairs.push_back({p.Reference, *to});
+            if (to) pairs.push_back({p.Reference, *to});
         }
         if (const std::optional<RobustFit> fit = FitHomographyRobust(
                 pairs, options.Threshold, 8, 100, 0x7u + static_cast<std::uint32_t>(t)))
