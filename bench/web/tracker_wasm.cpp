@@ -98,6 +98,18 @@ int main(int argc, char** argv) {
             }
     std::printf("detect: median %.2f ms a 640x480 frame (%zu attempts)\n", Median(detect),
                 detect.size());
+    // Of which the frame's own features (corners, orientation, descriptors), the rest matching.
+    std::vector<double> features;
+    FeatureOptions perLevel;
+    perLevel.MaxFeatures = DetectorOptions{}.FrameFeatures / 2;
+    for (std::size_t i = 0; i < handheld.size(); i += 3) {
+        start = Clock::now();
+        const std::vector<Feature> found =
+            FindFeatures(handheld[i], DetectorOptions{}.FrameLevels, 0.8f, perLevel);
+        features.push_back(Ms(start));
+        if (found.size() > 100000) std::printf(" ");
+    }
+    std::printf("detect: of which the frame's features %.2f ms\n", Median(features));
 
     std::vector<double> track;
     int held = 0;

@@ -203,8 +203,7 @@ std::vector<Keypoint> FindKeypoints(const GreyImage& image, const FeatureOptions
     if (static_cast<int>(kept.size()) < options.MaxFeatures) {
         const std::size_t more =
             std::min(rest.size(), static_cast<std::size_t>(options.MaxFeatures) - kept.size());
-        std::partial_sort(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(more),
-                          rest.end(), stronger);
+        std::sort(rest.begin(), rest.end(), stronger);  // the cells' sort again: less code
         kept.insert(kept.end(), rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(more));
     }
     for (Keypoint& k : kept)
