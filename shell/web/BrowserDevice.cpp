@@ -43,7 +43,16 @@ EM_JS(char*, ravok_device_text, (int which), {
     return copy;
 });
 
-EM_JS(double, ravok_drawn_density, (), { return Math.min(window.devicePixelRatio || 1, 2); });
+// The page decides both (index.html): the density the screen is drawn at and the picture set
+// it downloaded for it.
+EM_JS(double, ravok_drawn_density, (), { return Module.ravokDensity(); });
+EM_JS(char*, ravok_picture_set, (), {
+    const text = Module.ravokPictures || '1x';
+    const size = lengthBytesUTF8(text) + 1;
+    const copy = _malloc(size);
+    stringToUTF8(text, copy, size);
+    return copy;
+});
 EM_JS(int, ravok_device_number, (int which), {
     const canvas = Module.canvas;
     switch (which) {
@@ -58,12 +67,14 @@ EM_JS(int, ravok_device_number, (int which), {
 });
 // clang-format on
 
-std::string Text(int which) {
-    char* text = ravok_device_text(which);
+// A text the page handed over, freed.
+std::string Taken(char* text) {
     std::string value = text ? text : "";
     std::free(text);
     return value;
 }
+
+std::string Text(int which) { return Taken(ravok_device_text(which)); }
 
 bool Contains(const std::string& text, const char* part) {
     return text.find(part) != std::string::npos;
@@ -99,6 +110,7 @@ engine::DeviceInfo BrowserDevice() {
     device.ScreenWidth = width;
     device.ScreenHeight = height;
     device.Dpi = static_cast<float>(std::lround(density * 160));
+    device.PictureSet = Taken(ravok_picture_set());
     device.SupportsGyroscope = ravok_device_number(4) != 0;
     // The page turns the AR views by the phone's own orientation readings, which fuse its
     // gyroscope, accelerometer and compass: the kit's sensor fusion, good for placing the
