@@ -245,28 +245,25 @@ TEST_F(InventoryScrollTest, EachPressMovesTwentyPercentFurtherAndLockedSlotsExpl
     ChangeStateAndWait(game::GameStateEnum::INVENTORY);
     auto& inventory = *game::InventoryScreenController::Instance;
     engine::ScrollRect& scroll = *inventory.ScrollRect;
+    // ">" moves on, "<" mirrors it back to the left edge.
     struct Case {
+        const char* Button;
         float From;
         float To;
     };
-    const Case cases[] = {{0, 0.2f}, {0.05f, 0.2f}, {0.1f, 0.12f}, {0.5f, 0.6f}, {0.9f, 1}, {1, 1}};
+    const char* const on = "InventoryScrollButton";
+    const char* const back = "InventoryScrollBackButton";
+    const Case cases[] = {{on, 0, 0.2f},   {on, 0.05f, 0.2f},  {on, 0.1f, 0.12f},  {on, 0.5f, 0.6f},
+                          {on, 0.9f, 1},   {on, 1, 1},         {back, 0, 0},       {back, 0.15f, 0},
+                          {back, 0.2f, 0}, {back, 0.6f, 0.5f}, {back, 1, 1 / 1.2f}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.From);
+        SCOPED_TRACE(std::string(c.Button) + " from " + std::to_string(c.From));
         scroll.SetNormalizedPosition({c.From, 0.7f});
-        engine::FindObject("InventoryScrollButton")->GetComponent<engine::Button>()->Click();
+        engine::FindObject(c.Button)->GetComponent<engine::Button>()->Click();
         EXPECT_NEAR(scroll.HorizontalNormalizedPosition(), c.To, 1e-6);
         EXPECT_EQ(scroll.VerticalNormalizedPosition(), 0);
     }
     EXPECT_TRUE(Log.Contains("Scroll 0.05"));
-    // "<" mirrors it, back to the left edge.
-    const Case back[] = {{0, 0}, {0.15f, 0}, {0.2f, 0}, {0.6f, 0.5f}, {1, 1 / 1.2f}};
-    for (const Case& c : back) {
-        SCOPED_TRACE(c.From);
-        scroll.SetNormalizedPosition({c.From, 0.7f});
-        engine::FindObject("InventoryScrollBackButton")->GetComponent<engine::Button>()->Click();
-        EXPECT_NEAR(scroll.HorizontalNormalizedPosition(), c.To, 1e-6);
-        EXPECT_EQ(scroll.VerticalNormalizedPosition(), 0);
-    }
 
     auto& messages = *MessageManager::Instance;
     engine::FindObject("InventorySlot_krazzo")->GetComponent<engine::Button>()->Click();
