@@ -23,4 +23,8 @@ check "the heading shows the name escaped once" grep -qF "<h2>$name</h2>" "$page
 check "so does the page's title" grep -qF "<title>Ravok: $name</title>" "$page"
 check "no text is escaped twice" bash -c '! grep -qE "&amp;(amp|#[0-9]+|quot|lt|gt);" "$1"' _ "$page"
 
+# The cave's targets get a sheet each, at their printed size.
+check "a sheet per image target, its size marked" grep -qF "GarageTarget</b>: 420 × 297 mm" "$work/posters/alvo-GarageTarget.html"
+check "with its art beside it" test -s "$work/posters/alvos/GarageTarget.png"
+
 [ "$failed" -eq 0 ]
