@@ -13,7 +13,7 @@ constexpr int AREA = SIDE * SIDE;
 constexpr float MIN_FOLLOW_CORRELATION = 0.6f;
 constexpr float MIN_ANCHOR_CORRELATION = 0.6f;
 // Samples along a smear at most (a longer one is sampled more sparsely).
-constexpr int MAX_BLUR_TAPS = 12;
+constexpr int MAX_BLUR_TAPS = 6;
 
 // The side x side grid of image whose top-left sample is at (left, top), one pixel apart:
 // bilinear, with the one fraction every sample shares. The grid and its right and bottom
@@ -192,15 +192,20 @@ Patch WarpedPatch(const std::vector<GreyImage>& mips, const Homography& frameToR
     const float length = std::hypot(blur.X, blur.Y);
     const int taps =
         length < 1.5f ? 1 : std::min(MAX_BLUR_TAPS, static_cast<int>(std::ceil(length)) + 1);
+    // Over a patch this small the map is affine to well under a hundredth of a pixel: each
+    // sample is a step from the centre's, in the mip's own pixels.
+    const float ox = (c.X + 0.5f) * scale - 0.5f, oy = (c.Y + 0.5f) * scale - 0.5f;
+    const float ax = (right.X - c.X) * scale, ay = (right.Y - c.Y) * scale;  // per frame x
+    const float bx = (down.X - c.X) * scale, by = (down.Y - c.Y) * scale;    // per frame y
     for (int y = 0; y < WIDE; ++y)
         for (int x = 0; x < WIDE; ++x) {
-            const float fx = centre.X + static_cast<float>(x - PATCH_HALF - 1);
-            const float fy = centre.Y + static_cast<float>(y - PATCH_HALF - 1);
+            const float dx = static_cast<float>(x - PATCH_HALF - 1);
+            const float dy = static_cast<float>(y - PATCH_HALF - 1);
             float sum = 0;
             for (int k = 0; k < taps; ++k) {
                 const float along = taps == 1 ? 0.0f : static_cast<float>(k) / (taps - 1) - 0.5f;
-                const Point2 r = frameToReference.Map({fx + along * blur.X, fy + along * blur.Y});
-                sum += Sample(mip, (r.X + 0.5f) * scale - 0.5f, (r.Y + 0.5f) * scale - 0.5f);
+                const float fx = dx + along * blur.X, fy = dy + along * blur.Y;
+                sum += Sample(mip, ox + ax * fx + bx * fy, oy + ay * fx + by * fy);
             }
             wide[y * WIDE + x] = sum / static_cast<float>(taps);
         }
