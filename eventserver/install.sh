@@ -9,7 +9,7 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
 packages=(wordpress php-cli php-mysql php-gd php-curl php-xml php-mbstring php-zip php-intl
-  mariadb-server mariadb-client curl jq qrencode nginx-light php-fpm)
+  mariadb-server mariadb-client curl jq qrencode nginx-light php-fpm libnginx-mod-http-brotli-static openssl)
 
 missing=()
 for p in "${packages[@]}"; do
