@@ -75,6 +75,7 @@ fi
 read_settings
 apply_options
 check_choices
+check_ports
 install_packages
 prepare_folders
 put_certificate

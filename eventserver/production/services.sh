@@ -33,6 +33,18 @@ system_service() {
   systemctl "$@"
 }
 
+# The ports of a --local install are free, unless its own nginx holds them.
+check_ports() {
+  [ -n "$local_dir" ] || return 0
+  pid_running "$nginx_pid" "$nginx_signature" && return 0
+  local taken
+  for taken in "$https_port" "$http_port"; do
+    if (exec 3<>"/dev/tcp/127.0.0.1/$taken") 2>/dev/null; then
+      die "port $taken is taken by another program: choose another --port"
+    fi
+  done
+}
+
 start_site_database() {
   if [ -n "$local_dir" ]; then
     [ ${#db_socket} -lt 100 ] || die "$db_socket is too long for a socket: choose a shorter folder"
@@ -74,12 +86,6 @@ start_nginx() {
     if pid_running "$nginx_pid" "$nginx_signature"; then
       kill -HUP "$(cat "$nginx_pid")"
     else
-      local taken
-      for taken in "$https_port" "$http_port"; do
-        if (exec 3<>"/dev/tcp/127.0.0.1/$taken") 2>/dev/null; then
-          die "port $taken is taken by another program: choose another --port"
-        fi
-      done
       nginx -c "$nginx_main"
     fi
   else

@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# A production install made by eventserver/production.sh --local on its own ports and folder
+# (no service of the machine touched): the site over https with its headers, the game's files
+# precompressed and kept by phones by their names, the doors that stay shut, a picture
+# uploaded in wp-admin, the protocol check and the export; then a phone's browser registers and
+# hunts against it, 300 phones register (load-test.py) and fetch the game (download-test.py),
+# and a second install keeps the players and the used codes.
+#   RAVOK_PRODUCTION_TEST_DIR   the install's folder (build/production-test), made anew each run
+#   RAVOK_PRODUCTION_TEST_PORT  its https port (8400; http answers on the next one)
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+repo="$(cd "$here/../.." && pwd)"
+if [ "${1:-}" = -h ] || [ "${1:-}" = --help ]; then
+  sed -n '2,10s/^# \{0,1\}//p' "$0"
+  exit 0
+fi
+dir="${RAVOK_PRODUCTION_TEST_DIR:-$repo/build/production-test}"
+https_port="${RAVOK_PRODUCTION_TEST_PORT:-8400}"
+production="$repo/eventserver/production.sh"
+[ -f "$repo/build/web/site/index.html" ] || { echo "skipped: no browser build (scripts/build.sh web)"; exit 77; }
+
+failed=0
+check() {
+  local name="$1"
+  shift
+  if "$@"; then echo "ok   $name"; else echo "FAIL $name" && failed=$((failed + 1)); fi
+}
+work="$(mktemp -d)"
+"$production" --local "$dir" --stop >/dev/null 2>&1 || true
+rm -rf "$dir"
+trap '"$production" --local "$dir" --stop >/dev/null; rm -rf "$work"' EXIT
+
+# The game, with a file named by a build's hash and its precompressed copies beside it.
+site="$work/site"
+cp -r "$repo/build/web/site" "$site"
+printf 'console.log("probe");\n%.0s' $(seq 1 200) >"$site/probe.0123abcd.js"
+gzip -9 -k "$site/probe.0123abcd.js"
+brotli -k "$site/probe.0123abcd.js"
+
+install() { "$production" --local "$dir" "$@" >"$work/install.log" 2>&1 || { cat "$work/install.log"; return 1; }; }
+check "the first install (demo data, self-signed certificate)" \
+  install --port "$https_port" --self-signed --data "$repo/eventserver/demo/data.json" --workers 8 --game "$site"
+[ "$failed" -eq 0 ] || exit 1
+ca="$dir/ssl/self-signed.pem"
+source "$repo/eventserver/lib.sh"
+base="https://127.0.0.1:$https_port"
+env_file="$dir/env"
+read_env_file
+game="$RAVOK_SERVER_USER:$RAVOK_SERVER_PASSWORD"
+operator="$RAVOK_OPERATOR_USER:$RAVOK_OPERATOR_PASSWORD"
+get() { curl -s --max-time 20 --cacert "$ca" "$@"; }
+# headers NAME URL [CURL_ARGS...]: the answer's headers to $work/NAME.h (names lower case), its body to $work/NAME
+headers() {
+  local name="$1" url="$2"
+  shift 2
+  get -D - -o "$work/$name" "$@" "$url" | tr -d '\r' | sed 's/^[^:]*:/\L&/' >"$work/$name.h"
+}
+has() { grep -qiF -- "$2" "$work/$1.h"; }
+hasnt() { ! grep -qiE -- "$2" "$work/$1.h"; }
+
+headers redirect "http://127.0.0.1:$((https_port + 1))/jogo/"
+check "http sends the browser to https" has redirect "location: $base/jogo/"
+headers page "$base/jogo/"
+check "the game's page answers at /jogo/" has page "content-type: text/html"
+check "... with HSTS" has page "strict-transport-security: max-age="
+check "... nosniff" has page "x-content-type-options: nosniff"
+check "... a policy that lets the WebAssembly and the workers run" \
+  bash -c 'grep -q "^content-security-policy: .*script-src .*'"'"'wasm-unsafe-eval'"'"'.*worker-src '"'"'self'"'"' blob:" "$1"' _ "$work/page.h"
+check "... and no other page frame it" has page "frame-ancestors 'none'"
+check "... asked for again at every start" has page "cache-control: no-cache"
+check "... and no version banner" bash -c 'grep -qx "server: nginx" "$1" && ! grep -qi "^x-powered-by" "$1"' _ "$work/page.h"
+headers account "$base/jogo/server.json"
+check "server.json holds the game's account" \
+  test "$(jq -r '.user + " " + .app_password' "$work/account")" = "$RAVOK_SERVER_USER $RAVOK_SERVER_PASSWORD"
+check "... and is never kept" has account "cache-control: no-store"
+
+# Each file as the browser takes it: brotli, else gzip, else as it is; the same bytes as the build's.
+sent_as() {
+  local file="$1" accept="$2" encoding="$3" copy="$4"
+  headers sent "$base/jogo/$file" -H "Accept-Encoding: $accept"
+  cmp -s "$work/sent" "$dir/jogo/$copy" && has sent "vary: accept-encoding" &&
+    if [ -n "$encoding" ]; then has sent "content-encoding: $encoding"; else hasnt sent "^content-encoding"; fi
+}
+wasm_copy=ravok.wasm.gz wasm_encoding=gzip
+[ -f "$site/ravok.wasm.br" ] && wasm_copy=ravok.wasm.br wasm_encoding=br
+check "the game's code goes precompressed ($wasm_encoding)" sent_as ravok.wasm "gzip, deflate, br" "$wasm_encoding" "$wasm_copy"
+check "... as application/wasm" has sent "content-type: application/wasm"
+check "a browser that takes gzip only gets the .gz" sent_as probe.0123abcd.js "gzip" gzip probe.0123abcd.js.gz
+check "one that takes brotli gets the .br" sent_as probe.0123abcd.js "gzip, br" br probe.0123abcd.js.br
+check "one that takes neither gets the file" sent_as probe.0123abcd.js "identity" "" probe.0123abcd.js
+check "a file named by the build's hash is kept for a year" has sent "cache-control: public, max-age=31536000, immutable"
+
+headers login "$base/wp-login.php"
+check "wp-login is framed by no page" has login "content-security-policy: frame-ancestors 'none'"
+check "... nosniff, no PHP version" bash -c 'grep -qi "^x-content-type-options: nosniff" "$1" && ! grep -qi "^x-powered-by" "$1"' _ "$work/login.h"
+status() { get -o "$work/status" -w '%{http_code}' "$@"; }
+check "XML-RPC is shut" test "$(status -d '<methodCall/>' "$base/xmlrpc.php")" = 403
+for file in ravok-event-server.php includes/players-csv.php; do
+  check "the plugin's $file does not run when asked for" \
+    test "$(status "$base/wp-content/plugins/ravok-event-server/$file")" = 404
+done
+check "WordPress's readme (its version) is not served" test "$(status "$base/readme.html")" = 404
+head -c 100000 /dev/zero | tr '\0' a >"$work/big"
+check "a 100 kB registration is refused before PHP (413)" \
+  test "$(status -u "$game" --data-urlencode "clientes_ravok_name@$work/big" "$base/wp-json/wp/v2/clientesravok")" = 413
+check "the site's time zone is America/Sao_Paulo" test "$(get "$base/wp-json/" | jq -r .timezone_string)" = America/Sao_Paulo
+
+# wp-admin as the operator: a picture uploaded to the media library lands, owned by the web server.
+jar="$work/cookies"
+get -c "$jar" -b "$jar" -o /dev/null "$base/wp-login.php"
+get -c "$jar" -b "$jar" -o /dev/null --data-urlencode "log=$RAVOK_OPERATOR_USER" \
+  --data-urlencode "pwd=$(cat "$dir/secrets/$RAVOK_OPERATOR_USER-password")" -d testcookie=1 "$base/wp-login.php"
+nonce="$(get -b "$jar" "$base/wp-admin/media-new.php" | grep -o '"_wpnonce":"[0-9a-f]*"' | head -n 1 | cut -d'"' -f4)"
+php -r 'imagepng(imagecreatetruecolor(64, 48), $argv[1]);' "$work/cartaz.png"
+upload="$(get -b "$jar" -F "async-upload=@$work/cartaz.png;type=image/png" -F name=cartaz.png -F short=1 \
+  -F post_id=0 -F "_wpnonce=$nonce" "$base/wp-admin/async-upload.php")"
+check "a picture uploads in wp-admin" bash -c '[[ "$1" =~ ^[0-9]+$ ]]' _ "$upload"
+owner=www-data
+[ "$(id -u)" -eq 0 ] || owner="$(id -un)"
+check "... into uploads the web server owns" \
+  test "$(find "$dir/wordpress/wp-content/uploads" -name cartaz.png -user "$owner" | wc -l)" -eq 1
+
+protocol_check() {
+  CURL_CA_BUNDLE="$ca" RAVOK_EVENTSERVER_DIR="$dir" "$repo/eventserver/check.sh" >"$work/check.log" 2>&1 ||
+    { grep -v '^ok' "$work/check.log"; return 1; }
+}
+check "the protocol check passes against the install" protocol_check
+
+spki="$(openssl x509 -pubkey -noout -in "$ca" | openssl pkey -pubin -outform der | openssl dgst -sha256 -binary | base64)"
+check "a phone's browser registers and hunts over https" env RAVOK_TLS_SPKI="$spki" RAVOK_WEB_URL="$base/jogo/" \
+  RAVOK_EVENTSERVER_ENV="$dir/env" RAVOK_WEB_OUTPUT="$work/web" "$repo/tests/web/run.sh" production.test.mjs
+check "300 phones register in the first minute, none lost" \
+  env SSL_CERT_FILE="$ca" "$repo/eventserver/load-test.py" "$base" --env "$dir/env" --seconds 20
+check "300 phones fetch the game, none lost" \
+  env SSL_CERT_FILE="$ca" "$repo/eventserver/download-test.py" "$base" --install "$dir"
+
+# What a second install must keep: the players, the codes' used marks, the accounts.
+get -u "$game" -o /dev/null --data-urlencode "clientes_ravok_name=Segunda Instalação" \
+  --data-urlencode "clientes_ravok_uniqueID=PRODUCTION-$$" "$base/wp-json/wp/v2/clientesravok"
+code="$(get -u "$game" "$base/wp-json/wp/v2/passwordsravok?per_page=100" | jq -r '[.[] | select(.password_ravok_used_password == "")][0].id')"
+get -u "$game" -o /dev/null -X PUT -H 'Content-Type: application/json' -d '{"password_ravok_used_password":"on"}' \
+  "$base/wp-json/wp/v2/passwordsravok/$code"
+players() { get -u "$operator" -o /dev/null -D - "$base/wp-json/wp/v2/clientesravok?per_page=1" | tr -d '\r' | sed -n 's/^x-wp-total: *//Ip'; }
+used() { get -u "$game" "$base/wp-json/wp/v2/passwordsravok?per_page=100" | jq -c '[.[] | select(.password_ravok_used_password == "on") | .id] | sort'; }
+players_before="$(players)" used_before="$(used)" env_before="$(cat "$dir/env")"
+check "a code was marked used for the second install" bash -c '[[ "$1" == *"$2"* ]]' _ "$used_before" "$code"
+check "the second install, with no options" install
+check "... keeps the players ($players_before)" test "$(players)" = "$players_before"
+check "... keeps the used codes" test "$(used)" = "$used_before"
+check "... keeps the accounts and their passwords" test "$(cat "$dir/env")" = "$env_before"
+check "... and serves the game as before" test "$(status "$base/jogo/")" = 200
+check "the players export of the install" \
+  env RAVOK_EVENTSERVER_DIR="$dir" "$repo/eventserver/export-players.sh" "$work/players.csv"
+check "... holds the player registered before the second install" grep -q "PRODUCTION-$$" "$work/players.csv"
+
+[ "$failed" -eq 0 ]
