@@ -5,8 +5,11 @@
 # privacy of players and the limits of the game's account (it registers players and marks codes
 # used, nothing more). Reads the accounts from the env file that start.sh writes.
 # Records it creates (a player, an event code) are deleted again at the end.
+#   eventserver/check.sh      the server of RAVOK_EVENTSERVER_DIR (build/eventserver), or of a
+#                             production install's folder (with CURL_CA_BUNDLE for a self-signed one)
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
+answer_help "$@"
 
 passed=0
 failed=0

@@ -5,10 +5,7 @@
 #   eventserver/export-players.sh [FILE]     FILE defaults to players-YYYY-MM-DD.csv
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
-if wants_help "$@"; then
-  sed -n '2,5s/^# \{0,1\}//p' "$0"
-  exit 0
-fi
+answer_help "$@"
 [ $# -le 1 ] || die "usage: eventserver/export-players.sh [FILE]"
 target="${1:-players-$(date +%F).csv}"
 [ -f "$wp_root/wp-config.php" ] ||

@@ -25,13 +25,8 @@ env_file="$state_dir/env"
 game_config="${XDG_CONFIG_HOME:-$HOME/.config}/ravok/server.json"
 
 say() { echo "eventserver: $*"; }
-# True when an argument asks for the script's help (-h or --help), which it then prints on
-# stdout before it does anything else.
-wants_help() {
-  local arg
-  for arg in "$@"; do [ "$arg" = -h ] || [ "$arg" = --help ] && return 0; done
-  return 1
-}
+# Answers -h or --help with the calling script's opening comment, and exits.
+answer_help() { source "$repo_root/scripts/help.sh"; }
 die() { echo "eventserver: error: $*" >&2; exit 1; }
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }

@@ -8,6 +8,7 @@
 # build/posters. Open a page in a browser and print it.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
+answer_help "$@"
 
 game_url="$site_url/jogo/"
 if [ "${1:-}" = "--url" ]; then

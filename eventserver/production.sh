@@ -1,41 +1,32 @@
 #!/usr/bin/env bash
-# Installs the event server for an event on a Debian 12 machine in one command, or brings an
+# Installs the event server on this Debian 12 machine in one command (as root), or brings an
 # install up to date: Debian's packages, MariaDB, WordPress with the event plugin, PHP-FPM,
-# nginx over https, the browser build of the game at /jogo/ with its server.json. Run again
-# after any change (a new build of the game, a renewed certificate, more workers): it keeps
-# the players, the event's records, the accounts and their passwords. PRODUCTION.md says what
-# each step does and what the operator decides.
+# nginx over https, the browser build of the game at /jogo/ with its server.json. Run it again
+# after any change (a new build of the game, a renewed certificate, more workers): the players,
+# the event's records, the accounts and their passwords stay. The choices given once are kept
+# in the install's folder (/srv/ravok, or DIR), so a later run needs only what changes.
+# PRODUCTION.md says what each step does and what the operator decides.
+#   eventserver/production.sh --name HOST (--certificate FILE --key FILE | --self-signed) [OPTIONS]
+#   eventserver/production.sh --local DIR --port PORT [OPTIONS]
+#   eventserver/production.sh --local DIR --stop
+#   --name HOST            the host name phones reach (its DNS points at this machine)
+#   --certificate FILE     the certificate chain for HOST (PEM), and
+#   --key FILE             its private key; both are read where they are at every reload
+#   --self-signed          a certificate made here for HOST instead, for a rehearsal
+#   --game DIR             the browser build published at /jogo/ (build/web/site)
+#   --data FILE            event data (DATA.md) loaded when the site is new, never later
+#   --workers N            PHP-FPM workers (one per 64 MB of memory, from 4 to 64)
+#   --timezone ZONE        the site's time zone (America/Sao_Paulo on a new site)
+#   --facebook-app-id ID   the Facebook app id the game logs in with ("" for none)
+#   --local DIR            a rehearsal or a test: everything in DIR, served on 127.0.0.1 at
+#                          PORT (https) and PORT+1 (http), the daemons run by this script, no
+#                          service of the machine touched; HOST 127.0.0.1, self-signed
+#   --port PORT            the https port of --local
+#   --stop                 with --local: stops the daemons of DIR
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-
-usage() {
-  cat <<'USAGE'
-usage: eventserver/production.sh --name HOST (--certificate FILE --key FILE | --self-signed) [OPTIONS]
-       eventserver/production.sh --local DIR --port PORT [OPTIONS]
-       eventserver/production.sh --local DIR --stop
-Installs the event server on this Debian 12 machine (as root), or updates an install: the
-players, records, accounts and passwords stay. Settings given once are kept in the install's
-folder (/srv/ravok, or DIR), so a later run needs only what changes.
-  --name HOST            the host name phones reach (its DNS points at this machine)
-  --certificate FILE     the certificate chain for HOST (PEM), and
-  --key FILE             its private key; both are read where they are at every reload
-  --self-signed          a certificate made here for HOST instead, for a rehearsal
-  --game DIR             the browser build published at /jogo/ (build/web/site)
-  --data FILE            event data (DATA.md) loaded when the site is new; later loads keep it
-  --workers N            PHP-FPM workers (one per 64 MB of memory, from 4 to 64)
-  --timezone ZONE        the site's time zone (America/Sao_Paulo on a new site)
-  --facebook-app-id ID   the Facebook app id the game logs in with ("" for none)
-  --local DIR            a rehearsal or test: everything in DIR, served on 127.0.0.1 at PORT
-                         (https) and PORT+1 (http), the daemons run by this script and no
-                         service of the machine touched (HOST 127.0.0.1, self-signed)
-  --port PORT            the https port of --local
-  --stop                 with --local: stops the daemons of DIR
-  -h, --help             this text
-USAGE
-}
-
 source "$here/lib.sh"
-wants_help "$@" && { usage; exit 0; }
+answer_help "$@"
 
 declare -A given=()
 stop=false

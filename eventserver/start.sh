@@ -12,6 +12,7 @@
 # RAVOK_EVENTSERVER_DATA names another data file (format in DATA.md).
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
+answer_help "$@"
 
 usage="usage: eventserver/start.sh [--reset [--delete-players]]"
 reset=false

@@ -5,6 +5,7 @@
 #   eventserver/unuse-code.sh CODE...
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
+answer_help "$@"
 [ $# -gt 0 ] || die "usage: eventserver/unuse-code.sh CODE..."
 read_env_file && [ -n "${RAVOK_OPERATOR_PASSWORD:-}" ] ||
   die "no server settings in $env_file: start the server with eventserver/start.sh"

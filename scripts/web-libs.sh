@@ -12,6 +12,7 @@
 # Usage: scripts/web-libs.sh            build when missing, print the folder
 #        scripts/web-libs.sh --print    print the folder the current versions map to
 set -euo pipefail
+source "$(dirname "$0")/help.sh"
 
 cache_root="${RAVOK_WEB_CACHE:-$HOME/.cache/ravok-web}"
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"

@@ -4,6 +4,7 @@
 # the page's title and heading. The destination it adds is inactive (its event ended) and far
 # from every player, and is deleted again at the end.
 set -euo pipefail
+source "$(dirname "$0")/../../scripts/help.sh"
 source "$(dirname "$0")/server-test-lib.sh"
 
 curl -s --max-time 15 -u "$operator" -o "$work/destination" "$url/destinosravok" -d status=publish \

@@ -10,10 +10,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 repo="$(cd "$here/../.." && pwd)"
-if [ "${1:-}" = -h ] || [ "${1:-}" = --help ]; then
-  sed -n '2,10s/^# \{0,1\}//p' "$0"
-  exit 0
-fi
+source "$repo/scripts/help.sh"
 dir="${RAVOK_PRODUCTION_TEST_DIR:-$repo/build/production-test}"
 https_port="${RAVOK_PRODUCTION_TEST_PORT:-8400}"
 production="$repo/eventserver/production.sh"

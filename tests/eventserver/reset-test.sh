@@ -4,6 +4,7 @@
 # mistake is refused and changes nothing; a good one replaces the event's records and keeps
 # the registered players. The player it registers is deleted again at the end.
 set -euo pipefail
+source "$(dirname "$0")/../../scripts/help.sh"
 source "$(dirname "$0")/server-test-lib.sh"
 marker="RESET-$$-$RANDOM"
 

@@ -5,6 +5,7 @@
 # Arguments go to Playwright (a test file, --grep ...); --perf runs the benchmark (perf.mjs)
 # instead.
 set -euo pipefail
+source "$(dirname "$0")/../../scripts/help.sh"
 here="$(cd "$(dirname "$0")" && pwd)"
 repo="$(cd "$here/../.." && pwd)"
 cd "$here"
