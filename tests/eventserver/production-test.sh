@@ -27,12 +27,9 @@ work="$(mktemp -d)"
 rm -rf "$dir"
 trap '"$production" --local "$dir" --stop >/dev/null; rm -rf "$work"' EXIT
 
-# The game, with a file named by a build's hash and its precompressed copies beside it.
+source "$here/server-answers.sh"
 site="$work/site"
-cp -r "$repo/build/web/site" "$site"
-printf 'console.log("probe");\n%.0s' $(seq 1 200) >"$site/probe.0123abcd.js"
-gzip -9 -k "$site/probe.0123abcd.js"
-brotli -k "$site/probe.0123abcd.js"
+make_probe_site "$repo/build/web/site" "$site"
 
 install() { "$production" --local "$dir" "$@" >"$work/install.log" 2>&1 || { cat "$work/install.log"; return 1; }; }
 check "the first install (demo data, self-signed certificate)" \
@@ -46,57 +43,15 @@ read_env_file
 game="$RAVOK_SERVER_USER:$RAVOK_SERVER_PASSWORD"
 operator="$RAVOK_OPERATOR_USER:$RAVOK_OPERATOR_PASSWORD"
 get() { curl -s --max-time 20 --cacert "$ca" "$@"; }
-# headers NAME URL [CURL_ARGS...]: the answer's headers to $work/NAME.h (names lower case), its body to $work/NAME
-headers() {
-  local name="$1" url="$2"
-  shift 2
-  get -D - -o "$work/$name" "$@" "$url" | tr -d '\r' | sed 's/^[^:]*:/\L&/' >"$work/$name.h"
-}
-has() { grep -qiF -- "$2" "$work/$1.h"; }
-hasnt() { ! grep -qiE -- "$2" "$work/$1.h"; }
 
 headers redirect "http://127.0.0.1:$((https_port + 1))/jogo/"
 check "http sends the browser to https" has redirect "location: $base/jogo/"
-headers page "$base/jogo/"
-check "the game's page answers at /jogo/" has page "content-type: text/html"
+check_game_serving "$base" "$dir/jogo"
 check "... with HSTS" has page "strict-transport-security: max-age="
-check "... nosniff" has page "x-content-type-options: nosniff"
-check "... a policy that lets the WebAssembly and the workers run" \
-  bash -c 'grep -q "^content-security-policy: .*script-src .*'"'"'wasm-unsafe-eval'"'"'.*worker-src '"'"'self'"'"' blob:" "$1"' _ "$work/page.h"
-check "... and no other page frame it" has page "frame-ancestors 'none'"
-check "... asked for again at every start" has page "cache-control: no-cache"
-check "... and no version banner" bash -c 'grep -qx "server: nginx" "$1" && ! grep -qi "^x-powered-by" "$1"' _ "$work/page.h"
-headers account "$base/jogo/server.json"
-check "server.json holds the game's account" \
-  test "$(jq -r '.user + " " + .app_password' "$work/account")" = "$RAVOK_SERVER_USER $RAVOK_SERVER_PASSWORD"
-check "... and is never kept" has account "cache-control: no-store"
+check "... and nginx's name only" has page "server: nginx"
+check "server.json holds the game's password" test "$(jq -r .app_password "$work/account")" = "$RAVOK_SERVER_PASSWORD"
 
-# Each file as the browser takes it: brotli, else gzip, else as it is; the same bytes as the build's.
-sent_as() {
-  local file="$1" accept="$2" encoding="$3" copy="$4"
-  headers sent "$base/jogo/$file" -H "Accept-Encoding: $accept"
-  cmp -s "$work/sent" "$dir/jogo/$copy" && has sent "vary: accept-encoding" &&
-    if [ -n "$encoding" ]; then has sent "content-encoding: $encoding"; else hasnt sent "^content-encoding"; fi
-}
-wasm_copy=ravok.wasm.gz wasm_encoding=gzip
-[ -f "$site/ravok.wasm.br" ] && wasm_copy=ravok.wasm.br wasm_encoding=br
-check "the game's code goes precompressed ($wasm_encoding)" sent_as ravok.wasm "gzip, deflate, br" "$wasm_encoding" "$wasm_copy"
-check "... as application/wasm" has sent "content-type: application/wasm"
-check "a browser that takes gzip only gets the .gz" sent_as probe.0123abcd.js "gzip" gzip probe.0123abcd.js.gz
-check "one that takes brotli gets the .br" sent_as probe.0123abcd.js "gzip, br" br probe.0123abcd.js.br
-check "one that takes neither gets the file" sent_as probe.0123abcd.js "identity" "" probe.0123abcd.js
-check "a file named by the build's hash is kept for a year" has sent "cache-control: public, max-age=31536000, immutable"
-
-headers login "$base/wp-login.php"
-check "wp-login is framed by no page" has login "content-security-policy: frame-ancestors 'none'"
-check "... nosniff, no PHP version" bash -c 'grep -qi "^x-content-type-options: nosniff" "$1" && ! grep -qi "^x-powered-by" "$1"' _ "$work/login.h"
-status() { get -o "$work/status" -w '%{http_code}' "$@"; }
-check "XML-RPC is shut" test "$(status -d '<methodCall/>' "$base/xmlrpc.php")" = 403
-for file in ravok-event-server.php includes/players-csv.php; do
-  check "the plugin's $file does not run when asked for" \
-    test "$(status "$base/wp-content/plugins/ravok-event-server/$file")" = 404
-done
-check "WordPress's readme (its version) is not served" test "$(status "$base/readme.html")" = 404
+check_shut_doors "$base"
 head -c 100000 /dev/zero | tr '\0' a >"$work/big"
 check "a 100 kB registration is refused before PHP (413)" \
   test "$(status -u "$game" --data-urlencode "clientes_ravok_name@$work/big" "$base/wp-json/wp/v2/clientesravok")" = 413
