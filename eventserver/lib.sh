@@ -161,3 +161,42 @@ make_salts() {
       printf("define(%s, %s);\n", var_export($k, true), var_export(bin2hex(random_bytes(32)), true));
   ' >"$1")
 }
+
+# Writes the state folder's wp-config.php: the database, the keys, the address and what every
+# site of ours keeps closed, with the writer's own lines (its environment) from stdin. With a
+# group, the file is readable by that group too (the web server's), else by its owner only.
+write_wp_config() {
+  local writer="$1" group="${2:-}" own config="$wp_root/wp-config.php"
+  own="$(cat)"
+  make_salts "$secrets_dir/salts.php"
+  (umask 077 && cat >"$config.new" <<PHP
+<?php
+// Written by eventserver/$writer at every run: change the script, not this file.
+define( 'DB_NAME', 'wordpress' );
+define( 'DB_USER', 'wordpress' );
+define( 'DB_PASSWORD', '$(cat "$secrets_dir/db-password")' );
+define( 'DB_HOST', 'localhost:$db_socket' );
+define( 'DB_CHARSET', 'utf8mb4' );
+define( 'DB_COLLATE', '' );
+$(sed 1d "$secrets_dir/salts.php")
+\$table_prefix = 'wp_';
+define( 'WP_HOME', '$site_url' );
+define( 'WP_SITEURL', '$site_url' );
+define( 'WP_CONTENT_DIR', '$wp_root/wp-content' );
+define( 'WP_CONTENT_URL', '$site_url/wp-content' );
+$own
+// A closed machine: updates come from Debian (apt); no update checks, no outside requests, no
+// cron calls to itself.
+define( 'WP_HTTP_BLOCK_EXTERNAL', true );
+define( 'AUTOMATIC_UPDATER_DISABLED', true );
+define( 'DISALLOW_FILE_MODS', true );
+define( 'DISABLE_WP_CRON', true );
+require_once ABSPATH . 'wp-settings.php';
+PHP
+  )
+  if [ -n "$group" ]; then
+    chgrp "$group" "$config.new"
+    chmod 640 "$config.new"
+  fi
+  mv -f "$config.new" "$config"
+}

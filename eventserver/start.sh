@@ -41,33 +41,10 @@ php_script() { php "$server_dir/php/$1" "$wp_root" "$site_url" "${@:2}"; }
 lay_out_wordpress() {
   link_wordpress_tree
   ln -sfn "$server_dir/plugin/ravok-event-server" "$wp_root/wp-content/plugins/ravok-event-server"
-  local salts="$secrets_dir/salts.php"
-  make_salts "$salts"
-  (umask 077 && cat >"$wp_root/wp-config.php" <<PHP
-<?php
-// Written by eventserver/start.sh at every start: change the script, not this file.
-define( 'DB_NAME', 'wordpress' );
-define( 'DB_USER', 'wordpress' );
-define( 'DB_PASSWORD', '$(cat "$secrets_dir/db-password")' );
-define( 'DB_HOST', 'localhost:$db_socket' );
-define( 'DB_CHARSET', 'utf8mb4' );
-define( 'DB_COLLATE', '' );
-require '$salts';
-\$table_prefix = 'wp_';
-define( 'WP_HOME', '$site_url' );
-define( 'WP_SITEURL', '$site_url' );
-define( 'WP_CONTENT_DIR', '$wp_root/wp-content' );
-define( 'WP_CONTENT_URL', '$site_url/wp-content' );
+  write_wp_config start.sh <<'PHP'
 // Application passwords over plain http are allowed only on a local site.
 define( 'WP_ENVIRONMENT_TYPE', 'local' );
-// A closed machine: no update checks, no outside requests, no cron calls to itself.
-define( 'WP_HTTP_BLOCK_EXTERNAL', true );
-define( 'AUTOMATIC_UPDATER_DISABLED', true );
-define( 'DISALLOW_FILE_MODS', true );
-define( 'DISABLE_WP_CRON', true );
-require_once ABSPATH . 'wp-settings.php';
 PHP
-  )
 }
 
 start_web() {

@@ -75,41 +75,14 @@ lay_out_site() {
   mkdir -p "$state_dir/lib"
   cp "$server_dir/php/fpm-prepend.php" "$state_dir/lib/fpm-prepend.php"
   [ "$(id -u)" -eq 0 ] && chown -R "$web_user:" "$uploads_dir"
-  make_salts "$secrets_dir/salts.php"
-  (
-    umask 077
-    cat >"$wp_root/wp-config.php.new" <<PHP
-<?php
-// Written by eventserver/production.sh at every install: change the script, not this file.
-define( 'DB_NAME', 'wordpress' );
-define( 'DB_USER', 'wordpress' );
-define( 'DB_PASSWORD', '$(cat "$secrets_dir/db-password")' );
-define( 'DB_HOST', 'localhost:$db_socket' );
-define( 'DB_CHARSET', 'utf8mb4' );
-define( 'DB_COLLATE', '' );
-$(sed 1d "$secrets_dir/salts.php")
-\$table_prefix = 'wp_';
-define( 'WP_HOME', '$site_url' );
-define( 'WP_SITEURL', '$site_url' );
-define( 'WP_CONTENT_DIR', '$wp_root/wp-content' );
-define( 'WP_CONTENT_URL', '$site_url/wp-content' );
+  local group=""
+  [ "$(id -u)" -eq 0 ] && group="$web_user"
+  write_wp_config production.sh "$group" <<'PHP'
 // Application passwords (the game's writes) are taken over https only.
 define( 'WP_ENVIRONMENT_TYPE', 'production' );
 define( 'FORCE_SSL_ADMIN', true );
-// Updates come from Debian (apt), the plugin from this install; the site calls nobody.
-define( 'WP_HTTP_BLOCK_EXTERNAL', true );
-define( 'AUTOMATIC_UPDATER_DISABLED', true );
-define( 'DISALLOW_FILE_MODS', true );
-define( 'DISABLE_WP_CRON', true );
 define( 'WP_DEBUG_DISPLAY', false );
-require_once ABSPATH . 'wp-settings.php';
 PHP
-  )
-  if [ "$(id -u)" -eq 0 ]; then
-    chgrp "$web_user" "$wp_root/wp-config.php.new"
-    chmod 640 "$wp_root/wp-config.php.new"
-  fi
-  mv -f "$wp_root/wp-config.php.new" "$wp_root/wp-config.php"
 }
 
 site_php() { php "$server_dir/php/$1" "$wp_root" "$site_url" "${@:2}"; }
