@@ -7,6 +7,7 @@
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
+#include "engine/input/Input.h"
 #include "engine/math/Random.h"
 #include "engine/net/Network.h"
 #include "engine/net/WebTransport.h"
@@ -347,7 +348,7 @@ void Player::NoteState() {
     lastState = now;
 }
 
-engine::Input& Player::GameInput() { return game->GetInput(); }
+engine::Input& Player::GameInput() { return engine::Input::Of(*game); }
 
 void Player::SetNetwork(bool reachable) { engine::NetworkService().SetReachable(reachable); }
 

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
+#include "engine/core/DeviceInfo.h"
 #include "engine/core/Log.h"
 #include "engine/core/Redraw.h"
 #include "engine/core/Services.h"
 #include "engine/platform/ArKit.h"
-#include "engine/platform/DeviceInfo.h"
 
 namespace {
 

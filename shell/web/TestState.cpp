@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/DeviceInfo.h"
 #include "engine/core/Services.h"
-#include "engine/platform/DeviceInfo.h"
 #include "engine/platform/Gyroscope.h"
 #include "engine/render/Camera.h"
 #include "engine/storage/SettingsStore.h"

@@ -5,6 +5,7 @@
 
 #include "content/Scenes.h"
 #include "engine/core/Services.h"
+#include "engine/input/Input.h"
 #include "engine/net/Network.h"
 #include "engine/net/WebTransport.h"
 #include "engine/storage/Folders.h"
@@ -48,17 +49,17 @@ bool GameWorld::Tap(const std::string& name) {
     engine::GameObject* control = Engine().Find(name);
     if (!control) return false;
     glm::vec2 at = engine::ScreenRectOf(*control).Center();
-    Engine().GetInput().FeedTouchDown(0, at);
+    engine::Input::Of(Engine()).FeedTouchDown(0, at);
     StepFrames(1);
-    Engine().GetInput().FeedTouchUp(0, at);
+    engine::Input::Of(Engine()).FeedTouchUp(0, at);
     StepFrames(1);
     return true;
 }
 
 void GameWorld::PressBack() {
-    Engine().GetInput().FeedKeyDown(engine::KeyCode::ESCAPE);
+    engine::Input::Of(Engine()).FeedKeyDown(engine::KeyCode::ESCAPE);
     StepFrames(1);
-    Engine().GetInput().FeedKeyUp(engine::KeyCode::ESCAPE);
+    engine::Input::Of(Engine()).FeedKeyUp(engine::KeyCode::ESCAPE);
     StepFrames(1);
 }
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/platform/DeviceInfo.h"
+#include "engine/core/DeviceInfo.h"
 #include "game/common/GameStateEnum.h"
 #include "support/TempFolder.h"
 #include "support/TestWorld.h"
