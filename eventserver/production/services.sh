@@ -27,12 +27,6 @@ fpm_pid="$run_dir/php-fpm.pid"
 nginx_signature="nginx: master process nginx -c $nginx_main"
 fpm_signature="php-fpm: master process ($fpm_conf)"
 
-# systemctl for a production machine: it runs the services.
-system_service() {
-  [ -d /run/systemd/system ] || die "this machine runs no systemd: a production install needs it (a rehearsal: --local DIR)"
-  systemctl "$@"
-}
-
 # The ports of a --local install are free, unless its own nginx holds them.
 check_ports() {
   [ -n "$local_dir" ] || return 0
@@ -50,7 +44,7 @@ start_site_database() {
     [ ${#db_socket} -lt 100 ] || die "$db_socket is too long for a socket: choose a shorter folder"
     db_running || start_database
   else
-    system_service enable --now mariadb
+    systemctl enable --now mariadb
     local i
     for i in $(seq 1 300); do db_answers && break; sleep 0.1; done
     db_answers || die "MariaDB does not answer on $db_socket (systemctl status mariadb)"
@@ -74,8 +68,8 @@ start_php() {
     [ -S "$fpm_socket" ] || die "PHP-FPM did not start, see $log_dir/php-fpm.log"
   else
     php-fpm8.2 -t 2>"$log_dir/php-fpm-test.log" || die "PHP-FPM refuses its config, see $log_dir/php-fpm-test.log"
-    system_service enable php8.2-fpm
-    system_service reload-or-restart php8.2-fpm
+    systemctl enable php8.2-fpm
+    systemctl reload-or-restart php8.2-fpm
   fi
 }
 
@@ -90,10 +84,10 @@ start_nginx() {
     fi
   else
     # Debian's WordPress brings Apache, which would hold port 80.
-    if systemctl list-unit-files apache2.service >/dev/null 2>&1; then system_service disable --now apache2 || true; fi
+    if [ -e /lib/systemd/system/apache2.service ]; then systemctl disable --now apache2; fi
     nginx -t -q 2>"$log_dir/nginx-test.log" || die "nginx refuses its config, see $log_dir/nginx-test.log"
-    system_service enable nginx
-    system_service reload-or-restart nginx
+    systemctl enable nginx
+    systemctl reload-or-restart nginx
   fi
   # A reload takes a moment to reach the workers.
   local i

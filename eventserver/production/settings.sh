@@ -51,6 +51,8 @@ check_choices() {
       die "--port PORT (1024 to 65534) is missing or wrong: --local serves https there and http on the next port"
     https_port="$port" http_port=$((port + 1)) listen_address="127.0.0.1:"
   else
+    [ -z "${given[port]:-}" ] || die "--port goes with --local DIR; a production install listens on 443 and 80"
+    [ -d /run/systemd/system ] || die "this machine runs no systemd, which runs a production install's services (a rehearsal: --local DIR)"
     https_port=443 http_port=80 listen_address=""
   fi
   workers="${setting[workers]:-$(default_workers)}"
