@@ -227,7 +227,6 @@ void WebFrontEnd::Frame() {
     keyboard.Follow(FocusedField());
     orientation.Follow(engine::Device().ScreenWidth > engine::Device().ScreenHeight);
     caveTargets.Follow();
-    if (test) test->AfterFrame(*game);
     ravok_count(Show() ? 1 : 0, emscripten_get_now() - now);
     if (firstFrame) {
         firstFrame = false;

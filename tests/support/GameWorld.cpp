@@ -1,5 +1,7 @@
 #include "support/GameWorld.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 
@@ -12,6 +14,8 @@
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/UiRect.h"
 #include "game/app/GameController.h"
+#include "game/app/states/CharacterState.h"
+#include "game/app/states/RegisterState.h"
 
 namespace testing_support {
 
@@ -31,6 +35,14 @@ GameWorld::GameWorld() : dataFolder(root / "data") {
 }
 
 void GameWorld::StartGame() { Engine().Start(0); }
+
+void GameWorld::BootToMenu(const std::string& hero) {
+    SetSetting(game::RegisterState::ALREADY_MADE_REGISTER, "Ok");
+    SetSetting(game::CharacterState::CHOOSEN_CHARACTER, hero);
+    StartGame();
+    StepSeconds(4);
+    ASSERT_EQ(CurrentState(), static_cast<int>(game::GameStateEnum::MENU));
+}
 
 void GameWorld::ChangeStateAndWait(game::GameStateEnum state) {
     Controller().ChangeState(state);
