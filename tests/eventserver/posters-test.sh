@@ -11,7 +11,7 @@ source "$(dirname "$0")/server-test-lib.sh"
 curl -s --max-time 15 -u "$operator" -o "$work/destination" "$url/destinosravok" -d status=publish \
   --data-urlencode 'title=Shopping "A & B" <b>Norte</b> d'"'"'Ávila 5 > 4' \
   -d destinos_ravok_initial_date=01/01/2020 -d destinos_ravok_final_date=02/01/2020 \
-  -d destinos_ravok_latitude=-60 -d destinos_ravok_longitude=-30
+  -d destinos_ravok_latitude=-60 -d destinos_ravok_longitude=-30 -d destinos_ravok_minimum_distance=1000 -d destinos_ravok_use_passwords=0
 destination_id="$(jq -r '.id // empty' "$work/destination")"
 delete_at_exit destinosravok "$destination_id"
 check "a destination is added" test -n "$destination_id"
