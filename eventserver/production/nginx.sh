@@ -26,9 +26,14 @@ $hsts
 add_header X-Content-Type-Options nosniff always;
 add_header Content-Security-Policy "$policy" always;
 CONF
+  local host="$name"
+  [ "$https_port" = 443 ] || host="$name:$https_port"
   cat >"$conf_dir/php.conf" <<CONF
 try_files \$uri =404;
 include /etc/nginx/fastcgi_params;
+# WordPress builds its addresses from the host: the site's own name (and port), never the
+# client's Host header (Debian's \$host drops the port of a --local install).
+fastcgi_param HTTP_HOST $host;
 fastcgi_param SCRIPT_FILENAME \$document_root\$fastcgi_script_name;
 fastcgi_pass unix:$fpm_socket;
 fastcgi_hide_header X-Powered-By;

@@ -81,19 +81,23 @@ check "the protocol check passes against the install" protocol_check
 spki="$(openssl x509 -pubkey -noout -in "$ca" | openssl pkey -pubin -outform der | openssl dgst -sha256 -binary | base64)"
 check "a phone's browser registers and hunts over https" env RAVOK_TLS_SPKI="$spki" RAVOK_WEB_URL="$base/jogo/" \
   RAVOK_EVENTSERVER_ENV="$dir/env" RAVOK_WEB_OUTPUT="$work/web" "$repo/tests/web/run.sh" production.test.mjs
+# What a second install must keep: the players, the codes' used marks, the accounts.
+# (made before the load test, whose phones use up this address's allowance of registrations)
+get -u "$game" -o /dev/null --data-urlencode "clientes_ravok_name=Segunda Instalação | Shopping Centro" \
+  --data-urlencode "clientes_ravok_email=segunda.instalacao@exemplo.com.br" --data-urlencode "clientes_ravok_phone=11 97777-0000" \
+  --data-urlencode "clientes_ravok_shopping=101" --data-urlencode "clientes_ravok_uniqueID=PRODUCTION-$$" \
+  "$base/wp-json/wp/v2/clientesravok"
+code="$(get -u "$game" "$base/wp-json/wp/v2/passwordsravok?per_page=100" |
+  jq -r '[.[] | select(.password_ravok_used_password == "" and .password_ravok_passwords_shopping == "101")][0].id')"
+get -u "$game" -o /dev/null -X PUT -H 'Content-Type: application/json' -d '{"password_ravok_used_password":"on"}' \
+  "$base/wp-json/wp/v2/passwordsravok/$code"
+players() { get -u "$operator" -o /dev/null -D - "$base/wp-json/wp/v2/clientesravok?per_page=1" | tr -d '\r' | sed -n 's/^x-wp-total: *//Ip'; }
+used() { get -u "$game" "$base/wp-json/wp/v2/passwordsravok?per_page=100" | jq -c '[.[] | select(.password_ravok_used_password == "on") | .id] | sort'; }
 check "300 phones register in the first minute, none lost" \
   env SSL_CERT_FILE="$ca" "$repo/eventserver/load-test.py" "$base" --env "$dir/env" --seconds 20
 check "300 phones fetch the game, none lost" \
   env SSL_CERT_FILE="$ca" "$repo/eventserver/download-test.py" "$base" --install "$dir"
 
-# What a second install must keep: the players, the codes' used marks, the accounts.
-get -u "$game" -o /dev/null --data-urlencode "clientes_ravok_name=Segunda Instalação" \
-  --data-urlencode "clientes_ravok_uniqueID=PRODUCTION-$$" "$base/wp-json/wp/v2/clientesravok"
-code="$(get -u "$game" "$base/wp-json/wp/v2/passwordsravok?per_page=100" | jq -r '[.[] | select(.password_ravok_used_password == "")][0].id')"
-get -u "$game" -o /dev/null -X PUT -H 'Content-Type: application/json' -d '{"password_ravok_used_password":"on"}' \
-  "$base/wp-json/wp/v2/passwordsravok/$code"
-players() { get -u "$operator" -o /dev/null -D - "$base/wp-json/wp/v2/clientesravok?per_page=1" | tr -d '\r' | sed -n 's/^x-wp-total: *//Ip'; }
-used() { get -u "$game" "$base/wp-json/wp/v2/passwordsravok?per_page=100" | jq -c '[.[] | select(.password_ravok_used_password == "on") | .id] | sort'; }
 players_before="$(players)" used_before="$(used)" env_before="$(cat "$dir/env")"
 check "a code was marked used for the second install" bash -c '[[ "$1" == *"$2"* ]]' _ "$used_before" "$code"
 check "the second install, with no options" install
