@@ -8,8 +8,9 @@
 # players' field limits and the body cap; the rate limits per address; the code marks' log and
 # its hand-back; the logins hidden and locked out; the poster scans.
 # Reads the accounts from the env file that start.sh writes. The rate limits and the lockout
-# are tried from other loopback addresses (127.0.0.2 to .5), so other clients of the server
-# are not limited: against a server elsewhere those checks are skipped.
+# are tried from other loopback addresses (127.0.0.3 to .5, and two drawn at random for each
+# run, whose counts start afresh), so other clients of the server are not limited: against a
+# server elsewhere those checks are skipped.
 # Records it creates (players, event codes) are deleted again at the end.
 #   eventserver/check.sh      the server of RAVOK_EVENTSERVER_DIR (build/eventserver), or of a
 #                             production install's folder (with CURL_CA_BUNDLE for a self-signed one)
@@ -52,6 +53,9 @@ marker="CHECK-$$-$RANDOM"
 # Loopback addresses of their own for the probes that get an address limited.
 local_server=false
 [[ "$site" =~ ^https?://127\.0\.0\.1(:[0-9]+)?$ ]] && local_server=true
+random_loopback() { echo "127.$((RANDOM % 200 + 20)).$((RANDOM % 250 + 1)).$((RANDOM % 250 + 2))"; }
+registering_from="$(random_loopback)"
+marking_from="$(random_loopback)"
 
 work="$(mktemp -d)"
 created=()
@@ -352,7 +356,7 @@ until_limited() {
 if $local_server && [ "$(limit registrations_per_minute)" -gt 0 ] && [ "$(limit registrations_per_minute)" -le 500 ] &&
   [ "$(limit marks_per_minute)" -gt 0 ] && [ "$(limit marks_per_minute)" -le 200 ]; then
   registrations="$(limit registrations_per_minute)"
-  flood_register() { register flood --interface 127.0.0.2 --data-urlencode "clientes_ravok_uniqueID=$marker-flood-$1"; }
+  flood_register() { register flood --interface "$registering_from" --data-urlencode "clientes_ravok_uniqueID=$marker-flood-$1"; }
   # A window of a minute may end in the middle: the limit is met again in the next one.
   check "registrations past the limit from one address answer 429" until_limited $((2 * registrations + 2)) flood_register
   retry_after_ok() { [[ "$(header flood retry-after)" =~ ^[0-9]+$ ]] && [ "$(header flood retry-after)" -ge 1 ] && [ "$(header flood retry-after)" -le 60 ]; }
@@ -368,15 +372,15 @@ if $local_server && [ "$(limit registrations_per_minute)" -gt 0 ] && [ "$(limit 
     make_code "burn$i" 101
     burn+=("$made_code")
   done
-  burn_mark() { mark_as_game burn "${burn[$(($1 - 1))]}" --interface 127.0.0.2; }
+  burn_mark() { mark_as_game burn "${burn[$(($1 - 1))]}" --interface "$marking_from"; }
   check "code marks past the limit from one address answer 429" until_limited $((2 * marks_limit + 2)) burn_mark
-  request burn_log GET "$event_api/marks" -u "$operator" -G --data-urlencode "address=127.0.0.2"
-  check "the burn is in the log under its address" json burn_log "map(select(.code | startswith(\"burn\"))) | length >= $marks_limit"
-  "$server_dir/unuse-code.sh" --from 127.0.0.2 --since "$since" >"$work/unuse_out" 2>&1 || true
+  request burn_log GET "$event_api/marks" -u "$operator" -G --data-urlencode "address=$marking_from"
+  check "the burn is in the log under its address, each mark the limit let through" json burn_log "map(select(.code | endswith(\$marker))) | length >= $marks_limit"
+  "$server_dir/unuse-code.sh" --from "$marking_from" --since "$since" >"$work/unuse_out" 2>&1 || true
   list burn_after "$url/passwordsravok" -u "$operator"
   burn_undone() { json burn_after "map(select(.password_ravok_password | startswith(\"burn\")) | select(.password_ravok_password | endswith(\$marker))) | length == $((2 * marks_limit + 2)) and all(.password_ravok_used_password == \"\")"; }
   check "unuse-code.sh --from hands the burnt codes back" burn_undone
-  request burn_log_after GET "$event_api/marks" -u "$operator" -G --data-urlencode "address=127.0.0.2"
+  request burn_log_after GET "$event_api/marks" -u "$operator" -G --data-urlencode "address=$marking_from"
   check "the log says the marks were handed back" json burn_log_after "map(select(.code | endswith(\$marker))) | all(.unmarked_at != null)"
 else
   skip "rate limits: the server is not on this machine, or its limits are raised or unknown"

@@ -89,3 +89,5 @@ while IFS= read -r destination; do
   count=$((count + 1))
 done < <(jq -c '.[]' <<<"$destinations")
 say "wrote $count posters to $folder (each QR code opens ${game_url}${separator}centro=ID)"
+# And the cave's image targets, each on a sheet of its printed size.
+"$server_dir/target-sheets.sh" "$folder"

@@ -109,7 +109,7 @@ check "with an identifier it is published, with its label" \
 codes_list() { page "$admin/edit.php?post_type=passwordsravok&$1" | grep -oE "<td class=[\"']ravok_code column-ravok_code[\"'][^>]*>[^<]*" | sed 's/.*>//' | tr '\n' ' '; }
 check "the codes' list filters by destination" test "$(codes_list 'ravok_destination=104')" = "luz-0001 "
 check "and by use" test "$(codes_list 'ravok_used=yes')" = "usado-0001 "
-check "and by both" test "$(codes_list 'ravok_destination=101&ravok_used=no')" = "heroi-0001 heroi-0002 heroi-0003 "
+check "and by both" test "$(codes_list 'ravok_destination=101&ravok_used=no' | tr ' ' '\n' | sort | xargs)" = "heroi-0001 heroi-0002 heroi-0003"
 check "it sorts by use" test "$(codes_list 'orderby=ravok_code_used&order=desc' | cut -d' ' -f1)" = "usado-0001"
 check "it sorts by destination" test "$(codes_list 'orderby=ravok_destination&order=desc' | cut -d' ' -f1)" = "luz-0001"
 page "$admin/edit.php?post_type=passwordsravok" >"$work/codes"

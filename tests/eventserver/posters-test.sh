@@ -35,4 +35,8 @@ check "its QR code opens the destination's own link" \
   grep -qF "$(qrencode -t SVG --inline -m 2 -s 10 -l M -o - "$site_url/jogo/?centro=102")" "$page"
 check "... which the poster writes out too" grep -qF ">$site_url/jogo/?centro=102<" "$page"
 
+# The cave's targets get a sheet each, at their printed size.
+check "a sheet per image target, its size marked" grep -qF "GarageTarget</b>: 420 × 297 mm" "$work/posters/alvo-GarageTarget.html"
+check "with its art beside it" test -s "$work/posters/alvos/GarageTarget.png"
+
 [ "$failed" -eq 0 ]
