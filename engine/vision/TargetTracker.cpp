@@ -77,6 +77,20 @@ bool TargetTracker::HoldsAny() const {
 const std::vector<TargetState>& TargetTracker::Track(const GreyImage& frame,
                                                      std::int32_t frameNumber, double seconds,
                                                      const glm::quat& attitude) {
+    if (frame.Empty()) return states;
+    // A camera that changes its picture's size (a phone turned, another resolution) starts
+    // again: nothing followed in the old frames can be found in the new ones.
+    if (frame.Width != camera.Width || frame.Height != camera.Height) {
+        camera.Width = frame.Width;
+        camera.Height = frame.Height;
+        kept.clear();  // detections of the old frames now find none of them to start from
+        for (std::size_t t = 0; t < states.size(); ++t) {
+            states[t] = TargetState{};
+            states[t].Target = static_cast<int>(t);
+            tracks[t].Points.clear();
+            tracks[t].Filter.Reset();
+        }
+    }
     const bool havePrevious = !kept.empty();
     const glm::quat previousAttitude = havePrevious ? kept.back().Attitude : attitude;
     kept.push_back({frameNumber, Pyramid::Of(frame, options.PyramidLevels), attitude});
