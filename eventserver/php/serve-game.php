@@ -7,7 +7,7 @@
 // (game-policy.php). A file named by the build's hash (NAME.HASH.EXT) stays a year in the
 // phone's cache, the others are asked for again at every start. /jogo/server.json gives the
 // page the game's account from the game's config file (RAVOK_GAME_CONFIG), as every shipped
-// copy of the game carries it; the page takes the REST API's address from its own origin.
+// copy of the game carries it, and the operator's Facebook app when the file names one; the page takes the REST API's address from its own origin.
 // Returns true when the request was for the game and has been answered.
 
 require_once __DIR__ . '/game-policy.php';
@@ -38,12 +38,13 @@ function ravok_serve_game( string $path ): bool {
 	}
 	$file = $site . '/' . $relative;
 	$types = array(
-		'html' => 'text/html; charset=utf-8',
-		'js'   => 'text/javascript; charset=utf-8',
-		'wasm' => 'application/wasm',
-		'data' => 'application/octet-stream',
-		'json' => 'application/json',
-		'png'  => 'image/png',
+		'html'        => 'text/html; charset=utf-8',
+		'js'          => 'text/javascript; charset=utf-8',
+		'wasm'        => 'application/wasm',
+		'data'        => 'application/octet-stream',
+		'json'        => 'application/json',
+		'webmanifest' => 'application/manifest+json',
+		'png'         => 'image/png',
 	);
 	$extension = strtolower( pathinfo( $file, PATHINFO_EXTENSION ) );
 	if ( ! isset( $types[ $extension ] ) || ! is_file( $file ) || str_starts_with( basename( $file ), '.' ) ) {
@@ -118,6 +119,14 @@ function ravok_send_game_account(): void {
 			if ( isset( $config[ $field ] ) && is_string( $config[ $field ] ) ) {
 				$account[ $field ] = $config[ $field ];
 			}
+		}
+		// The operator's Facebook app, for the page's Facebook login (digits only).
+		$facebook = $config['facebook_app_id'] ?? null;
+		if ( is_int( $facebook ) ) {
+			$facebook = (string) $facebook;
+		}
+		if ( is_string( $facebook ) && preg_match( '/^[0-9]{1,32}$/', $facebook ) ) {
+			$account['facebook_app_id'] = $facebook;
 		}
 	}
 	echo json_encode( (object) $account );

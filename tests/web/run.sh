@@ -21,5 +21,5 @@ export RAVOK_EVENTSERVER_ENV="${RAVOK_EVENTSERVER_ENV:-$server_dir/env}"
 [ -f "$RAVOK_EVENTSERVER_ENV" ] || { echo "web tests: no event server env at $RAVOK_EVENTSERVER_ENV (eventserver/start.sh)" >&2; exit 1; }
 # A test of another install (tests/eventserver/production-test.sh) names its own address.
 export RAVOK_WEB_URL="${RAVOK_WEB_URL:-http://127.0.0.1:$port/jogo/}"
-if [ "${1:-}" = --perf ]; then exec node perf.mjs; fi
+if [ "${1:-}" = --perf ]; then RAVOK_WEB_SITE="$repo/build/web/site" exec node perf.mjs; fi
 exec node node_modules/@playwright/test/cli.js test "$@"
