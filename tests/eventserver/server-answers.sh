@@ -49,9 +49,12 @@ check_game_serving() {
   headers account "$base/jogo/server.json"
   check "server.json holds the game's account" test "$(jq -r .user "$work/account")" = ravokgame
   check "... and is never kept" has account "cache-control: no-store"
-  local wasm_copy=ravok.wasm.gz wasm_encoding=gzip
-  [ -f "$served/ravok.wasm.br" ] && wasm_copy=ravok.wasm.br wasm_encoding=br
-  check "the game's code goes precompressed ($wasm_encoding)" sent_as ravok.wasm "gzip, deflate, br" "$wasm_encoding" "$wasm_copy"
+  # The game's code, by whatever name the build gives it (ravok.HASH.wasm).
+  local wasm wasm_copy wasm_encoding=gzip
+  wasm="$(cd "$served" && ls ravok*.wasm | head -n 1)"
+  wasm_copy="$wasm.gz"
+  [ -f "$served/$wasm.br" ] && wasm_copy="$wasm.br" wasm_encoding=br
+  check "the game's code goes precompressed ($wasm_encoding)" sent_as "$wasm" "gzip, deflate, br" "$wasm_encoding" "$wasm_copy"
   check "... as application/wasm" has sent "content-type: application/wasm"
   check "a browser that takes gzip only gets the .gz" sent_as probe.0123abcd.js "gzip" gzip probe.0123abcd.js.gz
   check "one that takes brotli gets the .br" sent_as probe.0123abcd.js "gzip, br" br probe.0123abcd.js.br
