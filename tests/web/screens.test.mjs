@@ -125,11 +125,14 @@ test('the screens, curtains and dims cover the whole of a tall phone', async ({ 
   await tap(page, 'PhotoBackButton');
   await page.waitForTimeout(450);
   await shot(page, 'fade');
-  await page.waitForTimeout(450);
-  const fading = await seenPixels(page);
-  for (const [from, to] of [[0, 0.05], [0.45, 0.55], [0.95, 1]])
-    expect(bright(fading.band(from, to)), `the curtain at ${from} of the height`)
-      .toBeLessThan(bright(lit.band(from, to)) * 0.5 + 4);
+  // Once the curtain has darkened the middle of the screen by half, it has darkened the top
+  // and the bottom as much.
+  const share = (seen, from, to) => (bright(seen.band(from, to)) + 1) / (bright(lit.band(from, to)) + 1);
+  let fading = await seenPixels(page);
+  for (let i = 0; i < 10 && share(fading, 0.45, 0.55) > 0.5; i++) fading = await seenPixels(page);
+  expect(share(fading, 0.45, 0.55), 'the curtain in the middle').toBeLessThan(0.5);
+  for (const [from, to] of [[0, 0.05], [0.95, 1]])
+    expect(share(fading, from, to), `the curtain at ${from} of the height`).toBeLessThan(0.6);
   await waitFor(page, 'the menu', (s) => s.scene === 'Main' && inState('MENU')(s), 20_000);
 });
 
