@@ -124,6 +124,14 @@ void WebRequest::SetMaxBodyBytes(std::size_t bytes) {
     maxBodyBytes = bytes;
 }
 
+void WebRequest::SetTimeLimit(std::chrono::milliseconds limit) {
+    if (sent) {
+        Debug::LogError("[Net] Time limit set after Send on " + url + "; set it before sending.");
+        return;
+    }
+    timeLimit = limit;
+}
+
 void WebRequest::SaveJpegCopy(std::filesystem::path file, int quality) {
     if (sent || !texture) {
         Debug::LogError("[Net] A JPEG copy was asked for " + url +
@@ -174,6 +182,7 @@ void WebRequest::Finish(long code, bool failed, std::string why, std::string ans
     networkError = failed;
     error = std::move(why);
     body = failed ? std::string() : std::move(answer);
+    if (failed) responseHeaders.clear();
     done.store(true, std::memory_order_release);
 }
 
@@ -197,6 +206,13 @@ const std::string& WebRequest::Text() const { return IsDone() ? body : Empty(); 
 const std::shared_ptr<Texture>& WebRequest::Picture() const {
     static const std::shared_ptr<Texture> none;
     return IsDone() ? picture : none;
+}
+
+const std::string& WebRequest::ResponseHeader(std::string_view name) const {
+    if (IsDone())
+        for (const auto& [key, value] : responseHeaders)
+            if (EqualsIgnoringCase(key, name)) return value;
+    return Empty();
 }
 
 bool WebRequest::JpegCopySaved() const { return IsDone() && jpegCopySaved; }

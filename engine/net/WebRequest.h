@@ -60,6 +60,9 @@ public:
     // Caps the answer's body at that many bytes (below the transport's own cap); a longer one
     // ends as a network error. Only before Send.
     void SetMaxBodyBytes(std::size_t bytes);
+    // Caps the time from Send to the end (below the transport's own deadline); a request still
+    // running then ends as a network error. Only before Send.
+    void SetTimeLimit(std::chrono::milliseconds limit);
 
     // Makes a GetTexture request also keep a JPEG copy of its picture at that path (its folder
     // must exist; an earlier file there is replaced whole). The copy is encoded and written by
@@ -88,6 +91,9 @@ public:
     const std::string& Text() const;
     // The answer's body as bytes.
     std::span<const std::uint8_t> Bytes() const;
+    // A header of the final answer by its name in any letter case ("" when it did not come,
+    // or after a network error).
+    const std::string& ResponseHeader(std::string_view name) const;
     // The decoded picture of a GetTexture request that succeeded; nullptr otherwise.
     const std::shared_ptr<Texture>& Picture() const;
     // True when the JPEG copy asked for with SaveJpegCopy was written.
@@ -121,6 +127,7 @@ private:
     bool http = false;                                // decided by Send
     std::vector<std::filesystem::path> allowedRoots;  // folders a file URL may be read from
     std::size_t maxBodyBytes = 0;                     // 0: the transport's cap
+    std::chrono::milliseconds timeLimit{0};           // 0: the transport's deadline
     PictureLimits pictureLimits;                      // read from the device by Send
     std::filesystem::path jpegCopyFile;               // "" for no copy
     int jpegCopyQuality = 0;                          // 1 to 100
@@ -135,6 +142,7 @@ private:
     bool networkError = false;
     std::string error;
     std::string body;
+    std::vector<std::pair<std::string, std::string>> responseHeaders;  // names in lower case
     std::shared_ptr<Texture> picture;
     bool jpegCopySaved = false;
 };

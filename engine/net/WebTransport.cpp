@@ -64,6 +64,37 @@ std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* use
     return length;
 }
 
+// The headers of the answer being received. A redirect or an interim answer ("100 Continue")
+// starts a new set with its status line, so only the final answer's are kept.
+struct HeaderSink {
+    static constexpr std::size_t MAX_HEADERS = 100;
+    std::vector<std::pair<std::string, std::string>> headers;
+};
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::size_t WriteHeader(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* sink = static_cast<HeaderSink*>(user);
+    const std::size_t length = size * count;
+    const std::string_view line(data, length);
+    if (line.starts_with("HTTP/")) {
+        sink->headers.clear();
+        return length;
+    }
+    const std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos || sink->headers.size() >= HeaderSink::MAX_HEADERS)
+        return length;
+    std::string name(Trimmed(line.substr(0, colon)));
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    sink->headers.emplace_back(std::move(name), std::string(Trimmed(line.substr(colon + 1))));
+    return length;
+}
+
 }  // namespace
 
 struct WebTransport::Worker {
@@ -234,12 +265,18 @@ struct WebTransport::Exchange {
     long Code = 0;
     std::string Redirect;  // where a 3xx answer points, "" for none
     BodySink Sink;
+    HeaderSink Headers;
     std::string ErrorText;
 };
 
 std::size_t WebTransport::BodyCap(const WebRequest& request) const {
     return request.maxBodyBytes > 0 ? std::min(request.maxBodyBytes, settings.MaxBodyBytes)
                                     : settings.MaxBodyBytes;
+}
+
+std::chrono::milliseconds WebTransport::TimeLimit(const WebRequest& request) const {
+    return request.timeLimit.count() > 0 ? std::min(request.timeLimit, settings.Deadline)
+                                         : settings.Deadline;
 }
 
 void WebTransport::FinishPicture(WebRequest& request, long code, std::string body) {
@@ -313,9 +350,10 @@ void WebTransport::PerformHttp(Worker& worker, WebRequest& request) {
         return;
     }
     using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline = request.sentAt + settings.Deadline;
+    const std::chrono::milliseconds limit = TimeLimit(request);
+    const Clock::time_point deadline = request.sentAt + limit;
     const std::string deadlineText =
-        "no complete answer within " + std::to_string(settings.Deadline.count()) + " ms";
+        "no complete answer within " + std::to_string(limit.count()) + " ms";
     const std::size_t cap = BodyCap(request);
     // Redirects are followed here, not by curl, so that each target is checked: a GET goes
     // on only to the same scheme, host and port (a server may move its pages, not send the
@@ -369,6 +407,7 @@ void WebTransport::PerformHttp(Worker& worker, WebRequest& request) {
             target = exchange.Redirect;
             continue;
         }
+        request.responseHeaders = std::move(exchange.Headers.headers);
         if (request.texture && code < 400)
             FinishPicture(request, code, std::move(exchange.Sink.body));
         else
@@ -418,6 +457,8 @@ WebTransport::Exchange WebTransport::PerformExchange(Worker& worker, WebRequest&
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, WriteBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &exchange.Sink);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, WriteHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &exchange.Headers);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList);
     if (request.method == "GET") {

@@ -83,6 +83,7 @@ private:
                              std::chrono::milliseconds timeout, std::size_t maxBytes);
     void FinishPicture(WebRequest& request, long code, std::string body);
     std::size_t BodyCap(const WebRequest& request) const;
+    std::chrono::milliseconds TimeLimit(const WebRequest& request) const;
 
     const WebTransportSettings settings;
     std::mutex mutex;

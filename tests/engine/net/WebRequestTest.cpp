@@ -60,6 +60,7 @@ protected:
     void SetUp() override {
         server.Get("/echo", [this](const httplib::Request& req, httplib::Response& res) {
             Record("/echo", req);
+            res.set_header("X-WP-TotalPages", "3");
             res.set_content("hello", "text/plain");
         });
         server.Post("/form", [this](const httplib::Request& req, httplib::Response& res) {
@@ -79,6 +80,7 @@ protected:
             res.set_content("boom", "text/plain");
         });
         server.Get("/redirect", [](const httplib::Request&, httplib::Response& res) {
+            res.set_header("X-Moved-By", "redirect");
             res.set_redirect("/echo");
         });
         server.Get("/reset", [](const httplib::Request&, httplib::Response& res) {
@@ -273,6 +275,9 @@ TEST_F(WebRequests, GetCarriesItsHeadersAndReadsTheBody) {
     EXPECT_EQ(request->Text(), "hello");
     EXPECT_EQ(request->Method(), "GET");
     EXPECT_EQ(request->Url(), Url("/echo"));
+    EXPECT_EQ(request->ResponseHeader("x-wp-totalpages"), "3");
+    EXPECT_EQ(request->ResponseHeader("Content-Type"), "text/plain");
+    EXPECT_EQ(request->ResponseHeader("X-Absent"), "");
 
     Seen got = *SeenAt("/echo");
     EXPECT_EQ(got.method, "GET");
@@ -600,6 +605,9 @@ TEST_F(WebRequests, RedirectsAreFollowedOnlyByGetsOnTheSameServer) {
     EXPECT_EQ(other.hits, 0) << "nothing reached the other server";
     EXPECT_FALSE(SeenAt("/form")) << "the moved registration was not sent again";
     EXPECT_FALSE(SeenAt("/put"));
+    EXPECT_EQ(cases[0].Request->ResponseHeader("X-Moved-By"), "")
+        << "only the final answer's headers are kept";
+    EXPECT_EQ(cases[0].Request->ResponseHeader("X-WP-TotalPages"), "3");
 }
 
 TEST_F(WebRequests, ARequestEndsAtItsDeadlineWhateverTheServerDoes) {
@@ -619,6 +627,27 @@ TEST_F(WebRequests, ARequestEndsAtItsDeadlineWhateverTheServerDoes) {
         EXPECT_EQ(request->Text(), "");
         EXPECT_EQ(request->Error(), "no complete answer within 800 ms");
     }
+}
+
+// A request's own time limit ends it sooner than the transport's deadline; one above the
+// deadline changes nothing.
+TEST_F(WebRequests, ATimeLimitOfTheRequestEndsItSooner) {
+    auto limited = WebRequest::Get(Url("/trickle"));
+    limited->SetTimeLimit(std::chrono::milliseconds(300));
+    auto started = std::chrono::steady_clock::now();
+    limited->Send();
+    ASSERT_TRUE(testing::WaitDone(*limited));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    EXPECT_TRUE(limited->IsNetworkError());
+    EXPECT_EQ(limited->Error(), "no complete answer within 300 ms");
+
+    Services::Remove<WebTransport>();
+    InstallTransport(1, std::chrono::milliseconds(500));
+    auto generous = WebRequest::Get(Url("/trickle"));
+    generous->SetTimeLimit(std::chrono::minutes(5));
+    generous->Send();
+    ASSERT_TRUE(testing::WaitDone(*generous));
+    EXPECT_EQ(generous->Error(), "no complete answer within 500 ms");
 }
 
 TEST_F(WebRequests, ABodyCapOfTheRequestEndsLongerAnswers) {

@@ -5,13 +5,16 @@
 #include <httplib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/storage/FileSystem.h"
@@ -56,32 +59,71 @@ inline std::string UniqueMarker(const std::string& prefix) {
            std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
 }
 
+// The operator's client of the env file's server and the REST prefix of its base URL ("" when
+// the URL has no path).
+inline std::pair<std::unique_ptr<httplib::Client>, std::string> OperatorClient(
+    std::map<std::string, std::string>& env) {
+    const std::string& base = env["RAVOK_SERVER_URL"];
+    size_t pathStart = base.find('/', base.find("://") + 3);
+    if (pathStart == std::string::npos) return {nullptr, ""};
+    auto client = std::make_unique<httplib::Client>(base.substr(0, pathStart));
+    client->set_basic_auth(env["RAVOK_OPERATOR_USER"], env["RAVOK_OPERATOR_PASSWORD"]);
+    client->set_read_timeout(30);
+    return {std::move(client), base.substr(pathStart)};
+}
+
+// WordPress's batch route takes this many requests at a time.
+inline constexpr size_t BATCH_SIZE = 25;
+
+// Sends the requests ({"method", "path" below the REST base, "body"}) as the operator through
+// WordPress's batch route; the answers ({"status", "body"}) in order, fewer when a batch failed.
+inline std::vector<nlohmann::json> AsOperatorInBatches(
+    std::map<std::string, std::string> env, const std::vector<nlohmann::json>& requests) {
+    auto [client, api] = OperatorClient(env);
+    std::vector<nlohmann::json> answers;
+    if (!client) return answers;
+    // "/wp-json/wp/v2" -> "/wp-json" and the routes' "/wp/v2".
+    const std::string root = api.substr(0, api.rfind("/wp/v2"));
+    for (size_t from = 0; from < requests.size(); from += BATCH_SIZE) {
+        nlohmann::json batch = nlohmann::json::array();
+        for (size_t i = from; i < std::min(requests.size(), from + BATCH_SIZE); ++i) {
+            nlohmann::json request = requests[i];
+            request["path"] = "/wp/v2/" + request["path"].get<std::string>();
+            batch.push_back(std::move(request));
+        }
+        httplib::Result done = client->Post(
+            root + "/batch/v1", nlohmann::json{{"requests", batch}}.dump(), "application/json");
+        if (!done || (done->status != 207 && done->status != 200)) return answers;
+        nlohmann::json body = nlohmann::json::parse(done->body, nullptr, false);
+        if (!body.is_object() || !body["responses"].is_array()) return answers;
+        for (const nlohmann::json& answer : body["responses"]) answers.push_back(answer);
+    }
+    return answers;
+}
+
 // Deletes, as the operator of the env file's server, the players found by each marker and the
 // records at the given paths under the REST base ("passwordsravok/57"), so that a test leaves
 // the server's data as it found it. Returns what could not be deleted.
 inline std::vector<std::string> DeleteMadeRecords(std::map<std::string, std::string> env,
                                                   const std::vector<std::string>& markers,
                                                   std::vector<std::string> records) {
-    const std::string& base = env["RAVOK_SERVER_URL"];
-    size_t pathStart = base.find('/', base.find("://") + 3);
-    if (pathStart == std::string::npos) return records;
-    httplib::Client client(base.substr(0, pathStart));
-    client.set_basic_auth(env["RAVOK_OPERATOR_USER"], env["RAVOK_OPERATOR_PASSWORD"]);
-    client.set_read_timeout(30);
-    const std::string api = base.substr(pathStart);
+    auto [client, api] = OperatorClient(env);
+    if (!client) return records;
     for (const std::string& marker : markers) {
-        httplib::Result found = client.Get(api + "/clientesravok?search=" + marker);
+        httplib::Result found = client->Get(api + "/clientesravok?search=" + marker);
         if (!found || found->status != 200) continue;
         nlohmann::json players = nlohmann::json::parse(found->body, nullptr, false);
         if (!players.is_array()) continue;
         for (const nlohmann::json& player : players)
             records.push_back("clientesravok/" + player["id"].dump());
     }
+    std::vector<nlohmann::json> deletes;
+    for (const std::string& record : records)
+        deletes.push_back({{"method", "DELETE"}, {"path", record + "?force=true"}});
+    std::vector<nlohmann::json> answers = AsOperatorInBatches(env, deletes);
     std::vector<std::string> left;
-    for (const std::string& record : records) {
-        httplib::Result deleted = client.Delete(api + "/" + record + "?force=true");
-        if (!deleted || deleted->status != 200) left.push_back(record);
-    }
+    for (size_t i = 0; i < records.size(); ++i)
+        if (i >= answers.size() || answers[i].value("status", 0) != 200) left.push_back(records[i]);
     return left;
 }
 
