@@ -1,6 +1,5 @@
 #include "shell/headless/PhoneView.h"
 
-#include <glm/geometric.hpp>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -38,8 +37,7 @@ void DescribePhoneView(const game::DestinationController* controller, const Coor
     if (nearest->Latitude == 0.0 && nearest->Longitude == 0.0) {
         out << "  distance             none: it stands at 0,0 and is near from anywhere\n";
     } else {
-        const float distance = glm::distance(game::LatLongConverter::LatLonToXY(here),
-                                             game::LatLongConverter::LatLonToXY(nearest->LatLon()));
+        const float distance = game::LatLongConverter::Distance(here, nearest->LatLon());
         out << "  distance             " << Metres(distance) << "; hunting within "
             << Metres(nearest->MinimumDistance) << ": "
             << (distance < nearest->MinimumDistance ? "yes" : "no, the route screen") << '\n';
