@@ -1,5 +1,5 @@
-// The event server a desktop run talks to, from --config, the default config file or the
-// environment.
+// The event server a run talks to, from --config, the default config file or the environment;
+// or from an event server's env file.
 #pragma once
 
 #include <filesystem>
@@ -15,5 +15,12 @@ namespace shell {
 // finds no destinations); anything configured that cannot be read sets error.
 std::optional<game::ServerConfig> LoadConfiguredServer(
     const std::optional<std::filesystem::path>& config, std::string& error);
+
+// The server and the game's account from an event server's env file (eventserver/start.sh
+// writes one: KEY="value" lines, of which RAVOK_SERVER_URL, RAVOK_SERVER_USER and
+// RAVOK_SERVER_PASSWORD are read), or nothing and why in error: the file cannot be read, names
+// no URL or a URL the game refuses. The password is never part of an error.
+std::optional<game::ServerConfig> ReadServerEnvFile(const std::filesystem::path& file,
+                                                    std::string& error);
 
 }  // namespace shell

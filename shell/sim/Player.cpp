@@ -186,7 +186,7 @@ void Player::BuildWorld() {
 
 void Player::InstallServer() {
     // The configured server (its file and the environment), then the scenario's fields, then
-    // the command line's URL.
+    // the command line's URL and account.
     game::ServerConfigLoad configured = game::ServerConfig::Load();
     game::ServerConfig config = configured.Config.value_or(game::ServerConfig{});
     if (const std::optional<ServerWorld>& server = scenario.Start.Server) {
@@ -195,6 +195,8 @@ void Player::InstallServer() {
         if (server->AppPassword) config.AppPassword = *server->AppPassword;
     }
     if (setup.ServerUrl) config.BaseUrl = *setup.ServerUrl;
+    if (setup.ServerUser) config.User = *setup.ServerUser;
+    if (setup.ServerPassword) config.AppPassword = *setup.ServerPassword;
     if (config.BaseUrl.empty()) return;
     game::ServerConfig::Install(std::move(config));
 }

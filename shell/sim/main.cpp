@@ -11,6 +11,7 @@
 
 #include "game/server/ServerConfig.h"
 #include "shell/common/ProgramOptions.h"
+#include "shell/common/ServerSetup.h"
 #include "shell/sim/CommandLine.h"
 #include "shell/sim/Player.h"
 #include "shell/sim/Scenario.h"
@@ -79,6 +80,15 @@ int main(int argc, char** argv) {
             return UNUSABLE;
         }
     }
+    std::optional<game::ServerConfig> serverEnv;
+    if (options->ServerEnv) {
+        std::string problem;
+        serverEnv = shell::ReadServerEnvFile(*options->ServerEnv, problem);
+        if (!serverEnv) {
+            std::cerr << "ravok-sim: --server-env: " << problem << '\n';
+            return UNUSABLE;
+        }
+    }
 
     TemporaryData temporary;
     std::filesystem::path dataDir;
@@ -118,6 +128,11 @@ int main(int argc, char** argv) {
     setup.DataDir = dataDir;
     setup.Seed = options->Seed;
     setup.ServerUrl = options->Server;
+    if (serverEnv) {
+        setup.ServerUrl = serverEnv->BaseUrl;
+        setup.ServerUser = serverEnv->User;
+        setup.ServerPassword = serverEnv->AppPassword;
+    }
     setup.ScreensDir = options->Screens;
     setup.Report = &std::cout;
     setup.ScenarioName = name;
