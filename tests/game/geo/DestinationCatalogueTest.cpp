@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <filesystem>
 #include <map>
@@ -298,6 +300,52 @@ TEST_F(DestinationCatalogue, EmptyArrayReplacesTheKeptAnswerAndPassesRepeat) {
     EXPECT_EQ(Setting(DestinationController::DESTINY_JSON_NAME), "{ \"info\":[]}");
     EXPECT_FALSE(Destinations().AllowedHunting);
     EXPECT_TRUE(Destinations().Destinations.empty());
+}
+
+// A server that fails is asked again later and later: after 1 s, then twice as long each time
+// up to a minute, each wait a random part (half to all) of that; when the network comes back
+// after a cut, at once, and from 1 s again.
+TEST_F(DestinationCatalogue, AFailingServerIsAskedAgainLaterAndLater) {
+    server.SetFault("destinos", testing_support::ServerFault::SERVER_ERROR);
+    Log.Expect("Error downloading: HTTP 500");
+    auto* transport = engine::Services::Find<engine::WebTransport>();
+    // One frame, once every request sent before it has its answer: the game time of each
+    // request is then the frame's.
+    auto step = [&] {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!transport->IsIdle() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        StepFrames(1);
+    };
+    std::vector<double> sentAt;
+    // A catalogue that hammers the server ends the count early.
+    auto stepFor = [&](double seconds) {
+        for (double t = 0; t < seconds && sentAt.size() < 30; t += STEP) {
+            step();
+            while (static_cast<int>(sentAt.size()) < DestinationRequests())
+                sentAt.push_back(Engine().UnscaledTime());
+        }
+    };
+    Boot();
+    stepFor(180);
+    // 0.5-1, 1-2, 2-4, ... 30-60, then 30-60 s each: far from a request every other frame.
+    ASSERT_GE(sentAt.size(), 8u);
+    EXPECT_LE(sentAt.size(), 14u);
+    for (size_t i = 1; i < sentAt.size(); ++i) {
+        const double base = std::min(std::pow(2.0, static_cast<double>(i - 1)), 60.0);
+        const double gap = sentAt[i] - sentAt[i - 1];
+        EXPECT_GE(gap, base / 2 - 2 * STEP) << "retry " << i;
+        EXPECT_LE(gap, base + 3 * STEP) << "retry " << i;
+    }
+
+    engine::NetworkService().SetReachable(false);
+    stepFor(5);
+    const size_t beforeReturn = sentAt.size();
+    engine::NetworkService().SetReachable(true);
+    stepFor(3 * STEP);
+    ASSERT_EQ(sentAt.size(), beforeReturn + 1) << "the network's return is tried at once";
+    stepFor(1.1);
+    EXPECT_EQ(sentAt.size(), beforeReturn + 2) << "and the waits start from a second again";
 }
 
 TEST_F(DestinationCatalogue, PictureAddressesFromTheServerCannotReachOutsideTheImagesFolder) {
