@@ -47,7 +47,10 @@ public:
     static std::shared_ptr<WebRequest> Put(std::string url, std::string body);
     // A GET of a picture, decoded off the main thread into Picture(). Only a PNG or JPEG within
     // the device's picture limits is taken; any other answer ends as a network error whose
-    // Error() says why, as a failed download does.
+    // Error() says why, as a failed download does. Pictures are decoded on a queue of their
+    // own, so a picture never holds back another request. A picture read from a file, or kept
+    // as a JPEG copy (and opaque, as the copy is), can give its pixels up (Texture::Release)
+    // and read them again from it, as a later run would show it.
     static std::shared_ptr<WebRequest> GetTexture(std::string url);
 
     WebRequest(const WebRequest&) = delete;
@@ -63,6 +66,10 @@ public:
     // Caps the time from Send to the end (below the transport's own deadline); a request still
     // running then ends as a network error. Only before Send.
     void SetTimeLimit(std::chrono::milliseconds limit);
+
+    // Tells a GetTexture request where its picture is shown: it is decoded no larger than that
+    // (a PNG larger than the fit's bound is refused). Only before Send.
+    void FitPicture(PictureFit fit);
 
     // Makes a GetTexture request also keep a JPEG copy of its picture at that path (its folder
     // must exist; an earlier file there is replaced whole). The copy is encoded and written by
@@ -113,6 +120,10 @@ private:
 
     // Sets the outcome and makes it visible to IsDone(); called once by whoever finishes it.
     void Finish(long code, bool networkError, std::string error, std::string answer);
+    // Finishes a picture request whose answer arrived: decodes the body within the picture
+    // limits, writes the JPEG copy asked for and finishes with the picture, or as a network
+    // error with the decoder's refusal. Takes as long as the decode; any thread.
+    void FinishPicture(long code, std::string answer);
     static const std::string& Empty();
 
     // Set before Send, read-only afterwards.
@@ -128,6 +139,7 @@ private:
     std::vector<std::filesystem::path> allowedRoots;  // folders a file URL may be read from
     std::size_t maxBodyBytes = 0;                     // 0: the transport's cap
     std::chrono::milliseconds timeLimit{0};           // 0: the transport's deadline
+    PictureFit pictureFit;                            // where the picture is shown
     PictureLimits pictureLimits;                      // read from the device by Send
     std::filesystem::path jpegCopyFile;               // "" for no copy
     int jpegCopyQuality = 0;                          // 1 to 100

@@ -116,6 +116,7 @@ WebTransport::WebTransport(WebTransportSettings settings) : settings(settings) {
     }
     for (auto& worker : workers)
         worker->thread = std::thread([this, w = worker.get()] { Run(*w); });
+    decoder = std::thread([this] { RunDecoder(); });
 }
 
 WebTransport::~WebTransport() {
@@ -133,13 +134,17 @@ WebTransport::~WebTransport() {
             }
     }
     wake.notify_all();
-    for (auto& request : waiting)
-        request->Finish(0, true, AbortText(static_cast<int>(AbortReason::SHUTDOWN)), "");
+    decodeWake.notify_all();
+    const std::string shutdown = AbortText(static_cast<int>(AbortReason::SHUTDOWN));
+    for (auto& request : waiting) request->Finish(0, true, shutdown, "");
     for (auto& worker : workers) {
         worker->thread.join();
         curl_easy_cleanup(worker->easy);
         curl_multi_cleanup(worker->multi);
     }
+    // The decoder ends after the picture it is on; the pictures still waiting go undecoded.
+    decoder.join();
+    for (Decode& left : decodes) left.Request->Finish(0, true, shutdown, "");
 }
 
 void WebTransport::AbortHttpRequests(AbortReason reason) {
@@ -244,19 +249,44 @@ std::shared_ptr<WebRequest> WebTransport::NextJob(Worker& worker) {
 
 void WebTransport::Run(Worker& worker) {
     while (std::shared_ptr<WebRequest> request = NextJob(worker)) {
-        Perform(worker, *request);
-        // Freed and handed to the observers' list in one step, so IsIdle never sees a request
-        // that is neither running nor waiting to be reported.
+        std::optional<Decode> picture = Perform(worker, *request);
+        if (picture) picture->Request = request;
+        // Freed and handed on (to the decoder, or to the observers' list) in one step, so
+        // IsIdle never sees a request that is neither running nor waiting.
         std::lock_guard lock(mutex);
         worker.current.reset();
-        if (!observers.empty()) finished.push_back(std::move(request));
+        if (picture) {
+            decodes.push_back(std::move(*picture));
+            decodeWake.notify_one();
+        } else if (!observers.empty()) {
+            finished.push_back(std::move(request));
+        }
+    }
+}
+
+void WebTransport::RunDecoder() {
+    while (true) {
+        Decode next;
+        {
+            std::unique_lock lock(mutex);
+            decodeWake.wait(lock, [this] { return stopping || !decodes.empty(); });
+            if (stopping) return;
+            next = std::move(decodes.front());
+            decodes.pop_front();
+            decoding = next.Request;
+        }
+        next.Request->FinishPicture(next.Code, std::move(next.Body));
+        std::lock_guard lock(mutex);
+        decoding.reset();
+        if (!observers.empty()) finished.push_back(std::move(next.Request));
     }
 }
 
 bool WebTransport::IsIdle() {
     std::lock_guard lock(mutex);
-    return queue.empty() && std::none_of(workers.begin(), workers.end(),
-                                         [](const auto& worker) { return worker->current; });
+    return queue.empty() && decodes.empty() && !decoding &&
+           std::none_of(workers.begin(), workers.end(),
+                        [](const auto& worker) { return worker->current; });
 }
 
 struct WebTransport::Exchange {
@@ -279,37 +309,12 @@ std::chrono::milliseconds WebTransport::TimeLimit(const WebRequest& request) con
                                          : settings.Deadline;
 }
 
-void WebTransport::FinishPicture(WebRequest& request, long code, std::string body) {
-    std::string refusal;
-    std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(body.data()),
-                                        body.size());
-    // The texture is named by whoever takes it; the URL stands in until then.
-    std::shared_ptr<Texture> picture =
-        DecodeOutsidePicture(bytes, request.url, request.pictureLimits, refusal);
-    if (!picture) {
-        request.Finish(code, true, refusal, "");
-        return;
-    }
-    // Encoding takes longer than a frame for a large picture; here it holds only this worker.
-    if (!request.jpegCopyFile.empty()) {
-        std::vector<std::uint8_t> jpeg = picture->EncodeToJPG(request.jpegCopyQuality);
-        request.jpegCopySaved =
-            !jpeg.empty() && FileSystem::WriteAllBytes(request.jpegCopyFile, jpeg);
-    }
-    request.picture = std::move(picture);
-    request.Finish(code, false, "", std::move(body));
-}
-
-void WebTransport::Perform(Worker& worker, WebRequest& request) {
-    if (request.http) {
-        PerformHttp(worker, request);
-        return;
-    }
+std::optional<WebTransport::Decode> WebTransport::Perform(Worker& worker, WebRequest& request) {
+    if (request.http) return PerformHttp(worker, request);
     FileUrl::ReadResult read = FileUrl::Read(request.url, request.allowedRoots, BodyCap(request));
-    if (read.Ok && request.texture)
-        FinishPicture(request, 200, std::move(read.Body));
-    else
-        request.Finish(read.Ok ? 200 : 0, !read.Ok, std::move(read.Error), std::move(read.Body));
+    if (read.Ok && request.texture) return Decode{nullptr, 200, std::move(read.Body)};
+    request.Finish(read.Ok ? 200 : 0, !read.Ok, std::move(read.Error), std::move(read.Body));
+    return std::nullopt;
 }
 
 namespace {
@@ -344,10 +349,10 @@ bool IsRedirect(long code) { return code >= 300 && code < 400; }
 
 }  // namespace
 
-void WebTransport::PerformHttp(Worker& worker, WebRequest& request) {
+std::optional<WebTransport::Decode> WebTransport::PerformHttp(Worker& worker, WebRequest& request) {
     if (!worker.easy || !worker.multi) {
         request.Finish(0, true, "cannot start a transfer", "");
-        return;
+        return std::nullopt;
     }
     using Clock = std::chrono::steady_clock;
     const std::chrono::milliseconds limit = TimeLimit(request);
@@ -364,31 +369,31 @@ void WebTransport::PerformHttp(Worker& worker, WebRequest& request) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) {
             request.Finish(0, true, deadlineText, "");
-            return;
+            return std::nullopt;
         }
         Exchange exchange = PerformExchange(worker, request, target, left, cap);
         const long code = exchange.Code;
         if (exchange.Aborted) {
             request.Finish(0, true, AbortText(request.abortReason.load()), "");
-            return;
+            return std::nullopt;
         }
         if (exchange.Sink.overLimit || exchange.Result == CURLE_FILESIZE_EXCEEDED) {
             request.Finish(code, true,
                            "the answer is larger than " + std::to_string(cap) + " bytes", "");
-            return;
+            return std::nullopt;
         }
         // curl's own clock may end the transfer a few milliseconds before the deadline.
         if (exchange.Result == CURLE_OPERATION_TIMEDOUT &&
             Clock::now() + std::chrono::milliseconds(50) >= deadline) {
             request.Finish(code, true, deadlineText, "");
-            return;
+            return std::nullopt;
         }
         if (exchange.Result != CURLE_OK) {
             request.Finish(code, true,
                            exchange.ErrorText.empty() ? curl_easy_strerror(exchange.Result)
                                                       : Untimed(exchange.ErrorText),
                            "");
-            return;
+            return std::nullopt;
         }
         if (IsRedirect(code) && !exchange.Redirect.empty()) {
             std::string refusal;
@@ -402,18 +407,17 @@ void WebTransport::PerformHttp(Worker& worker, WebRequest& request) {
                 refusal = "more than " + std::to_string(MAX_REDIRECTS) + " redirects";
             if (!refusal.empty()) {
                 request.Finish(code, true, refusal, "");
-                return;
+                return std::nullopt;
             }
             target = exchange.Redirect;
             continue;
         }
         request.responseHeaders = std::move(exchange.Headers.headers);
         if (request.texture && code < 400)
-            FinishPicture(request, code, std::move(exchange.Sink.body));
-        else
-            request.Finish(code, false, code >= 400 ? "HTTP " + std::to_string(code) : "",
-                           std::move(exchange.Sink.body));
-        return;
+            return Decode{nullptr, code, std::move(exchange.Sink.body)};
+        request.Finish(code, false, code >= 400 ? "HTTP " + std::to_string(code) : "",
+                       std::move(exchange.Sink.body));
+        return std::nullopt;
     }
 }
 

@@ -12,8 +12,10 @@
 #include "engine/net/WebLimits.h"
 #include "engine/net/WebRequest.h"
 #include "engine/platform/Locale.h"
+#include "engine/render/PictureBudget.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/Folders.h"
+#include "game/common/ShownPictures.h"
 #include "game/common/StoredKeys.h"
 #include "game/server/Authorization.h"
 #include "game/server/RenderedText.h"
@@ -332,6 +334,7 @@ engine::Task DestinationCatalogue::GetAndSetTexture(std::string url,
     co_await engine::WaitUntil(slotFree);
     PictureSlot slot(picturesInFlight);
     auto request = engine::WebRequest::GetTexture(source);
+    request->FitPicture(ShownPictures::THUMBNAIL.OnThisScreen());
     // The copy for later runs is encoded and written by the transport's worker, not the frame.
     std::string copy = fromWeb ? GetFileName(url) : "";
     if (!copy.empty()) {
@@ -351,6 +354,9 @@ engine::Task DestinationCatalogue::GetAndSetTexture(std::string url,
     }
     if (std::shared_ptr<engine::Texture> texture = request->Picture()) {
         texture->Name = destination->Name;
+        // A long catalogue's pictures are more than a phone holds at once: the ones not shown
+        // give their pixels up and read them again from their copy when shown.
+        if (engine::PictureBudget* budget = engine::Pictures()) budget->Hold(texture);
         destination->Thumbnail = std::move(texture);
     }
 }

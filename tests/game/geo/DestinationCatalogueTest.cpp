@@ -12,11 +12,13 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Services.h"
 #include "engine/net/Network.h"
 #include "engine/net/WebTransport.h"
+#include "engine/render/PictureBudget.h"
 #include "engine/render/Texture.h"
 #include "engine/storage/FileSystem.h"
 #include "game/geo/DestinationController.h"
@@ -441,9 +443,63 @@ TEST_F(DestinationCatalogue, APictureTooLargeOrOfAnotherFormatFailsLikeADownload
     StepUntil([&] { return Log.Count("[Texture]") >= 2; }, 5);
     EXPECT_FALSE(Destinations().Destinations[0]->Thumbnail);
     EXPECT_FALSE(Destinations().Destinations[1]->Thumbnail);
-    EXPECT_EQ(Log.Count("is too large: 32768x32768"), 1u);
+    EXPECT_EQ(Log.Count("larger than where it is shown: 32768x32768"), 1u);
     EXPECT_EQ(Log.Count("is not a PNG or JPEG file"), 1u);
     EXPECT_FALSE(engine::FileSystem::FileExists(CopyOf("/pics/huge.png")));
+}
+
+// Thumbnails are decoded at the size the route screen shows them (700 x 500 on a 1080 x 1920
+// screen), a JPEG of any size at its reduced scale and a PNG up to twice that; and a long
+// catalogue's pictures held at once stay within the budget, the ones not shown read again
+// from their copies when they are.
+TEST_F(DestinationCatalogue, ThumbnailsAreDecodedAtTheirSizeAndHeldWithinTheBudget) {
+    auto& budget = engine::Services::Set(std::make_unique<engine::PictureBudget>(3u << 20));
+    engine::Texture camera("camera", 4096, 4096);
+    for (size_t i = 0; i < camera.Pixels().size(); i += 4)
+        camera.Pixels()[i] = camera.Pixels()[i + 3] = 255;
+    pictures["/pics/camera.jpg"] = camera.EncodeToJPG(75);
+    pictures["/pics/large.png"] = engine::Texture("large", 1401, 1000).EncodeToPNG();
+    std::string list = "[" + Record(1, "Camera", Url("/pics/camera.jpg")) + "," +
+                       Record(2, "Grande", Url("/pics/large.png"));
+    for (int i = 0; i < 10; ++i) {
+        pictures["/pics/shop" + std::to_string(i) + ".jpg"] =
+            engine::Texture("shop", 700, 500).EncodeToJPG(75);
+        list += "," + Record(10 + i, "Loja" + std::to_string(i),
+                             Url("/pics/shop" + std::to_string(i) + ".jpg"));
+    }
+    SetAnswer(list + "]");
+    Boot();
+    auto arrived = [&] {
+        const auto& all = Destinations().Destinations;
+        return all.size() == 12 &&
+               std::all_of(all.begin() + 2, all.end(),
+                           [](const auto& d) { return d->Thumbnail != nullptr; }) &&
+               all[0]->Thumbnail;
+    };
+    ASSERT_TRUE(StepUntil(arrived));
+    StepUntil([&] { return Log.Count("larger than where it is shown") >= 1; }, 5);
+    EXPECT_EQ(Log.Count("larger than where it is shown: 1401x1000 (a PNG at most 1400x1000)"), 1u);
+    EXPECT_FALSE(Destinations().Destinations[1]->Thumbnail);
+
+    const auto& all = Destinations().Destinations;
+    EXPECT_EQ(all[0]->Thumbnail->Width(), 700);
+    EXPECT_EQ(all[0]->Thumbnail->Height(), 500);
+    auto copy = engine::Texture::LoadFile(CopyOf("/pics/camera.jpg"));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->Width(), 700) << "the copy is of the picture as shown";
+    StepFrames(1);
+    EXPECT_LE(budget.HeldBytes(), budget.Budget());
+    int resident = 0;
+    for (const auto& destination : all)
+        if (destination->Thumbnail && destination->Thumbnail->Resident()) ++resident;
+    EXPECT_LT(resident, 11) << "eleven of 1.4 MB are more than 3 MB";
+    // Shown again, a picture reads its pixels back from its copy.
+    for (const auto& destination : all) {
+        if (!destination->Thumbnail) continue;
+        EXPECT_EQ(std::as_const(*destination->Thumbnail).Pixels().size(), 700u * 500u * 4u);
+        StepFrames(1);
+        EXPECT_LE(budget.HeldBytes(), budget.Budget());
+    }
 }
 
 TEST_F(DestinationCatalogue, AnAnswerAboveTheLimitIsRefusedAndTheKeptOneUsed) {

@@ -145,19 +145,16 @@ TEST_F(ServerIntegrationAccount, AcceptedCodeIsUsedOnTheServerAfterwards) {
 TEST_F(ServerIntegrationAccount, TheLastOfManyCodesIsAccepted) {
     Boot("Ok", "ravok");
     const std::string marker = Marker();
-    std::vector<nlohmann::json> creations;
+    std::vector<nlohmann::json> codes;
     for (int i = 0; i < 250; ++i) {
-        nlohmann::json body = {{"status", "publish"},
-                               {"password_ravok_password", marker + "-" + std::to_string(i)},
-                               {"password_ravok_passwords_shopping", "101"}};
+        codes.push_back({{"status", "publish"},
+                         {"password_ravok_password", marker + "-" + std::to_string(i)},
+                         {"password_ravok_passwords_shopping", "101"}});
         // The server lists the newest first: the first one, dated long ago, comes last.
-        if (i == 0) body["date"] = "2001-01-01T12:00:00";
-        creations.push_back({{"method", "POST"}, {"path", "passwordsravok"}, {"body", body}});
+        if (i == 0) codes.back()["date"] = "2001-01-01T12:00:00";
     }
-    std::vector<nlohmann::json> created = server_test::AsOperatorInBatches(env, creations);
-    for (const nlohmann::json& answer : created)
-        if (answer.value("status", 0) == 201)
-            made.push_back("passwordsravok/" + answer["body"]["id"].dump());
+    for (const std::string& id : server_test::CreateAsOperator(env, "passwordsravok", codes))
+        made.push_back("passwordsravok/" + id);
     ASSERT_EQ(made.size(), 250u);
 
     game::PasswordsController& passwords = *game::PasswordsController::Instance;

@@ -5,7 +5,6 @@
 #include <httplib.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -72,33 +71,22 @@ inline std::pair<std::unique_ptr<httplib::Client>, std::string> OperatorClient(
     return {std::move(client), base.substr(pathStart)};
 }
 
-// WordPress's batch route takes this many requests at a time.
-inline constexpr size_t BATCH_SIZE = 25;
-
-// Sends the requests ({"method", "path" below the REST base, "body"}) as the operator through
-// WordPress's batch route; the answers ({"status", "body"}) in order, fewer when a batch failed.
-inline std::vector<nlohmann::json> AsOperatorInBatches(
-    std::map<std::string, std::string> env, const std::vector<nlohmann::json>& requests) {
+// Creates records under the REST base's path ("passwordsravok") as the operator, one for each
+// JSON body, in order; the ids of those made (fewer when one was refused).
+inline std::vector<std::string> CreateAsOperator(std::map<std::string, std::string> env,
+                                                 const std::string& path,
+                                                 const std::vector<nlohmann::json>& bodies) {
     auto [client, api] = OperatorClient(env);
-    std::vector<nlohmann::json> answers;
-    if (!client) return answers;
-    // "/wp-json/wp/v2" -> "/wp-json" and the routes' "/wp/v2".
-    const std::string root = api.substr(0, api.rfind("/wp/v2"));
-    for (size_t from = 0; from < requests.size(); from += BATCH_SIZE) {
-        nlohmann::json batch = nlohmann::json::array();
-        for (size_t i = from; i < std::min(requests.size(), from + BATCH_SIZE); ++i) {
-            nlohmann::json request = requests[i];
-            request["path"] = "/wp/v2/" + request["path"].get<std::string>();
-            batch.push_back(std::move(request));
-        }
-        httplib::Result done = client->Post(
-            root + "/batch/v1", nlohmann::json{{"requests", batch}}.dump(), "application/json");
-        if (!done || (done->status != 207 && done->status != 200)) return answers;
-        nlohmann::json body = nlohmann::json::parse(done->body, nullptr, false);
-        if (!body.is_object() || !body["responses"].is_array()) return answers;
-        for (const nlohmann::json& answer : body["responses"]) answers.push_back(answer);
+    std::vector<std::string> ids;
+    if (!client) return ids;
+    for (const nlohmann::json& body : bodies) {
+        httplib::Result made = client->Post(api + "/" + path, body.dump(), "application/json");
+        if (!made || made->status != 201) break;
+        nlohmann::json record = nlohmann::json::parse(made->body, nullptr, false);
+        if (!record.is_object() || !record.contains("id")) break;
+        ids.push_back(record["id"].dump());
     }
-    return answers;
+    return ids;
 }
 
 // Deletes, as the operator of the env file's server, the players found by each marker and the
@@ -117,13 +105,11 @@ inline std::vector<std::string> DeleteMadeRecords(std::map<std::string, std::str
         for (const nlohmann::json& player : players)
             records.push_back("clientesravok/" + player["id"].dump());
     }
-    std::vector<nlohmann::json> deletes;
-    for (const std::string& record : records)
-        deletes.push_back({{"method", "DELETE"}, {"path", record + "?force=true"}});
-    std::vector<nlohmann::json> answers = AsOperatorInBatches(env, deletes);
     std::vector<std::string> left;
-    for (size_t i = 0; i < records.size(); ++i)
-        if (i >= answers.size() || answers[i].value("status", 0) != 200) left.push_back(records[i]);
+    for (const std::string& record : records) {
+        httplib::Result deleted = client->Delete(api + "/" + record + "?force=true");
+        if (!deleted || deleted->status != 200) left.push_back(record);
+    }
     return left;
 }
 
