@@ -199,6 +199,14 @@ void WebRequest::Finish(long code, bool failed, std::string why, std::string ans
     done.store(true, std::memory_order_release);
 }
 
+std::size_t WebRequest::BodyCap(std::size_t transportCap) const {
+    return maxBodyBytes > 0 ? std::min(maxBodyBytes, transportCap) : transportCap;
+}
+
+std::chrono::milliseconds WebRequest::TimeLimit(std::chrono::milliseconds transportDeadline) const {
+    return timeLimit.count() > 0 ? std::min(timeLimit, transportDeadline) : transportDeadline;
+}
+
 void WebRequest::FinishPicture(long code, std::string answer) {
     std::string refusal;
     std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(answer.data()),

@@ -120,6 +120,9 @@ private:
 
     // Sets the outcome and makes it visible to IsDone(); called once by whoever finishes it.
     void Finish(long code, bool networkError, std::string error, std::string answer);
+    // The body cap and the time limit of this request under a transport's own.
+    std::size_t BodyCap(std::size_t transportCap) const;
+    std::chrono::milliseconds TimeLimit(std::chrono::milliseconds transportDeadline) const;
     // Finishes a picture request whose answer arrived: decodes the body within the picture
     // limits, writes the JPEG copy asked for and finishes with the picture, or as a network
     // error with the decoder's refusal. Takes as long as the decode; any thread.

@@ -299,19 +299,10 @@ struct WebTransport::Exchange {
     std::string ErrorText;
 };
 
-std::size_t WebTransport::BodyCap(const WebRequest& request) const {
-    return request.maxBodyBytes > 0 ? std::min(request.maxBodyBytes, settings.MaxBodyBytes)
-                                    : settings.MaxBodyBytes;
-}
-
-std::chrono::milliseconds WebTransport::TimeLimit(const WebRequest& request) const {
-    return request.timeLimit.count() > 0 ? std::min(request.timeLimit, settings.Deadline)
-                                         : settings.Deadline;
-}
-
 std::optional<WebTransport::Decode> WebTransport::Perform(Worker& worker, WebRequest& request) {
     if (request.http) return PerformHttp(worker, request);
-    FileUrl::ReadResult read = FileUrl::Read(request.url, request.allowedRoots, BodyCap(request));
+    FileUrl::ReadResult read =
+        FileUrl::Read(request.url, request.allowedRoots, request.BodyCap(settings.MaxBodyBytes));
     if (read.Ok && request.texture) return Decode{nullptr, 200, std::move(read.Body)};
     request.Finish(read.Ok ? 200 : 0, !read.Ok, std::move(read.Error), std::move(read.Body));
     return std::nullopt;
@@ -355,11 +346,11 @@ std::optional<WebTransport::Decode> WebTransport::PerformHttp(Worker& worker, We
         return std::nullopt;
     }
     using Clock = std::chrono::steady_clock;
-    const std::chrono::milliseconds limit = TimeLimit(request);
+    const std::chrono::milliseconds limit = request.TimeLimit(settings.Deadline);
     const Clock::time_point deadline = request.sentAt + limit;
     const std::string deadlineText =
         "no complete answer within " + std::to_string(limit.count()) + " ms";
-    const std::size_t cap = BodyCap(request);
+    const std::size_t cap = request.BodyCap(settings.MaxBodyBytes);
     // Redirects are followed here, not by curl, so that each target is checked: a GET goes
     // on only to the same scheme, host and port (a server may move its pages, not send the
     // game elsewhere); a POST or PUT, which carries the player's data or the credentials,

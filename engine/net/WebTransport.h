@@ -94,8 +94,6 @@ private:
     Exchange PerformExchange(Worker& worker, WebRequest& request, const std::string& url,
                              std::chrono::milliseconds timeout, std::size_t maxBytes);
     void RunDecoder();
-    std::size_t BodyCap(const WebRequest& request) const;
-    std::chrono::milliseconds TimeLimit(const WebRequest& request) const;
 
     const WebTransportSettings settings;
     std::mutex mutex;

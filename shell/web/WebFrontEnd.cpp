@@ -16,6 +16,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/UiEventSystem.h"
 #include "engine/ui/UiRaycaster.h"
+#include "game/geo/DestinationController.h"
 #include "game/server/ServerConfig.h"
 #include "shell/common/ServerSetup.h"
 #include "shell/desktop/SdlScreen.h"
@@ -104,6 +105,7 @@ WebFrontEnd::WebFrontEnd() = default;
 
 WebFrontEnd::~WebFrontEnd() {
     if (running == this) running = nullptr;
+    if (pictureCopies) game::DestinationController::PictureCached.Unsubscribe(pictureCopies);
     test.reset();
     if (host) host->QuitGame();
     host.reset();
@@ -172,6 +174,9 @@ bool WebFrontEnd::Start() {
     // Every write of the store is on the browser's persistent storage right after it (the
     // copy is asynchronous; the page coalesces writes that come while one is under way).
     engine::Settings().OnWrite([](const engine::SettingsWrite&) { ravok_sync_storage(); });
+    // So is every picture's copy, which a later start without network shows.
+    pictureCopies = game::DestinationController::PictureCached.Subscribe(
+        [](const std::string&) { ravok_sync_storage(); });
     game.SetRenderer([this] { Render(); });
     running = this;
     if (TestState::Wanted()) {
