@@ -42,6 +42,7 @@ inline constexpr std::uint32_t ALL_TARGETS = 0xffffffffu;
 
 class TargetDetector {
 public:
+    // The database must outlive the detector.
     TargetDetector(const TargetDatabase& database, DetectorOptions options = {});
 
     // The targets of wanted found in frame (a grey frame of any size), tagged with frameNumber;

@@ -26,9 +26,13 @@ double ViewScale(const Homography& map, const Target& target) {
                      (static_cast<double>(target.Picture.Width) * target.Picture.Height));
 }
 
+// Frame pixels between followed points.
 constexpr float POINT_SPACING = 8;
-constexpr std::size_t PREDICTING_POINTS =
-    40;  // followed from frame to frame  // frame pixels between followed points
+// Points followed from frame to frame to predict the map.
+constexpr std::size_t PREDICTING_POINTS = 40;
+// The share of the time between frames a camera exposes a frame for (1/60 s at 30 a second).
+constexpr float EXPOSURE_SHARE = 0.5f;
+// Followed points stay this far inside the frame: their patch, its gradients and a step.
 constexpr float EDGE_MARGIN = PATCH_HALF + 3;
 
 }  // namespace
@@ -77,6 +81,20 @@ bool TargetTracker::HoldsAny() const {
 const std::vector<TargetState>& TargetTracker::Track(const GreyImage& frame,
                                                      std::int32_t frameNumber, double seconds,
                                                      const glm::quat& attitude) {
+    if (frame.Empty()) return states;
+    // A camera that changes its picture's size (a phone turned, another resolution) starts
+    // again: nothing followed in the old frames can be found in the new ones.
+    if (frame.Width != camera.Width || frame.Height != camera.Height) {
+        camera.Width = frame.Width;
+        camera.Height = frame.Height;
+        kept.clear();  // detections of the old frames now find none of them to start from
+        for (std::size_t t = 0; t < states.size(); ++t) {
+            states[t] = TargetState{};
+            states[t].Target = static_cast<int>(t);
+            tracks[t].Points.clear();
+            tracks[t].Filter.Reset();
+        }
+    }
     const bool havePrevious = !kept.empty();
     const glm::quat previousAttitude = havePrevious ? kept.back().Attitude : attitude;
     kept.push_back({frameNumber, Pyramid::Of(frame, options.PyramidLevels), attitude});
@@ -186,10 +204,16 @@ bool TargetTracker::Hold(int t, const Homography& predicted) {
                 pairs, options.Threshold, 8, 100, 0x7u + static_cast<std::uint32_t>(t)))
             guess = fit->Map;
     }
-    return Reanchor(t, guess);
+    // The motion since the last frame, at the print's centre: a share of it smeared the frame.
+    const Target& target = database->Targets()[static_cast<std::size_t>(t)];
+    const Point2 middle{target.Picture.Width / 2.0f, target.Picture.Height / 2.0f};
+    const Point2 now = guess.Map(middle);
+    const Point2 before = states[static_cast<std::size_t>(t)].Map.Map(middle);
+    return Reanchor(t, guess,
+                    {EXPOSURE_SHARE * (now.X - before.X), EXPOSURE_SHARE * (now.Y - before.Y)});
 }
 
-bool TargetTracker::Reanchor(int t, const Homography& predicted) {
+bool TargetTracker::Reanchor(int t, const Homography& predicted, Point2 blur) {
     const Target& target = database->Targets()[static_cast<std::size_t>(t)];
     const GreyImage& frame = kept.back().Levels.Levels[0];
     if (!IsPlausibleView(predicted, target.Picture.Width, target.Picture.Height, frame.Width,
@@ -205,7 +229,7 @@ bool TargetTracker::Reanchor(int t, const Homography& predicted) {
         if (!InFrame(frame, centre, EDGE_MARGIN)) continue;
         ++seen;
         const std::optional<Point2> at =
-            AlignPatch(frame, WarpedPatch(target.Mips, inverse, centre), centre);
+            AlignPatch(frame, WarpedPatch(target.Mips, inverse, centre, blur), centre);
         if (at) pairs.push_back({p.Reference, *at});
     }
     const std::optional<RobustFit> fit = FitHomographyRobust(

@@ -90,6 +90,14 @@ int main(int argc, char** argv) {
         }
     }
 
+    std::string configError;
+    std::optional<game::ServerConfig> configured =
+        shell::LoadConfiguredServer(std::nullopt, configError);
+    if (!configError.empty()) {
+        std::cerr << "ravok-sim: event server config: " << configError << '\n';
+        return UNUSABLE;
+    }
+
     TemporaryData temporary;
     std::filesystem::path dataDir;
     if (options->DataDir) {
@@ -127,6 +135,7 @@ int main(int argc, char** argv) {
     shell::PlayerSetup setup;
     setup.DataDir = dataDir;
     setup.Seed = options->Seed;
+    setup.ConfiguredServer = std::move(configured);
     setup.ServerUrl = options->Server;
     if (serverEnv) {
         setup.ServerUrl = serverEnv->BaseUrl;

@@ -116,6 +116,29 @@ TEST_F(TargetTrackerTest, SequencesAreHeldWithinAboutAPixel) {
     }
 }
 
+TEST_F(TargetTrackerTest, AFastPanIsHeldThroughItsBlur) {
+    // Swept past the print and back at up to 40 pixels a frame, the picture smeared: once
+    // found, the print is never lost, and held by the picture in most frames.
+    InlineTracking tracking(*database, CameraModel{});
+    std::vector<float> errors;
+    int frames = 0, found = -1;
+    for (const testset::Frame& f : testset::Sequence(*renderer, "fastpan", 3, 45, 6)) {
+        const TargetState& s = tracking.Track(f.Image, f.Seconds, f.Attitude)[3];
+        if (found < 0 && s.Status == TrackingStatus::DETECTED) found = frames;
+        if (found >= 0 && frames > found) {
+            EXPECT_NE(s.Status, TrackingStatus::NO_POSE) << "frame " << frames;
+            if (s.Status == TrackingStatus::TRACKED)
+                errors.push_back(Error(s.Corners, f.Targets[0]));
+        }
+        ++frames;
+    }
+    ASSERT_GE(found, 0);
+    EXPECT_GE(errors.size(), static_cast<std::size_t>((frames - found) * 4 / 5));
+    std::sort(errors.begin(), errors.end());
+    ASSERT_FALSE(errors.empty());
+    EXPECT_LT(errors[errors.size() / 2], 1.0f);
+}
+
 TEST_F(TargetTrackerTest, ALateDetectionIsCarriedToThePresent) {
     const std::vector<testset::Frame> frames = testset::Sequence(*renderer, "handheld", 1, 12, 8);
     const TargetDetector detector(**database);
@@ -166,6 +189,23 @@ TEST_F(TargetTrackerTest, ALostTargetIsHeldByTheGyroscopeForAWhile) {
     EXPECT_NEAR(held[0].X - moved.Corners[0].X, CameraModel{}.Focal() * std::tan(glm::radians(5.0)),
                 8.0);
     EXPECT_EQ(tracking.Track(empty.Image, lost + 1.6, turned)[0].Status, TrackingStatus::NO_POSE);
+}
+
+TEST_F(TargetTrackerTest, ACameraThatChangesItsSizeStartsAgain) {
+    const std::vector<testset::Frame> frames = testset::Sequence(*renderer, "handheld", 0, 3, 4);
+    InlineTracking tracking(*database, CameraModel{});
+    for (const testset::Frame& f : frames) tracking.Track(f.Image, f.Seconds, f.Attitude);
+    ASSERT_EQ(tracking.Tracker().States()[0].Status, TrackingStatus::TRACKED);
+    // An empty frame is no picture at all: nothing changes.
+    EXPECT_EQ(tracking.Track(GreyImage{}, 0.2).front().Status, TrackingStatus::TRACKED);
+    // The phone turned: the frames come portrait, and nothing held in landscape is kept (the
+    // print in the new frame may be found afresh, not followed).
+    const GreyImage portrait = Resize(frames.back().Image, 360, 480);
+    const TrackingStatus after = tracking.Track(portrait, 0.25).front().Status;
+    EXPECT_TRUE(after == TrackingStatus::NO_POSE || after == TrackingStatus::DETECTED)
+        << TrackingStatusName(after);
+    EXPECT_EQ(tracking.Tracker().Camera().Width, 360);
+    EXPECT_EQ(tracking.Tracker().Camera().FieldOfViewDegrees, CameraModel{}.FieldOfViewDegrees);
 }
 
 TEST_F(TargetTrackerTest, SeveralTargetsAreFoundAndHeldAtOnce) {
