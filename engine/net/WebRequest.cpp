@@ -127,12 +127,14 @@ void WebRequest::SetMaxBodyBytes(std::size_t bytes) {
     maxBodyBytes = bytes;
 }
 
-void WebRequest::SetTimeLimit(std::chrono::milliseconds limit) {
-    if (sent) {
-        Debug::LogError("[Net] Time limit set after Send on " + url + "; set it before sending.");
+void WebRequest::CountTimeFrom(const WebRequest& earlier) {
+    if (sent || !earlier.sent) {
+        Debug::LogError("[Net] The time of " + url + " was counted from " + earlier.url +
+                        (sent ? " after Send" : ", which was not sent") +
+                        "; count it from a request sent before, before sending.");
         return;
     }
-    timeLimit = limit;
+    timeFrom = earlier.TimeFrom();
 }
 
 void WebRequest::FitPicture(PictureFit fit) {
@@ -203,8 +205,8 @@ std::size_t WebRequest::BodyCap(std::size_t transportCap) const {
     return maxBodyBytes > 0 ? std::min(maxBodyBytes, transportCap) : transportCap;
 }
 
-std::chrono::milliseconds WebRequest::TimeLimit(std::chrono::milliseconds transportDeadline) const {
-    return timeLimit.count() > 0 ? std::min(timeLimit, transportDeadline) : transportDeadline;
+std::chrono::steady_clock::time_point WebRequest::TimeFrom() const {
+    return timeFrom.value_or(sentAt);
 }
 
 void WebRequest::FinishPicture(long code, std::string answer) {

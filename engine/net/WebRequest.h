@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -63,9 +64,10 @@ public:
     // Caps the answer's body at that many bytes (below the transport's own cap); a longer one
     // ends as a network error. Only before Send.
     void SetMaxBodyBytes(std::size_t bytes);
-    // Caps the time from Send to the end (below the transport's own deadline); a request still
-    // running then ends as a network error. Only before Send.
-    void SetTimeLimit(std::chrono::milliseconds limit);
+    // Counts the request's time towards the transport's deadline from when the earlier
+    // request was sent instead of from its own Send: the pages of one answer share one
+    // deadline. The earlier one must have been sent. Only before Send.
+    void CountTimeFrom(const WebRequest& earlier);
 
     // Tells a GetTexture request where its picture is shown: it is decoded no larger than that
     // (a PNG larger than the fit's bound is refused). Only before Send.
@@ -120,9 +122,10 @@ private:
 
     // Sets the outcome and makes it visible to IsDone(); called once by whoever finishes it.
     void Finish(long code, bool networkError, std::string error, std::string answer);
-    // The body cap and the time limit of this request under a transport's own.
+    // The body cap of this request under a transport's own.
     std::size_t BodyCap(std::size_t transportCap) const;
-    std::chrono::milliseconds TimeLimit(std::chrono::milliseconds transportDeadline) const;
+    // When the request's time towards the deadline began.
+    std::chrono::steady_clock::time_point TimeFrom() const;
     // Finishes a picture request whose answer arrived: decodes the body within the picture
     // limits, writes the JPEG copy asked for and finishes with the picture, or as a network
     // error with the decoder's refusal. Takes as long as the decode; any thread.
@@ -141,12 +144,12 @@ private:
     bool http = false;                                // decided by Send
     std::vector<std::filesystem::path> allowedRoots;  // folders a file URL may be read from
     std::size_t maxBodyBytes = 0;                     // 0: the transport's cap
-    std::chrono::milliseconds timeLimit{0};           // 0: the transport's deadline
-    PictureFit pictureFit;                            // where the picture is shown
-    PictureLimits pictureLimits;                      // read from the device by Send
-    std::filesystem::path jpegCopyFile;               // "" for no copy
-    int jpegCopyQuality = 0;                          // 1 to 100
-    std::chrono::steady_clock::time_point sentAt;     // set by the transport when queued
+    std::optional<std::chrono::steady_clock::time_point> timeFrom;  // sentAt when absent
+    PictureFit pictureFit;                                          // where the picture is shown
+    PictureLimits pictureLimits;                                    // read from the device by Send
+    std::filesystem::path jpegCopyFile;                             // "" for no copy
+    int jpegCopyQuality = 0;                                        // 1 to 100
+    std::chrono::steady_clock::time_point sentAt;  // set by the transport when queued
 
     // Set by the transport; the abort reason is a WebTransport::AbortReason, 0 for none.
     std::atomic<int> abortReason{0};

@@ -372,8 +372,8 @@ std::optional<WebTransport::Decode> WebTransport::PerformHttp(Worker& worker, We
         return std::nullopt;
     }
     using Clock = std::chrono::steady_clock;
-    const std::chrono::milliseconds limit = request.TimeLimit(settings.Deadline);
-    const Clock::time_point deadline = request.sentAt + limit;
+    const std::chrono::milliseconds limit = settings.Deadline;
+    const Clock::time_point deadline = request.TimeFrom() + limit;
     const std::string stallText = "too slow: no byte sent or received for " +
                                   std::to_string(settings.StallTime.count()) + " s";
     const std::string deadlineText =
@@ -399,11 +399,11 @@ std::optional<WebTransport::Decode> WebTransport::PerformHttp(Worker& worker, We
         }
         if (exchange.PastDeadline) {
             request.Finish(0, true, deadlineText, "");
-            return;
+            return std::nullopt;
         }
         if (exchange.Stalled) {
             request.Finish(code, true, stallText, "");
-            return;
+            return std::nullopt;
         }
         if (exchange.Sink.overLimit || exchange.Result == CURLE_FILESIZE_EXCEEDED) {
             request.Finish(code, true,

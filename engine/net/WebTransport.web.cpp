@@ -43,7 +43,7 @@ std::string AbortText(WebTransport::AbortReason reason) {
 
 // clang-format off
 // Starts a fetch; its end comes back through ravok_fetch_done with the same id, never before
-// this returns. Times are milliseconds: the request's time limit, and what is left of it.
+// this returns. Times are milliseconds: the transport's deadline, and what is left of it.
 EM_JS(void, ravok_fetch_start, (int id, const char* method, const char* url, const char* headers,
                                 const unsigned char* body, int bodyLength, double maxBytes,
                                 double limitMs, double leftMs, double connectMs, double stallMs), {
@@ -174,9 +174,9 @@ struct BrowserFetch {
 
     static void Start(WebTransport& transport, std::shared_ptr<WebRequest> request) {
         const WebTransportSettings& settings = transport.settings;
-        const std::chrono::milliseconds limit = request->TimeLimit(settings.Deadline);
+        const std::chrono::milliseconds limit = settings.Deadline;
         const auto left = limit - std::chrono::duration_cast<std::chrono::milliseconds>(
-                                      Clock::now() - request->sentAt);
+                                      Clock::now() - request->TimeFrom());
         if (left.count() <= 0) {
             End(transport, std::move(request), 0, true,
                 "no complete answer within " + std::to_string(limit.count()) + " ms", "");

@@ -1,6 +1,5 @@
 #include "game/server/Authorization.h"
 
-#include <chrono>
 #include <climits>
 #include <iterator>
 #include <memory>
@@ -94,8 +93,6 @@ engine::Task Authorization::RequestInformation(std::string url, RequestType requ
     // page that fails fails the collection. Each page is parsed once, here, and must be a JSON
     // array of records of its kind, so that a captive portal's page or a broken answer never
     // replaces the last good one.
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point started = Clock::now();
     std::vector<std::string> pages;
     std::size_t bytes = 0;
     int pageCount = 1;
@@ -104,16 +101,9 @@ engine::Task Authorization::RequestInformation(std::string url, RequestType requ
     AllowedDevicesCollection allowedDevices;
     std::string error;
     std::string pageUrl;
+    std::shared_ptr<engine::WebRequest> first;
     for (int page = 1; page <= pageCount; ++page) {
         pageUrl = PageUrl(url, page);
-        const auto left =
-            engine::WebLimits::REQUEST_DEADLINE -
-            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
-        if (left.count() <= 0) {
-            error = "the pages did not all come within " +
-                    std::to_string(engine::WebLimits::REQUEST_DEADLINE.count()) + " ms";
-            break;
-        }
         auto request = engine::WebRequest::Get(pageUrl);
         request->SetRequestHeader("Content-Type", "application/json");
         // The server lets only the game's account read the event codes and the allowed
@@ -125,8 +115,10 @@ engine::Task Authorization::RequestInformation(std::string url, RequestType requ
             request->SetRequestHeader("Authorization", config->AuthorizationHeader());
         // A larger answer is no catalogue the game can use, and would only fill memory.
         request->SetMaxBodyBytes(engine::WebLimits::MAX_COLLECTION_BYTES);
-        request->SetTimeLimit(left);
+        // All the pages together within one answer's time.
+        if (first) request->CountTimeFrom(*first);
         request->Send();
+        if (!first) first = request;
         co_await request;
         if (!self) co_return;
 

@@ -655,25 +655,28 @@ TEST_F(WebRequests, ARequestEndsAtItsDeadlineWhateverTheServerDoes) {
     }
 }
 
-// A request's own time limit ends it sooner than the transport's deadline; one above the
-// deadline changes nothing.
-TEST_F(WebRequests, ATimeLimitOfTheRequestEndsItSooner) {
-    auto limited = WebRequest::Get(Url("/trickle"));
-    limited->SetTimeLimit(std::chrono::milliseconds(300));
-    auto started = std::chrono::steady_clock::now();
-    limited->Send();
-    ASSERT_TRUE(testing::WaitDone(*limited));
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
-    EXPECT_TRUE(limited->IsNetworkError());
-    EXPECT_EQ(limited->Error(), "no complete answer within 300 ms");
-
+// A request whose time counts from an earlier one (the pages of one answer) ends at the
+// earlier one's deadline; another sent with it goes on to its own.
+TEST_F(WebRequests, ARequestCanShareTheDeadlineOfAnEarlierOne) {
     Services::Remove<WebTransport>();
-    InstallTransport(1, std::chrono::milliseconds(500));
-    auto generous = WebRequest::Get(Url("/trickle"));
-    generous->SetTimeLimit(std::chrono::minutes(5));
-    generous->Send();
-    ASSERT_TRUE(testing::WaitDone(*generous));
-    EXPECT_EQ(generous->Error(), "no complete answer within 500 ms");
+    InstallTransport(2, std::chrono::milliseconds(800));
+    auto first = WebRequest::Get(Url("/echo"));
+    first->Send();
+    ASSERT_TRUE(testing::WaitDone(*first));
+    clock.Advance(std::chrono::milliseconds(600), *transport);
+    auto page = WebRequest::Get(Url("/trickle"));
+    page->CountTimeFrom(*first);
+    auto own = WebRequest::Get(Url("/trickle"));
+    page->Send();
+    own->Send();
+    ASSERT_TRUE(WaitUntilSeen("/trickle"));
+    clock.Advance(std::chrono::milliseconds(200), *transport);
+    ASSERT_TRUE(testing::WaitDone(*page));
+    EXPECT_EQ(page->Error(), "no complete answer within 800 ms");
+    EXPECT_FALSE(own->IsDone()) << "its own deadline is 600 ms away";
+    clock.Advance(std::chrono::milliseconds(600), *transport);
+    ASSERT_TRUE(testing::WaitDone(*own));
+    EXPECT_EQ(own->Error(), "no complete answer within 800 ms");
 }
 
 TEST_F(WebRequests, ABodyCapOfTheRequestEndsLongerAnswers) {
