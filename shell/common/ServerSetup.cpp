@@ -19,6 +19,26 @@ std::optional<game::ServerConfig> LoadConfiguredServer(
     return std::nullopt;
 }
 
+bool ReadConfiguredServer(std::string_view program,
+                          const std::optional<std::filesystem::path>& config,
+                          std::optional<game::ServerConfig>& server, std::ostream& errors) {
+    std::string error;
+    server = LoadConfiguredServer(config, error);
+    if (error.empty()) return true;
+    errors << program << ": event server config: " << error << '\n';
+    return false;
+}
+
+void InstallServer(std::string_view program, std::optional<game::ServerConfig> server,
+                   std::ostream& out) {
+    if (server)
+        game::ServerConfig::Install(std::move(*server));
+    else
+        out << program
+            << ": no event server configured (see --config); the game will find no "
+               "destinations\n";
+}
+
 std::optional<game::ServerConfig> ReadServerEnvFile(const std::filesystem::path& file,
                                                     std::string& error) {
     std::optional<std::string> text = engine::FileSystem::ReadAllText(file);
