@@ -1,8 +1,9 @@
 // An event server of the browser tests' own that answers as a hostile or broken one would, on
-// 127.0.0.1 at a port chosen at run time: the page of the game (served by the tests' event
-// server) is pointed at it through its server.json. It answers the game's REST routes, across
-// origins as a real server does (CORS, with WordPress's page headers exposed), each route by the
-// handler a test gives it, and keeps every request it saw.
+// 127.0.0.1 at a port chosen at run time. It answers the game's REST routes, each by the
+// handler a test gives it, and passes every other request (the page, the game's files, the
+// pictures) on to the tests' event server, so that the page it serves talks to it as to its own
+// origin, as the page's security policy asks; the page's server.json is pointed at it. It
+// keeps every REST request it saw.
 import http from 'node:http';
 import zlib from 'node:zlib';
 import { PAULISTA } from './phone.mjs';
@@ -24,28 +25,31 @@ export const DESTINATIONS = [{
   better_featured_image: { source_url: '' },
 }];
 
-function allowCrossOrigin(req, res) {
-  res.setHeader('Access-Control-Allow-Origin', req.headers.origin || '*');
-  res.setHeader('Access-Control-Allow-Headers', 'Authorization, Content-Type');
-  res.setHeader('Access-Control-Allow-Methods', 'GET, POST, PUT');
-  res.setHeader('Access-Control-Expose-Headers', 'X-WP-Total, X-WP-TotalPages');
+// Passes the request on to the tests' event server and its answer back.
+function passOn(req, res, upstream) {
+  const forward = http.request({ host: upstream.hostname, port: upstream.port, method: req.method,
+    path: req.url, headers: { ...req.headers, host: upstream.host } }, (answer) => {
+    res.writeHead(answer.statusCode, answer.headers);
+    answer.pipe(res);
+  });
+  forward.on('error', () => res.destroy());
+  req.pipe(forward);
 }
 
 // Starts a server; routes maps a path below the API ("/destinosravok") to a handler
-// (req, res, server) that answers; any other path answers an empty list. Resolves to
-// { url, base, seen, close }: base is the REST base to give the game.
+// (req, res, url) that answers; any other REST path answers an empty list, and what is not
+// REST goes to the tests' event server. Resolves to { url, page, base, seen, close }: page is
+// the game's address on it, base the REST base to give the game.
 export function startServer(routes = {}) {
+  const upstream = new URL(process.env.RAVOK_WEB_URL);
   const seen = [];
   const server = http.createServer((req, res) => {
-    allowCrossOrigin(req, res);
-    if (req.method === 'OPTIONS') {
-      res.writeHead(204);
-      res.end();
+    const url = new URL(req.url, 'http://127.0.0.1');
+    if (!url.pathname.startsWith(API)) {
+      passOn(req, res, upstream);
       return;
     }
-    const url = new URL(req.url, 'http://127.0.0.1');
-    const record = { method: req.method, path: url.pathname, query: url.search, headers: req.headers };
-    seen.push(record);
+    seen.push({ method: req.method, path: url.pathname, query: url.search, headers: req.headers });
     const handler = routes[url.pathname.replace(API, '')];
     if (handler) {
       handler(req, res, url);
@@ -63,6 +67,7 @@ export function startServer(routes = {}) {
       });
       resolve({
         url,
+        page: url + upstream.pathname,
         base: url + API,
         seen,
         close: () => new Promise((done) => {
@@ -121,9 +126,13 @@ export function gzipBomb() {
   return bomb;
 }
 
-// Points the game at the server: the page's server.json names it and the game's account.
-export async function useServer(page, server) {
+// Opens the game from the server, whose page's server.json names it and the game's account,
+// and waits for its first frame.
+export async function openGameOn(page, server) {
   await page.route('**/jogo/server.json', (route) => route.fulfill({
     json: { url: server.base, user: 'ravokgame', app_password: 'abcd efgh ijkl mnop qrst uvwx' },
   }));
+  await page.goto(server.page + '?teste');
+  await page.waitForFunction(() => window.Module && Module.ravokTestState && !document.getElementById('status'),
+    null, { timeout: 60_000 });
 }

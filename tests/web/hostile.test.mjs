@@ -1,13 +1,14 @@
 // The browser's transport against a hostile event server (a server of the tests' own, on a port
-// chosen at run time): it keeps the desktop's limits. A compressed answer is counted as it
+// chosen at run time, serving the game's page as its own origin): it keeps the desktop's
+// limits. A compressed answer is counted as it
 // expands, a trickle ends at the deadline, a large answer at the cap, a write follows no
 // redirect and a read only those to its own server; the collections are read page by page.
 import { test, expect } from '@playwright/test';
 import {
-  PAULISTA, openGame, gameState, waitFor, inState, registerToMenu, uniqueEmail, tapOnMenu, tap,
+  PAULISTA, gameState, waitFor, inState, registerToMenu, uniqueEmail, tapOnMenu, tap,
   typeInto, popupTitled,
 } from './phone.mjs';
-import { API, DESTINATIONS, startServer, json, paged, gzipBomb, useServer } from './hostile-server.mjs';
+import { API, DESTINATIONS, startServer, json, paged, gzipBomb, openGameOn } from './hostile-server.mjs';
 
 test.use({ geolocation: PAULISTA, permissions: ['geolocation'] });
 
@@ -33,8 +34,7 @@ test('a compressed answer of a gibibyte ends at the cap and the page lives on', 
       res.end(bomb);
     },
   });
-  await useServer(page, hostile);
-  await openGame(page);
+  await openGameOn(page, hostile);
   const s = await waitFor(page, 'the destinations request to end', requestEnded('GET', '/destinosravok'), 60_000);
   const destinations = finished(s, 'GET', '/destinosravok');
   expect(destinations.error).toBe('the answer is larger than 2097152 bytes');
@@ -52,8 +52,7 @@ test('a server that trickles is left at the deadline', async ({ page }) => {
       res.on('close', () => clearInterval(drip));
     },
   });
-  await useServer(page, hostile);
-  await openGame(page);
+  await openGameOn(page, hostile);
   const s = await waitFor(page, 'the destinations request to end', requestEnded('GET', '/destinosravok'), 45_000);
   expect(finished(s, 'GET', '/destinosravok').error).toBe('no complete answer within 20000 ms');
 });
@@ -67,8 +66,7 @@ test('an answer of 60 MB is not taken in', async ({ page }) => {
       res.end(body);
     },
   });
-  await useServer(page, hostile);
-  await openGame(page);
+  await openGameOn(page, hostile);
   const s = await waitFor(page, 'the destinations request to end', requestEnded('GET', '/destinosravok'), 60_000);
   expect(finished(s, 'GET', '/destinosravok').error).toBe('the answer is larger than 2097152 bytes');
 });
@@ -84,8 +82,7 @@ test('the registration is not sent again where a 307 points', async ({ page }) =
       res.end();
     },
   });
-  await useServer(page, hostile);
-  await openGame(page);
+  await openGameOn(page, hostile);
   await registerToMenu(page, 'Rita Redirecionada', uniqueEmail('rita'));
   const s = await waitFor(page, 'the registration to end', requestEnded('POST', '/clientesravok'), 30_000);
   expect(finished(s, 'POST', '/clientesravok').error).toContain('redirected the POST; it is not sent again');
@@ -110,8 +107,7 @@ test('a read follows a redirect on its own server only, and reads every page', a
     '/destinos-moved': (req, res) => json(res, DESTINATIONS, 200, { 'X-WP-TotalPages': '1' }),
     '/alloweddevicesravok': (req, res, url) => paged(devices())(req, res, url),
   });
-  await useServer(page, hostile);
-  await openGame(page);
+  await openGameOn(page, hostile);
   device = (await gameState(page)).device;
   await registerToMenu(page, 'Davi Paginado', uniqueEmail('davi'));
 
@@ -124,7 +120,7 @@ test('a read follows a redirect on its own server only, and reads every page', a
   expect(pages).toEqual(expect.arrayContaining(['', '?page=2', '?page=3']));
 });
 
-test('a read sent to another server is refused there', async ({ page }) => {
+test('a read sent to another server is refused', async ({ page }) => {
   const elsewhere = await server({
     '/passwordsravok': (req, res) => json(res, [{ id: 1, password_ravok_password: 'heroi-0001',
       password_ravok_used_password: '', password_ravok_passwords_shopping: '102' }]),
@@ -137,8 +133,7 @@ test('a read sent to another server is refused there', async ({ page }) => {
       res.end();
     },
   });
-  await useServer(page, hostile);
-  await openGame(page);
+  await openGameOn(page, hostile);
   await registerToMenu(page, 'Caio Desviado', uniqueEmail('caio'));
   await waitFor(page, 'the destinations', requestEnded('GET', '/destinosravok'));
   // The menu's screen settles before a tap reaches it.
@@ -149,11 +144,11 @@ test('a read sent to another server is refused there', async ({ page }) => {
   await typeInto(page, 'PasswordInputField', 'heroi-0001');
   await tap(page, 'SendPasswordButton');
   const s = await waitFor(page, 'the codes request to end', requestEnded('GET', '/passwordsravok'), 30_000);
-  expect(finished(s, 'GET', '/passwordsravok').error).toContain('redirected the request to another server');
+  // The page's security policy stops the browser at the other server's door; a browser that
+  // followed it would have its answer refused.
+  expect(finished(s, 'GET', '/passwordsravok').error).toMatch(
+    /could not reach the server|redirected the request to another server/);
   // The code could not be checked: the player is asked for a connection.
   await waitFor(page, 'the refusal', popupTitled('Você precisa se conectar à internet'));
-  // The browser had followed it before the page could see where it led, without the game's
-  // account.
-  for (const read of elsewhere.seen.filter((r) => r.method === 'GET'))
-    expect(read.headers.authorization).toBeUndefined();
+  expect(elsewhere.seen.filter((r) => r.headers.authorization)).toHaveLength(0);
 });
