@@ -9,6 +9,7 @@
 #include "game/app/MenuScreenController.h"
 #include "game/common/ButtonClickSound.h"
 #include "game/common/PlayerTexts.h"
+#include "game/common/ShownPictures.h"
 
 namespace game {
 
@@ -58,9 +59,12 @@ void BuildBannerScreen(const Screen& screen) {
     auto& banner = screen.Root.AddComponent<BannerManager>();
     // The event's own banner covers the game's event art once it has arrived; without it, the
     // frame shows the art.
-    engine::GameObject& frame = Place(screen.Panel.AddChild("BannerImage"), 40, 360, 1000, 1300);
+    constexpr ShownPicture BANNER = ShownPictures::BANNER;
+    engine::GameObject& frame =
+        Place(screen.Panel.AddChild("BannerFrame"), (1080 - BANNER.Width) / 2.0f, 360, BANNER.Width,
+              BANNER.Height);
     AddImage(frame, "Banner/banner_event");
-    banner.Image = &frame.AddChild("BannerPicture").AddComponent<engine::RawImage>();
+    banner.Image = &frame.AddChild("BannerImage").AddComponent<engine::RawImage>();
     banner.Image->SetEnabled(false);
     Place(AddButton(screen.Panel, "BannerCloseButton", PlayerTexts::BANNER_CLOSE,
                     Call(banner, &BannerManager::Close))

@@ -120,7 +120,7 @@ TEST_F(BannerScreenTest, TheFrameShowsTheGamesEventArtUnlessTheEventsBannerArriv
         const engine::RawImage& banner = *BannerManager::Instance->Image;
         // The screen is hidden: its frame is found through the banner's picture.
         const engine::GameObject* frame = banner.Owner().Parent();
-        ASSERT_TRUE(frame && frame->Name == "BannerImage");
+        ASSERT_TRUE(frame && frame->Name == "BannerFrame");
         const auto* art = frame->GetComponent<engine::Image>();
         ASSERT_TRUE(art && art->GetSprite());
         EXPECT_EQ(art->GetSprite()->Name(), "banner_event");

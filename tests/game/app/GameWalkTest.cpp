@@ -271,7 +271,7 @@ TEST_F(GameWalkTest, AFirstRunFromTheIntroductionThroughEveryModeAndBack) {
         EXPECT_LT(inMenu, wait + 0.1);
         ASSERT_TRUE(Reaches(S::BANNER));
         LetTheScreenSettle();
-        auto* picture = Engine().Find("BannerPicture")->GetComponent<engine::RawImage>();
+        auto* picture = Engine().Find("BannerImage")->GetComponent<engine::RawImage>();
         ASSERT_TRUE(picture->Enabled());
         ASSERT_TRUE(picture->GetTexture());
         EXPECT_EQ(picture->GetTexture()->Width(), 8);
