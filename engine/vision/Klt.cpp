@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/vision/Float4.h"
+
 namespace engine::vision {
 namespace {
 
@@ -15,20 +17,37 @@ constexpr float MIN_ANCHOR_CORRELATION = 0.6f;
 // Samples along a smear at most (a longer one is sampled more sparsely).
 constexpr int MAX_BLUR_TAPS = 6;
 
-// The side x side grid of image whose top-left sample is at (left, top), one pixel apart:
-// bilinear, with the one fraction every sample shares. The grid and its right and bottom
-// neighbours must lie inside the image.
-void SampleGrid(const GreyImage& image, float left, float top, int side, float* out) {
+// Patch arrays are walked four floats at a time; the ones Align keeps on its stack are padded
+// to a whole number of vectors with zeros, which add nothing to its sums.
+constexpr int PADDED = (AREA + 3) / 4 * 4;
+
+// Calls step(x) for x = 0, 4, 8, ... covering a row of width floats (width >= 4), the last
+// step moved back to end on the row's end: vector stores of the row, the last one overlapping.
+template <int WIDTH, typename Step>
+void ForRow(Step step) {
+    static_assert(WIDTH >= 4);
+    for (int x = 0; x + 4 < WIDTH; x += 4) step(x);
+    step(WIDTH - 4);
+}
+
+// The SIDE_N x SIDE_N grid of image whose top-left sample is at (left, top), one pixel apart,
+// less subtract: bilinear, with the one fraction every sample shares. The grid and its right and
+// bottom neighbours must lie inside the image.
+template <int SIDE_N>
+void SampleGrid(const GreyImage& image, float left, float top, float subtract, float* out) {
     const int x0 = static_cast<int>(std::floor(left));
     const int y0 = static_cast<int>(std::floor(top));
     const float fx = left - static_cast<float>(x0), fy = top - static_cast<float>(y0);
-    const float w00 = (1 - fx) * (1 - fy), w10 = fx * (1 - fy), w01 = (1 - fx) * fy, w11 = fx * fy;
-    for (int y = 0; y < side; ++y) {
+    const Float4 w00 = Splat4((1 - fx) * (1 - fy)), w10 = Splat4(fx * (1 - fy)),
+                 w01 = Splat4((1 - fx) * fy), w11 = Splat4(fx * fy), less = Splat4(subtract);
+    for (int y = 0; y < SIDE_N; ++y) {
         const std::uint8_t* r0 = image.Row(y0 + y) + x0;
         const std::uint8_t* r1 = r0 + image.Width;
-        float* o = out + y * side;
-        for (int x = 0; x < side; ++x)
-            o[x] = w00 * r0[x] + w10 * r0[x + 1] + w01 * r1[x] + w11 * r1[x + 1];
+        float* o = out + y * SIDE_N;
+        ForRow<SIDE_N>([&](int x) {
+            Store4(o + x, w00 * LoadBytes4(r0 + x) + w10 * LoadBytes4(r0 + x + 1) +
+                              w01 * LoadBytes4(r1 + x) + w11 * LoadBytes4(r1 + x + 1) - less);
+        });
     }
 }
 
@@ -36,21 +55,23 @@ void SampleGrid(const GreyImage& image, float left, float top, int side, float* 
 Patch PatchOfWideGrid(const float* wide) {
     constexpr int WIDE = SIDE + 2;
     Patch p;
-    for (int y = 0; y < SIDE; ++y)
-        for (int x = 0; x < SIDE; ++x) {
-            const int w = (y + 1) * WIDE + (x + 1);
-            const std::size_t i = static_cast<std::size_t>(y * SIDE + x);
-            p.Values[i] = wide[w];
-            p.Dx[i] = 0.5f * (wide[w + 1] - wide[w - 1]);
-            p.Dy[i] = 0.5f * (wide[w + WIDE] - wide[w - WIDE]);
-        }
+    for (int y = 0; y < SIDE; ++y) {
+        const float* centre = wide + (y + 1) * WIDE + 1;
+        const std::size_t row = static_cast<std::size_t>(y * SIDE);
+        ForRow<SIDE>([&](int x) {
+            const std::size_t i = row + static_cast<std::size_t>(x);
+            Store4(&p.Values[i], Load4(centre + x));
+            Store4(&p.Dx[i], 0.5f * (Load4(centre + x + 1) - Load4(centre + x - 1)));
+            Store4(&p.Dy[i], 0.5f * (Load4(centre + x + WIDE) - Load4(centre + x - WIDE)));
+        });
+    }
     return p;
 }
 
 // A patch of image around centre, which must lie PATCH_HALF + 2 pixels inside.
 Patch SamplePatch(const GreyImage& image, Point2 centre) {
     float wide[(SIDE + 2) * (SIDE + 2)];
-    SampleGrid(image, centre.X - PATCH_HALF - 1, centre.Y - PATCH_HALF - 1, SIDE + 2, wide);
+    SampleGrid<SIDE + 2>(image, centre.X - PATCH_HALF - 1, centre.Y - PATCH_HALF - 1, 0, wide);
     return PatchOfWideGrid(wide);
 }
 
@@ -65,20 +86,38 @@ struct Alignment {
     float Correlation = 0;  // normalised cross-correlation of patch and template, -1 to 1
 };
 
-// Inverse compositional alignment of templ in image, translation plus gain and offset.
+// Sums over padded arrays, four lanes at a time.
+template <typename Term>
+float SumOf(Term term) {
+    Float4 sum{};
+    for (int i = 0; i < PADDED; i += 4) sum += term(i);
+    return Sum4(sum);
+}
+
+// Inverse compositional alignment of templ in image, translation plus gain and offset. Values
+// are taken less the template's mean, so that the sums stay small and exact in floats.
 std::optional<Alignment> Align(const GreyImage& image, const Patch& templ, Point2 start,
                                bool fitGain, int iterations) {
-    float gxx = 0, gyy = 0, gxy = 0;
+    alignas(16) float t[PADDED] = {}, gx[PADDED] = {}, gy[PADDED] = {}, v[PADDED] = {};
     float meanT = 0;
-    for (int i = 0; i < AREA; ++i) {
-        gxx += templ.Dx[static_cast<std::size_t>(i)] * templ.Dx[static_cast<std::size_t>(i)];
-        gyy += templ.Dy[static_cast<std::size_t>(i)] * templ.Dy[static_cast<std::size_t>(i)];
-        gxy += templ.Dx[static_cast<std::size_t>(i)] * templ.Dy[static_cast<std::size_t>(i)];
-        meanT += templ.Values[static_cast<std::size_t>(i)];
-    }
+    for (float value : templ.Values) meanT += value;
     meanT /= AREA;
-    float varT = 0;
-    for (float v : templ.Values) varT += (v - meanT) * (v - meanT);
+    for (int i = 0; i < AREA; ++i) {
+        const std::size_t k = static_cast<std::size_t>(i);
+        t[i] = templ.Values[k] - meanT;
+        gx[i] = templ.Dx[k];
+        gy[i] = templ.Dy[k];
+    }
+    auto at4 = [](const float* a, int i) { return Load4(a + i); };
+    const float gxx = SumOf([&](int i) { return at4(gx, i) * at4(gx, i); });
+    const float gyy = SumOf([&](int i) { return at4(gy, i) * at4(gy, i); });
+    const float gxy = SumOf([&](int i) { return at4(gx, i) * at4(gy, i); });
+    const float varT = SumOf([&](int i) { return at4(t, i) * at4(t, i); });
+    const float sumT = SumOf([&](int i) { return at4(t, i); });
+    const float sumGx = SumOf([&](int i) { return at4(gx, i); });
+    const float sumGy = SumOf([&](int i) { return at4(gy, i); });
+    const float gxT = SumOf([&](int i) { return at4(gx, i) * at4(t, i); });
+    const float gyT = SumOf([&](int i) { return at4(gy, i) * at4(t, i); });
     const double det = static_cast<double>(gxx) * gyy - static_cast<double>(gxy) * gxy;
     const double trace = static_cast<double>(gxx) + gyy;
     // The smaller eigenvalue of the structure tensor, per pixel: too small, nothing to hold.
@@ -87,29 +126,23 @@ std::optional<Alignment> Align(const GreyImage& image, const Patch& templ, Point
     if (minEigen < 2.0 || det <= 0) return std::nullopt;
 
     Point2 at = start;
-    float values[AREA];
-    float gain = 1, offset = 0;
+    float gain = 1, mean = 0;
     for (int it = 0; it < iterations; ++it) {
         if (!Inside(image, at, PATCH_HALF + 1)) return std::nullopt;
-        SampleGrid(image, at.X - PATCH_HALF, at.Y - PATCH_HALF, SIDE, values);
-        float meanI = 0;
-        for (float v : values) meanI += v;
-        meanI /= AREA;
+        SampleGrid<SIDE>(image, at.X - PATCH_HALF, at.Y - PATCH_HALF, meanT, v);
+        // The error is patch - (gain * template + offset); its dot products with the gradients
+        // come from the patch's own sums and the template's.
+        const float sumV = SumOf([&](int i) { return at4(v, i); });
+        const float gxV = SumOf([&](int i) { return at4(gx, i) * at4(v, i); });
+        const float gyV = SumOf([&](int i) { return at4(gy, i) * at4(v, i); });
+        float bx = gxV - gxT, by = gyV - gyT;
         if (fitGain) {
-            float cov = 0;
-            for (int i = 0; i < AREA; ++i)
-                cov += (values[i] - meanI) * (templ.Values[static_cast<std::size_t>(i)] - meanT);
+            mean = sumV / AREA;
+            const float cov = SumOf([&](int i) { return at4(v, i) * at4(t, i); }) - mean * sumT;
             gain = varT > 1e-6f ? std::clamp(cov / varT, 0.3f, 3.0f) : 1.0f;
-            offset = meanI - gain * meanT;
+            bx = (gxV - mean * sumGx - gain * gxT) / gain;
+            by = (gyV - mean * sumGy - gain * gyT) / gain;
         }
-        float bx = 0, by = 0;
-        for (int i = 0; i < AREA; ++i) {
-            const float e = values[i] - (gain * templ.Values[static_cast<std::size_t>(i)] + offset);
-            bx += templ.Dx[static_cast<std::size_t>(i)] * e;
-            by += templ.Dy[static_cast<std::size_t>(i)] * e;
-        }
-        bx /= gain;
-        by /= gain;
         const double dx = (static_cast<double>(gyy) * bx - static_cast<double>(gxy) * by) / det;
         const double dy = (static_cast<double>(gxx) * by - static_cast<double>(gxy) * bx) / det;
         at.X -= static_cast<float>(dx);
@@ -118,16 +151,17 @@ std::optional<Alignment> Align(const GreyImage& image, const Patch& templ, Point
     }
     if (!Inside(image, at, PATCH_HALF + 1)) return std::nullopt;
     // A flat patch fits any template once its gain is free: the correlation tells them apart.
-    float residual = 0, meanI = 0, varI = 0, cov = 0;
-    SampleGrid(image, at.X - PATCH_HALF, at.Y - PATCH_HALF, SIDE, values);
-    for (float v : values) meanI += v;
-    meanI /= AREA;
-    for (int i = 0; i < AREA; ++i) {
-        const float t = templ.Values[static_cast<std::size_t>(i)];
-        residual += std::abs(values[i] - (gain * t + offset));
-        varI += (values[i] - meanI) * (values[i] - meanI);
-        cov += (values[i] - meanI) * (t - meanT);
-    }
+    SampleGrid<SIDE>(image, at.X - PATCH_HALF, at.Y - PATCH_HALF, meanT, v);
+    const float meanV = SumOf([&](int i) { return at4(v, i); }) / AREA;
+    const float varI = SumOf([&](int i) { return at4(v, i) * at4(v, i); }) - AREA * meanV * meanV;
+    const float cov = SumOf([&](int i) { return at4(v, i) * at4(t, i); }) - meanV * sumT;
+    // What is left after the fit (gain and offset as the last step had them; none without),
+    // over the patch's own samples, not the padding.
+    const float offset = fitGain ? mean - gain * sumT / AREA : 0.0f;
+    Float4 left{};
+    for (int i = 0; i + 4 <= AREA; i += 4) left += Abs4(at4(v, i) - (gain * at4(t, i) + offset));
+    float residual = Sum4(left);
+    for (int i = AREA / 4 * 4; i < AREA; ++i) residual += std::abs(v[i] - (gain * t[i] + offset));
     const float correlation = varI > 1e-9f && varT > 1e-9f ? cov / std::sqrt(varI * varT) : 0.0f;
     return Alignment{at, residual / AREA, correlation};
 }

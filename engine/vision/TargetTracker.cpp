@@ -29,7 +29,7 @@ double ViewScale(const Homography& map, const Target& target) {
 // Frame pixels between followed points.
 constexpr float POINT_SPACING = 8;
 // Points followed from frame to frame to predict the map.
-constexpr std::size_t PREDICTING_POINTS = 40;
+constexpr std::size_t PREDICTING_POINTS = 16;
 // The share of the time between frames a camera exposes a frame for (1/60 s at 30 a second).
 constexpr float EXPOSURE_SHARE = 0.5f;
 // Followed points stay this far inside the frame: their patch, its gradients and a step.
@@ -92,6 +92,7 @@ const std::vector<TargetState>& TargetTracker::Track(const GreyImage& frame,
             states[t] = TargetState{};
             states[t].Target = static_cast<int>(t);
             tracks[t].Points.clear();
+            tracks[t].Motion = {};
             tracks[t].Filter.Reset();
         }
     }
@@ -104,10 +105,16 @@ const std::vector<TargetState>& TargetTracker::Track(const GreyImage& frame,
     for (int t = 0; t < database->Size(); ++t) {
         TargetState& state = states[static_cast<std::size_t>(t)];
         if (IsHeld(state.Status)) {
-            if (havePrevious && Hold(t, turn.After(state.Map)))
+            TargetTrack& track = tracks[static_cast<std::size_t>(t)];
+            // The print is expected to go on as it went in the last frame, beyond what the
+            // gyroscope says the phone turned.
+            const Homography turned = turn.After(state.Map);
+            if (havePrevious && Hold(t, turn.After(track.Motion).After(state.Map))) {
+                track.Motion = state.Map.After(turned.Inverse());
                 SetHeld(t, TrackingStatus::TRACKED, seconds);
-            else
+            } else {
                 SetLost(t, seconds, previousAttitude);
+            }
         }
         if (state.Status == TrackingStatus::EXTENDED_TRACKED) {
             TargetTrack& track = tracks[static_cast<std::size_t>(t)];
@@ -158,6 +165,7 @@ bool TargetTracker::TakeUp(int t, const Detection& detection) {
     if (from == kept.end()) return false;
     TargetTrack& track = tracks[static_cast<std::size_t>(t)];
     track.Points.clear();
+    track.Motion = {};
     Homography map = detection.Map;
     Refill(t, map, from->Levels.Levels[0]);
     // Through the kept frames to the present, one step at a time.
@@ -305,6 +313,7 @@ void TargetTracker::SetLost(int t, double seconds, const glm::quat& attitude) {
     track.LostAttitude = attitude;
     track.LostAt = seconds;
     track.Points.clear();
+    track.Motion = {};
     states[static_cast<std::size_t>(t)].Status = TrackingStatus::EXTENDED_TRACKED;
 }
 

@@ -42,8 +42,8 @@ struct TargetState {
 };
 
 struct TrackerOptions {
-    int MaxPoints = 100;     // followed a target
-    int RefillBelow = 70;    // new points are taken from the reference below this many
+    int MaxPoints = 60;      // followed a target
+    int RefillBelow = 45;    // new points are taken from the reference below this many
     float LostShare = 0.4f;  // lost when fewer of the followed points stay inliers
     int MinInliers = 15;
     double Threshold = 3.0;        // pixels, RANSAC
@@ -87,6 +87,9 @@ private:
     };
     struct TargetTrack {
         std::vector<FollowedPoint> Points;
+        // How the print moved in the frame from the last frame but one to the last, less the
+        // phone's turn: what it is expected to do again.
+        Homography Motion;
         Homography LostMap;  // the map when the picture lost it
         glm::quat LostAttitude{1, 0, 0, 0};
         double LostAt = 0;
