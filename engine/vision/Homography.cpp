@@ -114,19 +114,53 @@ std::optional<Homography> FitHomography(std::span<const PointPair> pairs) {
     if (pairs.size() < 4) return std::nullopt;
     const Normaliser from = Normaliser::Of(pairs, false);
     const Normaliser to = Normaliser::Of(pairs, true);
-    // Normal equations of the eight unknowns with h33 = 1.
-    std::array<std::array<double, 9>, 8> a{};
+    // Normal equations of the eight unknowns with h33 = 1. Each pair gives the rows
+    // (x, y, 1, 0, 0, 0, -ux, -uy | u) and (0, 0, 0, x, y, 1, -vx, -vy | v): the sums of their
+    // products are gathered by kind (the 3x3 block of x, y, 1 is the same for both rows) and
+    // the symmetric matrix filled in afterwards.
+    double xx = 0, xy = 0, yy = 0, sx = 0, sy = 0, n = 0;
+    // Sums against the last three columns: (-ux, -uy, u) and (-vx, -vy, v).
+    std::array<std::array<double, 3>, 3> xu{}, xv{};  // x, y, 1 times each
+    double uu[3][3] = {}, vv[3][3] = {};              // among themselves, upper triangle
     for (const PointPair& p : pairs) {
         const double x = (p.Reference.X - from.Cx) * from.S;
         const double y = (p.Reference.Y - from.Cy) * from.S;
         const double u = (p.Frame.X - to.Cx) * to.S;
         const double v = (p.Frame.Y - to.Cy) * to.S;
-        const double rows[2][9] = {{x, y, 1, 0, 0, 0, -u * x, -u * y, u},
-                                   {0, 0, 0, x, y, 1, -v * x, -v * y, v}};
-        for (const auto& row : rows)
-            for (int i = 0; i < 8; ++i)
-                for (int j = 0; j < 9; ++j) a[i][j] += row[i] * row[j];
+        xx += x * x, xy += x * y, yy += y * y, sx += x, sy += y, n += 1;
+        const double base[3] = {x, y, 1};
+        const double tu[3] = {-u * x, -u * y, u};
+        const double tv[3] = {-v * x, -v * y, v};
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) {
+                xu[i][j] += base[i] * tu[j];
+                xv[i][j] += base[i] * tv[j];
+                if (j >= i) {
+                    uu[i][j] += tu[i] * tu[j];
+                    vv[i][j] += tv[i] * tv[j];
+                }
+            }
     }
+    std::array<std::array<double, 9>, 8> a{};
+    const double block[3][3] = {{xx, xy, sx}, {xy, yy, sy}, {sx, sy, n}};
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            a[i][j] = a[3 + i][3 + j] = block[i][j];
+            // Columns 6, 7 and the right-hand side 8.
+            a[i][6 + j] = xu[i][j];
+            a[3 + i][6 + j] = xv[i][j];
+        }
+    }
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 3; ++j) {
+            const double both = i <= j ? uu[i][j] + vv[i][j] : uu[j][i] + vv[j][i];
+            a[6 + i][6 + j] = both;
+        }
+    for (int i = 0; i < 3; ++i)
+        for (int k = 0; k < 2; ++k) {
+            a[6 + k][i] = xu[i][k];
+            a[6 + k][3 + i] = xv[i][k];
+        }
     std::array<double, 8> h{};
     if (!Solve<8>(a, h)) return std::nullopt;
     const Homography normalised{{h[0], h[1], h[2], h[3], h[4], h[5], h[6], h[7], 1.0}};

@@ -49,7 +49,7 @@ struct TrackerOptions {
     double Threshold = 3.0;        // pixels, RANSAC
     double ExtendedSeconds = 1.5;  // how long a lost target is held by the gyroscope
     int KeptFrames = 12;           // how old a detection may be and still be carried forward
-    int PyramidLevels = 4;
+    int PyramidLevels = 3;
 };
 
 class TargetTracker {
