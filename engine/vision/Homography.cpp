@@ -45,7 +45,8 @@ struct Normaliser {
         double mean = 0;
         for (const PointPair& p : pairs) {
             const Point2 q = frame ? p.Frame : p.Reference;
-            mean += std::hypot(q.X - n.Cx, q.Y - n.Cy);
+            const double dx = q.X - n.Cx, dy = q.Y - n.Cy;
+            mean += std::sqrt(dx * dx + dy * dy);
         }
         mean /= pairs.size();
         n.S = mean > 1e-9 ? std::sqrt(2.0) / mean : 1.0;
@@ -66,9 +67,12 @@ struct SplitMix {
     }
 };
 
-double ReprojectionError(const Homography& h, const PointPair& p) {
+// Whether the map takes the pair's reference point within threshold pixels of its frame point
+// (squared distances: no root in RANSAC's inner loop).
+bool Agrees(const Homography& h, const PointPair& p, double threshold) {
     const Point2 q = h.Map(p.Reference);
-    return std::hypot(q.X - p.Frame.X, q.Y - p.Frame.Y);
+    const double dx = q.X - p.Frame.X, dy = q.Y - p.Frame.Y;
+    return dx * dx + dy * dy < threshold * threshold;
 }
 
 double Cross(Point2 o, Point2 a, Point2 b) {
@@ -207,7 +211,7 @@ std::optional<RobustFit> FitHomographyRobust(std::span<const PointPair> pairs, d
         if (!h) continue;
         int count = 0;
         for (const PointPair& p : pairs)
-            if (ReprojectionError(*h, p) < threshold) ++count;
+            if (Agrees(*h, p, threshold)) ++count;
         if (count > bestCount) {
             bestCount = count;
             best = h;
@@ -230,7 +234,7 @@ std::optional<RobustFit> FitHomographyRobust(std::span<const PointPair> pairs, d
         std::vector<int> inliers;
         std::vector<PointPair> kept;
         for (int i = 0; i < n; ++i)
-            if (ReprojectionError(fit.Map, pairs[i]) < threshold) {
+            if (Agrees(fit.Map, pairs[i], threshold)) {
                 inliers.push_back(i);
                 kept.push_back(pairs[i]);
             }
@@ -242,7 +246,7 @@ std::optional<RobustFit> FitHomographyRobust(std::span<const PointPair> pairs, d
     }
     fit.Inliers.clear();
     for (int i = 0; i < n; ++i)
-        if (ReprojectionError(fit.Map, pairs[i]) < threshold) fit.Inliers.push_back(i);
+        if (Agrees(fit.Map, pairs[i], threshold)) fit.Inliers.push_back(i);
     if (static_cast<int>(fit.Inliers.size()) < minInliers) return std::nullopt;
     return fit;
 }

@@ -22,6 +22,11 @@ constexpr int MAX_BLUR_TAPS = 6;
 // to a whole number of vectors with zeros, which add nothing to its sums.
 constexpr int PADDED = (AREA + 3) / 4 * 4;
 
+// Zeros the padding of a patch array (what SampleGrid leaves alone).
+void Pad(float* values) {
+    for (int i = AREA; i < PADDED; ++i) values[i] = 0;
+}
+
 // Calls step(x) for x = 0, 4, 8, ... covering a row of width floats (width >= 4), the last
 // step moved back to end on the row's end: vector stores of the row, the last one overlapping.
 template <int WIDTH, typename Step>
@@ -110,9 +115,9 @@ bool Inside(const GreyImage& image, Point2 p, float margin) {
 // the sums every step of the alignment uses. Values are taken less the template's mean, so that
 // the sums stay small and exact in floats.
 struct Template {
-    alignas(16) float T[PADDED] = {};
-    alignas(16) float Gx[PADDED] = {};
-    alignas(16) float Gy[PADDED] = {};
+    alignas(16) float T[PADDED];
+    alignas(16) float Gx[PADDED];
+    alignas(16) float Gy[PADDED];
     float Mean = 0;
     float Gxx = 0, Gyy = 0, Gxy = 0;  // the structure tensor
     float VarT = 0, SumT = 0, SumGx = 0, SumGy = 0, GxT = 0, GyT = 0;
@@ -127,6 +132,9 @@ struct Template {
             Gx[i] = patch.Dx[k];
             Gy[i] = patch.Dy[k];
         }
+        Pad(T);
+        Pad(Gx);
+        Pad(Gy);
         Float4 gxx{}, gyy{}, gxy{}, tt{}, t{}, gx{}, gy{}, gxt{}, gyt{};
         for (int i = 0; i < PADDED; i += 4) {
             const Float4 a = Load4(Gx + i), b = Load4(Gy + i), c = Load4(T + i);
@@ -159,7 +167,8 @@ struct Template {
 // when fitGain): where it settles, or nothing when it leaves the image.
 std::optional<Point2> Align(const GreyImage& image, const Template& templ, Point2 start,
                             bool fitGain, int iterations) {
-    alignas(16) float v[PADDED] = {};
+    alignas(16) float v[PADDED];
+    Pad(v);
     auto at4 = [](const float* a, int i) { return Load4(a + i); };
     Point2 at = start;
     for (int it = 0; it < iterations; ++it) {
@@ -204,7 +213,8 @@ struct Likeness {
 // (when fitGain; as they are otherwise). A flat patch fits any template once its gain is free:
 // the correlation tells them apart.
 Likeness Compare(const GreyImage& image, const Template& templ, Point2 at, bool fitGain) {
-    alignas(16) float v[PADDED] = {};
+    alignas(16) float v[PADDED];
+    Pad(v);
     auto at4 = [](const float* a, int i) { return Load4(a + i); };
     SampleGrid<SIDE>(image, at.X - PATCH_HALF, at.Y - PATCH_HALF, templ.Mean, v);
     Float4 sumV{}, vv{}, vt{};
@@ -293,7 +303,7 @@ Patch WarpedPatch(const std::vector<GreyImage>& mips, const Homography& frameToR
     float wide[WIDE * WIDE];
     // A camera moving while the frame is exposed smears it along the motion: the template is
     // smeared the same way, a mean of samples along the stroke (one sample when still).
-    const float length = std::hypot(blur.X, blur.Y);
+    const float length = std::sqrt(blur.X * blur.X + blur.Y * blur.Y);
     const int taps =
         length < 1.5f ? 1 : std::min(MAX_BLUR_TAPS, static_cast<int>(std::ceil(length)) + 1);
     // Over a patch this small the map is affine to well under a hundredth of a pixel: each
@@ -336,7 +346,8 @@ std::optional<Point2> AlignPatch(const GreyImage& frame, const Patch& patch, Poi
     if (!found) return std::nullopt;
     const Likeness like = Compare(frame, templ, *found, true);
     if (like.Residual > 20 || like.Correlation < MIN_ANCHOR_CORRELATION) return std::nullopt;
-    if (std::hypot(found->X - guess.X, found->Y - guess.Y) > 2.0f * PATCH_HALF) return std::nullopt;
+    const float dx = found->X - guess.X, dy = found->Y - guess.Y;
+    if (dx * dx + dy * dy > 4.0f * PATCH_HALF * PATCH_HALF) return std::nullopt;
     return found;
 }
 

@@ -90,7 +90,8 @@ private:
         // How the print moved in the frame from the last frame but one to the last, less the
         // phone's turn: what it is expected to do again.
         Homography Motion;
-        Homography LostMap;  // the map when the picture lost it
+        bool Predictable = false;  // the last prediction was close: the next is aligned as it is
+        Homography LostMap;        // the map when the picture lost it
         glm::quat LostAttitude{1, 0, 0, 0};
         double LostAt = 0;
         PoseFilter Filter;
