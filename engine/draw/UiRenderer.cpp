@@ -65,6 +65,18 @@ void Cover(Rect& from, const PixelRect& to) {
     }
 }
 
+// The largest rectangle with the picture's proportions in the middle of the destination: a
+// picture that keeps its proportions shows whole.
+PixelRect Fit(const PixelRect& to, float width, float height) {
+    if (to.Width <= 0 || to.Height <= 0 || width <= 0 || height <= 0) return to;
+    const float scale =
+        std::min(static_cast<float>(to.Width) / width, static_cast<float>(to.Height) / height);
+    const int fittedWidth = static_cast<int>(std::lround(width * scale));
+    const int fittedHeight = static_cast<int>(std::lround(height * scale));
+    return {to.X + (to.Width - fittedWidth) / 2, to.Y + (to.Height - fittedHeight) / 2, fittedWidth,
+            fittedHeight};
+}
+
 // The turn of an element about the screen's normal, in radians counter-clockwise.
 float TurnOf(const GameObject& element) {
     const glm::quat& q = element.GetTransform().LocalRotation();
@@ -206,8 +218,12 @@ void UiRenderer::Draw(RenderDevice& device) {
                 if (!texture) texture = &White();
                 Rect from{0, 0, static_cast<float>(texture->Width()),
                           static_cast<float>(texture->Height())};
-                if (fills) Cover(from, area);
-                device.DrawPicture(*texture, from, turns.Apply(area), raw->GetColor());
+                PixelRect to = area;
+                if (fills)
+                    Cover(from, to);
+                else if (raw->PreserveAspect() && raw->GetTexture())
+                    to = Fit(area, from.Width, from.Height);
+                device.DrawPicture(*texture, from, turns.Apply(to), raw->GetColor());
             } else if (const auto* text = dynamic_cast<const Text*>(component.get())) {
                 if (!text->Enabled()) continue;
                 device.DrawText(
