@@ -277,6 +277,11 @@ TEST_F(UiRendererTest, AFieldKeepsOneLineAndShowsItsCaretAndMarkWhileFocused) {
     EXPECT_EQ(lit(*picture, 0, 216, 0, 100) + lit(*picture, 0, 216, 160, 384), 0);
     EXPECT_EQ(lit(*picture, 2, padding - 1, 110, 150), 0) << "typed, its start is cut";
     EXPECT_GT(lit(*picture, 216 - padding - 30, 216 - padding, 100, 160), 20) << "its end shows";
+    const int caretAtTheEnd = lastLitColumn(*picture);
+    StepSeconds(InputField::CARET_BLINK_SECONDS + 0.05);
+    EXPECT_GT(caretAtTheEnd, lastLitColumn(*renderer.Draw()) + 1)
+        << "the caret keeps clear of the last letter";
+    StepSeconds(InputField::CARET_BLINK_SECONDS);  // the caret shown again
     field.DeactivateInputField();
 
     field.SetText("Ana");
