@@ -19,13 +19,14 @@ certificate of its own (a rehearsal's self-signed one) is checked against --cace
 import argparse
 import os
 import re
-import ssl
 import sys
 import threading
 import time
 import urllib.error
 import urllib.parse
 import urllib.request
+
+import cacert
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TYPES = {
@@ -103,18 +104,14 @@ def main():
     parser.add_argument("--seconds", type=float, default=10, help="the phones arrive over this time (10)")
     parser.add_argument("--picture-set", default="2x", help="the picture set a phone loads (2x)")
     parser.add_argument("--deadline", type=float, default=120, help="seconds a phone waits for one file (120)")
-    parser.add_argument("--cacert", help="the certificate an https server's must be signed by (a rehearsal's own)")
+    cacert.add_option(parser)
     args = parser.parse_args()
     if not 1 <= args.phones <= 1000 or not 0 < args.seconds <= 600:
         parser.error("--phones from 1 to 1000, --seconds above 0 and at most 600")
     if urllib.parse.urlsplit(args.site).hostname != "127.0.0.1":
         parser.error(f"{args.site}: only servers on 127.0.0.1 are tested")
-    if args.cacert:
-        global TLS
-        try:
-            TLS = ssl.create_default_context(cafile=args.cacert)
-        except (OSError, ssl.SSLError) as e:
-            parser.error(f"--cacert {args.cacert}: {e}")
+    global TLS
+    TLS = args.cacert
     folder = os.path.join(args.install, "jogo")
     try:
         names = game_files(folder, args.picture_set)

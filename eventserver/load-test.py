@@ -29,7 +29,6 @@ import base64
 import datetime
 import json
 import os
-import ssl
 import statistics
 import sys
 import threading
@@ -38,6 +37,8 @@ import urllib.error
 import urllib.parse
 import urllib.request
 import zoneinfo
+
+import cacert
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 # The game gives up on a request after this many seconds from sending it, queue included
@@ -275,19 +276,15 @@ def main():
     parser.add_argument("--env", default=os.path.join(REPO, "build", "rehearsal", "env"))
     parser.add_argument("--phones", type=int, default=300)
     parser.add_argument("--seconds", type=float, default=60)
-    parser.add_argument("--cacert", help="the certificate an https server's must be signed by (a rehearsal's own)")
+    cacert.add_option(parser)
     args = parser.parse_args()
     if not 1 <= args.phones <= 1000 or not 1 <= args.seconds <= 600:
         parser.error("--phones from 1 to 1000, --seconds from 1 to 600")
     for site in args.sites:
         if urllib.parse.urlsplit(site).hostname != "127.0.0.1":
             parser.error(f"{site}: only servers on 127.0.0.1 are load-tested")
-    if args.cacert:
-        global TLS
-        try:
-            TLS = ssl.create_default_context(cafile=args.cacert)
-        except (OSError, ssl.SSLError) as e:
-            parser.error(f"--cacert {args.cacert}: {e}")
+    global TLS
+    TLS = args.cacert
     try:
         env = read_env(args.env)
     except OSError as e:
