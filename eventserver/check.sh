@@ -14,7 +14,7 @@
 # again at once) and no other client of the server is limited; against a server elsewhere
 # those checks are skipped.
 # Records it creates (players, event codes, a destination that is over) are deleted again at
-# the end; so nothing of a run is left in the event's figures.
+# the end, so nothing of a run is left in the event's figures.
 #   eventserver/check.sh      the server of RAVOK_EVENTSERVER_DIR (build/eventserver), or of a
 #                             production install's folder (with CURL_CA_BUNDLE for a self-signed one)
 set -euo pipefail
@@ -384,7 +384,6 @@ if $local_server && [ "$(limit registrations_per_minute)" -gt 0 ] && [ "$(limit 
   check "another address still registers (201)" is 201
 
   marks_limit="$(limit marks_per_minute)"
-  # A minute ago in the site's time zone (the server runs on this machine's clock).
   burn=()
   for i in $(seq 1 $((2 * marks_limit + 2))); do
     make_code "burn$i" 101

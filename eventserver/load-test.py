@@ -102,7 +102,7 @@ def collection(url, auth=None, records=None):
         if took >= PHONE_DEADLINE:
             return 0, took, page
         status, seconds, text, headers = request("GET", f"{url}{separator}page={page}", auth,
-                                              deadline=PHONE_DEADLINE - took)
+                                                 deadline=PHONE_DEADLINE - took)
         took += seconds
         if not 200 <= status < 300:
             return status, took, page
