@@ -3,6 +3,7 @@
 #include "engine/core/Services.h"
 #include "engine/render/Camera.h"
 #include "engine/storage/SettingsStore.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRaycaster.h"
@@ -179,6 +180,14 @@ std::vector<std::string> GameProbe::CapturedIds() const {
     return captured;
 }
 
+std::map<std::string, glm::ivec2> GameProbe::Pictures() const {
+    std::map<std::string, glm::ivec2> pictures;
+    for (engine::RawImage* image : game.FindObjectsOfType<engine::RawImage>(true))
+        if (const std::shared_ptr<engine::Texture>& picture = image->GetTexture())
+            pictures.emplace(image->Owner().Name, glm::ivec2(picture->Width(), picture->Height()));
+    return pictures;
+}
+
 nlohmann::json GameProbe::Snapshot() const {
     nlohmann::json state;
     state["state"] = State().value_or("");
@@ -210,6 +219,9 @@ nlohmann::json GameProbe::Snapshot() const {
     state["shots"] = {game::ShootingController::TotalShots(),
                       game::ShootingController::TotalTargetsHit()};
     state["captured"] = CapturedIds();
+    nlohmann::json pictures = nlohmann::json::object();
+    for (const auto& [name, size] : Pictures()) pictures[name] = {size.x, size.y};
+    state["pictures"] = pictures;
     return state;
 }
 
