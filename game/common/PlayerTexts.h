@@ -150,6 +150,11 @@ struct PlayerTexts {
     static constexpr const char* CAVE_FIND_COMPUTER = "Encontre o computador da caverna";
     static constexpr const char* CAVE_FIND_GARAGE = "Encontre a garagem";
     static constexpr const char* CAVE_FIND_UNIFORMS = "Encontre os uniformes";
+    // The browser's overlay while the phone is held the other way than the game asks.
+    static constexpr const char* TURN_PHONE_TITLE = "Vire o celular";
+    static constexpr const char* TURN_PHONE_UPRIGHT = "Segure o celular em pé para jogar.";
+    static constexpr const char* TURN_PHONE_SIDEWAYS =
+        "Deite o celular de lado para explorar a caverna.";
 
     // Every text above, for the checks that a screen shows nothing else.
     static constexpr auto ALL = std::to_array<std::string_view>({
@@ -247,6 +252,9 @@ struct PlayerTexts {
         CAVE_FIND_COMPUTER,
         CAVE_FIND_GARAGE,
         CAVE_FIND_UNIFORMS,
+        TURN_PHONE_TITLE,
+        TURN_PHONE_UPRIGHT,
+        TURN_PHONE_SIDEWAYS,
     });
 };
 
