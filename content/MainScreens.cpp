@@ -60,10 +60,7 @@ void BuildHeroChoice(engine::GameObject& canvas, engine::GameObject& controllerR
     Screen screen = BuildScreen(canvas, "CharacterScreen", false);
     screens.CharacterAnimator = &screen.Animator;
     auto& controller = screen.Root.AddComponent<CharacterScreenController>();
-    Place(AddText(screen.Panel, "Title", PlayerTexts::HERO_CHOICE_TITLE, 84).Owner(), 60, 1620, 960,
-          160)
-        .GetComponent<engine::Text>()
-        ->SetColor(GOLD);
+    AddScreenTitle(screen.Panel, PlayerTexts::HERO_CHOICE_TITLE, 84, 1620, 160);
 
     engine::GameObject& pages = Place(screen.Panel.AddChild("Heroes"), 240, 760, 600, 600);
     for (const RosterEntry& entry : Roster()) {
