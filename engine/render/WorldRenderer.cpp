@@ -394,6 +394,16 @@ const Texture& WorldRenderer::CameraImage(int width, int height) {
     return *cached[0];
 }
 
+Rect WorldRenderer::LivePart(int pictureWidth, int pictureHeight, glm::ivec2 view) {
+    const float w = static_cast<float>(std::max(1, pictureWidth));
+    const float h = static_cast<float>(std::max(1, pictureHeight));
+    const float scale = std::max(static_cast<float>(std::max(1, view.x)) / w,
+                                 static_cast<float>(std::max(1, view.y)) / h);
+    const float shownW = std::min(w, static_cast<float>(view.x) / scale);
+    const float shownH = std::min(h, static_cast<float>(view.y) / scale);
+    return {(w - shownW) * 0.5f, (h - shownH) * 0.5f, shownW, shownH};
+}
+
 void WorldRenderer::Draw(const Camera& camera, RenderDevice& device) {
     const glm::ivec2 size = device.Size();
     if (size.x <= 0 || size.y <= 0) return;
@@ -414,9 +424,8 @@ void WorldRenderer::Draw(const Camera& camera, RenderDevice& device) {
                       std::max(1, static_cast<int>(std::lround(static_cast<float>(size.x) * fit))),
                       std::max(1, static_cast<int>(std::lround(static_cast<float>(size.y) * fit))));
         device.Clear({0, 0, 0, 1});
-        device.DrawPicture(
-            hall, {0, 0, static_cast<float>(hall.Width()), static_cast<float>(hall.Height())},
-            PixelRect{0, 0, size.x, size.y}, {1, 1, 1, 1});
+        device.DrawPicture(hall, LivePart(hall.Width(), hall.Height(), size),
+                           PixelRect{0, 0, size.x, size.y}, {1, 1, 1, 1});
     } else {
         device.Clear(camera.ClearColor);
     }

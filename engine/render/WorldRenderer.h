@@ -1,6 +1,7 @@
 // Draws what a camera sees through the render device: the AR camera's live picture (the
-// platform's, else simulated) behind everything while the camera's ArCamera runs, otherwise the
-// camera's clear colour; then
+// platform's, its middle filling the view as a phone's camera view fills its screen, else
+// simulated) behind everything while the camera's ArCamera runs, otherwise the camera's clear
+// colour; then
 // the active, enabled sprite and mesh renderers and particle systems of the loaded scenes whose
 // layer the camera shows,
 // through its projection, farthest centre first (a sprite seen from behind shows its front; a
@@ -34,6 +35,9 @@ public:
     // The simulated device camera's picture at that size: a lit shopping-centre hall, the
     // same pixels for the same size.
     static const Texture& CameraImage(int width, int height);
+    // The part of a camera's picture of that size that fills a view of that size: its middle,
+    // cut to the view's shape (the whole picture when the shapes match).
+    static Rect LivePart(int pictureWidth, int pictureHeight, glm::ivec2 view);
 };
 
 }  // namespace engine

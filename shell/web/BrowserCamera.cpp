@@ -1,20 +1,21 @@
 #include "shell/web/BrowserCamera.h"
 
+#include <SDL.h>
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Redraw.h"
 #include "engine/core/Services.h"
 #include "engine/platform/ArKit.h"
-#include "engine/platform/DeviceInfo.h"
 
 namespace {
 
 // clang-format off
-// The page's camera: its state as a BrowserCamera::State number, the video and a canvas the
-// pictures are cropped in.
+// The page's camera: its state as a BrowserCamera::State number and the video.
 EM_JS(void, ravok_camera_start, (), {
     const camera = Module.ravokCamera || (Module.ravokCamera = { state: 0, shown: -1 });
     if (camera.state === 1 || camera.state === 2) return;
@@ -65,24 +66,41 @@ EM_JS(int, ravok_camera_fresh, (), {
            video.currentTime !== camera.shown ? 1 : 0;
 });
 
-// Copies the video's newest picture, cropped to the picture's shape (as a phone's camera view
-// fills the screen), into the pixels.
-EM_JS(void, ravok_camera_copy, (unsigned char* pixels, int width, int height), {
-    const camera = Module.ravokCamera;
-    const video = camera.video;
-    camera.shown = video.currentTime;
-    let canvas = camera.canvas;
-    if (!canvas || canvas.width !== width || canvas.height !== height) {
-        canvas = camera.canvas = document.createElement('canvas');
-        canvas.width = width;
-        canvas.height = height;
-        camera.context = canvas.getContext('2d', { willReadFrequently: true });
+// The video's size now, and its newest picture counted as handed over.
+EM_JS(void, ravok_camera_take, (int* width, int* height), {
+    const video = Module.ravokCamera.video;
+    Module.ravokCamera.shown = video.currentTime;
+    HEAP32[width >> 2] = video.videoWidth;
+    HEAP32[height >> 2] = video.videoHeight;
+});
+
+// The video's newest picture into the WebGL texture bound now, on the graphics card: no pixel
+// of it passes through the game's memory. 0 when the browser refuses.
+EM_JS(int, ravok_camera_to_texture, (), {
+    const video = Module.ravokCamera && Module.ravokCamera.video;
+    if (!video) return 0;
+    try {
+        GLctx.texImage2D(GLctx.TEXTURE_2D, 0, GLctx.RGBA, GLctx.RGBA, GLctx.UNSIGNED_BYTE, video);
+        return 1;
+    } catch (e) {
+        console.log('[Camera] the video cannot become a texture: ' + e);
+        return 0;
     }
-    const scale = Math.max(width / video.videoWidth, height / video.videoHeight);
-    const w = width / scale, h = height / scale;
-    camera.context.drawImage(video, (video.videoWidth - w) / 2, (video.videoHeight - h) / 2, w, h,
-                             0, 0, width, height);
-    HEAPU8.set(camera.context.getImageData(0, 0, width, height).data, pixels);
+});
+
+// The video's newest picture, whole, at width x height, into the pixels (RGBA): for the rare
+// reader of the picture's pixels, a photo drawn in memory.
+EM_JS(int, ravok_camera_read, (unsigned char* pixels, int width, int height), {
+    const camera = Module.ravokCamera;
+    const video = camera && camera.video;
+    if (!video || !video.videoWidth) return 0;
+    const canvas = document.createElement('canvas');
+    canvas.width = width;
+    canvas.height = height;
+    const context = canvas.getContext('2d');
+    context.drawImage(video, 0, 0, width, height);
+    HEAPU8.set(context.getImageData(0, 0, width, height).data, pixels);
+    return 1;
 });
 // clang-format on
 
@@ -123,6 +141,7 @@ bool BrowserCamera::BeforeStep() {
         if (started) {
             ravok_camera_stop();
             started = false;
+            picture.reset();
             engine::Debug::Log("[Camera] stopped");
         }
         return false;
@@ -133,19 +152,33 @@ bool BrowserCamera::BeforeStep() {
     }
     if (!ravok_camera_fresh()) return false;
 
-    // The picture has the screen's shape.
-    const engine::DeviceInfo& device = engine::Device();
-    const float scale = static_cast<float>(PICTURE_LONG_SIDE) /
-                        static_cast<float>(std::max({1, device.ScreenWidth, device.ScreenHeight}));
-    const int width = std::max(1, static_cast<int>(static_cast<float>(device.ScreenWidth) * scale));
-    const int height =
-        std::max(1, static_cast<int>(static_cast<float>(device.ScreenHeight) * scale));
-    if (!picture || picture->Width() != width || picture->Height() != height)
-        picture = std::make_shared<engine::Texture>("DeviceCamera", width, height);
-    ravok_camera_copy(picture->Pixels().data(), width, height);
-    lens->SetPicture(picture);
-    engine::MarkRedraw();
+    int width = 0;
+    int height = 0;
+    ravok_camera_take(&width, &height);
+    if (!picture || picture->Width() != width || picture->Height() != height) {
+        picture = VideoPicture(width, height);
+        engine::MarkRedraw();
+    } else {
+        picture->SourceChanged();
+    }
+    if (lens->Picture() != picture.get()) lens->SetPicture(picture);
     return true;
+}
+
+std::shared_ptr<engine::Texture> BrowserCamera::VideoPicture(int width, int height) {
+    auto texture = std::make_shared<engine::Texture>(
+        "DeviceCamera", width, height, [width, height]() -> std::optional<std::vector<uint8_t>> {
+            std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+            if (!ravok_camera_read(pixels.data(), width, height)) return std::nullopt;
+            return pixels;
+        });
+    texture->SetTexelWriter([](SDL_Texture* into) {
+        if (SDL_GL_BindTexture(into, nullptr, nullptr) != 0) return false;
+        const bool written = ravok_camera_to_texture() != 0;
+        SDL_GL_UnbindTexture(into);
+        return written;
+    });
+    return texture;
 }
 
 }  // namespace shell

@@ -1,8 +1,9 @@
 // The phone's back camera behind the AR views, through the browser's getUserMedia: while the AR
-// kit has a camera device (an AR view runs), the video's newest picture, cropped to the
-// screen's shape, is that device's picture (ArCameraDevice::SetPicture), and the camera stops
-// when the view ends. A refused or missing camera leaves the AR views on the simulated picture,
-// as a phone without an AR camera shows them; the game goes on.
+// kit has a camera device (an AR view runs), the video's newest picture, whole, is that
+// device's picture (ArCameraDevice::SetPicture), and the camera stops when the view ends. The
+// picture goes from the video to WebGL on the graphics card (a texel writer); its pixels are
+// read only when something asks for them (a photo). A refused or missing camera leaves the AR
+// views on the simulated picture, as a phone without an AR camera shows them; the game goes on.
 #pragma once
 
 #include <memory>
@@ -13,10 +14,6 @@ namespace shell {
 
 class BrowserCamera {
 public:
-    // The long side of the picture handed over, in pixels: the video is shown stretched over
-    // the screen, so a phone's full resolution would cost much and show little more.
-    static constexpr int PICTURE_LONG_SIDE = 640;
-
     enum class State { OFF, ASKING, LIVE, REFUSED, MISSING };
 
     BrowserCamera();
@@ -33,6 +30,9 @@ public:
     const char* StateName() const;
 
 private:
+    // A picture of the video at that size, drawn straight from it.
+    static std::shared_ptr<engine::Texture> VideoPicture(int width, int height);
+
     std::shared_ptr<engine::Texture> picture;
     bool started = false;
 };

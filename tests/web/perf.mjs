@@ -1,12 +1,15 @@
 // The browser build's figures on this machine (a benchmark, not a test): the first frame after
-// navigation, what a phone downloads, the idle menu's share of the page's main thread, and the
-// hunt's frames a second while a finger drags the map. Run by tests/web/run.sh --perf against
-// the tests' event server; prints one line per figure with its budget.
+// navigation, what a phone downloads, the idle menu's share of the page's main thread, the
+// hunt's frames a second while a finger drags the map, and, on a mid phone (the CPU throttled
+// four times), the frames a second of the hunt, the arenas, the photo and the cave over the
+// camera's live picture. Run by tests/web/run.sh --perf against the tests' event server;
+// prints one line per figure with its budget.
 import { chromium } from 'playwright-core';
 import config from './playwright.config.mjs';
 import {
-  PAULISTA, openGame, waitFor, inState, tap, drag, pagePoint, gameState, registerToMenu, closeBanner,
-  uniqueEmail,
+  PAULISTA, openGame, waitFor, inState, settled, tap, tapOnMenu, drag, pagePoint, gameState,
+  registerToMenu, closeBanner, uniqueEmail, walkToVillain, turnPhone, allowDevice,
+  removeAllowedDevice,
 } from './phone.mjs';
 
 const url = process.env.RAVOK_WEB_URL;
@@ -95,6 +98,89 @@ const report = (name, value, unit, budget, within) =>
   figures.push(`  pictures shown a second: ${((shown1 - shown0) / dragged).toFixed(1)} (one per finger movement); ` +
     `game step with drawing: ${((ms1 - ms0) / Math.max(1, steps1 - steps0)).toFixed(2)} ms on average; ` +
     `a blank page in this browser: ${ceiling.toFixed(1)} frames a second`);
+}
+
+// A mid phone: the views over the camera's live picture, and the hunt and the 3D arena beside
+// them, with the CPU four times slower. Each view is measured for a few seconds once it runs.
+{
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  await openGame(page);
+  await registerToMenu(page, 'Caio Perf', uniqueEmail('caio.perf'));
+  await closeBanner(page);
+  await page.waitForTimeout(1000);
+  const cdp = await context.newCDPSession(page);
+  await page.evaluate(() => {
+    window.ravokAnimationFrames = 0;
+    const count = () => { window.ravokAnimationFrames++; requestAnimationFrame(count); };
+    requestAnimationFrame(count);
+  });
+  const counts = () => page.evaluate(() =>
+    [window.ravokAnimationFrames, Module.ravokStepMs || 0, Module.ravokSteps || 0, performance.now()]);
+  const midPhone = async (view, busy = () => page.waitForTimeout(6000)) => {
+    await page.waitForTimeout(1500);
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+    await page.waitForTimeout(1000);
+    const [frames0, ms0, steps0, t0] = await counts();
+    await busy();
+    const [frames1, ms1, steps1, t1] = await counts();
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+    const fps = (frames1 - frames0) / ((t1 - t0) / 1000);
+    const step = (ms1 - ms0) / Math.max(1, steps1 - steps0);
+    // A view over the camera may drop to 55; the others keep the display's 60 (58 allows for
+    // the measuring itself).
+    const [goal, least] = view.endsWith('(camera)') ? [55, 55] : [60, 58];
+    report(`mid phone (CPU 4x slower): ${view}, animation frames a second`, fps.toFixed(1), 'fps',
+      `${goal} fps`, fps >= least);
+    figures.push(`  game step with drawing: ${step.toFixed(2)} ms on average`);
+  };
+
+  await tapOnMenu(page, 'TakePictureButton');
+  await waitFor(page, 'the photo over the camera', (s) => s.scene === 'TakePicture' && settled(s) && s.camera === 'live', 30_000);
+  await midPhone('photo (camera)');
+  await tap(page, 'PhotoBackButton');
+  await waitFor(page, 'the menu', (s) => s.scene === 'Main' && inState('MENU')(s), 30_000);
+
+  const record = await allowDevice(context.request, (await gameState(page)).device);
+  try {
+    await tapOnMenu(page, 'InventoryButton');
+    await waitFor(page, 'the inventory', inState('INVENTORY'));
+    await page.waitForTimeout(800);
+    await tap(page, 'InventoryBackButton');
+    await waitFor(page, 'the menu', inState('MENU'));
+    await page.waitForTimeout(1500);
+    await tapOnMenu(page, 'CaveButton');
+    await waitFor(page, 'the cave', (s) => s.scene === 'Cave' && settled(s), 30_000);
+    await turnPhone(page, true);
+    await waitFor(page, 'the cave in landscape over the camera',
+      (s) => !s.turnOverlay && s.screenSize[0] > s.screenSize[1] && s.camera === 'live');
+    await midPhone('cave (camera)');
+    await tap(page, 'CaveBackButton');
+    await waitFor(page, 'the menu', (s) => s.scene === 'Main' && inState('MENU')(s), 30_000);
+    await turnPhone(page, false);
+  } finally {
+    await removeAllowedDevice(context.request, record);
+  }
+
+  await tapOnMenu(page, 'HuntButton');
+  const hunt = await waitFor(page, 'a villain on the map', (s) => s.scene === 'Hunt' && settled(s) && s.villainIcons.length > 0, 60_000);
+  const [w, h] = hunt.screenSize;
+  await midPhone('hunt with the map dragged', async () => {
+    for (let i = 0; i < 6; i++) {
+      const from = pagePoint(hunt, [w / 2, h * 0.55]);
+      await drag(page, from, { x: from.x + (i % 2 ? -80 : 80), y: from.y + 40 }, 30);
+    }
+  });
+  await page.waitForTimeout(3000);
+  const { point } = await walkToVillain(page, context, PAULISTA);
+  await page.touchscreen.tap(point.x, point.y);
+  await waitFor(page, 'the 3D arena', (s) => s.scene === 'Capture' && settled(s), 30_000);
+  await midPhone('3D arena');
+  await tap(page, 'RAButton');
+  await tap(page, 'SafetyAgreeButton');
+  await waitFor(page, 'the AR arena', (s) => s.scene === 'CaptureAR' && settled(s) && s.camera === 'live', 30_000);
+  await midPhone('AR arena (camera)');
+  await context.close();
 }
 
 await browser.close();

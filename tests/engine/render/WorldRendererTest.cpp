@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Services.h"
 #include "engine/platform/ArCamera.h"
+#include "engine/platform/ArKit.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -118,6 +119,47 @@ TEST_F(WorldRendererTest, ARunningArCameraShowsTheCameraPictureBehindTheWorld) {
     ar.SetEnabled(false);
     engine::WorldRenderer::Draw(*camera, picture);
     EXPECT_EQ(RedAt(picture, 10, 10), 0);
+}
+
+TEST_F(WorldRendererTest, TheCamerasWholePictureFillsTheViewWithItsMiddle) {
+    // A landscape video behind a portrait screen: thirds red, green and blue from the left.
+    auto& ar = camera->Owner().AddComponent<engine::ArCamera>();
+    std::vector<uint8_t> rgba(160 * 90 * 4, 255);
+    for (int y = 0; y < 90; ++y)
+        for (int x = 0; x < 160; ++x) {
+            uint8_t* p = &rgba[(static_cast<size_t>(y) * 160 + x) * 4];
+            p[0] = x < 53 ? 255 : 0;
+            p[1] = x >= 53 && x < 107 ? 255 : 0;
+            p[2] = x >= 107 ? 255 : 0;
+        }
+    engine::Ar().CameraDevice()->SetPicture(
+        std::make_shared<Texture>("Video", 160, 90, std::move(rgba)));
+    Texture screen("Screen", 90, 160);
+    engine::WorldRenderer::Draw(*camera, screen);
+    for (int x : {0, 45, 89})
+        for (int y : {0, 80, 159}) {
+            const uint8_t* p = &screen.Pixels()[(static_cast<size_t>(y) * 90 + x) * 4];
+            EXPECT_EQ(p[0], 0) << x << "," << y;
+            EXPECT_EQ(p[1], 255) << x << "," << y << ": only the middle third shows";
+        }
+    ar.SetEnabled(false);
+
+    const struct {
+        int Width, Height;
+        glm::ivec2 View;
+        engine::Rect Part;
+    } cases[] = {
+        {160, 90, {90, 160}, {54.6875f, 0, 50.625f, 90}},  // a portrait view of a landscape video
+        {640, 480, {1920, 1080}, {0, 60, 640, 360}},       // a wider view cuts rows
+        {360, 640, {720, 1280}, {0, 0, 360, 640}},         // the same shape: all of it
+    };
+    for (const auto& c : cases) {
+        const engine::Rect part = engine::WorldRenderer::LivePart(c.Width, c.Height, c.View);
+        EXPECT_FLOAT_EQ(part.X, c.Part.X) << c.Width << "x" << c.Height;
+        EXPECT_FLOAT_EQ(part.Y, c.Part.Y) << c.Width << "x" << c.Height;
+        EXPECT_FLOAT_EQ(part.Width, c.Part.Width) << c.Width << "x" << c.Height;
+        EXPECT_FLOAT_EQ(part.Height, c.Part.Height) << c.Width << "x" << c.Height;
+    }
 }
 
 TEST_F(WorldRendererTest, ARenderTargetDrawsAtTheScreensProportionsAndResolvesItsSamples) {
