@@ -44,7 +44,7 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 namespace {
 
 void RefuseHostilePicture(benchmark::State& state, std::vector<uint8_t> bytes) {
-    const engine::PictureLimits phone{8192, engine::WebLimits::MAX_PICTURE_PIXELS};
+    const engine::PictureLimits phone{8192, engine::PictureLimits::OUTSIDE_MAX_PIXELS};
     std::size_t largest = 0;
     for (auto _ : state) {
         largestAllocation = 0;

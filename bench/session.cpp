@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/DeviceInfo.h"
 #include "engine/core/Engine.h"
 #include "engine/draw/OffscreenScreen.h"
-#include "engine/platform/DeviceInfo.h"
 #include "engine/render/Texture.h"
 #include "shell/sim/Player.h"
 #include "shell/sim/Scenario.h"

@@ -8,10 +8,10 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/DeviceInfo.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Services.h"
 #include "engine/platform/ArCamera.h"
-#include "engine/platform/DeviceInfo.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderDevice.h"

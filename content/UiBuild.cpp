@@ -70,7 +70,9 @@ void AddPress(engine::Button& button) {
     press.AddTransition(engine::Animator::ANY_STATE, "Normal", "Released");
     press.AddScaleKeys("Pressed", object, {{0, REST}, {0.08f, SUNK, Ease::OUT}});
     press.AddScaleKeys("Released", object, {{0, SUNK}, {0.18f, REST, Ease::BACK}});
-    button.PressAnimator = &press;
+    // The animator is the button's own component, so it lives as long as the button.
+    button.PressChanged.Subscribe(
+        [&press](bool down) { press.SetTrigger(down ? "Pressed" : "Normal"); });
 }
 
 }  // namespace game

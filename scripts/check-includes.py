@@ -1,12 +1,12 @@
 #!/usr/bin/python3
 """Fails when an include points the wrong way between the layers of the tree.
 
-The tree is built in floors: shell -> content -> game -> engine. Inside engine/ the frame loop
-(core) knows no platform service by name. Inside game/ the floor (what every mode shares)
-includes no mode, and a mode includes neither the roof (the game controller, the state machine,
-the states and the menu) nor another mode's internals. Library headers appear only in the files
-that wrap the library, so a change of library stays in one place. Each fault is printed as
-FILE:LINE: what is wrong.
+The tree is built in floors: shell -> content -> game -> engine. Inside engine/ the folders
+stand in a declared order of floors, and a folder includes only the floors below it. Inside
+game/ the floor (what every mode shares) includes no mode, and a mode includes neither the roof
+(the game controller, the state machine, the states and the menu) nor another mode's internals.
+Library headers appear only in the files that wrap the library, so a change of library stays in
+one place. Each fault is printed as FILE:LINE: what is wrong.
 
 Usage: scripts/check-includes.py [ROOT]   (ROOT defaults to the repository holding this file)
 """
@@ -26,15 +26,35 @@ FLOORS = {
     "shell": {"content", "game", "engine"},
 }
 
-# Folders inside a floor that must not include another folder of the same floor: the frame
-# loop pumps platform services through an interface of its own, and the render device knows
-# nothing of widgets (what draws them, engine/draw, sees both).
-FORBIDDEN_FOLDERS = {
-    "engine/core": {"engine/net", "engine/storage", "engine/platform", "engine/render",
-                    "engine/ui", "engine/anim", "engine/physics", "engine/draw"},
-    "engine/render": {"engine/ui", "engine/draw"},
-    "engine/ui": {"engine/draw"},
-}
+# The floors of engine/, lowest first: a folder includes only the folders below it. What a
+# lower floor needs of a higher one is an interface of its own that the higher one implements
+# (the frame loop snapshots a FrameInput, the world renderer draws a CameraBackdrop and
+# ParticleRenderers, a Selectable raises PressChanged for whatever plays its press).
+ENGINE_FLOORS = [
+    "engine/math",      # thin helpers over GLM
+    "engine/core",      # objects, scenes, the frame loop, tasks, time, log, services, the device
+    "engine/vision",    # the image-target tracker: pure computation on camera frames
+    "engine/input",     # touches, pointer, keys, gestures
+    "engine/storage",   # settings store, files, folders
+    "engine/render",    # cameras, sprites, textures, pictures, the render device, the world
+    "engine/net",       # web requests (pictures among them), reachability
+    "engine/ui",        # canvas widgets and the UI's event system
+    "engine/anim",      # animators (of the world and of widgets), audio, particle systems
+    "engine/physics",   # point tests, rays, colliders
+    "engine/platform",  # platform services and their simulations: location, AR kit, gallery, ...
+    "engine/draw",      # what draws widgets and whole screens through the render device
+]
+
+
+def engine_fault(folder: str, target_folder: str):
+    """What is wrong with an include from one folder of engine/ into another, or None."""
+    for name in (folder, target_folder):
+        if name not in ENGINE_FLOORS:
+            return (f"{name}/ has no place among the floors of engine/ in "
+                    f"scripts/check-includes.py")
+    if ENGINE_FLOORS.index(target_folder) > ENGINE_FLOORS.index(folder):
+        return f"{folder}/ must not include {target_folder}/, a floor above it"
+    return None
 
 # The folders of game/. The floor includes only the floor. The services - the event server's
 # client and the destinations - live for the whole run; the modes a player plays consult them,
@@ -103,8 +123,8 @@ def faults_in(root: pathlib.Path, relative: str):
                 continue
         if quote == '"' and target_floor == floor:
             target_folder = folder_of(target)
-            if target_folder in FORBIDDEN_FOLDERS.get(folder, set()):
-                yield f"{where}: {folder}/ must not include {target_folder}/ ({target})"
+            if floor == "engine" and (fault := engine_fault(folder, target_folder)):
+                yield f"{where}: {fault} ({target})"
             if floor == "game" and (fault := game_fault(folder, target_folder)):
                 yield f"{where}: {fault} ({target})"
         if quote == "<":
@@ -116,7 +136,17 @@ def faults_in(root: pathlib.Path, relative: str):
 
 
 def main() -> int:
+    if len(sys.argv) > 1 and sys.argv[1] in ("-h", "--help"):
+        print(__doc__.strip())
+        return 0
+    if len(sys.argv) > 2:
+        print("check-includes: one argument at most, the repository's root (see --help)",
+              file=sys.stderr)
+        return 2
     root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).parent.parent)
+    if not (root / "engine").is_dir():
+        print(f"check-includes: {root} holds no engine/ folder (see --help)", file=sys.stderr)
+        return 2
     faults = []
     for top in SOURCE_FOLDERS:
         for path in sorted((root / top).rglob("*")):

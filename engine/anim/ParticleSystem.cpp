@@ -131,4 +131,9 @@ float ParticleSystem::SizeOf(const Particle& particle) const {
     return StartSize + (EndSize - StartSize) * t;
 }
 
+void ParticleSystem::AppendDrawn(std::vector<DrawnParticle>& drawn) const {
+    for (const Particle& particle : particles)
+        drawn.push_back({particle.Position, SizeOf(particle), ColorOf(particle)});
+}
+
 }  // namespace engine

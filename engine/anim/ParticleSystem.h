@@ -13,13 +13,12 @@
 #include <random>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/render/Color.h"
-#include "engine/render/Sprite.h"
+#include "engine/render/ParticleRenderer.h"
 
 namespace engine {
 
-class ParticleSystem : public Behaviour {
+class ParticleSystem : public ParticleRenderer {
 public:
     // Seconds of one emission cycle.
     float Duration = 5;
@@ -47,8 +46,6 @@ public:
     Color EndColor{1, 1, 1, 0};
     // More are not emitted while that many live.
     int MaxParticles = 200;
-    // The picture of a particle; without one a soft round dot.
-    std::shared_ptr<Sprite> ParticleSprite;
     // Seeds the particles' randomness; the game's own random numbers are left alone.
     uint32_t Seed = 1;
 
@@ -63,6 +60,7 @@ public:
     // Its colour and size at its age.
     Color ColorOf(const Particle& particle) const;
     float SizeOf(const Particle& particle) const;
+    void AppendDrawn(std::vector<DrawnParticle>& drawn) const override;
 
     // Starts emitting from the start of a cycle; does nothing while it emits already.
     void Play();

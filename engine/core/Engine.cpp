@@ -35,11 +35,16 @@ Engine* Engine::TryCurrent() { return currentEngine; }
 
 void Engine::Start(int buildIndex) { BuildScene(buildIndex); }
 
+FrameInput& Engine::AttachInput(std::unique_ptr<FrameInput> value) {
+    input = std::move(value);
+    return *input;
+}
+
 void Engine::Step(double dt) {
     // 1. input snapshot and the clock
     ++frameCount;
     scheduler.BeginFrame(frameCount);
-    input.BeginFrame();
+    if (input) input->BeginFrame();
     unscaledDeltaTime = dt;
     deltaTime = dt * timeScale;
     unscaledTime += dt;

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/FrameInput.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Task.h"
-#include "engine/input/Input.h"
 
 namespace engine {
 
@@ -31,7 +31,10 @@ public:
     static Engine* TryCurrent();
 
     SceneRegistry& Scenes() { return registry; }
-    Input& GetInput() { return input; }
+    // The input the frame's first step snapshots, or nullptr before one is attached
+    // (engine/input's Input::Of attaches the engine's own on first use).
+    FrameInput* AttachedInput() const { return input.get(); }
+    FrameInput& AttachInput(std::unique_ptr<FrameInput> value);
     TaskScheduler& Scheduler() { return scheduler; }
     Event<Scene&>& SceneLoaded() { return sceneLoaded; }
 
@@ -145,7 +148,7 @@ private:
 
     TaskScheduler scheduler;
     SceneRegistry registry;
-    Input input;
+    std::unique_ptr<FrameInput> input;
     Event<Scene&> sceneLoaded;
     std::function<void()> renderer;
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/DeviceInfo.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/platform/DeviceInfo.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

@@ -1,6 +1,7 @@
 #include "engine/input/Input.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -224,7 +225,12 @@ bool Input::PointerDown(int button) const {
 
 bool Input::PointerUp(int button) const { return MouseUp(button) || (button == 0 && primaryEnded); }
 
-Input& Input::Current() { return Engine::Current().GetInput(); }
+Input& Input::Of(Engine& engine) {
+    if (auto* attached = dynamic_cast<Input*>(engine.AttachedInput())) return *attached;
+    return static_cast<Input&>(engine.AttachInput(std::make_unique<Input>()));
+}
+
+Input& Input::Current() { return Of(Engine::Current()); }
 
 bool Input::GetKey(KeyCode key) { return Current().held.contains(key); }
 

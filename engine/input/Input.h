@@ -13,7 +13,11 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/FrameInput.h"
+
 namespace engine {
+
+class Engine;
 
 enum class KeyCode {
     ESCAPE,
@@ -49,7 +53,7 @@ struct Touch {
     int TapCount = 1;
 };
 
-class Input {
+class Input : public FrameInput {
 public:
     // Taps counted together when one begins within this many (unscaled) seconds of the end of
     // the previous one, closer than MULTI_TAP_PIXELS to it.
@@ -75,7 +79,10 @@ public:
     void FeedPointerDown(glm::vec2 position, int button = 0);
     void FeedPointerUp(glm::vec2 position, int button = 0);
     // Frame side: turns what was fed into this frame's snapshot.
-    void BeginFrame();
+    void BeginFrame() override;
+
+    // The input of that engine, attached to it on first use.
+    static Input& Of(Engine& engine);
 
     // True while the key is held.
     static bool GetKey(KeyCode key);

@@ -4,9 +4,9 @@
 
 #include <atomic>
 
-namespace engine {
+#include "engine/core/DeviceInfo.h"
 
-enum class NetworkReachability { NOT_REACHABLE, REACHABLE_VIA_CARRIER, REACHABLE_VIA_LOCAL_AREA };
+namespace engine {
 
 class Network {
 public:

@@ -1,12 +1,11 @@
 // The limits the game puts on what it takes from the network, in one place, so that every
-// transport (libcurl on the desktop, the browser's fetch) and the picture decoder keep the
-// same ones. Each is a bound on work or memory that a hostile or broken server could
-// otherwise make unbounded.
+// transport (libcurl on the desktop, the browser's fetch) keeps the same ones. Each is a bound
+// on work or memory that a hostile or broken server could otherwise make unbounded; the bound
+// on a picture's size is the picture decoder's (PictureLimits, engine/render/PictureDecoder.h).
 #pragma once
 
 #include <chrono>
 #include <cstddef>
-#include <cstdint>
 
 namespace engine {
 
@@ -19,9 +18,6 @@ struct WebLimits {
     static constexpr std::size_t MAX_COLLECTION_BYTES = 2u * 1024u * 1024u;
     // Picture downloads running at the same time; more wait their turn.
     static constexpr int MAX_PICTURE_DOWNLOADS = 4;
-    // Largest picture decoded from the network or the picture cache, in pixels (16 megapixels);
-    // its sides are also bounded by the device's largest texture.
-    static constexpr std::int64_t MAX_PICTURE_PIXELS = 16 * 1024 * 1024;
 };
 
 }  // namespace engine

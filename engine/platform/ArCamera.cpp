@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Services.h"
 #include "engine/platform/ArKit.h"
 
 namespace engine {
@@ -17,11 +18,13 @@ void ArCamera::OnDisable() {
     Ar().CameraStopped();
 }
 
-}  // namespace engine
-
-namespace engine {
-
 void ArCamera::Update() { FollowPhone(); }
+
+const Texture* ArCamera::LivePicture() const {
+    const ArKit* kit = Services::Find<ArKit>();
+    const ArCameraDevice* lens = kit ? kit->CameraDevice() : nullptr;
+    return lens ? lens->Picture() : nullptr;
+}
 
 void ArCamera::FollowPhone() { GetTransform().SetLocalRotation(Ar().CameraPose()); }
 

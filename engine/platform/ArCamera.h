@@ -5,14 +5,17 @@
 // switches it on.
 #pragma once
 
-#include "engine/core/Component.h"
+#include "engine/render/CameraBackdrop.h"
 
 namespace engine {
 
-class ArCamera : public Behaviour {
+class ArCamera : public CameraBackdrop {
 public:
     // True while the camera feeds the scene (enabled on an active object).
     bool IsRunning() const { return IsActiveAndEnabled(); }
+    bool IsShowing() const override { return IsRunning(); }
+    // The kit's camera picture, when the platform hands one over.
+    const Texture* LivePicture() const override;
 
     // Starting and stopping tell the kit (ArKit::CameraStarted, CameraStopped).
     void OnEnable() override;

@@ -5,10 +5,10 @@
 #include <system_error>
 
 #include "engine/core/Component.h"
+#include "engine/core/DeviceInfo.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
-#include "engine/platform/DeviceInfo.h"
 #include "engine/platform/Gyroscope.h"
 #include "engine/platform/TrackableBehaviour.h"
 #include "engine/storage/Folders.h"

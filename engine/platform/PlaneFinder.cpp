@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/DeviceInfo.h"
 #include "engine/core/Log.h"
-#include "engine/platform/DeviceInfo.h"
 #include "engine/render/Camera.h"
 
 namespace engine {

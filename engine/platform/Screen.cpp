@@ -3,10 +3,10 @@
 #include <memory>
 #include <utility>
 
+#include "engine/core/DeviceInfo.h"
 #include "engine/core/Log.h"
 #include "engine/core/Redraw.h"
 #include "engine/core/Services.h"
-#include "engine/platform/DeviceInfo.h"
 
 namespace engine {
 

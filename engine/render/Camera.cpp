@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "engine/core/DeviceInfo.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
-#include "engine/platform/DeviceInfo.h"
 #include "engine/render/WorldRenderer.h"
 
 namespace engine {

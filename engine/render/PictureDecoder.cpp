@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/net/WebLimits.h"
-#include "engine/platform/DeviceInfo.h"
+#include "engine/core/DeviceInfo.h"
 
 namespace engine {
 
@@ -72,7 +71,7 @@ const char* FormatName(PictureFormat format) {
 }  // namespace
 
 PictureLimits DevicePictureLimits() {
-    return {std::max(1, Device().MaxTextureSize), WebLimits::MAX_PICTURE_PIXELS};
+    return {std::max(1, Device().MaxTextureSize), PictureLimits::OUTSIDE_MAX_PIXELS};
 }
 
 std::optional<PictureHeader> ReadPictureHeader(std::span<const std::uint8_t> bytes) {

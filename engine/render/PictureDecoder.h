@@ -24,6 +24,10 @@ struct PictureHeader {
 
 // The largest picture accepted.
 struct PictureLimits {
+    // Largest picture decoded from the network or the picture cache (16 megapixels); its sides
+    // are also bounded by the device's largest texture.
+    static constexpr std::int64_t OUTSIDE_MAX_PIXELS = 16 * 1024 * 1024;
+
     std::int64_t MaxSide = 0;    // pixels, either side
     std::int64_t MaxPixels = 0;  // width times height
 };

@@ -9,13 +9,11 @@
 #include <memory>
 #include <vector>
 
-#include "engine/anim/ParticleSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Services.h"
-#include "engine/platform/ArCamera.h"
-#include "engine/platform/ArKit.h"
+#include "engine/render/CameraBackdrop.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleRenderer.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -345,7 +343,8 @@ std::vector<Dot> ParticleDots(const Camera& camera, const Eye& eye, glm::vec2 to
     const float perUnit =
         camera.Orthographic ? eye.HalfPicture.y / camera.OrthographicSize
                             : eye.HalfPicture.y / std::tan(glm::radians(camera.FieldOfView) * 0.5f);
-    for (ParticleSystem* system : Engine::Current().FindObjectsOfType<ParticleSystem>()) {
+    std::vector<ParticleRenderer::DrawnParticle> particles;
+    for (ParticleRenderer* system : Engine::Current().FindObjectsOfType<ParticleRenderer>()) {
         if (!system->IsActiveAndEnabled() || !Shows(camera, system->Owner().Layer)) continue;
         const Sprite* sprite = system->ParticleSprite.get();
         const Texture* picture =
@@ -354,14 +353,16 @@ std::vector<Dot> ParticleDots(const Camera& camera, const Eye& eye, glm::vec2 to
                               ? sprite->GetRect()
                               : Rect{0, 0, static_cast<float>(picture->Width()),
                                      static_cast<float>(picture->Height())};
-        for (const ParticleSystem::Particle& particle : system->Particles()) {
+        particles.clear();
+        system->AppendDrawn(particles);
+        for (const ParticleRenderer::DrawnParticle& particle : particles) {
             const glm::vec3 screen = camera.WorldToScreenPoint(particle.Position);
             if (!camera.Orthographic && screen.z < camera.NearClipPlane) continue;
             const float depth = camera.Orthographic ? 1.0f : screen.z;
             const glm::vec2 at = glm::vec2(screen) * toPicture;
             dots.push_back({{at.x, height - at.y},
-                            system->SizeOf(particle) * perUnit / depth,
-                            system->ColorOf(particle),
+                            particle.Size * perUnit / depth,
+                            particle.Tint,
                             picture,
                             part});
             depths.push_back(screen.z);
@@ -407,14 +408,12 @@ Rect WorldRenderer::LivePart(int pictureWidth, int pictureHeight, glm::ivec2 vie
 void WorldRenderer::Draw(const Camera& camera, RenderDevice& device) {
     const glm::ivec2 size = device.Size();
     if (size.x <= 0 || size.y <= 0) return;
-    const ArCamera* ar = camera.GetComponent<ArCamera>();
-    if (ar && ar->IsRunning()) {
+    const CameraBackdrop* backdrop = camera.GetComponent<CameraBackdrop>();
+    if (backdrop && backdrop->IsShowing()) {
         // The phone camera's own picture where the platform gives one, else the simulated
         // hall. That is at most a phone screen's size: an anti-aliased photo target, four times
         // the screen, stretches it instead of holding a copy that large.
-        const ArKit* kit = Services::Find<ArKit>();
-        const ArCameraDevice* lens = kit ? kit->CameraDevice() : nullptr;
-        const Texture* live = lens ? lens->Picture() : nullptr;
+        const Texture* live = backdrop->LivePicture();
         const float fit = std::min(1.0f, static_cast<float>(CAMERA_IMAGE_LONG_SIDE) /
                                              static_cast<float>(std::max(size.x, size.y)));
         const Texture& hall =

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/platform/DeviceInfo.h"
+#include "engine/core/DeviceInfo.h"
 
 namespace engine {
 

@@ -3,17 +3,16 @@
 // and taps them.
 #pragma once
 
-#include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
-#include "engine/core/Object.h"
+#include "engine/core/Event.h"
 
 namespace engine {
 
 class Selectable : public Behaviour {
 public:
-    // Content: an animator the control tells of its press, so that it can play it: the trigger
-    // "Pressed" when a finger goes down on it, "Normal" when the last finger comes up.
-    Ref<Animator> PressAnimator;
+    // Raised with true when a finger goes down on it and with false when the last finger
+    // comes up, so that content can play its press (a button's animator, say).
+    Event<bool> PressChanged;
 
     bool Interactable() const { return interactable; }
     void SetInteractable(bool value) { interactable = value; }

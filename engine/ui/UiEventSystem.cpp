@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/UiRaycaster.h"
 
@@ -43,7 +44,7 @@ void UiEventSystem::OnDisable() {
 
 void UiEventSystem::Update() {
     if (Current() != this) return;
-    const Input& input = Engine::Current().GetInput();
+    const Input& input = Input::Of(Engine::Current());
     for (const Touch& touch : input.FrameTouches()) {
         switch (touch.Phase) {
             case TouchPhase::BEGAN:
@@ -71,8 +72,7 @@ void UiEventSystem::Press(int pointer, glm::vec2 at) {
     // A press anywhere but on the focused field takes the keyboard away from it.
     if (InputField* field = FocusedField(); field && control != field) Focus(nullptr);
     if (!control) return;
-    if (++control->pressCount == 1 && control->PressAnimator)
-        control->PressAnimator->SetTrigger("Pressed");
+    if (++control->pressCount == 1) control->PressChanged.Raise(true);
     pressed[pointer] = control;
 }
 
@@ -83,8 +83,7 @@ void UiEventSystem::Release(int pointer, glm::vec2 at, bool tap) {
     pressed.erase(it);
     Selectable* control = down.Get();
     if (!control) return;
-    if (--control->pressCount == 0 && control->PressAnimator)
-        control->PressAnimator->SetTrigger("Normal");
+    if (--control->pressCount == 0) control->PressChanged.Raise(false);
     if (tap && UiRaycaster::ControlAt(at) == control) control->OnTap();
 }
 
@@ -95,7 +94,7 @@ void UiEventSystem::Type() {
         Focus(nullptr);
         return;
     }
-    const Input& input = Engine::Current().GetInput();
+    const Input& input = Input::Of(Engine::Current());
     field->Append(input.FrameText());
     if (Input::GetKeyDown(KeyCode::BACKSPACE)) field->Backspace();
     if (Input::GetKeyDown(KeyCode::RETURN)) Focus(nullptr);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/DeviceInfo.h"
 #include "engine/core/GameObject.h"
-#include "engine/platform/DeviceInfo.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ScrollRect.h"
 

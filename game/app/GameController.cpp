@@ -1,9 +1,9 @@
 #include "game/app/GameController.h"
 
+#include "engine/core/DeviceInfo.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/platform/DeviceInfo.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/device/QualityHooks.h"
 #include "game/geo/DestinationController.h"

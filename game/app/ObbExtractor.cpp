@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
+#include "engine/core/DeviceInfo.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/net/WebRequest.h"
-#include "engine/platform/DeviceInfo.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/Folders.h"
 

@@ -1,9 +1,9 @@
 #include "game/capture/CaptureScene.h"
 
+#include "engine/core/DeviceInfo.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/platform/ArCamera.h"
-#include "engine/platform/DeviceInfo.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/capture/CharacterArmsController.h"
 #include "game/capture/CharacterArrestedController.h"

@@ -6,8 +6,8 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "engine/core/DeviceInfo.h"
 #include "engine/core/Log.h"
-#include "engine/platform/DeviceInfo.h"
 
 namespace game::K7QGames {
 

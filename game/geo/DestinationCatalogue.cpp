@@ -4,10 +4,10 @@
 #include <optional>
 #include <utility>
 
+#include "engine/core/DeviceInfo.h"
 #include "engine/core/Log.h"
 #include "engine/net/WebLimits.h"
 #include "engine/net/WebRequest.h"
-#include "engine/platform/DeviceInfo.h"
 #include "engine/platform/Locale.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/Folders.h"

@@ -5,10 +5,10 @@
 #include <limits>
 #include <string>
 
+#include "engine/core/DeviceInfo.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/platform/DeviceInfo.h"
 #include "engine/platform/Locale.h"
 #include "engine/platform/LocationService.h"
 #include "game/common/GameFlow.h"

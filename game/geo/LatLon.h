@@ -5,7 +5,7 @@
 #include <glm/vec2.hpp>
 #include <string>
 
-#include "engine/platform/DeviceInfo.h"
+#include "engine/core/DeviceInfo.h"
 #include "engine/platform/Locale.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/platform/DeviceInfo.h"
+#include "engine/core/DeviceInfo.h"
 #include "engine/platform/Locale.h"
 #include "engine/platform/UrlOpener.h"
 #include "game/common/GameFlow.h"

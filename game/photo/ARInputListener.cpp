@@ -1,7 +1,7 @@
 #include "game/photo/ARInputListener.h"
 
+#include "engine/core/DeviceInfo.h"
 #include "engine/core/Log.h"
-#include "engine/platform/DeviceInfo.h"
 #include "game/photo/TakePhotoManager.h"
 #include "game/photo/TapTracker.h"
 

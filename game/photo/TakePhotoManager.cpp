@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/DeviceInfo.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -9,7 +10,6 @@
 #include "engine/platform/AnchorBehaviour.h"
 #include "engine/platform/ArCamera.h"
 #include "engine/platform/ArKit.h"
-#include "engine/platform/DeviceInfo.h"
 #include "engine/platform/GallerySaver.h"
 #include "engine/platform/ShareSheet.h"
 #include "engine/platform/UrlOpener.h"

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "engine/core/DeviceInfo.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
-#include "engine/platform/DeviceInfo.h"
 #include "engine/render/Camera.h"
 #include "engine/render/QualitySettings.h"
 #include "game/photo/TakePhotoManager.h"

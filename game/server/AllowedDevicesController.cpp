@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "engine/core/DeviceInfo.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/platform/DeviceInfo.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/server/Authorization.h"
 #include "game/server/TextCase.h"

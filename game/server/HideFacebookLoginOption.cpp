@@ -1,7 +1,7 @@
 #include "game/server/HideFacebookLoginOption.h"
 
+#include "engine/core/DeviceInfo.h"
 #include "engine/core/GameObject.h"
-#include "engine/platform/DeviceInfo.h"
 
 namespace game {
 

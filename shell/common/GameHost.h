@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/DeviceInfo.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/DeviceInfo.h"
 
 namespace shell {
 

@@ -10,12 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/DeviceInfo.h"
 #include "engine/core/Redraw.h"
 #include "engine/core/WallClock.h"
 #include "engine/draw/ScreenRenderer.h"
+#include "engine/input/Input.h"
 #include "engine/net/Network.h"
 #include "engine/platform/ArKit.h"
-#include "engine/platform/DeviceInfo.h"
 #include "engine/platform/LocationSimulator.h"
 #include "engine/platform/TrackableBehaviour.h"
 #include "engine/render/RenderDevice.h"
@@ -146,7 +147,7 @@ struct DesktopWindow::Session {
         : window(window),
           game(game),
           mapping(window.setup.Screen, window.sdl->WindowPixels()),
-          fingers(game.GetInput(), mapping),
+          fingers(engine::Input::Of(game), mapping),
           device(window.sdl->Renderer) {
         game.SetRenderer([this] { Render(); });
     }
@@ -254,13 +255,13 @@ struct DesktopWindow::Session {
                     OnKey(event.key);
                     break;
                 case SDL_TEXTINPUT:
-                    game.GetInput().FeedText(event.text.text);
+                    engine::Input::Of(game).FeedText(event.text.text);
                     break;
                 default:
                     break;
             }
         }
-        keys.FeedFrame(game.GetInput());
+        keys.FeedFrame(engine::Input::Of(game));
         return true;
     }
 

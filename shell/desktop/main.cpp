@@ -18,9 +18,9 @@
 #include "engine/platform/LocationSimulator.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/storage/FileSystem.h"
-#include "game/app/GameController.h"
 #include "game/server/ServerConfig.h"
 #include "shell/common/GameHost.h"
+#include "shell/common/GameProbe.h"
 #include "shell/common/ProgramOptions.h"
 #include "shell/common/ServerSetup.h"
 #include "shell/desktop/DesktopOptions.h"
@@ -141,13 +141,9 @@ int main(int argc, char** argv) {
 
     int code = 0;
     if (options->Frames) {
-        game::GameController* controller = game::GameController::Instance.Get();
-        game::GameState* state = controller && controller->StateMachine
-                                     ? controller->StateMachine->GetCurrentState()
-                                     : nullptr;
-        if (state) {
+        if (std::optional<std::string> state = shell::GameProbe(game).State()) {
             std::cout << "ravok-desktop: after " << *options->Frames << " frames the state is '"
-                      << game::ToString(state->State) << "'\n";
+                      << *state << "'\n";
         } else {
             std::cerr << "ravok-desktop: the game did not reach its first state in "
                       << *options->Frames << " frames\n";

@@ -17,9 +17,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
 #include "engine/platform/LocationSimulator.h"
-#include "game/app/GameController.h"
 #include "game/geo/DestinationController.h"
 #include "shell/common/GameHost.h"
+#include "shell/common/GameProbe.h"
 #include "shell/common/ProgramOptions.h"
 #include "shell/common/ServerSetup.h"
 #include "shell/headless/PhoneView.h"
@@ -144,15 +144,12 @@ int main(int argc, char** argv) {
         engine.Step(STEP);
     }
 
-    game::GameController* controller = game::GameController::Instance.Get();
-    game::GameState* state = controller && controller->StateMachine
-                                 ? controller->StateMachine->GetCurrentState()
-                                 : nullptr;
+    const shell::GameProbe probe(engine);
     char time[32];
     std::snprintf(time, sizeof time, "%7.2f s  ", engine.GameTime());
-    if (state) {
-        std::cout << time << "current state '" << game::ToString(state->State) << "'"
-                  << (controller->StateMachine->IsInTransition() ? " (in transition)" : "") << '\n';
+    if (std::optional<std::string> state = probe.State()) {
+        std::cout << time << "current state '" << *state << "'"
+                  << (probe.InTransition() ? " (in transition)" : "") << '\n';
     } else {
         std::cerr << time << "error: the game did not reach its first state\n";
         exitCode = 1;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/common/GameProbe.h"
+
 namespace shell {
 
 // A web request that finished, as the trace and the request condition see it.
@@ -19,14 +21,6 @@ struct RequestRecord {
     std::string Url;
     long Status = 0;
     std::string Error;
-};
-
-// A pop-up message that appeared, as the trace and the message conditions see it.
-struct MessageRecord {
-    std::string Panel;  // "error", "success" or "hero"
-    std::string Title;
-    std::string Body;
-    double Seconds = 0;
 };
 
 // Where a named object stands, as the transform condition sees it.

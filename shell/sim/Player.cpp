@@ -7,6 +7,7 @@
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
+#include "engine/input/Input.h"
 #include "engine/math/Random.h"
 #include "engine/net/Network.h"
 #include "engine/net/WebTransport.h"
@@ -20,12 +21,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
-#include "game/app/GameController.h"
-#include "game/app/ScreenManager.h"
-#include "game/common/Character.h"
 #include "game/common/MessageManager.h"
 #include "game/geo/DestinationController.h"
-#include "game/geo/LatLongConverter.h"
 #include "game/hunt/HuntScene.h"
 #include "game/server/ServerConfig.h"
 
@@ -236,13 +233,8 @@ void Player::NoteVillain(game::HuntScene::VillainChange change,
     const char* action = change == Change::SPAWN ? "spawn"
                          : change == Change::TAP ? "tap"
                                                  : "remove";
-    const game::CharacterScreenItem* item = villain.elementToHuntCharacter.Get();
-    std::string id = item && item->Character ? item->Character->ID : "";
-    // Where the villain is on the map: metres east and north of the player now.
-    glm::vec2 offset = villain.Point;
-    if (game::DestinationController* destinations = game::DestinationController::Instance.Get())
-        offset -= game::LatLongConverter::LatLonToXY(destinations->UserPosition);
-    trace.Villain(SessionTime(), action, id, offset.x, offset.y);
+    const glm::vec2 offset = GameProbe::OffsetFromPlayer(villain);
+    trace.Villain(SessionTime(), action, GameProbe::VillainId(villain), offset.x, offset.y);
 }
 
 void Player::OnLog(bool error, std::string_view text) {
@@ -289,34 +281,24 @@ void Player::RunFrame() {
 }
 
 void Player::NoteScreens() {
-    game::ScreenManager* screens = game::ScreenManager::Instance.Get();
-    if (screens != watchedScreens) {
-        watchedScreens = screens;
-        if (!screens) return;
+    const std::optional<ScreensRecord> now = Probe().Screens();
+    const void* manager = now ? now->Manager : nullptr;
+    if (manager != watchedScreens) {
+        watchedScreens = manager;
+        if (!now) return;
         // A new screen manager (a load of the main scene) shows its current screen.
-        shownScreen = static_cast<int>(screens->NewScreenToShow());
-        currentScreen = static_cast<int>(screens->CurrentScreen);
-        trace.Screen(SessionTime(), true, game::ToString(screens->CurrentScreen));
+        screens = *now;
+        trace.Screen(SessionTime(), true, now->Current);
         return;
     }
-    if (!screens) return;
-    if (int shown = static_cast<int>(screens->NewScreenToShow()); shown != shownScreen) {
-        shownScreen = shown;
-        trace.Screen(SessionTime(), true, game::ToString(screens->NewScreenToShow()));
-    }
-    if (int current = static_cast<int>(screens->CurrentScreen); current != currentScreen) {
-        trace.Screen(SessionTime(), false,
-                     game::ToString(static_cast<game::GameStateEnum>(currentScreen)));
-        currentScreen = current;
-    }
+    if (!now) return;
+    if (now->ToShow != screens.ToShow) trace.Screen(SessionTime(), true, now->ToShow);
+    if (now->Current != screens.Current) trace.Screen(SessionTime(), false, screens.Current);
+    screens = *now;
 }
 
 void Player::NoteMessage(const game::MessageManager::Appearance& shown) {
-    using Kind = game::MessageManager::PanelKind;
-    MessageRecord m{shown.Panel == Kind::HERO    ? "hero"
-                    : shown.Panel == Kind::ERROR ? "error"
-                                                 : "success",
-                    shown.Title, shown.Description, shown.TotalTime};
+    MessageRecord m = GameProbe::Record(shown);
     trace.Message(SessionTime(), m.Panel, m.Title, m.Body, m.Seconds);
     messages.push_back(std::move(m));
 }
@@ -347,7 +329,7 @@ void Player::NoteState() {
     lastState = now;
 }
 
-engine::Input& Player::GameInput() { return game->GetInput(); }
+engine::Input& Player::GameInput() { return engine::Input::Of(*game); }
 
 void Player::SetNetwork(bool reachable) { engine::NetworkService().SetReachable(reachable); }
 
@@ -384,59 +366,31 @@ void Player::Expectation(bool ok, const ParsedCondition& condition) {
            << (observed.empty() ? "" : " (" + observed + ")") << " at t=" << SessionTime() << '\n';
 }
 
-std::optional<std::string> Player::CurrentState() {
-    game::GameController* controller = game::GameController::Instance.Get();
-    if (!controller || !controller->StateMachine) return std::nullopt;
-    game::GameState* state = controller->StateMachine->GetCurrentState();
-    if (!state) return std::nullopt;
-    return game::ToString(state->State);
-}
+GameProbe Player::Probe() const { return GameProbe(*game); }
+
+std::optional<std::string> Player::CurrentState() { return Probe().State(); }
 
 std::optional<std::string> Player::CurrentScreen() {
-    game::ScreenManager* screens = game::ScreenManager::Instance.Get();
-    if (!screens) return std::nullopt;
-    return game::ToString(screens->CurrentScreen);
+    std::optional<ScreensRecord> now = Probe().Screens();
+    if (!now) return std::nullopt;
+    return now->Current;
 }
 
 std::vector<std::string> Player::LogLinesSinceMark() {
     return {logLines.begin() + static_cast<long>(logMark), logLines.end()};
 }
 
-std::vector<MessageRecord> Player::ShowingMessages() {
-    std::vector<MessageRecord> shown;
-    game::MessageManager* manager = game::MessageManager::Instance.Get();
-    if (!manager) return shown;
-    const std::pair<const char*, const game::MessageItem*> panels[] = {
-        {"error", manager->ErrorMessage.Get()},
-        {"success", manager->SuccessMessage.Get()},
-        {"hero", manager->CaptureHeroMessage.Get()}};
-    for (auto [kind, panel] : panels) {
-        if (!panel || !panel->Owner().ActiveInHierarchy()) continue;
-        shown.push_back({kind, panel->TitleText ? panel->TitleText->GetText() : "",
-                         panel->MessageText ? panel->MessageText->GetText() : "", 0});
-    }
-    return shown;
-}
+std::vector<MessageRecord> Player::ShowingMessages() { return Probe().ShowingMessages(); }
 
 std::vector<MessageRecord> Player::MessagesSinceMark() {
     return {messages.begin() + static_cast<long>(messageMark), messages.end()};
 }
 
-std::optional<bool> Player::Captured(const std::string& id) {
-    for (game::Character* character : game->FindObjectsOfType<game::Character>(true))
-        if (character->ID == id) return character->IsCaptured();
-    return std::nullopt;
-}
+std::optional<bool> Player::Captured(const std::string& id) { return Probe().Captured(id); }
 
-bool Player::InTransition() {
-    game::GameController* controller = game::GameController::Instance.Get();
-    return controller && controller->StateMachine && controller->StateMachine->IsInTransition();
-}
+bool Player::InTransition() { return Probe().InTransition(); }
 
-std::string Player::ActiveScene() {
-    engine::Scene* scene = game ? game->ActiveScene() : nullptr;
-    return scene ? scene->Name() : "";
-}
+std::string Player::ActiveScene() { return game ? Probe().Scene() : ""; }
 
 bool Player::HasSetting(const std::string& key) { return engine::Settings().HasKey(key); }
 

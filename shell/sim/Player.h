@@ -18,6 +18,7 @@
 #include "game/common/MessageManager.h"
 #include "game/hunt/HuntScene.h"
 #include "shell/common/GameHost.h"
+#include "shell/common/GameProbe.h"
 #include "shell/sim/GameView.h"
 #include "shell/sim/Scenario.h"
 #include "shell/sim/Step.h"
@@ -101,6 +102,7 @@ private:
     std::string Orientation() override;
     std::optional<bool> Emitting(const std::string& name) override;
 
+    GameProbe Probe() const;
     void BuildWorld();
     void InstallServer();
     void StartGame();
@@ -136,8 +138,7 @@ private:
 
     // The screen manager last looked at, and what it showed then.
     const void* watchedScreens = nullptr;
-    int shownScreen = -1;
-    int currentScreen = -1;
+    ScreensRecord screens;
     // The pop-ups that appeared so far.
     std::vector<MessageRecord> messages;
     size_t messageMark = 0;

@@ -9,8 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/DeviceInfo.h"
 #include "engine/core/WallClock.h"
-#include "engine/platform/DeviceInfo.h"
 #include "engine/platform/FacebookSimulator.h"
 #include "engine/platform/LocationMovement.h"
 #include "shell/sim/Field.h"

@@ -19,8 +19,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/UiRaycaster.h"
 #include "engine/ui/UiRect.h"
-#include "game/capture/ShootingController.h"
-#include "game/hunt/HuntScene.h"
+#include "shell/common/GameProbe.h"
 #include "shell/sim/Scenario.h"
 #include "shell/sim/Step.h"
 
@@ -167,16 +166,15 @@ private:
 // as a failed expectation naming what covered the control. `what` is the step as written.
 void TapControl(Driver& driver, const std::string& name, const std::string& what) {
     engine::GameObject& control = Named(driver, name);
-    engine::UiBox shown = engine::ScreenRectOf(control).Intersect(engine::ScreenClipOf(control));
-    const glm::vec2 at = shown.Center();
-    engine::GameObject* top = engine::UiRaycaster::Raycast(at);
+    const ControlSpot spot = GameProbe::SpotOf(control);
+    const engine::GameObject* top = spot.Top;
     // The control's own parts (its label, its picture) and the panels behind it are not a
     // cover; anything else on top is.
     if (top && !IsWithin(top, control) && !IsWithin(&control, *top))
         driver.Expectation(
             false,
             ParsedCondition{std::make_unique<Unmet>(name + " is covered by " + top->Name), what});
-    TapAt(driver, at);
+    TapAt(driver, spot.At);
 }
 
 std::unique_ptr<Step> ParseTap(const Field& step, const Field& value, const ScenarioContext&) {
@@ -184,12 +182,6 @@ std::unique_ptr<Step> ParseTap(const Field& step, const Field& value, const Scen
     std::string name = value.Name();
     std::string what = step.Json().dump();
     return Make([name, what](Driver& driver) { TapControl(driver, name, what); });
-}
-
-// True once the running match has ended, or when no match runs.
-bool MatchOver() {
-    const game::ShootingController* match = game::ShootingController::Instance.Get();
-    return !match || match->IsGameOver();
 }
 
 // Presses of the capture arena's shot button, each tap starting `interval` game seconds after
@@ -204,7 +196,7 @@ std::unique_ptr<Step> ParseShoot(const Field& step, const Field& value, const Sc
     std::string what = step.Json().dump();
     return Make([times, interval, what](Driver& driver) {
         for (long long i = 0; i < times; ++i) {
-            if (i > 0 && (!driver.FindObject("ShotButton") || MatchOver())) break;
+            if (i > 0 && (!driver.FindObject("ShotButton") || GameProbe::MatchOver())) break;
             TapControl(driver, "ShotButton", what);
             double rest = interval - 2 * driver.FrameSeconds();
             if (i + 1 < times && rest > 1e-9) RunSeconds(driver, rest);
@@ -216,7 +208,7 @@ std::unique_ptr<Step> ParseShoot(const Field& step, const Field& value, const Sc
 // the player), or nothing with the reason when it shows no such point on the screen.
 std::optional<glm::vec2> MapScreenPoint(glm::vec3 world, const std::string& what,
                                         std::string& why) {
-    engine::Camera* camera = game::HuntScene::Instance ? engine::Camera::Main() : nullptr;
+    const engine::Camera* camera = GameProbe::MapCamera();
     if (!camera) {
         why = "no hunt map is shown";
         return std::nullopt;
@@ -254,25 +246,16 @@ public:
 
 private:
     std::optional<glm::vec2> ScreenPoint(std::string& why) const {
-        const game::HuntScene::ElementToHunt* found = nullptr;
-        for (const auto& villain : game::HuntScene::ElementsToHunt()) {
-            const game::CharacterScreenItem* item = villain.elementToHuntCharacter.Get();
-            if (!villain.Item || !item || !item->Character) continue;
-            if (id == FIRST_VILLAIN || item->Character->ID == id) {
-                found = &villain;
-                break;
-            }
-        }
-        if (!found) {
+        const std::vector<VillainSpot> villains = GameProbe::VillainsOnMap();
+        const auto found = std::ranges::find_if(villains, [&](const VillainSpot& villain) {
+            return id == FIRST_VILLAIN || villain.ID == id;
+        });
+        if (found == villains.end()) {
             why = id == FIRST_VILLAIN ? "no villain is on the map"
                                       : "villain " + id + " is not on the map";
             return std::nullopt;
         }
-        if (!std::isfinite(found->Point.x) || !std::isfinite(found->Point.y)) {
-            why = "the villain's position is not a number";
-            return std::nullopt;
-        }
-        return MapScreenPoint(found->Item->GetTransform().Position(), "the villain's icon", why);
+        return MapScreenPoint(found->Icon, "the villain's icon", why);
     }
 
     std::string id;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/DeviceInfo.h"
 #include "engine/core/Log.h"
 #include "engine/core/Redraw.h"
 #include "engine/core/Services.h"

@@ -4,7 +4,7 @@
 // once and kept in the browser's storage (the operator puts it on the allow-list).
 #pragma once
 
-#include "engine/platform/DeviceInfo.h"
+#include "engine/core/DeviceInfo.h"
 
 namespace shell {
 

@@ -1,29 +1,29 @@
-// What the browser tests read of the running game, as the headless player reads it: state,
-// screen, scene, transition, pop-ups shown, settings written, villains in the hunt, captured
-// characters, the screen's size, the phone's attitude and the page's camera, keyboard and
-// overlay. Only made when the page asks for it (the "teste" flag in the page's address);
-// the page then reads it as JSON through Module.ravokTestState(). Nothing in the game reads it.
+// What the browser tests read of the running game, through the probe the headless player
+// reads it with (shell/common/GameProbe.h): state, screen, scene, transition, pop-ups shown,
+// settings written, controls, villains, the arena, captured characters; and the screen's
+// size, the phone's attitude and the page's camera, keyboard and overlay. Only made when the page
+// asks for it (the "teste" flag in the page's address); the page then reads it as JSON through
+// Module.ravokTestState(). Nothing in the game reads it.
 #pragma once
 
-#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "shell/common/GameProbe.h"
 #include "shell/desktop/ScreenMapping.h"
 
 namespace shell {
 
 class TestState {
 public:
-    // Starts hearing the settings store's writes; the store must be open.
+    // Starts hearing the pop-ups that appear and the settings store's writes; the store must
+    // be open.
     TestState();
     ~TestState();
     TestState(const TestState&) = delete;
     TestState& operator=(const TestState&) = delete;
 
-    // After each frame: notes a pop-up that began showing.
-    void AfterFrame(engine::Engine& game);
     // What the page's own services show: where the screen's picture lies in the page (CSS
     // pixels from the top-left), the camera's state, the "vire o celular" overlay, the phone's
     // keyboard.
@@ -40,13 +40,9 @@ public:
     static bool Wanted();
 
 private:
-    struct Message {
-        std::string Panel, Title, Body;
-    };
-    std::vector<Message> messages;
-    bool messageRunning = false;
-    std::map<std::string, std::string> written;
-    int observer = 0;
+    std::vector<MessageRecord> messages;
+    WrittenSettings settings;
+    int messageWatch = 0;
 };
 
 }  // namespace shell

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Redraw.h"
 #include "engine/core/Services.h"
+#include "engine/input/Input.h"
 #include "engine/net/Network.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/InputField.h"
@@ -195,7 +196,7 @@ void WebFrontEnd::Frame() {
     const bool took = TakeEvents();
     bool due = took || tookLastFrame;
     tookLastFrame = took;
-    due = keyboard.Feed(game->GetInput(), keys) || due;
+    due = keyboard.Feed(engine::Input::Of(*game), keys) || due;
     due = motion.TakeMoved() || due;
     due = camera.BeforeStep() || due;
     const bool reachable = ravok_is_online() != 0;
@@ -219,14 +220,13 @@ void WebFrontEnd::Frame() {
     const double dt = std::clamp((now - lastStepMs) / 1000.0, 0.0, MAX_FRAME_SECONDS);
     lastStepMs = now;
 
-    keys.FeedFrame(game->GetInput());
+    keys.FeedFrame(engine::Input::Of(*game));
     const uint64_t marksBefore = engine::RedrawMarks();
     game->Step(dt > 0 ? dt : 1.0 / 60);
     moved = engine::RedrawMarks() != marksBefore;
     keyboard.Follow(FocusedField());
     orientation.Follow(engine::Device().ScreenWidth > engine::Device().ScreenHeight);
     caveTargets.Follow();
-    if (test) test->AfterFrame(*game);
     ravok_count(Show() ? 1 : 0, emscripten_get_now() - now);
     if (firstFrame) {
         firstFrame = false;
@@ -282,7 +282,7 @@ void WebFrontEnd::FitCanvas() {
 }
 
 bool WebFrontEnd::TakeEvents() {
-    engine::Input& input = host->Engine()->GetInput();
+    engine::Input& input = engine::Input::Of(*host->Engine());
     const PixelSize window = sdl->WindowPixels();
     // SDL gives fingers in 0..1 of the canvas from its top-left; the mapping turns window
     // pixels into the screen's, counted up from the bottom-left, and keeps a finger dragged

@@ -1,16 +1,21 @@
 #include "support/GameWorld.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 
 #include "content/Scenes.h"
 #include "engine/core/Services.h"
+#include "engine/input/Input.h"
 #include "engine/net/Network.h"
 #include "engine/net/WebTransport.h"
 #include "engine/storage/Folders.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/UiRect.h"
 #include "game/app/GameController.h"
+#include "game/app/states/CharacterState.h"
+#include "game/app/states/RegisterState.h"
 
 namespace testing_support {
 
@@ -31,6 +36,14 @@ GameWorld::GameWorld() : dataFolder(root / "data") {
 
 void GameWorld::StartGame() { Engine().Start(0); }
 
+void GameWorld::BootToMenu(const std::string& hero) {
+    SetSetting(game::RegisterState::ALREADY_MADE_REGISTER, "Ok");
+    SetSetting(game::CharacterState::CHOOSEN_CHARACTER, hero);
+    StartGame();
+    StepSeconds(4);
+    ASSERT_EQ(CurrentState(), static_cast<int>(game::GameStateEnum::MENU));
+}
+
 void GameWorld::ChangeStateAndWait(game::GameStateEnum state) {
     Controller().ChangeState(state);
     StepUntilIdle();
@@ -48,17 +61,17 @@ bool GameWorld::Tap(const std::string& name) {
     engine::GameObject* control = Engine().Find(name);
     if (!control) return false;
     glm::vec2 at = engine::ScreenRectOf(*control).Center();
-    Engine().GetInput().FeedTouchDown(0, at);
+    engine::Input::Of(Engine()).FeedTouchDown(0, at);
     StepFrames(1);
-    Engine().GetInput().FeedTouchUp(0, at);
+    engine::Input::Of(Engine()).FeedTouchUp(0, at);
     StepFrames(1);
     return true;
 }
 
 void GameWorld::PressBack() {
-    Engine().GetInput().FeedKeyDown(engine::KeyCode::ESCAPE);
+    engine::Input::Of(Engine()).FeedKeyDown(engine::KeyCode::ESCAPE);
     StepFrames(1);
-    Engine().GetInput().FeedKeyUp(engine::KeyCode::ESCAPE);
+    engine::Input::Of(Engine()).FeedKeyUp(engine::KeyCode::ESCAPE);
     StepFrames(1);
 }
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/platform/DeviceInfo.h"
+#include "engine/core/DeviceInfo.h"
 #include "game/common/GameStateEnum.h"
 #include "support/TempFolder.h"
 #include "support/TestWorld.h"
@@ -23,6 +23,9 @@ protected:
 
     // Boots the start-up scene (build index 0), as the player does.
     void StartGame();
+    // Boots as a registered player with that hero chosen and steps through the introduction
+    // until the menu is shown (a failed assertion when it is not).
+    void BootToMenu(const std::string& hero = "ravok");
     // Requests the state through the game controller and steps until the machine is idle.
     void ChangeStateAndWait(game::GameStateEnum state);
     // Steps frames until the state machine is idle in a state (at most that many seconds).

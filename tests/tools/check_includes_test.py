@@ -25,6 +25,15 @@ CASES = [
     ("game/misc/Unplaced.cpp", '#include "game/common/Character.h"', "has no place"),
     ("game/hunt/GameToContent.cpp", '#include "content/Scenes.h"', "must not include content/"),
     ("engine/core/CoreToNet.cpp", '#include "engine/net/WebRequest.h"', "engine/core/ must not"),
+    ("engine/core/CoreToInput.h", '#include "engine/input/Input.h"', "a floor above it"),
+    ("engine/render/RenderToPlatform.cpp", '#include "engine/platform/ArKit.h"', "a floor above"),
+    ("engine/ui/UiToAnim.h", '#include "engine/anim/Animator.h"', "a floor above it"),
+    ("engine/vision/VisionToRender.h", '#include "engine/render/Texture.h"', "a floor above"),
+    ("engine/anim/AnimToUi.cpp", '#include "engine/ui/Image.h"', None),
+    ("engine/platform/PlatformToVision.cpp", '#include "engine/vision/Tracker.h"', None),
+    ("engine/vision/VisionToCore.cpp", '#include "engine/core/Log.h"', None),
+    ("engine/draw/DrawToPlatform.cpp", '#include "engine/core/DeviceInfo.h"', None),
+    ("engine/gadgets/Unplaced.cpp", '#include "engine/core/Log.h"', "among the floors of engine/"),
     ("game/hunt/Library.cpp", "#include <sqlite3.h>", "SQLite header"),
 ]
 
@@ -48,6 +57,22 @@ class CheckIncludesTest(unittest.TestCase):
                     self.assertIn(fault, reported[f"{name}:2"])
         self.assertEqual(len(reported), sum(1 for *_, fault in CASES if fault))
         self.assertEqual(run.returncode, 1)
+
+    def test_help_is_printed_and_nothing_checked(self):
+        for flag in ("--help", "-h"):
+            with self.subTest(flag=flag):
+                run = subprocess.run([sys.executable, str(CHECKER), flag], capture_output=True,
+                                     text=True, check=False)
+                self.assertEqual(run.returncode, 0)
+                self.assertIn("Usage:", run.stdout)
+                self.assertNotIn("check-includes:", run.stdout)
+
+    def test_a_root_without_the_tree_is_refused(self):
+        with tempfile.TemporaryDirectory() as root:
+            run = subprocess.run([sys.executable, str(CHECKER), root + "/missing"],
+                                 capture_output=True, text=True, check=False)
+        self.assertEqual(run.returncode, 2)
+        self.assertIn("holds no engine/ folder", run.stderr)
 
 
 if __name__ == "__main__":

@@ -5,9 +5,10 @@
 #include <cmath>
 #include <random>
 
+#include "engine/core/DeviceInfo.h"
 #include "engine/core/Services.h"
 #include "engine/draw/UiRenderer.h"
-#include "engine/platform/DeviceInfo.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -185,10 +186,10 @@ TEST_F(UiRendererTest, ButtonsShowTheSpriteOfTheirState) {
     Engine().CreateObject("EventSystem").AddComponent<UiEventSystem>();
 
     EXPECT_EQ(At(*renderer.Draw(), 100, 75), (Rgba{0, 0, 255, 255}));
-    Engine().GetInput().FeedTouchDown(0, {100, 75});
+    engine::Input::Of(Engine()).FeedTouchDown(0, {100, 75});
     StepFrames(1);
     EXPECT_EQ(At(*renderer.Draw(), 100, 75), (Rgba{0, 255, 0, 255})) << "pressed";
-    Engine().GetInput().FeedTouchUp(0, {100, 75});
+    engine::Input::Of(Engine()).FeedTouchUp(0, {100, 75});
     StepFrames(1);
     button.SetInteractable(false);
     EXPECT_EQ(At(*renderer.Draw(), 100, 75), (Rgba{90, 90, 90, 255})) << "disabled";

@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/GestureRecognizer.h"
+#include "engine/input/Input.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -108,9 +109,9 @@ TEST_F(GestureRecognizerTest, ASubscriptionEndsItsRegistrationWhenItGoesAndOutli
     // The engine's own touches reach it each frame through Update.
     GestureRecognizer::Subscription kept = gestures.OnPanning(
         [&heard](const engine::GestureInfoPan& p) { heard.Add("pan", p.DeltaDirection.y); });
-    Engine().GetInput().FeedTouchDown(0, {100, 100});
+    engine::Input::Of(Engine()).FeedTouchDown(0, {100, 100});
     StepFrames(1);
-    Engine().GetInput().FeedTouchMove(0, {100, 140});
+    engine::Input::Of(Engine()).FeedTouchMove(0, {100, 140});
     StepFrames(1);
     EXPECT_EQ(heard.Lines, (std::vector<std::string>{"pan 5", "pan 40"}));
 

@@ -12,7 +12,7 @@ namespace {
 class InputTest : public testing_support::TestWorld {
 protected:
     InputTest() { StartEmptyScene(); }
-    Input& Fed() { return Engine().GetInput(); }
+    Input& Fed() { return engine::Input::Of(Engine()); }
 };
 
 TEST_F(InputTest, OneFingerGoesThroughItsPhasesWithFrameDeltas) {

@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/DeviceInfo.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Services.h"
 #include "engine/platform/ArCamera.h"
 #include "engine/platform/ArKit.h"
-#include "engine/platform/DeviceInfo.h"
 #include "engine/platform/TrackableBehaviour.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"

@@ -2,10 +2,10 @@
 
 #include <memory>
 
+#include "engine/core/DeviceInfo.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Services.h"
 #include "engine/platform/AnchorBehaviour.h"
-#include "engine/platform/DeviceInfo.h"
 #include "engine/platform/PlaneFinder.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "engine/core/DeviceInfo.h"
 #include "engine/core/Services.h"
-#include "engine/platform/DeviceInfo.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "support/LogCapture.h"

@@ -2,8 +2,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/DeviceInfo.h"
 #include "engine/core/Services.h"
-#include "engine/platform/DeviceInfo.h"
 #include "engine/render/Camera.h"
 #include "support/TestWorld.h"
 

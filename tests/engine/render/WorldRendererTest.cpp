@@ -4,11 +4,11 @@
 #include <memory>
 #include <utility>
 
+#include "engine/core/DeviceInfo.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Services.h"
 #include "engine/platform/ArCamera.h"
 #include "engine/platform/ArKit.h"
-#include "engine/platform/DeviceInfo.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTexture.h"

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/DeviceInfo.h"
 #include "engine/core/Services.h"
-#include "engine/platform/DeviceInfo.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -48,9 +49,9 @@ protected:
     glm::vec2 CentreOf(const Component& c) { return ScreenRectOf(c.Owner()).Center(); }
     void Tap(glm::vec2 at) { Drag(at, at); }
     void Drag(glm::vec2 from, glm::vec2 to) {
-        Engine().GetInput().FeedTouchDown(0, from);
+        engine::Input::Of(Engine()).FeedTouchDown(0, from);
         StepFrames(1);
-        Engine().GetInput().FeedTouchUp(0, to);
+        engine::Input::Of(Engine()).FeedTouchUp(0, to);
         StepFrames(1);
     }
 
@@ -128,27 +129,27 @@ TEST_F(UiEventSystemTest, PressAndReleaseMustBeOnTheSameControl) {
     EXPECT_EQ(clicks["A"], 0);
     EXPECT_EQ(clicks["B"], 0);
 
-    Engine().GetInput().FeedTouchDown(0, CentreOf(a));
+    engine::Input::Of(Engine()).FeedTouchDown(0, CentreOf(a));
     StepFrames(1);
     EXPECT_TRUE(a.IsPressed());
-    Engine().GetInput().FeedTouchMove(0, CentreOf(b));
+    engine::Input::Of(Engine()).FeedTouchMove(0, CentreOf(b));
     StepFrames(1);
-    Engine().GetInput().FeedTouchUp(0, CentreOf(a));
+    engine::Input::Of(Engine()).FeedTouchUp(0, CentreOf(a));
     StepFrames(1);
     EXPECT_EQ(clicks["A"], 1) << "wandering off and back before lifting still taps";
     EXPECT_FALSE(a.IsPressed());
 
-    Engine().GetInput().FeedTouchDown(0, CentreOf(a));
+    engine::Input::Of(Engine()).FeedTouchDown(0, CentreOf(a));
     StepFrames(1);
-    Engine().GetInput().FeedTouchCancel(0);
+    engine::Input::Of(Engine()).FeedTouchCancel(0);
     StepFrames(1);
     EXPECT_EQ(clicks["A"], 1) << "a finger the system took away taps nothing";
 }
 
 TEST_F(UiEventSystemTest, TheMouseTapsLikeAFingerAndAFingerTapsOnce) {
     Button& ok = MakeButton(*canvas, "Ok", {100, 100, 400, 200});
-    Engine().GetInput().FeedPointerDown(CentreOf(ok));
-    Engine().GetInput().FeedPointerUp(CentreOf(ok));
+    engine::Input::Of(Engine()).FeedPointerDown(CentreOf(ok));
+    engine::Input::Of(Engine()).FeedPointerUp(CentreOf(ok));
     StepFrames(2);
     EXPECT_EQ(clicks["Ok"], 1);
     Tap(CentreOf(ok));
@@ -166,19 +167,19 @@ TEST_F(UiEventSystemTest, ATapFocusesAnInputFieldThatThenTakesTypedText) {
     field.OnEndEdit().Subscribe([&](const std::string& t) { ends.push_back(t); });
     Button& other = MakeButton(*canvas, "Other", {100, 100, 400, 200});
 
-    Engine().GetInput().FeedText("ignored");
+    engine::Input::Of(Engine()).FeedText("ignored");
     StepFrames(1);
     Tap(CentreOf(field));
     ASSERT_TRUE(field.IsFocused());
-    Engine().GetInput().FeedText("Anx");
+    engine::Input::Of(Engine()).FeedText("Anx");
     StepFrames(1);
-    Engine().GetInput().FeedKeyDown(KeyCode::BACKSPACE);
+    engine::Input::Of(Engine()).FeedKeyDown(KeyCode::BACKSPACE);
     StepFrames(1);
-    Engine().GetInput().FeedText("á");
+    engine::Input::Of(Engine()).FeedText("á");
     StepFrames(1);
     EXPECT_EQ(field.GetText(), "Aná");
     EXPECT_EQ(changes, (std::vector<std::string>{"Anx", "An", "Aná"}));
-    Engine().GetInput().FeedKeyDown(KeyCode::BACKSPACE);
+    engine::Input::Of(Engine()).FeedKeyDown(KeyCode::BACKSPACE);
     StepFrames(1);
     EXPECT_EQ(field.GetText(), "An") << "backspace removes a whole accented letter";
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "engine/core/DeviceInfo.h"
 #include "engine/core/Services.h"
-#include "engine/platform/DeviceInfo.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RowLayout.h"
 #include "engine/ui/ScrollRect.h"

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/Input.h"
 #include "game/app/GameController.h"
 #include "support/GameWorld.h"
 
@@ -21,9 +22,9 @@ protected:
     // Releases the back key and returns the request it caused in that frame, if any.
     std::optional<std::string> PressBack() {
         Log.Clear();
-        Engine().GetInput().FeedKeyDown(engine::KeyCode::ESCAPE);
+        engine::Input::Of(Engine()).FeedKeyDown(engine::KeyCode::ESCAPE);
         StepFrames(1);
-        Engine().GetInput().FeedKeyUp(engine::KeyCode::ESCAPE);
+        engine::Input::Of(Engine()).FeedKeyUp(engine::KeyCode::ESCAPE);
         StepFrames(1);
         for (auto& text : Log.All())
             if (text.starts_with("[FSM] Changing") || text.starts_with("[FSM] Scheduling"))

@@ -11,6 +11,7 @@
 #include "engine/core/Services.h"
 #include "engine/core/Time.h"
 #include "engine/core/WallClock.h"
+#include "engine/input/Input.h"
 #include "engine/net/Network.h"
 #include "engine/platform/LocationSimulator.h"
 #include "engine/platform/Screen.h"
@@ -97,7 +98,7 @@ protected:
     }
     void Type(const std::string& field, const std::string& text) {
         ASSERT_TRUE(Tap(field)) << field;
-        Engine().GetInput().FeedText(text);
+        engine::Input::Of(Engine()).FeedText(text);
         StepFrames(1);
     }
     // The fades fired while the action ran, in order.

@@ -10,6 +10,7 @@
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/math/Random.h"
 #include "engine/platform/ArCamera.h"
 #include "engine/platform/ArKit.h"
@@ -78,7 +79,7 @@ protected:
     bool Playing(const std::string& sound) { return On<engine::AudioSource>(sound).IsPlaying(); }
     engine::ArCameraDevice* Device() { return engine::Ar().CameraDevice(); }
     void TouchDown(int finger) {
-        Engine().GetInput().FeedTouchDown(finger, {500.0f + 100.0f * finger, 900});
+        engine::Input::Of(Engine()).FeedTouchDown(finger, {500.0f + 100.0f * finger, 900});
     }
 };
 
@@ -420,8 +421,8 @@ TEST_F(CaveTest, TheCameraKeepsContinuousAutofocusAndASingleNewTouchFocusesOnce)
     TouchDown(1);
     StepFrames(1);
     EXPECT_EQ(Device()->CurrentFocusMode(), FocusMode::CONTINUOUSAUTO);
-    Engine().GetInput().FeedTouchUp(0, {500, 900});
-    Engine().GetInput().FeedTouchUp(1, {600, 900});
+    engine::Input::Of(Engine()).FeedTouchUp(0, {500, 900});
+    engine::Input::Of(Engine()).FeedTouchUp(1, {600, 900});
     StepFrames(1);
 
     TouchDown(0);
@@ -429,7 +430,7 @@ TEST_F(CaveTest, TheCameraKeepsContinuousAutofocusAndASingleNewTouchFocusesOnce)
     EXPECT_EQ(Device()->CurrentFocusMode(), FocusMode::TRIGGERAUTO);
     StepFrames(5);  // it stays there
     EXPECT_EQ(Device()->CurrentFocusMode(), FocusMode::TRIGGERAUTO);
-    Engine().GetInput().FeedTouchUp(0, {500, 900});
+    engine::Input::Of(Engine()).FeedTouchUp(0, {500, 900});
     StepFrames(1);
 
     // Without a camera device a tap changes nothing; the next start goes back to continuous.

@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "engine/core/DeviceInfo.h"
 #include "engine/core/Services.h"
-#include "engine/platform/DeviceInfo.h"
 #include "game/device/Devices.h"
 #include "support/TestWorld.h"
 

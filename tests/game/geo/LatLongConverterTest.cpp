@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/DeviceInfo.h"
 #include "engine/core/Services.h"
-#include "engine/platform/DeviceInfo.h"
 #include "game/geo/LatLongConverter.h"
 
 namespace {

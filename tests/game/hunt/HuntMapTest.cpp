@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/DeviceInfo.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Services.h"
+#include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
-#include "engine/platform/DeviceInfo.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/hunt/CameraController.h"
@@ -106,8 +107,8 @@ TEST_F(HuntMapTest, ADragThatCirclesTheCentreClockwiseRaisesTheRoll) {
     }
 
     // A second finger on the screen: the drag is not a one-finger pan.
-    Engine().GetInput().FeedTouchDown(0, {540, 1500});
-    Engine().GetInput().FeedTouchDown(1, {100, 100});
+    engine::Input::Of(Engine()).FeedTouchDown(0, {540, 1500});
+    engine::Input::Of(Engine()).FeedTouchDown(1, {100, 100});
     StepFrames(1);
     controller->targetZRotation = 0;
     hunt->CallbackPanning({{20, 0}, {540, 1500}});

@@ -11,6 +11,7 @@
 #include "engine/core/Services.h"
 #include "engine/core/Time.h"
 #include "engine/core/WallClock.h"
+#include "engine/input/Input.h"
 #include "engine/net/Network.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/platform/LocationSimulator.h"
@@ -135,9 +136,9 @@ protected:
     }
     // A finger down and up at a screen point, a frame each.
     void TapScreen(glm::vec2 at) {
-        Engine().GetInput().FeedTouchDown(0, at);
+        engine::Input::Of(Engine()).FeedTouchDown(0, at);
         StepFrames(1);
-        Engine().GetInput().FeedTouchUp(0, at);
+        engine::Input::Of(Engine()).FeedTouchUp(0, at);
         StepFrames(1);
     }
     glm::vec2 ScreenPointOf(const glm::vec3& world) {
@@ -343,9 +344,9 @@ TEST_F(HuntSceneTest, AReleaseInAFrameWithoutAPhysicsStepIsTakenByTheNextOne) {
     // Half a physics step banked, the press in a frame of a whole step, the release in a frame
     // too short for one.
     Engine().Step(0.01);
-    Engine().GetInput().FeedTouchDown(0, at);
+    engine::Input::Of(Engine()).FeedTouchDown(0, at);
     Engine().Step(0.02);
-    Engine().GetInput().FeedTouchUp(0, at);
+    engine::Input::Of(Engine()).FeedTouchUp(0, at);
     Engine().Step(0.001);
     Engine().Step(0.02);
     EXPECT_EQ(Setting(game::CaptureState::CURRENT_CHARACTER_TO_SAVE), id);

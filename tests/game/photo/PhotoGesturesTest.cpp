@@ -3,9 +3,10 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/DeviceInfo.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Services.h"
-#include "engine/platform/DeviceInfo.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "game/photo/ARInputListener.h"
 #include "game/photo/PinchDragTutorials.h"
@@ -57,7 +58,7 @@ protected:
 
     // One finger: down at the first point, then one frame per further point, up at the last.
     void Finger(const std::vector<glm::vec2>& path) {
-        engine::Input& input = Engine().GetInput();
+        engine::Input& input = engine::Input::Of(Engine());
         input.FeedTouchDown(0, path.front());
         StepFrames(1);
         for (size_t i = 1; i < path.size(); ++i) {
@@ -71,7 +72,7 @@ protected:
     // Two fingers apart along x around a centre, from one distance to another in a few frames,
     // turned by degrees at the end.
     void TwoFingers(float from, float to, float degrees = 0) {
-        engine::Input& input = Engine().GetInput();
+        engine::Input& input = engine::Input::Of(Engine());
         const glm::vec2 centre(540, 1000);
         auto place = [&](float distance, float turn) {
             const float radians = glm::radians(turn);

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/net/Network.h"
 #include "engine/platform/GallerySaver.h"
 #include "engine/platform/Gyroscope.h"
@@ -203,7 +204,7 @@ TEST_F(PhotoModeTest, ScreenModeDragsStopInFrontOfTheCameraAndTheHintSaysToDrag)
     engine::Camera* camera = engine::Camera::Main();
     engine::GameObject* item = Engine().Find("Item_ravok");
     ASSERT_TRUE(camera && item);
-    engine::Input& input = Engine().GetInput();
+    engine::Input& input = engine::Input::Of(Engine());
     for (int drag = 0; drag < 3; ++drag) {  // 600 px towards the player each time
         input.FeedTouchDown(0, {540, 1300});
         StepFrames(1);
@@ -356,9 +357,9 @@ TEST_F(PhotoModeTest, OnTheFloorTheCharacterWaitsForThePlacementTapAndFacesTheCa
     StepFrames(1);
 
     // The placement tap: the character stands on the floor, upright, facing the camera.
-    Engine().GetInput().FeedTouchDown(0, {540, 1000});
+    engine::Input::Of(Engine()).FeedTouchDown(0, {540, 1000});
     StepFrames(1);
-    Engine().GetInput().FeedTouchUp(0, {540, 1000});
+    engine::Input::Of(Engine()).FeedTouchUp(0, {540, 1000});
     StepFrames(2);
     EXPECT_TRUE(figure->Enabled());
     EXPECT_FALSE(Active("PlacementArrow"));

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/DeviceInfo.h"
 #include "engine/core/Services.h"
-#include "engine/platform/DeviceInfo.h"
 #include "game/server/Authorization.h"
 #include "game/server/ServerConfig.h"
 #include "support/FakeEventServer.h"

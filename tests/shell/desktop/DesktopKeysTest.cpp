@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "shell/desktop/DesktopKeys.h"
 
 namespace shell {
@@ -24,8 +25,8 @@ TEST(DesktopKeysTest, PressesFasterThanFramesAreSpreadOverFramesAndNoneIsLost) {
     keys.Up(engine::KeyCode::RETURN);
     std::vector<std::pair<bool, bool>> frames;  // Backspace pressed, Return pressed
     for (int frame = 0; frame < 4; ++frame) {
-        keys.FeedFrame(game.GetInput());
-        game.GetInput().BeginFrame();
+        keys.FeedFrame(engine::Input::Of(game));
+        engine::Input::Of(game).BeginFrame();
         frames.emplace_back(engine::Input::GetKeyDown(engine::KeyCode::BACKSPACE),
                             engine::Input::GetKeyDown(engine::KeyCode::RETURN));
     }

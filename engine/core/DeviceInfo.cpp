@@ -1,4 +1,4 @@
-#include "engine/platform/DeviceInfo.h"
+#include "engine/core/DeviceInfo.h"
 
 #include "engine/core/Services.h"
 

@@ -4,9 +4,11 @@
 
 #include <string>
 
-#include "engine/net/Network.h"
-
 namespace engine {
+
+// How the device reaches the internet, as the phone reports it (the network service, in
+// engine/net, follows it at run time).
+enum class NetworkReachability { NOT_REACHABLE, REACHABLE_VIA_CARRIER, REACHABLE_VIA_LOCAL_AREA };
 
 enum class RuntimePlatform { ANDROID, IPHONE, LINUX_PLAYER };
 
