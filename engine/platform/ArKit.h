@@ -40,12 +40,20 @@ public:
     // The camera's live picture, when the platform hands one over (the browser's camera);
     // nullptr when there is none, and the AR views show the simulated picture instead.
     const Texture* Picture() const { return picture.get(); }
-    void SetPicture(std::shared_ptr<const Texture> value) { picture = std::move(value); }
+    // underScreen: the platform shows the picture under the game's screen itself (the
+    // browser's video element), and the screen lets it through; the picture's pixels are then
+    // read only by drawings into memory (a photo).
+    void SetPicture(std::shared_ptr<const Texture> value, bool underScreen = false) {
+        picture = std::move(value);
+        pictureUnderScreen = underScreen;
+    }
+    bool PictureUnderScreen() const { return picture && pictureUnderScreen; }
 
 private:
     FocusMode mode = FocusMode::NORMAL;
     unsigned unsupported = 0;  // bit per FocusMode
     std::shared_ptr<const Texture> picture;
+    bool pictureUnderScreen = false;
 };
 
 // The mode's name as the kit writes it ("CONTINUOUSAUTO").

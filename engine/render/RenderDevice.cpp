@@ -218,7 +218,7 @@ struct RenderDevice::Cache {
     // A picture's part and the size it is stretched to.
     using StretchKey = std::tuple<uint64_t, int, int, int, int, int, int>;
 
-    Cache(SDL_Renderer* renderer, bool software) : renderer(renderer), software(software) {
+    explicit Cache(SDL_Renderer* renderer) : renderer(renderer) {
         static std::once_flag once;
         static bool initialised = false;
         std::call_once(once, [] {
@@ -258,15 +258,8 @@ struct RenderDevice::Cache {
             upload.Width = picture.Width();
             upload.Height = picture.Height();
         }
-        const Texture::TexelWriter& writer = picture.GetTexelWriter();
-        if (!software && writer && writer(upload.Handle)) {
-            // Its texels never come into memory here to be looked at: it is blended.
-            upload.Opaque = false;
-        } else {
-            SDL_UpdateTexture(upload.Handle, nullptr, picture.Pixels().data(),
-                              picture.Width() * 4);
-            upload.Opaque = AllOpaque(picture.Pixels());
-        }
+        SDL_UpdateTexture(upload.Handle, nullptr, picture.Pixels().data(), picture.Width() * 4);
+        upload.Opaque = AllOpaque(picture.Pixels());
         upload.Version = picture.Version();
         ++uploads;
         return &upload;
@@ -370,7 +363,6 @@ struct RenderDevice::Cache {
     }
 
     SDL_Renderer* renderer;
-    bool software;  // texel writers write into accelerated renderers' textures only
     std::unordered_map<uint64_t, Upload> pictures;
     std::map<TextKey, Upload> texts;
     std::map<StretchKey, Upload> stretched;
@@ -384,11 +376,10 @@ struct RenderDevice::Cache {
 RenderDevice::RenderDevice(SDL_Renderer* renderer) : RenderDevice(renderer, nullptr) {}
 
 RenderDevice::RenderDevice(SDL_Renderer* renderer, SDL_Surface* owned)
-    : renderer(renderer), surface(owned) {
+    : renderer(renderer), surface(owned), cache(std::make_unique<Cache>(renderer)) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info;
     software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-    cache = std::make_unique<Cache>(renderer, software);
 }
 
 std::unique_ptr<RenderDevice> RenderDevice::ForPicture(Texture& picture) {

@@ -207,18 +207,8 @@ std::vector<uint8_t>& Texture::Pixels() {
     ++reads;
     ++version;
     MarkRedraw();
-    // Written pixels are the picture from now on, wherever it came from.
     source = nullptr;
-    texelWriter = nullptr;
     return pixels;
-}
-
-void Texture::SourceChanged() {
-    if (!source) return;
-    std::vector<uint8_t>().swap(pixels);
-    resident = false;
-    ++version;
-    MarkRedraw();
 }
 
 bool Texture::Release() {

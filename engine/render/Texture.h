@@ -1,8 +1,6 @@
 // A picture in memory: a name, a size and RGBA pixels (8 bits a channel, rows from the top,
 // as image files store them). Decoded from and encoded to PNG and JPEG. A texture made over a
-// pixel source (a picture file, a camera's video) holds its pixels only from their first read
-// until Release or until the source changes; one whose texels the platform can write into the
-// graphics card itself (a texel writer) is drawn without its pixels ever being read.
+// pixel source (a picture file) holds its pixels only from their first read until Release.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +11,6 @@
 #include <span>
 #include <string>
 #include <vector>
-
-struct SDL_Texture;
 
 namespace engine {
 
@@ -46,18 +42,6 @@ public:
     // Grows whenever the pixels are handed out for writing, so that an uploaded copy knows
     // it is out of date.
     uint64_t Version() const { return version; }
-
-    // Writes the picture's texels straight into a renderer's texture of the picture's size and
-    // returns true; false when it cannot, and the pixels are uploaded instead. The browser's
-    // camera hands its video to WebGL this way, never through memory. Only accelerated
-    // renderers use it; a software renderer and every reader of Pixels() read the source.
-    using TexelWriter = std::function<bool(SDL_Texture* texture)>;
-    void SetTexelWriter(TexelWriter writer) { texelWriter = std::move(writer); }
-    const TexelWriter& GetTexelWriter() const { return texelWriter; }
-    // The source holds a new picture (a camera's next frame): the pixels held are dropped and
-    // read again when next asked for, and drawings upload the picture again. Does nothing to a
-    // texture over no source.
-    void SourceChanged();
 
     // Whether the pixels are in memory now.
     bool Resident() const { return resident; }
@@ -103,7 +87,6 @@ private:
     mutable bool resident = true;
     mutable uint64_t reads = 0;
     PixelSource source;
-    TexelWriter texelWriter;
 };
 
 }  // namespace engine

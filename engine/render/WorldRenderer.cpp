@@ -406,14 +406,21 @@ Rect WorldRenderer::LivePart(int pictureWidth, int pictureHeight, glm::ivec2 vie
 }
 
 void WorldRenderer::Draw(const Camera& camera, RenderDevice& device) {
+    DrawView(camera, device, false);
+}
+
+void WorldRenderer::DrawView(const Camera& camera, RenderDevice& device, bool onScreen) {
     const glm::ivec2 size = device.Size();
     if (size.x <= 0 || size.y <= 0) return;
     const CameraBackdrop* backdrop = camera.GetComponent<CameraBackdrop>();
-    if (backdrop && backdrop->IsShowing()) {
+    const Texture* live = backdrop && backdrop->IsShowing() ? backdrop->LivePicture() : nullptr;
+    if (live && onScreen && backdrop->LivePictureUnderScreen()) {
+        // The platform shows the picture under the screen itself: the view lets it through.
+        device.Clear({0, 0, 0, 0});
+    } else if (backdrop && backdrop->IsShowing()) {
         // The phone camera's own picture where the platform gives one, else the simulated
         // hall. That is at most a phone screen's size: an anti-aliased photo target, four times
         // the screen, stretches it instead of holding a copy that large.
-        const Texture* live = backdrop->LivePicture();
         const float fit = std::min(1.0f, static_cast<float>(CAMERA_IMAGE_LONG_SIDE) /
                                              static_cast<float>(std::max(size.x, size.y)));
         const Texture& hall =
@@ -486,7 +493,7 @@ const Camera* WorldRenderer::ScreenCamera() {
 }
 
 void WorldRenderer::DrawScreen(RenderDevice& device) {
-    if (const Camera* camera = ScreenCamera()) Draw(*camera, device);
+    if (const Camera* camera = ScreenCamera()) DrawView(*camera, device, true);
 }
 
 void WorldRenderer::DrawScreen(Texture& picture) {

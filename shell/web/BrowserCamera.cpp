@@ -1,13 +1,11 @@
 #include "shell/web/BrowserCamera.h"
 
-#include <SDL.h>
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
 #include <optional>
 #include <vector>
 
-#include "engine/core/DeviceInfo.h"
 #include "engine/core/Log.h"
 #include "engine/core/Redraw.h"
 #include "engine/core/Services.h"
@@ -16,9 +14,10 @@
 namespace {
 
 // clang-format off
-// The page's camera: its state as a BrowserCamera::State number and the video.
+// The page's camera: its state as a BrowserCamera::State number and its video, which lies
+// under the canvas, over the page's background (the canvas is lifted above it).
 EM_JS(void, ravok_camera_start, (), {
-    const camera = Module.ravokCamera || (Module.ravokCamera = { state: 0, shown: -1 });
+    const camera = Module.ravokCamera || (Module.ravokCamera = { state: 0 });
     if (camera.state === 1 || camera.state === 2) return;
     camera.state = 1;
     if (!navigator.mediaDevices || !navigator.mediaDevices.getUserMedia) {
@@ -31,12 +30,21 @@ EM_JS(void, ravok_camera_start, (), {
         audio: false,
     }).then((stream) => {
         if (camera.state !== 1) { stream.getTracks().forEach((t) => t.stop()); return; }
-        const video = camera.video || (camera.video = document.createElement('video'));
-        video.muted = true;
-        video.playsInline = true;
+        let video = camera.video;
+        if (!video) {
+            video = camera.video = document.createElement('video');
+            video.id = 'ravok-camera';
+            video.muted = true;
+            video.playsInline = true;
+            video.setAttribute('aria-hidden', 'true');
+            video.style.cssText = 'position:fixed;z-index:0;object-fit:cover;display:none;' +
+                'pointer-events:none;';
+            document.body.insertBefore(video, Module.canvas);
+            Module.canvas.style.position = 'relative';
+            Module.canvas.style.zIndex = '1';
+        }
         video.srcObject = stream;
         camera.stream = stream;
-        camera.shown = -1;
         video.play().catch(() => {});
         camera.state = 2;
     }).catch((e) => {
@@ -51,7 +59,10 @@ EM_JS(void, ravok_camera_stop, (), {
     if (!camera) return;
     if (camera.stream) camera.stream.getTracks().forEach((t) => t.stop());
     camera.stream = null;
-    if (camera.video) camera.video.srcObject = null;
+    if (camera.video) {
+        camera.video.srcObject = null;
+        camera.video.style.display = 'none';
+    }
     if (camera.state !== 3 && camera.state !== 4) camera.state = 0;
 });
 
@@ -59,41 +70,30 @@ EM_JS(int, ravok_camera_state, (), {
     return Module.ravokCamera ? Module.ravokCamera.state : 0;
 });
 
-// Whether the video has a picture not handed over yet.
-EM_JS(int, ravok_camera_fresh, (), {
+// The video's size once it has a picture, else 0 x 0.
+EM_JS(void, ravok_camera_size, (int* width, int* height), {
     const camera = Module.ravokCamera;
-    const video = camera && camera.video;
-    return camera && camera.state === 2 && video && video.readyState >= 2 && video.videoWidth &&
-           video.currentTime !== camera.shown ? 1 : 0;
+    const video = camera && camera.state === 2 && camera.video;
+    const ready = video && video.readyState >= 2;
+    HEAP32[width >> 2] = ready ? video.videoWidth : 0;
+    HEAP32[height >> 2] = ready ? video.videoHeight : 0;
 });
 
-// The video's size now, and its newest picture counted as handed over.
-EM_JS(void, ravok_camera_take, (int* width, int* height), {
-    const video = Module.ravokCamera.video;
-    Module.ravokCamera.shown = video.currentTime;
-    HEAP32[width >> 2] = video.videoWidth;
-    HEAP32[height >> 2] = video.videoHeight;
-});
-
-// The video's newest picture into the WebGL texture bound now, on the graphics card: no pixel
-// of it passes through the game's memory. 0 when the browser refuses.
-EM_JS(int, ravok_camera_to_texture, (), {
+// The video behind the screen's picture (CSS pixels), or hidden.
+EM_JS(void, ravok_camera_place, (int shown, double x, double y, double width, double height), {
     const video = Module.ravokCamera && Module.ravokCamera.video;
-    if (!video) return 0;
-    try {
-        GLctx.texImage2D(GLctx.TEXTURE_2D, 0, GLctx.RGBA, GLctx.RGBA, GLctx.UNSIGNED_BYTE, video);
-        return 1;
-    } catch (e) {
-        console.log('[Camera] the video cannot become a texture: ' + e);
-        return 0;
-    }
+    if (!video) return;
+    video.style.left = x + 'px';
+    video.style.top = y + 'px';
+    video.style.width = width + 'px';
+    video.style.height = height + 'px';
+    video.style.display = shown ? 'block' : 'none';
 });
 
 // The video's newest picture, whole, at width x height, into the pixels (RGBA): for the rare
-// reader of the picture's pixels, a photo drawn in memory.
+// drawing of the camera's picture into memory, a photo.
 EM_JS(int, ravok_camera_read, (unsigned char* pixels, int width, int height), {
-    const camera = Module.ravokCamera;
-    const video = camera && camera.video;
+    const video = Module.ravokCamera && Module.ravokCamera.video;
     if (!video || !video.videoWidth) return 0;
     const canvas = document.createElement('canvas');
     canvas.width = width;
@@ -139,47 +139,49 @@ bool BrowserCamera::BeforeStep() {
     engine::ArKit* kit = engine::Services::Find<engine::ArKit>();
     engine::ArCameraDevice* lens = kit ? kit->CameraDevice() : nullptr;
     if (!lens) {
-        if (started) {
-            ravok_camera_stop();
-            started = false;
-            picture.reset();
-            engine::Debug::Log("[Camera] stopped");
-        }
+        if (!started) return false;
+        ravok_camera_stop();
+        started = false;
+        shown = false;
+        picture.reset();
+        engine::Debug::Log("[Camera] stopped");
         return false;
     }
     if (!started) {
         started = true;
         ravok_camera_start();
     }
-    if (!ravok_camera_fresh()) return false;
-
     int width = 0;
     int height = 0;
-    ravok_camera_take(&width, &height);
-    if (!picture || picture->Width() != width || picture->Height() != height) {
+    ravok_camera_size(&width, &height);
+    if (width <= 0 || height <= 0) return false;
+    if (!picture || picture->Width() != width || picture->Height() != height)
         picture = VideoPicture(width, height);
-        engine::MarkRedraw();
-    } else {
-        picture->SourceChanged();
-    }
-    if (lens->Picture() != picture.get()) lens->SetPicture(picture);
+    // A copy read for an earlier photo is out of date by now.
+    picture->Release();
+    if (lens->Picture() == picture.get()) return false;
+    lens->SetPicture(picture, true);
+    engine::MarkRedraw();
     return true;
 }
 
+void BrowserCamera::Place(const WindowRect& screen) {
+    const engine::ArKit* kit = engine::Services::Find<engine::ArKit>();
+    const engine::ArCameraDevice* lens = kit ? kit->CameraDevice() : nullptr;
+    const bool show = lens && lens->PictureUnderScreen();
+    if (show == shown && screen == placed) return;
+    shown = show;
+    placed = screen;
+    ravok_camera_place(show ? 1 : 0, screen.X, screen.Y, screen.Width, screen.Height);
+}
+
 std::shared_ptr<engine::Texture> BrowserCamera::VideoPicture(int width, int height) {
-    auto texture = std::make_shared<engine::Texture>(
+    return std::make_shared<engine::Texture>(
         "DeviceCamera", width, height, [width, height]() -> std::optional<std::vector<uint8_t>> {
             std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
             if (!ravok_camera_read(pixels.data(), width, height)) return std::nullopt;
             return pixels;
         });
-    texture->SetTexelWriter([](SDL_Texture* into) {
-        if (SDL_GL_BindTexture(into, nullptr, nullptr) != 0) return false;
-        const bool written = ravok_camera_to_texture() != 0;
-        SDL_GL_UnbindTexture(into);
-        return written;
-    });
-    return texture;
 }
 
 }  // namespace shell

@@ -123,6 +123,9 @@ bool WebFrontEnd::Start() {
         return false;
     }
     sdl = std::make_unique<Sdl>();
+    // The canvas keeps the screen's alpha: the AR views leave their backdrop clear for the
+    // camera's video under the canvas to show through.
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
 
     engine::DeviceInfo phone = BrowserDevice();
     const PixelSize canvas = CanvasPixels();
@@ -225,6 +228,7 @@ void WebFrontEnd::Frame() {
     game->Step(dt > 0 ? dt : 1.0 / 60);
     moved = engine::RedrawMarks() != marksBefore;
     keyboard.Follow(FocusedField());
+    camera.Place(PagePicture());
     orientation.Follow(engine::Device().ScreenWidth > engine::Device().ScreenHeight);
     caveTargets.Follow();
     ravok_count(Show() ? 1 : 0, emscripten_get_now() - now);
@@ -245,14 +249,17 @@ std::string WebFrontEnd::TestJson() {
     if (!test || !game) return "{}";
     TestState::Platform platform;
     // The page's CSS pixels, where the test's finger lands.
-    const WindowRect picture = mapping->Picture();
-    const float css = CssPerPixel();
-    platform.Picture = {picture.X * css, picture.Y * css, picture.Width * css,
-                        picture.Height * css};
+    platform.Picture = PagePicture();
     platform.Camera = camera.StateName();
     platform.TurnOverlay = orientation.OverlayShown();
     platform.Keyboard = keyboard.Shown();
     return test->Json(*game, platform);
+}
+
+WindowRect WebFrontEnd::PagePicture() const {
+    const WindowRect picture = mapping->Picture();
+    const float css = CssPerPixel();
+    return {picture.X * css, picture.Y * css, picture.Width * css, picture.Height * css};
 }
 
 float WebFrontEnd::CssPerPixel() const {
@@ -400,6 +407,8 @@ bool WebFrontEnd::Show() {
     const SDL_Rect to{static_cast<int>(std::lround(area.X)), static_cast<int>(std::lround(area.Y)),
                       static_cast<int>(std::lround(area.Width)),
                       static_cast<int>(std::lround(area.Height))};
+    // Copied as it is, its alpha too: where the screen is clear the camera's video shows.
+    SDL_SetTextureBlendMode(sdl->Screen, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(sdl->Renderer, sdl->Screen, nullptr, &to);
     SDL_RenderPresent(sdl->Renderer);
     return true;

@@ -1,7 +1,8 @@
 // The browser front end: the page's canvas through SDL's WebGL renderer, drawn by the game's
 // one drawing path (ScreenRenderer over a RenderDevice) into a screen texture shown letterboxed
 // in the canvas; the phone's fingers and the mouse as the engine's touches; the phone's
-// keyboard, motion sensors, camera and screen orientation through their browser services; the
+// keyboard, motion sensors, camera and screen orientation through their browser services (the
+// camera's video lies under the canvas, seen through the AR views' clear backdrop); the
 // browser's network state; one game step per animation frame while something moves. A still
 // screen is neither drawn nor stepped more than IDLE_STEP_MILLISECONDS apart, so an idle menu
 // costs the phone next to nothing. Settings written during a frame reach the browser's
@@ -74,6 +75,8 @@ private:
     void FitCanvas();
     // CSS pixels of the page to one of the canvas's.
     float CssPerPixel() const;
+    // Where the screen's picture lies in the page, in CSS pixels from its top-left.
+    WindowRect PagePicture() const;
     void Render();
     // Shows the latest drawing in the canvas; false when the canvas shows it already.
     bool Show();

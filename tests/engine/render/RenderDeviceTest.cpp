@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cmath>
-#include <optional>
 #include <vector>
 
 #include "engine/render/RenderDevice.h"
@@ -130,30 +129,4 @@ TEST(RenderDeviceTest, ATurnedPictureReachingPastTheScreenIsDrawnWhereItShows) {
         EXPECT_EQ(At(screen, 599, 599), (Rgba{0, 0, red, 255}));
         EXPECT_EQ(At(screen, 601, 300), (Rgba{0, 0, 0, 255}));
     }
-}
-
-TEST(RenderDeviceTest, ACameraPictureIsDrawnAgainAtEachNewFrameOfItsSource) {
-    Texture screen("Screen", 16, 16);
-    auto device = RenderDevice::ForPicture(screen);
-    ASSERT_TRUE(device);
-    Rgba frame{255, 0, 0, 255};
-    Texture video("Video", 4, 4, [&frame]() -> std::optional<std::vector<uint8_t>> {
-        return Solid(frame).Pixels();
-    });
-    int written = 0;
-    video.SetTexelWriter([&written](SDL_Texture*) { return ++written > 0; });
-
-    device->DrawPicture(video, WHOLE, PixelRect{0, 0, 16, 16}, {1, 1, 1, 1});
-    device->FinishFrame();
-    EXPECT_EQ(At(screen, 8, 8), frame);
-    frame = {0, 255, 0, 255};
-    device->DrawPicture(video, WHOLE, PixelRect{0, 0, 16, 16}, {1, 1, 1, 1});
-    EXPECT_EQ(At(screen, 8, 8), (Rgba{255, 0, 0, 255})) << "the same frame until the source moves";
-    video.SourceChanged();
-    EXPECT_FALSE(video.Resident()) << "the old frame is dropped";
-    device->DrawPicture(video, WHOLE, PixelRect{0, 0, 16, 16}, {1, 1, 1, 1});
-    device->FinishFrame();
-    EXPECT_EQ(At(screen, 8, 8), frame);
-    EXPECT_EQ(device->Uploads(), 2u);
-    EXPECT_EQ(written, 0) << "a software device draws from the pixels, never the graphics card";
 }

@@ -132,16 +132,39 @@ TEST_F(WorldRendererTest, TheCamerasWholePictureFillsTheViewWithItsMiddle) {
             p[1] = x >= 53 && x < 107 ? 255 : 0;
             p[2] = x >= 107 ? 255 : 0;
         }
-    engine::Ar().CameraDevice()->SetPicture(
-        std::make_shared<Texture>("Video", 160, 90, std::move(rgba)));
+    auto video = std::make_shared<Texture>("Video", 160, 90, std::move(rgba));
+    engine::Ar().CameraDevice()->SetPicture(video);
     Texture screen("Screen", 90, 160);
+    auto middleShows = [&screen](const char* where) {
+        for (int x : {0, 45, 89})
+            for (int y : {0, 80, 159}) {
+                const uint8_t* p = &screen.Pixels()[(static_cast<size_t>(y) * 90 + x) * 4];
+                EXPECT_EQ(p[0], 0) << where << " " << x << "," << y;
+                EXPECT_EQ(p[1], 255) << where << " " << x << "," << y << ": the middle third";
+            }
+    };
     engine::WorldRenderer::Draw(*camera, screen);
-    for (int x : {0, 45, 89})
-        for (int y : {0, 80, 159}) {
-            const uint8_t* p = &screen.Pixels()[(static_cast<size_t>(y) * 90 + x) * 4];
-            EXPECT_EQ(p[0], 0) << x << "," << y;
-            EXPECT_EQ(p[1], 255) << x << "," << y << ": only the middle third shows";
-        }
+    middleShows("in memory");
+    {
+        auto device = engine::RenderDevice::ForPicture(screen);
+        engine::WorldRenderer::DrawScreen(*device);
+        device->FinishFrame();
+    }
+    middleShows("on the screen");
+
+    // Where the platform shows the video under the screen itself, the screen lets it through,
+    // and only a drawing into memory (a photo) reads it.
+    engine::Ar().CameraDevice()->SetPicture(video, true);
+    {
+        auto device = engine::RenderDevice::ForPicture(screen);
+        engine::WorldRenderer::DrawScreen(*device);
+        device->FinishFrame();
+    }
+    EXPECT_EQ(screen.Pixels()[80 * 90 * 4 + 45 * 4 + 3], 0) << "clear: the video shows through";
+    Texture photo("Photo", 90, 160);
+    engine::WorldRenderer::Draw(*camera, photo);
+    std::swap(screen, photo);
+    middleShows("in a photo");
     ar.SetEnabled(false);
 
     const struct {
