@@ -93,7 +93,8 @@ LIBRARIES = {
     "SQLite": (re.compile(r"^sqlite3\.h$"), ["engine/storage/SettingsStore.cpp"]),
     "PCRE2": (re.compile(r"^pcre2\.h$"), ["game/server/EmailPattern.cpp"]),
     "pugixml": (re.compile(r"^pugixml\.hpp$"),
-                ["engine/platform/ArKit.cpp", "engine/platform/GpxTrack.cpp"]),
+                ["engine/platform/ArKit.cpp", "engine/platform/GpxTrack.cpp",
+                 "engine/platform/TargetDataset.cpp"]),
     "cpp-httplib": (re.compile(r"^httplib\.h$"), []),
     "libpng": (re.compile(r"^png\.h$"), ["engine/render/*.cpp"]),
 }

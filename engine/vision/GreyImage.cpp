@@ -1,0 +1,156 @@
+#include "engine/vision/GreyImage.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::vision {
+namespace {
+
+// For each output index along one axis: the source indices it covers and their weights.
+struct Tap {
+    int First = 0;
+    std::vector<float> Weights;
+};
+
+std::vector<Tap> AreaTaps(int from, int to) {
+    std::vector<Tap> taps(static_cast<std::size_t>(to));
+    const double step = static_cast<double>(from) / to;
+    for (int i = 0; i < to; ++i) {
+        const double begin = i * step;
+        const double end = std::min<double>(from, (i + 1) * step);
+        Tap& tap = taps[static_cast<std::size_t>(i)];
+        tap.First = static_cast<int>(std::floor(begin));
+        for (int s = tap.First; s < end; ++s) {
+            const double cover = std::min<double>(end, s + 1) - std::max<double>(begin, s);
+            tap.Weights.push_back(static_cast<float>(cover / step));
+        }
+    }
+    return taps;
+}
+
+std::vector<Tap> LinearTaps(int from, int to) {
+    std::vector<Tap> taps(static_cast<std::size_t>(to));
+    const double step = static_cast<double>(from) / to;
+    for (int i = 0; i < to; ++i) {
+        const double at = std::clamp((i + 0.5) * step - 0.5, 0.0, from - 1.0);
+        const int first = std::min(static_cast<int>(at), from - 1);
+        const float t = static_cast<float>(at - first);
+        Tap& tap = taps[static_cast<std::size_t>(i)];
+        tap.First = first;
+        tap.Weights = first + 1 < from ? std::vector<float>{1 - t, t} : std::vector<float>{1.0f};
+    }
+    return taps;
+}
+
+std::vector<Tap> Taps(int from, int to) {
+    return to < from ? AreaTaps(from, to) : LinearTaps(from, to);
+}
+
+std::uint8_t ToByte(float v) {
+    return static_cast<std::uint8_t>(std::clamp(v + 0.5f, 0.0f, 255.0f));
+}
+
+}  // namespace
+
+GreyImage Resize(const GreyImage& image, int width, int height) {
+    if (width < 1 || height < 1 || image.Empty()) return {};
+    const std::vector<Tap> across = Taps(image.Width, width);
+    const std::vector<Tap> down = Taps(image.Height, height);
+    // Across first into floats, then down.
+    std::vector<float> rows(static_cast<std::size_t>(width) * image.Height);
+    for (int y = 0; y < image.Height; ++y) {
+        const std::uint8_t* in = image.Row(y);
+        float* out = rows.data() + static_cast<std::size_t>(y) * width;
+        for (int x = 0; x < width; ++x) {
+            const Tap& tap = across[static_cast<std::size_t>(x)];
+            float sum = 0;
+            for (std::size_t k = 0; k < tap.Weights.size(); ++k)
+                sum += tap.Weights[k] * in[tap.First + static_cast<int>(k)];
+            out[x] = sum;
+        }
+    }
+    GreyImage result(width, height);
+    for (int y = 0; y < height; ++y) {
+        const Tap& tap = down[static_cast<std::size_t>(y)];
+        std::uint8_t* out = result.Row(y);
+        for (int x = 0; x < width; ++x) {
+            float sum = 0;
+            for (std::size_t k = 0; k < tap.Weights.size(); ++k)
+                sum += tap.Weights[k] *
+                       rows[static_cast<std::size_t>(tap.First + static_cast<int>(k)) * width + x];
+            out[x] = ToByte(sum);
+        }
+    }
+    return result;
+}
+
+GreyImage HalfSize(const GreyImage& image) {
+    GreyImage result(image.Width / 2, image.Height / 2);
+    for (int y = 0; y < result.Height; ++y) {
+        const std::uint8_t* a = image.Row(2 * y);
+        const std::uint8_t* b = image.Row(2 * y + 1);
+        std::uint8_t* out = result.Row(y);
+        for (int x = 0; x < result.Width; ++x)
+            out[x] = static_cast<std::uint8_t>(
+                (a[2 * x] + a[2 * x + 1] + b[2 * x] + b[2 * x + 1] + 2) >> 2);
+    }
+    return result;
+}
+
+GreyImage Smooth(const GreyImage& image) {
+    if (image.Empty()) return image;
+    const int w = image.Width;
+    const int h = image.Height;
+    std::vector<std::uint16_t> across(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* in = image.Row(y);
+        std::uint16_t* out = across.data() + static_cast<std::size_t>(y) * w;
+        for (int x = 0; x < w; ++x) {
+            auto at = [&](int i) { return in[std::clamp(i, 0, w - 1)]; };
+            out[x] = static_cast<std::uint16_t>(at(x - 2) + 4 * at(x - 1) + 6 * at(x) +
+                                                4 * at(x + 1) + at(x + 2));
+        }
+    }
+    GreyImage result(w, h);
+    for (int y = 0; y < h; ++y) {
+        auto row = [&](int i) {
+            return across.data() + static_cast<std::size_t>(std::clamp(i, 0, h - 1)) * w;
+        };
+        const std::uint16_t* r0 = row(y - 2);
+        const std::uint16_t* r1 = row(y - 1);
+        const std::uint16_t* r2 = row(y);
+        const std::uint16_t* r3 = row(y + 1);
+        const std::uint16_t* r4 = row(y + 2);
+        std::uint8_t* out = result.Row(y);
+        for (int x = 0; x < w; ++x)
+            out[x] = static_cast<std::uint8_t>(
+                (r0[x] + 4 * r1[x] + 6 * r2[x] + 4 * r3[x] + r4[x] + 128) >> 8);
+    }
+    return result;
+}
+
+float Sample(const GreyImage& image, float x, float y) {
+    x = std::clamp(x, 0.0f, static_cast<float>(image.Width - 1));
+    y = std::clamp(y, 0.0f, static_cast<float>(image.Height - 1));
+    const int x0 = std::min(static_cast<int>(x), image.Width - 2 < 0 ? 0 : image.Width - 2);
+    const int y0 = std::min(static_cast<int>(y), image.Height - 2 < 0 ? 0 : image.Height - 2);
+    const int x1 = std::min(x0 + 1, image.Width - 1);
+    const int y1 = std::min(y0 + 1, image.Height - 1);
+    const float fx = x - x0;
+    const float fy = y - y0;
+    const float top = image.At(x0, y0) + fx * (image.At(x1, y0) - image.At(x0, y0));
+    const float bottom = image.At(x0, y1) + fx * (image.At(x1, y1) - image.At(x0, y1));
+    return top + fy * (bottom - top);
+}
+
+GreyImage GreyFromRgba(const std::uint8_t* rgba, int width, int height) {
+    GreyImage result(width, height);
+    for (std::size_t i = 0; i < result.Pixels.size(); ++i) {
+        const std::uint8_t* p = rgba + 4 * i;
+        result.Pixels[i] =
+            static_cast<std::uint8_t>((77 * p[0] + 150 * p[1] + 29 * p[2] + 128) >> 8);
+    }
+    return result;
+}
+
+}  // namespace engine::vision

@@ -1,0 +1,281 @@
+#include "engine/vision/TargetTracker.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::vision {
+namespace {
+
+bool IsHeld(TrackingStatus s) {
+    return s == TrackingStatus::DETECTED || s == TrackingStatus::TRACKED;
+}
+
+bool InFrame(const GreyImage& frame, Point2 p, float margin) {
+    return p.X >= margin && p.Y >= margin && p.X <= frame.Width - 1 - margin &&
+           p.Y <= frame.Height - 1 - margin;
+}
+
+// Frame pixels per reference pixel where the map shows the picture.
+double ViewScale(const Homography& map, const Target& target) {
+    const std::array<Point2, 4> c = MapCorners(map, target.Picture.Width, target.Picture.Height);
+    double area = 0;
+    for (int i = 0; i < 4; ++i)
+        area += static_cast<double>(c[i].X) * c[(i + 1) % 4].Y -
+                static_cast<double>(c[(i + 1) % 4].X) * c[i].Y;
+    return std::sqrt(std::abs(area) * 0.5 /
+                     (static_cast<double>(target.Picture.Width) * target.Picture.Height));
+}
+
+constexpr float POINT_SPACING = 8;  // frame pixels between followed points
+constexpr float EDGE_MARGIN = PATCH_HALF + 3;
+
+}  // namespace
+
+const char* TrackingStatusName(TrackingStatus status) {
+    switch (status) {
+        case TrackingStatus::NO_POSE:
+            return "NO_POSE";
+        case TrackingStatus::DETECTED:
+            return "DETECTED";
+        case TrackingStatus::TRACKED:
+            return "TRACKED";
+        case TrackingStatus::EXTENDED_TRACKED:
+            return "EXTENDED_TRACKED";
+    }
+    return "NO_POSE";
+}
+
+TargetTracker::TargetTracker(std::shared_ptr<const TargetDatabase> database, CameraModel camera,
+                             TrackerOptions options)
+    : database(std::move(database)), camera(camera), options(options) {
+    const int n = this->database->Size();
+    states.resize(static_cast<std::size_t>(n));
+    tracks.resize(static_cast<std::size_t>(n));
+    for (int t = 0; t < n; ++t) states[static_cast<std::size_t>(t)].Target = t;
+}
+
+void TargetTracker::AddDetections(std::span<const Detection> detections) {
+    for (const Detection& d : detections)
+        if (d.Target >= 0 && d.Target < database->Size()) pending.push_back(d);
+}
+
+std::uint32_t TargetTracker::WantedTargets() const {
+    std::uint32_t wanted = 0;
+    for (std::size_t t = 0; t < states.size() && t < 32; ++t)
+        if (!IsHeld(states[t].Status) && !database->Targets()[t].Features.empty())
+            wanted |= 1u << t;
+    return wanted;
+}
+
+bool TargetTracker::HoldsAny() const {
+    return std::any_of(states.begin(), states.end(),
+                       [](const TargetState& s) { return IsHeld(s.Status); });
+}
+
+const std::vector<TargetState>& TargetTracker::Track(const GreyImage& frame,
+                                                     std::int32_t frameNumber, double seconds,
+                                                     const glm::quat& attitude) {
+    const bool havePrevious = !kept.empty();
+    const glm::quat previousAttitude = havePrevious ? kept.back().Attitude : attitude;
+    kept.push_back({frameNumber, Pyramid::Of(frame, options.PyramidLevels), attitude});
+    while (static_cast<int>(kept.size()) > std::max(2, options.KeptFrames)) kept.pop_front();
+    const Homography turn = TurnHomography(previousAttitude, attitude, camera);
+
+    for (int t = 0; t < database->Size(); ++t) {
+        TargetState& state = states[static_cast<std::size_t>(t)];
+        if (IsHeld(state.Status)) {
+            if (havePrevious && Hold(t, turn.After(state.Map)))
+                SetHeld(t, TrackingStatus::TRACKED, seconds);
+            else
+                SetLost(t, seconds, previousAttitude);
+        }
+        if (state.Status == TrackingStatus::EXTENDED_TRACKED) {
+            TargetTrack& track = tracks[static_cast<std::size_t>(t)];
+            const Homography held =
+                TurnHomography(track.LostAttitude, attitude, camera).After(track.LostMap);
+            track.Points.clear();
+            if (seconds > track.LostAt && Reanchor(t, held)) {
+                SetHeld(t, TrackingStatus::TRACKED, seconds);
+            } else if (seconds - track.LostAt > options.ExtendedSeconds) {
+                state = TargetState{};
+                state.Target = t;
+                track.Points.clear();
+                track.Filter.Reset();
+            } else {
+                state.Map = held;
+                SetHeld(t, TrackingStatus::EXTENDED_TRACKED, seconds);
+            }
+        }
+    }
+
+    // Detections: the newest for each target not held, carried to this frame.
+    std::vector<Detection> later;
+    std::sort(pending.begin(), pending.end(),
+              [](const Detection& a, const Detection& b) { return a.Frame > b.Frame; });
+    std::vector<bool> tried(states.size(), false);
+    for (const Detection& d : pending) {
+        if (d.Frame > frameNumber) {
+            later.push_back(d);
+            continue;
+        }
+        const std::size_t t = static_cast<std::size_t>(d.Target);
+        if (tried[t] || IsHeld(states[t].Status)) continue;
+        tried[t] = true;
+        const TrackingStatus before = states[t].Status;
+        if (TakeUp(d.Target, d))
+            SetHeld(d.Target,
+                    before == TrackingStatus::EXTENDED_TRACKED ? TrackingStatus::TRACKED
+                                                               : TrackingStatus::DETECTED,
+                    seconds);
+    }
+    pending = std::move(later);
+    return states;
+}
+
+bool TargetTracker::TakeUp(int t, const Detection& detection) {
+    auto from = std::find_if(kept.begin(), kept.end(),
+                             [&](const KeptFrame& k) { return k.Number == detection.Frame; });
+    if (from == kept.end()) return false;
+    TargetTrack& track = tracks[static_cast<std::size_t>(t)];
+    track.Points.clear();
+    Homography map = detection.Map;
+    Refill(t, map, from->Levels.Levels[0]);
+    // Through the kept frames to the present, one step at a time.
+    for (auto next = from + 1; next != kept.end(); ++next) {
+        const Homography predicted =
+            TurnHomography((next - 1)->Attitude, next->Attitude, camera).After(map);
+        std::vector<PointPair> pairs;
+        std::vector<FollowedPoint> moved;
+        for (const FollowedPoint& p : track.Points) {
+            const std::optional<Point2> to =
+                FollowPoint((next - 1)->Levels, next->Levels, p.Frame, predicted.Map(p.Reference));
+            if (!to) continue;
+            pairs.push_back({p.Reference, *to});
+            moved.push_back({p.Reference, *to});
+        }
+        const std::optional<RobustFit> fit =
+            FitHomographyRobust(pairs, options.Threshold, options.MinInliers, 200,
+                                0x51u + static_cast<std::uint32_t>(t));
+        if (!fit) return false;
+        map = fit->Map;
+        track.Points.clear();
+        for (int i : fit->Inliers) track.Points.push_back(moved[static_cast<std::size_t>(i)]);
+    }
+    return Reanchor(t, map);
+}
+
+bool TargetTracker::Hold(int t, const Homography& predicted) {
+    TargetTrack& track = tracks[static_cast<std::size_t>(t)];
+    Homography guess = predicted;
+    if (kept.size() >= 2) {
+        const Pyramid& before = kept[kept.size() - 2].Levels;
+        const Pyramid& now = kept.back().Levels;
+        std::vector<PointPair> pairs;
+        std::vector<FollowedPoint> moved;
+        for (const FollowedPoint& p : track.Points) {
+            const std::optional<Point2> to =
+                FollowPoint(before, now, p.Frame, predicted.Map(p.Reference));
+            if (!to) continue;
+            pairs.push_back({p.Reference, *to});
+        }
+        if (const std::optional<RobustFit> fit = FitHomographyRobust(
+                pairs, options.Threshold, 8, 100, 0x7u + static_cast<std::uint32_t>(t)))
+            guess = fit->Map;
+    }
+    return Reanchor(t, guess);
+}
+
+bool TargetTracker::Reanchor(int t, const Homography& predicted) {
+    const Target& target = database->Targets()[static_cast<std::size_t>(t)];
+    const GreyImage& frame = kept.back().Levels.Levels[0];
+    if (!IsPlausibleView(predicted, target.Picture.Width, target.Picture.Height, frame.Width,
+                         frame.Height))
+        return false;
+    TargetTrack& track = tracks[static_cast<std::size_t>(t)];
+    if (static_cast<int>(track.Points.size()) < options.RefillBelow) Refill(t, predicted, frame);
+    const Homography inverse = predicted.Inverse();
+    std::vector<PointPair> pairs;
+    int seen = 0;
+    for (const FollowedPoint& p : track.Points) {
+        const Point2 centre = predicted.Map(p.Reference);
+        if (!InFrame(frame, centre, EDGE_MARGIN)) continue;
+        ++seen;
+        const std::optional<Point2> at =
+            AlignPatch(frame, WarpedPatch(target.Mips, inverse, centre), centre);
+        if (at) pairs.push_back({p.Reference, *at});
+    }
+    const std::optional<RobustFit> fit = FitHomographyRobust(
+        pairs, options.Threshold, options.MinInliers, 200, 0x3u + static_cast<std::uint32_t>(t));
+    if (!fit ||
+        static_cast<float>(fit->Inliers.size()) < options.LostShare * static_cast<float>(seen))
+        return false;
+    if (!IsPlausibleView(fit->Map, target.Picture.Width, target.Picture.Height, frame.Width,
+                         frame.Height))
+        return false;
+    track.Points.clear();
+    for (int i : fit->Inliers) {
+        const PointPair& p = pairs[static_cast<std::size_t>(i)];
+        track.Points.push_back({p.Reference, p.Frame});
+    }
+    states[static_cast<std::size_t>(t)].Map = fit->Map;
+    return true;
+}
+
+void TargetTracker::Refill(int t, const Homography& map, const GreyImage& frame) {
+    const Target& target = database->Targets()[static_cast<std::size_t>(t)];
+    TargetTrack& track = tracks[static_cast<std::size_t>(t)];
+    // Points from the pyramid level that shows the reference at about the scale of the view.
+    const double scale = ViewScale(map, target);
+    const int level = std::clamp(static_cast<int>(std::lround(std::log(std::max(scale, 1e-3)) /
+                                                              std::log(REFERENCE_SCALE_STEP))),
+                                 0, REFERENCE_LEVELS - 1);
+    std::vector<const Feature*> candidates;
+    for (int reach = 0; reach <= 2 && static_cast<int>(candidates.size()) < 2 * options.MaxPoints;
+         ++reach) {
+        for (const Feature& f : target.Features)
+            if (std::abs(f.Level - level) == reach) candidates.push_back(&f);
+    }
+    std::stable_sort(candidates.begin(), candidates.end(), [&](const Feature* a, const Feature* b) {
+        const int da = std::abs(a->Level - level), db = std::abs(b->Level - level);
+        return da != db ? da < db : a->Point.Score > b->Point.Score;
+    });
+    std::vector<Point2> placed;
+    for (const FollowedPoint& p : track.Points) placed.push_back(map.Map(p.Reference));
+    for (const Feature* f : candidates) {
+        if (static_cast<int>(track.Points.size()) >= options.MaxPoints) break;
+        const Point2 reference{f->Point.X, f->Point.Y};
+        const Point2 at = map.Map(reference);
+        if (!InFrame(frame, at, EDGE_MARGIN)) continue;
+        const bool crowded = std::any_of(placed.begin(), placed.end(), [&](Point2 q) {
+            return (q.X - at.X) * (q.X - at.X) + (q.Y - at.Y) * (q.Y - at.Y) <
+                   POINT_SPACING * POINT_SPACING;
+        });
+        if (crowded) continue;
+        placed.push_back(at);
+        track.Points.push_back({reference, at});
+    }
+}
+
+void TargetTracker::SetHeld(int t, TrackingStatus status, double seconds) {
+    const Target& target = database->Targets()[static_cast<std::size_t>(t)];
+    TargetState& state = states[static_cast<std::size_t>(t)];
+    TargetTrack& track = tracks[static_cast<std::size_t>(t)];
+    state.Status = status;
+    state.Corners = MapCorners(state.Map, target.Picture.Width, target.Picture.Height);
+    state.RawPose = PoseFromHomography(state.Map, target.Picture.Width, target.Picture.Height,
+                                       target.WidthMetres, target.HeightMetres, camera);
+    state.Pose = track.Filter.Filter(state.RawPose, seconds);
+    state.Points =
+        status == TrackingStatus::EXTENDED_TRACKED ? 0 : static_cast<int>(track.Points.size());
+}
+
+void TargetTracker::SetLost(int t, double seconds, const glm::quat& attitude) {
+    TargetTrack& track = tracks[static_cast<std::size_t>(t)];
+    track.LostMap = states[static_cast<std::size_t>(t)].Map;
+    track.LostAttitude = attitude;
+    track.LostAt = seconds;
+    track.Points.clear();
+    states[static_cast<std::size_t>(t)].Status = TrackingStatus::EXTENDED_TRACKED;
+}
+
+}  // namespace engine::vision
