@@ -9,7 +9,7 @@ namespace engine {
 
 void ArCamera::OnEnable() {
     Debug::Log("[AR] Camera on");
-    Ar().CameraStarted();
+    Ar().CameraStarted(*this);
     FollowPhone();
 }
 
