@@ -163,13 +163,16 @@ engine::ParticleSystem& AddParticles(engine::GameObject& parent, const std::stri
     return system;
 }
 
-// An image target of the dataset where the tracker sees it, with its hint handler; the caller
-// adds its scene.
+// An image target of the dataset, with its hint handler, where the simulated tracker sees it;
+// the camera's tracker places it on its print, its scene sceneWidth units across the print's
+// width. The caller adds its scene.
 engine::GameObject& AddTarget(engine::Scene& scene, const std::string& name,
-                              engine::GameObject& hint, const glm::vec3& place) {
+                              engine::GameObject& hint, const glm::vec3& place, float sceneWidth) {
     engine::GameObject& target = scene.CreateObject(name);
     target.GetTransform().SetPosition(place);
-    target.AddComponent<engine::TrackableBehaviour>().TrackableName = name;
+    auto& trackable = target.AddComponent<engine::TrackableBehaviour>();
+    trackable.TrackableName = name;
+    trackable.SceneWidth = sceneWidth;
     target.AddComponent<TrackableEventHandler>().Tutorial = &hint;
     return target;
 }
@@ -461,10 +464,12 @@ void BuildCaveScene(engine::Scene& scene) {
     engine::GameObject& uniformHint =
         AddHint(hints, "UniformHint", "Encontre os uniformes", 1360, 300);
 
-    BuildRavokScene(AddTarget(scene, "RavokTarget", ravokHint, RAVOK_TARGET_PLACE));
-    BuildComputerScene(AddTarget(scene, "ComputerTarget", computerHint, COMPUTER_TARGET_PLACE));
-    BuildGarageScene(AddTarget(scene, "GarageTarget", garageHint, GARAGE_TARGET_PLACE));
-    BuildUniformScene(AddTarget(scene, "UniformTarget", uniformHint, UNIFORM_TARGET_PLACE), canvas);
+    BuildRavokScene(AddTarget(scene, "RavokTarget", ravokHint, RAVOK_TARGET_PLACE, 1.5f));
+    BuildComputerScene(
+        AddTarget(scene, "ComputerTarget", computerHint, COMPUTER_TARGET_PLACE, 1.3f));
+    BuildGarageScene(AddTarget(scene, "GarageTarget", garageHint, GARAGE_TARGET_PLACE, 1.55f));
+    BuildUniformScene(
+        AddTarget(scene, "UniformTarget", uniformHint, UNIFORM_TARGET_PLACE, 1.3f), canvas);
 }
 
 }  // namespace game

@@ -18,17 +18,24 @@ void InlineDetection::Start(const vision::GreyImage& frame, std::int32_t number,
 
 std::vector<vision::Detection> InlineDetection::Take() { return std::exchange(found, {}); }
 
-ThreadedDetection::~ThreadedDetection() {
+ThreadedDetection::~ThreadedDetection() { Stop(); }
+
+void ThreadedDetection::Stop() {
     {
         std::lock_guard lock(mutex);
         stopping = true;
     }
     wake.notify_all();
     if (thread.joinable()) thread.join();
+    std::lock_guard lock(mutex);
+    stopping = false;
+    job.reset();
+    found.clear();
 }
 
 void ThreadedDetection::Prepare(std::shared_ptr<const vision::TargetDatabase> value) {
-    if (thread.joinable()) return;
+    // A new game's kit brings its own database: the search of the last one ends first.
+    Stop();
     database = std::move(value);
     thread = std::thread([this] { Run(); });
 }

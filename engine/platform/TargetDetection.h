@@ -71,6 +71,8 @@ private:
         std::uint32_t Wanted = 0;
     };
     void Run();
+    // Ends the thread after the search under way; what was found is dropped.
+    void Stop();
 
     std::shared_ptr<const vision::TargetDatabase> database;
     mutable std::mutex mutex;
