@@ -16,6 +16,7 @@
 #include "engine/platform/TrackableBehaviour.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "game/cave/CameraAccessNotice.h"
 #include "game/cave/CaveManager.h"
 #include "game/cave/ComputerController.h"
 #include "game/cave/GarageController.h"
@@ -441,6 +442,29 @@ void BuildUniformScene(engine::GameObject& target, engine::GameObject& canvas) {
     controller.Showcase = &showcase;
 }
 
+// The word to a player whose camera the game cannot have, in the middle of the screen over
+// the hints, with the button that asks for the camera again.
+void AddCameraNotice(engine::GameObject& canvas) {
+    engine::GameObject& panel = Place(canvas.AddChild("CameraNotice"), 360, 240, 1200, 600);
+    AddImage(panel, "UI/fade").SetColor({0, 0, 0, 0.8f});
+    engine::Text& message = AddText(panel, "CameraNoticeText", "", 44);
+    Place(message.Owner(), 60, 220, 1080, 340);
+    auto& notice = canvas.AddComponent<CameraAccessNotice>();
+    notice.Panel = &panel;
+    notice.Message = &message;
+    notice.RefusedText =
+        "A caverna precisa da câmera para encontrar as imagens do evento. Permita o uso da "
+        "câmera nas configurações do navegador e toque em Tentar de novo.";
+    notice.MissingText =
+        "Não conseguimos abrir a câmera do aparelho. Feche outros aplicativos que estejam "
+        "usando a câmera e toque em Tentar de novo.";
+    Place(AddButton(panel, "CameraRetryButton", "Tentar de novo",
+                    Call(notice, &CameraAccessNotice::TryAgain))
+              .Owner(),
+          400, 60, 400, 140);
+    panel.SetActive(false);
+}
+
 }  // namespace
 
 void BuildCaveScene(engine::Scene& scene) {
@@ -464,12 +488,14 @@ void BuildCaveScene(engine::Scene& scene) {
     engine::GameObject& uniformHint =
         AddHint(hints, "UniformHint", "Encontre os uniformes", 1360, 300);
 
+    AddCameraNotice(canvas);
+
     BuildRavokScene(AddTarget(scene, "RavokTarget", ravokHint, RAVOK_TARGET_PLACE, 1.5f));
     BuildComputerScene(
         AddTarget(scene, "ComputerTarget", computerHint, COMPUTER_TARGET_PLACE, 1.3f));
     BuildGarageScene(AddTarget(scene, "GarageTarget", garageHint, GARAGE_TARGET_PLACE, 1.55f));
-    BuildUniformScene(
-        AddTarget(scene, "UniformTarget", uniformHint, UNIFORM_TARGET_PLACE, 1.3f), canvas);
+    BuildUniformScene(AddTarget(scene, "UniformTarget", uniformHint, UNIFORM_TARGET_PLACE, 1.3f),
+                      canvas);
 }
 
 }  // namespace game

@@ -13,6 +13,10 @@ namespace engine {
 
 namespace {
 
+// A frame counts as due this close to its time, so that steps of a frame's length show each
+// frame once whatever the rounding of their sum.
+constexpr double DUE = 1e-6;
+
 // A recording played at its rate, from its beginning again once it ends.
 class Recorded final : public CameraFeed::Source {
 public:
@@ -34,15 +38,15 @@ public:
 
     std::optional<vision::GreyImage> Next(double dt, std::string& error) override {
         if (!frames) return std::nullopt;
-        untilNext -= dt;
-        if (untilNext > 0) return std::nullopt;
+        // The frame shown through a step is the one due as it begins; a slow step passes frames
+        // by, and the newest one due is shown.
         std::optional<vision::GreyImage> due;
-        // A slow step passes frames by: the newest one due is shown.
-        while (untilNext <= 0) {
+        while (untilNext <= DUE) {
             untilNext += secondsPerFrame;
             due = Read(error);
             if (!due) return std::nullopt;
         }
+        untilNext -= dt;
         return due;
     }
 
@@ -124,8 +128,7 @@ bool CameraFeed::BeforeStep(double dt) {
     } else if (failed && lens->TakeRetryRequest()) {
         Start();
     }
-    lens->SetCameraAccess(failed ? ArCameraDevice::Access::MISSING
-                                 : ArCameraDevice::Access::LIVE);
+    lens->SetCameraAccess(failed ? ArCameraDevice::Access::MISSING : ArCameraDevice::Access::LIVE);
     if (failed) return false;
     std::string error;
     std::optional<vision::GreyImage> frame = source->Next(dt, error);

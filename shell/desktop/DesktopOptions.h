@@ -25,7 +25,7 @@ struct DesktopOptions {
     std::optional<std::filesystem::path> Device;   // $RAVOK_DEVICE_PROFILE or the default
     std::optional<std::filesystem::path> Config;   // the default server config file
     engine::GeoPoint At = DEFAULT_AT;
-    std::optional<float> Scale;     // window pixels per screen pixel; fitted to the desktop
+    std::optional<float> Scale;  // window pixels per screen pixel; fitted to the desktop
     // The back camera: a recording (Y4M video, picture folder, picture) or a webcam device;
     // the simulated picture when absent.
     std::optional<std::filesystem::path> Camera;

@@ -50,7 +50,7 @@ bool V4l2Camera::Open(std::string& error) {
     width = static_cast<int>(format.fmt.pix.width);
     height = static_cast<int>(format.fmt.pix.height);
     stride = static_cast<int>(format.fmt.pix.bytesperline ? format.fmt.pix.bytesperline
-                                                           : format.fmt.pix.width);
+                                                          : format.fmt.pix.width);
     buffer.resize(format.fmt.pix.sizeimage ? format.fmt.pix.sizeimage
                                            : static_cast<size_t>(stride) * height * 3 / 2);
     return true;
