@@ -60,20 +60,29 @@ bool ImageTargetTracking::Prepare() {
     const Clock::time_point start = Clock::now();
     std::vector<vision::TargetPicture> pictures;
     for (const ImageTargetInfo& target : targets) {
-        std::optional<vision::GreyImage> picture;
-        std::string error;
+        std::optional<std::filesystem::path> file;
         for (const std::filesystem::path& folder : pictureFolders) {
-            const std::filesystem::path file = ReferencePicturePath(folder, target.Name);
             std::error_code missing;
-            if (!std::filesystem::exists(file, missing)) continue;
-            picture = ReadGreyPicture(file, error);
-            break;
+            if (std::filesystem::exists(ReferencePicturePath(folder, target.Name), missing)) {
+                file = ReferencePicturePath(folder, target.Name);
+                break;
+            }
         }
+        // A picture may come later (the browser fetches them once the cave opens): it is
+        // looked for again on the next frame.
+        if (!file) {
+            if (!toldMissing)
+                Debug::Log("[AR] No reference picture of " + target.Name +
+                           " yet: the camera's picture finds no image target until it comes");
+            toldMissing = true;
+            return false;
+        }
+        std::string error;
+        std::optional<vision::GreyImage> picture = ReadGreyPicture(*file, error);
         if (!picture) {
             failed = true;
-            Debug::LogError("[AR] No reference picture of " + target.Name +
-                            (error.empty() ? "" : " (" + error + ")") +
-                            ": the camera's picture finds no image target");
+            Debug::LogError("[AR] The reference picture of " + target.Name + " is unusable (" +
+                            error + "): the camera's picture finds no image target");
             return false;
         }
         pictures.push_back(
@@ -94,7 +103,7 @@ bool ImageTargetTracking::Prepare() {
 void ImageTargetTracking::Update() {
     ArCameraDevice* lens = kit.CameraDevice();
     Engine* engine = Engine::TryCurrent();
-    bool wanted = false;
+    wanted = false;
     if (lens && engine && !failed && !targets.empty())
         for (const TrackableBehaviour* trackable :
              engine->FindObjectsOfType<TrackableBehaviour>(true))

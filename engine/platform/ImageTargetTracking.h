@@ -7,7 +7,7 @@
 // camera's view, its scene as large as the print (TrackableBehaviour::SceneWidth). The
 // database of the targets is built once, when tracking is first wanted, from the dataset's
 // reference pictures (each target's <Name>.png beside the description, else beside the
-// packaged one).
+// packaged one), as soon as they are all there.
 #pragma once
 
 #include <cstdint>
@@ -39,8 +39,11 @@ public:
     void SetDataset(std::vector<ImageTargetInfo> targets,
                     std::vector<std::filesystem::path> pictureFolders);
 
-    // Whether the tracker reads the camera's frames now (as of the last frame): the platform
-    // hands frames over only then.
+    // Whether an AR camera runs with trackables of the dataset in the loaded scenes (as of the
+    // last frame): the tracker wants the targets' reference pictures.
+    bool Wanted() const { return wanted; }
+    // Whether the tracker reads the camera's frames now (wanted, and its database is built):
+    // the platform hands frames over only then.
     bool Active() const { return active; }
     // Tracks the camera's newest frame, when a new one came.
     void Update() override;
@@ -72,7 +75,9 @@ private:
     int sinceDetection = 0;
     double trackMilliseconds = 0;
     std::uint64_t framesTracked = 0;
-    bool failed = false;
+    bool failed = false;       // a reference picture is unusable
+    bool toldMissing = false;  // the log said a picture is not there yet
+    bool wanted = false;
     bool active = false;
 };
 

@@ -319,13 +319,9 @@ TEST_F(ArKitTest, TheInstalledDatasetNamesTheTargetsAndStrangersAreReported) {
               (std::vector<std::string>{"RavokTarget", "GarageTarget"}));
     AddTarget("Latecomer");
     StepFrames(1);
-    EXPECT_EQ(Log.Errors(),
-              (std::vector<std::string>{
-                  "[AR] Trackable Stranger on Stranger is not in the dataset",
-                  "[AR] Trackable Latecomer on Latecomer is not in the dataset",
-                  // Told once: the camera's frames are not searched without them.
-                  "[AR] No reference picture of RavokTarget: the camera's picture finds no image "
-                  "target"}));
+    EXPECT_EQ(Log.Errors(), (std::vector<std::string>{
+                                "[AR] Trackable Stranger on Stranger is not in the dataset",
+                                "[AR] Trackable Latecomer on Latecomer is not in the dataset"}));
 }
 
 TEST_F(ArKitTest, ABrokenDatasetIsRefusedAndChecksNothing) {

@@ -2,6 +2,7 @@
 // set's frames handed to the kit's camera as a platform hands them over.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -171,20 +172,47 @@ TEST_F(ImageTargetTrackingTest, FramesAreWantedOnlyWhileAnArViewWithTheDatasetsT
     EXPECT_FALSE(engine::Ar().WantsFrames()) << "no camera runs";
 }
 
-TEST_F(ImageTargetTrackingTest, WithoutReferencePicturesTheTargetsAreOnlyReported) {
+TEST_F(ImageTargetTrackingTest, ReferencePicturesThatComeLateAreTakenUpAndBrokenOnesRefused) {
     testing_support::TempFolder assets;
-    std::filesystem::create_directories(assets / "ARDataset");
+    const std::filesystem::path folder = assets / "ARDataset";
+    std::filesystem::create_directories(folder);
     std::filesystem::copy_file(testset::BuildDataset() / engine::DATASET_DESCRIPTION,
-                               assets / "ARDataset" / engine::DATASET_DESCRIPTION);
+                               folder / engine::DATASET_DESCRIPTION);
     engine::Services::Find<engine::Folders>()->SetStreamingAssetsPath(assets.Path());
-    Log.Expect("[AR] No reference picture of RavokTarget");
     AddTargets();
     AddCamera();
     StepFrames(2);
-    EXPECT_FALSE(engine::Ar().WantsFrames());
+    EXPECT_FALSE(engine::Ar().WantsFrames()) << "nothing to search for yet";
+    EXPECT_TRUE(engine::Ar().Tracking().Wanted());
+    EXPECT_EQ(Log.Count("[AR] No reference picture of RavokTarget yet"), 1u) << "told once";
+    // Meanwhile the targets are reported as without a camera.
     engine::GameObject& ravok = *Engine().Find("RavokTarget");
     EXPECT_TRUE(ravok.GetComponent<TrackableBehaviour>()->ReportStatus(Status::TRACKED));
     EXPECT_EQ(StatusesOf(ravok), std::vector<Status>{Status::TRACKED});
+
+    // The pictures come (the browser's package): the next frame builds the database.
+    for (const char* name : {"RavokTarget", "ComputerTarget", "GarageTarget", "UniformTarget"})
+        std::filesystem::copy_file(engine::ReferencePicturePath(testset::BuildDataset(), name),
+                                   engine::ReferencePicturePath(folder, name));
+    StepFrames(1);
+    EXPECT_TRUE(engine::Ar().WantsFrames());
+}
+
+TEST_F(ImageTargetTrackingTest, AnUnusableReferencePictureIsAnErrorOnce) {
+    testing_support::TempFolder assets;
+    const std::filesystem::path folder = assets / "ARDataset";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(testset::BuildDataset() / engine::DATASET_DESCRIPTION,
+                               folder / engine::DATASET_DESCRIPTION);
+    for (const char* name : {"RavokTarget", "ComputerTarget", "GarageTarget", "UniformTarget"})
+        std::ofstream(engine::ReferencePicturePath(folder, name)) << "not a picture";
+    engine::Services::Find<engine::Folders>()->SetStreamingAssetsPath(assets.Path());
+    Log.Expect("[AR] The reference picture of RavokTarget is unusable");
+    AddTargets();
+    AddCamera();
+    StepFrames(3);
+    EXPECT_FALSE(engine::Ar().WantsFrames());
+    EXPECT_EQ(Log.Errors().size(), 1u);
 }
 
 }  // namespace
