@@ -442,13 +442,13 @@ void BuildUniformScene(engine::GameObject& target, engine::GameObject& canvas) {
     controller.Showcase = &showcase;
 }
 
-// The word to a player whose camera the game cannot have, in the middle of the screen over
-// the hints, with the button that asks for the camera again.
+// The word to a player whose camera the game cannot have, in the middle of the screen between
+// the columns of hints, with the button that asks for the camera again.
 void AddCameraNotice(engine::GameObject& canvas) {
-    engine::GameObject& panel = Place(canvas.AddChild("CameraNotice"), 360, 240, 1200, 600);
+    engine::GameObject& panel = Place(canvas.AddChild("CameraNotice"), 580, 200, 760, 680);
     AddImage(panel, "UI/fade").SetColor({0, 0, 0, 0.8f});
-    engine::Text& message = AddText(panel, "CameraNoticeText", "", 44);
-    Place(message.Owner(), 60, 220, 1080, 340);
+    engine::Text& message = AddText(panel, "CameraNoticeText", "", 42);
+    Place(message.Owner(), 40, 220, 680, 420);
     auto& notice = canvas.AddComponent<CameraAccessNotice>();
     notice.Panel = &panel;
     notice.Message = &message;
@@ -461,7 +461,7 @@ void AddCameraNotice(engine::GameObject& canvas) {
     Place(AddButton(panel, "CameraRetryButton", "Tentar de novo",
                     Call(notice, &CameraAccessNotice::TryAgain))
               .Owner(),
-          400, 60, 400, 140);
+          140, 60, 480, 140);
     panel.SetActive(false);
 }
 

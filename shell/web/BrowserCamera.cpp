@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Redraw.h"
 #include "engine/core/Services.h"
 #include "engine/platform/ArKit.h"
+#include "engine/platform/ImageTargetTracking.h"
 
 namespace {
 
@@ -90,6 +92,106 @@ EM_JS(void, ravok_camera_place, (int shown, double x, double y, double width, do
     video.style.display = shown ? 'block' : 'none';
 });
 
+// While on, each new picture of the video is copied for the tracker: its luma (the Y plane of a
+// VideoFrame, which the camera gives as YUV; from a small canvas where VideoFrame is missing),
+// kept in camera.luma until the game takes it. The copy runs off the main thread's frames.
+EM_JS(void, ravok_camera_track, (int on), {
+    const camera = Module.ravokCamera;
+    if (!camera) return;
+    camera.tracking = on !== 0;
+    const video = camera.video;
+    if (!camera.tracking || camera.grabbing || !video || !video.requestVideoFrameCallback) return;
+    camera.grabbing = true;
+    const planar = ['I420', 'I420A', 'I422', 'I444', 'NV12'];
+    const fromCanvas = () => {
+        const scale = 640 / Math.max(video.videoWidth, video.videoHeight, 1);
+        const width = Math.max(1, Math.round(video.videoWidth * scale));
+        const height = Math.max(1, Math.round(video.videoHeight * scale));
+        if (!camera.canvas || camera.canvas.width !== width || camera.canvas.height !== height) {
+            camera.canvas = document.createElement('canvas');
+            camera.canvas.width = width;
+            camera.canvas.height = height;
+            camera.context = camera.canvas.getContext('2d', { willReadFrequently: true });
+        }
+        camera.context.drawImage(video, 0, 0, width, height);
+        const rgba = camera.context.getImageData(0, 0, width, height).data;
+        const grey = new Uint8Array(width * height);
+        for (let i = 0, j = 0; j < grey.length; i += 4, j++)
+            grey[j] = (rgba[i] * 77 + rgba[i + 1] * 150 + rgba[i + 2] * 29) >> 8;
+        return { width, height, stride: width, offset: 0, bytes: grey };
+    };
+    const grab = async () => {
+        if (!camera.tracking || camera.state !== 2 || camera.video !== video) {
+            camera.grabbing = false;
+            return;
+        }
+        try {
+            let luma = null;
+            if (typeof VideoFrame !== 'undefined' && !camera.noFrames) {
+                const frame = new VideoFrame(video);
+                try {
+                    if (planar.includes(frame.format)) {
+                        const size = frame.allocationSize();
+                        if (!camera.planes || camera.planes.byteLength !== size)
+                            camera.planes = new Uint8Array(size);
+                        const layout = await frame.copyTo(camera.planes);
+                        luma = { width: frame.visibleRect.width, height: frame.visibleRect.height,
+                                 stride: layout[0].stride, offset: layout[0].offset,
+                                 bytes: camera.planes };
+                    } else {
+                        camera.noFrames = true;
+                    }
+                } finally {
+                    frame.close();
+                }
+            }
+            camera.luma = luma || fromCanvas();
+        } catch (e) {
+            console.log('[Camera] a frame for the tracker: ' + e);
+            camera.noFrames = true;
+        }
+        video.requestVideoFrameCallback(grab);
+    };
+    video.requestVideoFrameCallback(grab);
+});
+
+// The size of the luma waiting for the tracker, or 0 x 0.
+EM_JS(void, ravok_camera_luma_size, (int* width, int* height), {
+    const luma = Module.ravokCamera && Module.ravokCamera.luma;
+    HEAP32[width >> 2] = luma ? luma.width : 0;
+    HEAP32[height >> 2] = luma ? luma.height : 0;
+});
+
+// The luma waiting, row by row into the grey pixels; it is taken.
+EM_JS(void, ravok_camera_take_luma, (unsigned char* into), {
+    const camera = Module.ravokCamera;
+    const luma = camera.luma;
+    camera.luma = null;
+    if (luma.stride === luma.width) {
+        HEAPU8.set(luma.bytes.subarray(luma.offset, luma.offset + luma.width * luma.height), into);
+        return;
+    }
+    for (let y = 0; y < luma.height; y++) {
+        const from = luma.offset + y * luma.stride;
+        HEAPU8.set(luma.bytes.subarray(from, from + luma.width), into + y * luma.width);
+    }
+});
+
+// The cave's reference pictures (targets.js with targets.data, a package of the site), fetched
+// once a cave first wants them; another try after a failure, ten seconds on.
+EM_JS(void, ravok_targets_load, (), {
+    if (Module.ravokTargetsLoading) return;
+    Module.ravokTargetsLoading = true;
+    const script = document.createElement('script');
+    script.src = 'targets.js';
+    script.onerror = () => {
+        console.log("[Camera] the cave's pictures did not load");
+        script.remove();
+        setTimeout(() => { Module.ravokTargetsLoading = false; }, 10000);
+    };
+    document.body.appendChild(script);
+});
+
 // The video's newest picture, whole, at width x height, into the pixels (RGBA): for the rare
 // drawing of the camera's picture into memory, a photo.
 EM_JS(int, ravok_camera_read, (unsigned char* pixels, int width, int height), {
@@ -147,12 +249,23 @@ bool BrowserCamera::BeforeStep() {
         engine::Debug::Log("[Camera] stopped");
         return false;
     }
-    if (!started) {
+    if (!started || lens->TakeRetryRequest()) {
         started = true;
         ravok_camera_start();
     }
+    lens->SetCameraAccess(AccessOf(CurrentState()));
+    if (kit->Tracking().Wanted()) ravok_targets_load();
+    ravok_camera_track(kit->WantsFrames() ? 1 : 0);
     int width = 0;
     int height = 0;
+    if (kit->WantsFrames()) {
+        ravok_camera_luma_size(&width, &height);
+        if (width > 0 && height > 0) {
+            engine::vision::GreyImage frame(width, height);
+            ravok_camera_take_luma(frame.Pixels.data());
+            lens->SetFrame(std::move(frame));
+        }
+    }
     ravok_camera_size(&width, &height);
     if (width <= 0 || height <= 0) return false;
     if (!picture || picture->Width() != width || picture->Height() != height)
@@ -173,6 +286,22 @@ void BrowserCamera::Place(const WindowRect& screen) {
     shown = show;
     placed = screen;
     ravok_camera_place(show ? 1 : 0, screen.X, screen.Y, screen.Width, screen.Height);
+}
+
+engine::ArCameraDevice::Access BrowserCamera::AccessOf(State state) {
+    using Access = engine::ArCameraDevice::Access;
+    switch (state) {
+        case State::OFF:
+        case State::ASKING:
+            return Access::ASKING;
+        case State::LIVE:
+            return Access::LIVE;
+        case State::REFUSED:
+            return Access::REFUSED;
+        case State::MISSING:
+            return Access::MISSING;
+    }
+    return Access::ASKING;
 }
 
 std::shared_ptr<engine::Texture> BrowserCamera::VideoPicture(int width, int height) {

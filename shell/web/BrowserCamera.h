@@ -4,12 +4,15 @@
 // cut the camera's picture; the screen lets it through (ArCameraDevice::PictureUnderScreen),
 // so the picture goes from the camera to the phone's screen without the game touching it. The
 // device's picture reads the video's pixels only when something draws it into memory (a
-// photo). The camera stops when the view ends. A refused or missing camera leaves the AR views
-// on the simulated picture, as a phone without an AR camera shows them; the game goes on.
+// photo). While the kit's tracker wants frames (the cave), each new picture's luma is copied
+// for it, and the cave's reference pictures are fetched the first time. The camera stops when
+// the view ends. A refused or missing camera leaves the AR views on the simulated picture, as a
+// phone without an AR camera shows them (the cave says why, and the player may ask again).
 #pragma once
 
 #include <memory>
 
+#include "engine/platform/ArKit.h"
 #include "engine/render/Texture.h"
 #include "shell/desktop/ScreenMapping.h"
 
@@ -36,6 +39,8 @@ public:
     const char* StateName() const;
 
 private:
+    // What the kit's camera device says of a state of the page's camera.
+    static engine::ArCameraDevice::Access AccessOf(State state);
     // A picture of the video at that size, read from it when asked for.
     static std::shared_ptr<engine::Texture> VideoPicture(int width, int height);
 

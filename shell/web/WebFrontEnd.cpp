@@ -12,6 +12,9 @@
 #include "engine/core/Services.h"
 #include "engine/input/Input.h"
 #include "engine/net/Network.h"
+#include "engine/platform/ArKit.h"
+#include "engine/platform/ImageTargetTracking.h"
+#include "engine/platform/TargetDetection.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/UiEventSystem.h"
@@ -19,6 +22,7 @@
 #include "game/server/ServerConfig.h"
 #include "shell/common/ServerSetup.h"
 #include "shell/desktop/SdlScreen.h"
+#include "shell/web/BrowserDetection.h"
 #include "shell/web/BrowserDevice.h"
 #include "shell/web/BrowserLocation.h"
 #include "shell/web/BrowserPictures.h"
@@ -42,6 +46,12 @@ EM_JS(void, ravok_count, (int shown, double stepMs), {
     Module.ravokSteps = (Module.ravokSteps || 0) + 1;
     Module.ravokStepMs = (Module.ravokStepMs || 0) + stepMs;
     if (shown) Module.ravokShown = (Module.ravokShown || 0) + 1;
+});
+// Counts for the benchmark: camera frames the cave's tracker took and the milliseconds it
+// spent on them.
+EM_JS(void, ravok_count_tracking, (double trackMs), {
+    Module.ravokTracked = (Module.ravokTracked || 0) + 1;
+    Module.ravokTrackMs = (Module.ravokTrackMs || 0) + trackMs;
 });
 EM_JS(void, ravok_offer_test_state, (), {
     Module.ravokTestState = () => JSON.parse(UTF8ToString(Module._ravok_test_state()));
@@ -168,6 +178,8 @@ bool WebFrontEnd::Start() {
         std::unique_ptr<engine::GallerySaver>(std::make_unique<BrowserGallery>()));
     engine::Services::Set(
         std::unique_ptr<engine::ShareSheet>(std::make_unique<BrowserShareSheet>()));
+    engine::Services::Set(
+        std::unique_ptr<engine::TargetDetection>(std::make_unique<BrowserDetection>()));
     if (server) game::ServerConfig::Install(std::move(*server));
 
     online = ravok_is_online() != 0;
@@ -180,6 +192,7 @@ bool WebFrontEnd::Start() {
     if (TestState::Wanted()) {
         test = std::make_unique<TestState>();
         ravok_offer_test_state();
+        caveTargets = std::make_unique<CaveTargetControl>();
     }
     SDL_StartTextInput();
     lastStepMs = emscripten_get_now();
@@ -230,12 +243,21 @@ void WebFrontEnd::Frame() {
     keyboard.Follow(FocusedField());
     camera.Place(PagePicture());
     orientation.Follow(engine::Device().ScreenWidth > engine::Device().ScreenHeight);
-    caveTargets.Follow();
+    if (caveTargets) caveTargets->Follow();
+    CountTracking();
     ravok_count(Show() ? 1 : 0, emscripten_get_now() - now);
     if (firstFrame) {
         firstFrame = false;
         ravok_first_frame();
     }
+}
+
+void WebFrontEnd::CountTracking() {
+    const engine::ArKit* kit = engine::Services::Find<engine::ArKit>();
+    const uint64_t tracked = kit ? kit->Tracking().FramesTracked() : 0;
+    if (tracked == framesTracked) return;
+    framesTracked = tracked;
+    if (tracked > 0) ravok_count_tracking(kit->Tracking().LastTrackMilliseconds());
 }
 
 void WebFrontEnd::Wake() {

@@ -80,6 +80,8 @@ private:
     void Render();
     // Shows the latest drawing in the canvas; false when the canvas shows it already.
     bool Show();
+    // Counts a camera frame the cave's tracker took since the last frame, for the benchmark.
+    void CountTracking();
 
     std::unique_ptr<Sdl> sdl;
     std::unique_ptr<GameHost> host;
@@ -91,7 +93,7 @@ private:
     BrowserMotion motion;
     BrowserCamera camera;
     BrowserOrientation orientation;
-    CaveTargetControl caveTargets;
+    std::unique_ptr<CaveTargetControl> caveTargets;  // the test page's only
     std::unique_ptr<TestState> test;
     std::string error;
     double lastStepMs = 0;
@@ -102,8 +104,9 @@ private:
     bool tookLastFrame = false;  // SDL's events came in the last frame
     bool moved = false;          // something on the screen changed in the last step
     bool firstFrame = true;
-    double stillSinceMs = 0;  // when the screen last moved or input came
-    bool quiet = false;       // the page's loop runs on a timer, not on animation frames
+    double stillSinceMs = 0;     // when the screen last moved or input came
+    bool quiet = false;          // the page's loop runs on a timer, not on animation frames
+    uint64_t framesTracked = 0;  // by the AR kit's tracker, as last counted
 };
 
 }  // namespace shell

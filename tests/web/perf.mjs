@@ -2,14 +2,15 @@
 // navigation, what a phone downloads, the idle menu's share of the page's main thread, the
 // hunt's frames a second while a finger drags the map, and, on a mid phone (the CPU throttled
 // four times), the frames a second of the hunt, the arenas, the photo and the cave over the
-// camera's live picture. Run by tests/web/run.sh --perf against the tests' event server;
-// prints one line per figure with its budget.
+// camera's live picture, with what the cave's image tracker costs. Run by tests/web/run.sh
+// --perf against the tests' event server; prints one line per figure with its budget.
 import { chromium } from 'playwright-core';
 import config from './playwright.config.mjs';
 import {
   PAULISTA, openGame, waitFor, inState, settled, tap, tapOnMenu, drag, pagePoint, gameState,
-  registerToMenu, closeBanner, uniqueEmail, walkToVillain, turnPhone, allowDevice,
-  removeAllowedDevice,
+  registerToMenu,
+  closeBanner, uniqueEmail, walkToVillain, enterCave, removeAllowedDevice, launchWithMedia,
+  testVideo,
 } from './phone.mjs';
 
 const url = process.env.RAVOK_WEB_URL;
@@ -100,8 +101,54 @@ const report = (name, value, unit, budget, within) =>
     `a blank page in this browser: ${ceiling.toFixed(1)} frames a second`);
 }
 
-// A mid phone: the views over the camera's live picture, and the hunt and the 3D arena beside
-// them, with the CPU four times slower. Each view is measured for a few seconds once it runs.
+// A mid phone: the CPU four times slower. The page's animation frames a second while a view
+// runs for a few seconds, the game's step with its drawing, and in the cave what the image
+// tracker costs: its milliseconds a camera frame on the main thread, a detection's in the
+// worker, and any detection run on the main thread instead.
+async function midPhone(page, view, busy = () => page.waitForTimeout(6000)) {
+  const cdp = await page.context().newCDPSession(page);
+  await page.evaluate(() => {
+    if (window.ravokAnimationFrames !== undefined) return;
+    window.ravokAnimationFrames = 0;
+    const count = () => { window.ravokAnimationFrames++; requestAnimationFrame(count); };
+    requestAnimationFrame(count);
+  });
+  const counts = () => page.evaluate(() => ({
+    frames: window.ravokAnimationFrames, stepMs: Module.ravokStepMs || 0, steps: Module.ravokSteps || 0,
+    tracked: Module.ravokTracked || 0, trackMs: Module.ravokTrackMs || 0,
+    detections: Module.ravokDetections || 0, detectMs: Module.ravokDetectMs || 0,
+    inFrame: Module.ravokDetectionsInFrame || 0, at: performance.now(),
+  }));
+  await page.waitForTimeout(1500);
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  await page.waitForTimeout(1000);
+  const a = await counts();
+  await busy();
+  const b = await counts();
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+  await cdp.detach();
+  const seconds = (b.at - a.at) / 1000;
+  const fps = (b.frames - a.frames) / seconds;
+  // A view over the camera may drop to 55; the others keep the display's 60 (58 allows for the
+  // measuring itself).
+  const [goal, least] = view.endsWith('(camera)') ? [55, 55] : [60, 58];
+  report(`mid phone (CPU 4x slower): ${view}, animation frames a second`, fps.toFixed(1), 'fps',
+    `${goal} fps`, fps >= least);
+  figures.push(`  game step with drawing: ${((b.stepMs - a.stepMs) / Math.max(1, b.steps - a.steps)).toFixed(2)} ms on average`);
+  if (b.tracked === a.tracked) return;
+  const trackMs = (b.trackMs - a.trackMs) / (b.tracked - a.tracked);
+  report(`mid phone (CPU 4x slower): ${view}, image tracking on the main thread a camera frame`,
+    trackMs.toFixed(2), 'ms', '2 ms', trackMs <= 2);
+  const detectMs = (b.detectMs - a.detectMs) / Math.max(1, b.detections - a.detections);
+  report(`mid phone (CPU 4x slower): ${view}, a detection in the worker`, detectMs.toFixed(1), 'ms',
+    '15 ms', detectMs <= 15);
+  report(`mid phone (CPU 4x slower): ${view}, detections run inside a frame on the main thread`,
+    b.inFrame - a.inFrame, '', '0', b.inFrame === a.inFrame);
+  figures.push(`  camera frames tracked a second: ${((b.tracked - a.tracked) / seconds).toFixed(1)}; ` +
+    `detections a second: ${((b.detections - a.detections) / seconds).toFixed(1)}`);
+}
+
+// The photo, the hunt and the arenas, over the fake camera's own picture.
 {
   const context = await browser.newContext(phone);
   const page = await context.newPage();
@@ -109,63 +156,17 @@ const report = (name, value, unit, budget, within) =>
   await registerToMenu(page, 'Caio Perf', uniqueEmail('caio.perf'));
   await closeBanner(page);
   await page.waitForTimeout(1000);
-  const cdp = await context.newCDPSession(page);
-  await page.evaluate(() => {
-    window.ravokAnimationFrames = 0;
-    const count = () => { window.ravokAnimationFrames++; requestAnimationFrame(count); };
-    requestAnimationFrame(count);
-  });
-  const counts = () => page.evaluate(() =>
-    [window.ravokAnimationFrames, Module.ravokStepMs || 0, Module.ravokSteps || 0, performance.now()]);
-  const midPhone = async (view, busy = () => page.waitForTimeout(6000)) => {
-    await page.waitForTimeout(1500);
-    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
-    await page.waitForTimeout(1000);
-    const [frames0, ms0, steps0, t0] = await counts();
-    await busy();
-    const [frames1, ms1, steps1, t1] = await counts();
-    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
-    const fps = (frames1 - frames0) / ((t1 - t0) / 1000);
-    const step = (ms1 - ms0) / Math.max(1, steps1 - steps0);
-    // A view over the camera may drop to 55; the others keep the display's 60 (58 allows for
-    // the measuring itself).
-    const [goal, least] = view.endsWith('(camera)') ? [55, 55] : [60, 58];
-    report(`mid phone (CPU 4x slower): ${view}, animation frames a second`, fps.toFixed(1), 'fps',
-      `${goal} fps`, fps >= least);
-    figures.push(`  game step with drawing: ${step.toFixed(2)} ms on average`);
-  };
 
   await tapOnMenu(page, 'TakePictureButton');
   await waitFor(page, 'the photo over the camera', (s) => s.scene === 'TakePicture' && settled(s) && s.camera === 'live', 30_000);
-  await midPhone('photo (camera)');
+  await midPhone(page, 'photo (camera)');
   await tap(page, 'PhotoBackButton');
   await waitFor(page, 'the menu', (s) => s.scene === 'Main' && inState('MENU')(s), 30_000);
-
-  const record = await allowDevice(context.request, (await gameState(page)).device);
-  try {
-    await tapOnMenu(page, 'InventoryButton');
-    await waitFor(page, 'the inventory', inState('INVENTORY'));
-    await page.waitForTimeout(800);
-    await tap(page, 'InventoryBackButton');
-    await waitFor(page, 'the menu', inState('MENU'));
-    await page.waitForTimeout(1500);
-    await tapOnMenu(page, 'CaveButton');
-    await waitFor(page, 'the cave', (s) => s.scene === 'Cave' && settled(s), 30_000);
-    await turnPhone(page, true);
-    await waitFor(page, 'the cave in landscape over the camera',
-      (s) => !s.turnOverlay && s.screenSize[0] > s.screenSize[1] && s.camera === 'live');
-    await midPhone('cave (camera)');
-    await tap(page, 'CaveBackButton');
-    await waitFor(page, 'the menu', (s) => s.scene === 'Main' && inState('MENU')(s), 30_000);
-    await turnPhone(page, false);
-  } finally {
-    await removeAllowedDevice(context.request, record);
-  }
 
   await tapOnMenu(page, 'HuntButton');
   const hunt = await waitFor(page, 'a villain on the map', (s) => s.scene === 'Hunt' && settled(s) && s.villainIcons.length > 0, 60_000);
   const [w, h] = hunt.screenSize;
-  await midPhone('hunt with the map dragged', async () => {
+  await midPhone(page, 'hunt with the map dragged', async () => {
     for (let i = 0; i < 6; i++) {
       const from = pagePoint(hunt, [w / 2, h * 0.55]);
       await drag(page, from, { x: from.x + (i % 2 ? -80 : 80), y: from.y + 40 }, 30);
@@ -175,12 +176,35 @@ const report = (name, value, unit, budget, within) =>
   const { point } = await walkToVillain(page, context, PAULISTA);
   await page.touchscreen.tap(point.x, point.y);
   await waitFor(page, 'the 3D arena', (s) => s.scene === 'Capture' && settled(s), 30_000);
-  await midPhone('3D arena');
+  await midPhone(page, '3D arena');
   await tap(page, 'RAButton');
   await tap(page, 'SafetyAgreeButton');
   await waitFor(page, 'the AR arena', (s) => s.scene === 'CaptureAR' && settled(s) && s.camera === 'live', 30_000);
-  await midPhone('AR arena (camera)');
+  await midPhone(page, 'AR arena (camera)');
   await context.close();
+}
+
+// The cave, its camera playing a player walking up to the hero's print (the tracker's test
+// video): the print is found and held, the others are looked for meanwhile.
+{
+  const caveBrowser = await chromium.launch(launchWithMedia(use.launchOptions, [
+    '--use-fake-device-for-media-stream', '--use-fake-ui-for-media-stream',
+    `--use-file-for-fake-video-capture=${testVideo('walkin-RavokTarget.y4m')}`]));
+  const context = await caveBrowser.newContext(phone);
+  const page = await context.newPage();
+  await openGame(page);
+  await registerToMenu(page, 'Lia Perf', uniqueEmail('lia.perf'));
+  await closeBanner(page);
+  await page.waitForTimeout(1000);
+  const record = await enterCave(page, context.request);
+  try {
+    await waitFor(page, 'the hero\'s print in view over the camera',
+      (s) => s.camera === 'live' && s.imageTargets.some((t) => t.name === 'RavokTarget' && t.status !== 'NO_POSE'), 60_000);
+    await midPhone(page, 'cave (camera)');
+  } finally {
+    await removeAllowedDevice(context.request, record);
+  }
+  await caveBrowser.close();
 }
 
 await browser.close();

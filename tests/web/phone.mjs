@@ -329,6 +329,33 @@ export async function photoWithoutCamera(page, who, camera) {
   expect((await gameState(page)).scene).toMatch(/^TakePicture/);
 }
 
+// From the menu into the cave of a device the operator allowed, the phone turned on its side
+// as the cave asks: the operator puts the device on the allow-list, which the menu checks each
+// time it is entered. Returns the allow-list record, for removeAllowedDevice.
+export async function enterCave(page, request) {
+  const record = await allowDevice(request, (await gameState(page)).device);
+  await tapOnMenu(page, 'InventoryButton');
+  await waitFor(page, 'the inventory', inState('INVENTORY'));
+  await page.waitForTimeout(800);
+  await tap(page, 'InventoryBackButton');
+  await waitFor(page, 'the menu', inState('MENU'));
+  await page.waitForTimeout(1500);
+  await tapOnMenu(page, 'CaveButton');
+  await waitFor(page, 'the cave', (s) => s.scene === 'Cave' && settled(s), 30_000);
+  // The emulated phone is upright: the page asks to turn it; turned, the cave shows.
+  await waitFor(page, 'the turn overlay', (s) => s.turnOverlay);
+  await turnPhone(page, true);
+  await waitFor(page, 'the cave in landscape', (s) => !s.turnOverlay && s.screenSize[0] > s.screenSize[1]);
+  return record;
+}
+
+// A video of the tracker's generated test set (build/debug/testset, made at build time) for
+// Chromium's fake camera, which plays it over and over.
+export function testVideo(name) {
+  const folder = process.env.RAVOK_TESTSET || new URL('../../build/debug/testset', import.meta.url).pathname;
+  return `${folder}/${name}`;
+}
+
 // The browser's own launch with other media flags in place of the fake camera's: they decide
 // how it answers the game's camera request.
 export function launchWithMedia(launchOptions, media) {
