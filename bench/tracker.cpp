@@ -1,6 +1,7 @@
 // The image-target tracker on the generated test set (640x480 frames, the camera of 62 degrees
 // across): the database's build at start, a detection attempt and a tracking step per frame
-// (Google Benchmark's times), and the quality figures, printed once before the timings:
+// (Google Benchmark's times), and the quality figures, printed by BM_Quality
+// (--benchmark_filter=BM_Detect and the like leave them out):
 //   found      share of still frames of an A4 print within 0.77 m and 45 degrees of tilt in
 //              which detection finds it where it is (mean corner error under 5 px)
 //   false      detections on frames with no target (rooms, other posters)
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -149,6 +151,7 @@ void PrintQuality() {
     {
         std::vector<double> errors, jitter;
         int tracked = 0, total = 0;
+        std::map<std::string, std::pair<int, int>> byKind;  // tracked, frames
         for (int t = 0; t < b.database->Size(); ++t)
             for (const std::string& kind : testset::SEQUENCE_KINDS) {
                 const std::vector<testset::Frame> frames = testset::Sequence(
@@ -161,9 +164,11 @@ void PrintQuality() {
                     const TargetState& s =
                         tracking.Track(f.Image, f.Seconds, f.Attitude)[static_cast<std::size_t>(t)];
                     ++total;
+                    ++byKind[kind].second;
                     const bool now = s.Status == TrackingStatus::TRACKED;
                     if (now) {
                         ++tracked;
+                        ++byKind[kind].first;
                         const std::array<Point2, 4> off =
                             testset::CornerOffsets(s.Corners, f.Targets[0].Map,
                                                    target.Picture.Width, target.Picture.Height);
@@ -184,6 +189,8 @@ void PrintQuality() {
             }
         std::printf("error: median %.2f px, p90 %.2f px over %d TRACKED frames of %d\n",
                     Percentile(errors, 0.5), Percentile(errors, 0.9), tracked, total);
+        for (const auto& [kind, counts] : byKind)
+            std::printf("tracked: %s %d of %d frames\n", kind.c_str(), counts.first, counts.second);
         std::printf("jitter: p95 %.2f px (frame-to-frame change of a corner's error)\n",
                     Percentile(jitter, 0.95));
     }
@@ -199,6 +206,12 @@ void PrintQuality() {
     }
     std::fflush(stdout);
 }
+
+// The quality figures, once (its time means nothing).
+void BM_Quality(benchmark::State& state) {
+    for (auto _ : state) PrintQuality();
+}
+BENCHMARK(BM_Quality)->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_DatabaseBuild(benchmark::State& state) {
     Bench& b = Shared();
@@ -247,7 +260,6 @@ BENCHMARK(BM_Track)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
-    PrintQuality();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -23,6 +23,7 @@
 #include "game/capture/ShootingEffect.h"
 #include "game/capture/Target.h"
 #include "game/capture/TargetController.h"
+#include "game/common/PlayerTexts.h"
 
 namespace game {
 
@@ -286,22 +287,21 @@ engine::GameObject& BuildHud(engine::Scene& scene, ShootingController& match, bo
     // Shots follow the camera's view, through the middle of the screen.
     AddImage(Place(canvas.AddChild("Crosshair"), 476, 896, 128, 128), "Capture/crosshair");
 
-    auto& shot =
-        AddButton(canvas, "ShotButton", "Atacar", OnCaptureScene(&CaptureScene::ShotButtonClick));
+    auto& shot = AddButton(canvas, "ShotButton", PlayerTexts::ARENA_SHOOT,
+                           OnCaptureScene(&CaptureScene::ShotButtonClick));
     Place(shot.Owner(), 690, 80, 350, 200);
     match.ShootButton = &shot.Owner();
-    auto& back = AddButton(canvas, "CaptureBackButton", "Voltar",
+    auto& back = AddButton(canvas, "CaptureBackButton", PlayerTexts::BACK,
                            OnCaptureScene(&CaptureScene::BackButtonClick));
     Place(back.Owner(), 40, 100, 290, 160);
-    auto& switcher = AddButton(canvas, "RAButton", ar ? "3D" : "RA",
-                               OnCaptureScene(&CaptureScene::RAButtonClick));
+    auto& switcher =
+        AddButton(canvas, "RAButton", ar ? PlayerTexts::ARENA_TO_3D : PlayerTexts::ARENA_TO_AR,
+                  OnCaptureScene(&CaptureScene::RAButtonClick));
     Place(switcher.Owner(), 365, 100, 290, 160);
     match.RAButton = &switcher.Owner();
 
-    match.TutorialAtacar =
-        &AddNotice(canvas, "TutorialAtacar", "Toque em Atacar quando o alvo passar na mira!", 390);
-    match.TutorialLoose =
-        &AddNotice(canvas, "TutorialLoose", "{0} escapou! Tente de novo na próxima vez.", 860);
+    match.TutorialAtacar = &AddNotice(canvas, "TutorialAtacar", PlayerTexts::ARENA_HINT, 390);
+    match.TutorialLoose = &AddNotice(canvas, "TutorialLoose", PlayerTexts::ARENA_LOSS, 860);
     // Both hints wait hidden until the match shows them.
     match.TutorialAtacar->SetActive(false);
     match.TutorialLoose->SetActive(false);
@@ -347,8 +347,7 @@ engine::GameObject& BuildCaptureArena(engine::Scene& scene, bool ar) {
     auto& controller = scene.CreateObject("CaptureScene").AddComponent<CaptureScene>();
     controller.IsAR = ar;
     if (ar)
-        controller.TutorialAR = &AddNotice(canvas, "TutorialAR",
-                                           "Mova o aparelho para mirar nos alvos do vilão!", 1100);
+        controller.TutorialAR = &AddNotice(canvas, "TutorialAR", PlayerTexts::ARENA_AR_HINT, 1100);
     return canvas;
 }
 

@@ -27,6 +27,7 @@
 #include "game/cave/UniformAnimationController.h"
 #include "game/cave/UniformController.h"
 #include "game/common/AudioPlayer.h"
+#include "game/common/PlayerTexts.h"
 #include "game/common/SoundController.h"
 #include "game/common/SoundPlayer.h"
 
@@ -428,7 +429,7 @@ void BuildUniformScene(engine::GameObject& target, engine::GameObject& canvas) {
                                  {{0, {}}, {1.9f, {0, 360, 0}, engine::Ease::IN_OUT}});
     }
 
-    engine::Button& next = AddButton(canvas, "UniformNextButton", "Próximo",
+    engine::Button& next = AddButton(canvas, "UniformNextButton", PlayerTexts::CAVE_NEXT,
                                      Call(showcase, &UniformAnimationController::Continue));
     Place(next.Owner(), 1560, 40, 320, 140);
     showcase.CapsulaRavok = &ravok;
@@ -477,16 +478,19 @@ void BuildCaveScene(engine::Scene& scene) {
     // The cave is played in landscape: its canvas is laid out 1920 x 1080.
     engine::GameObject& canvas = scene.CreateObject("CaveCanvas");
     canvas.AddComponent<engine::Canvas>();
-    Place(AddButton(canvas, "CaveBackButton", "Voltar", Call(manager, &CaveManager::Back)).Owner(),
+    Place(AddButton(canvas, "CaveBackButton", PlayerTexts::BACK, Call(manager, &CaveManager::Back))
+              .Owner(),
           40, 900, 320, 140);
 
     engine::GameObject& hints = canvas.AddChild("CaveHints");
-    engine::GameObject& ravokHint = AddHint(hints, "RavokHint", "Encontre o Ravok", 40, 660);
+    engine::GameObject& ravokHint =
+        AddHint(hints, "RavokHint", PlayerTexts::CAVE_FIND_RAVOK, 40, 660);
     engine::GameObject& computerHint =
-        AddHint(hints, "ComputerHint", "Encontre o computador da caverna", 1360, 660);
-    engine::GameObject& garageHint = AddHint(hints, "GarageHint", "Encontre a garagem", 40, 300);
+        AddHint(hints, "ComputerHint", PlayerTexts::CAVE_FIND_COMPUTER, 1360, 660);
+    engine::GameObject& garageHint =
+        AddHint(hints, "GarageHint", PlayerTexts::CAVE_FIND_GARAGE, 40, 300);
     engine::GameObject& uniformHint =
-        AddHint(hints, "UniformHint", "Encontre os uniformes", 1360, 300);
+        AddHint(hints, "UniformHint", PlayerTexts::CAVE_FIND_UNIFORMS, 1360, 300);
 
     AddCameraNotice(canvas);
 

@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "game/common/PlayerTexts.h"
 #include "game/hunt/CameraController.h"
 #include "game/hunt/GrassController.h"
 #include "game/hunt/HuntScene.h"
@@ -86,8 +87,8 @@ engine::Animator& BuildAllHeroesMessage(engine::GameObject& canvas) {
     engine::GameObject& panel = slot.AddChild("Banner");
     AddImage(panel, "Hunt/banner_all_captured");
     // The words wrap inside the banner's gold frame (about 40 units wide), not across it.
-    Place(AddText(panel, "TitleText", "Parabéns! Você capturou todos os vilões!", 52).Owner(), 70,
-          60, 760, 280);
+    Place(AddText(panel, "TitleText", PlayerTexts::HUNT_ALL_CAPTURED, 52).Owner(), 70, 60, 760,
+          280);
     panel.SetActive(false);
 
     auto& animator = slot.AddComponent<engine::Animator>();
@@ -161,11 +162,13 @@ void BuildHuntScene(engine::Scene& scene) {
     canvas.AddComponent<engine::Canvas>();
     // The map's controls sit at the bottom, clear of the pop-ups that drop in from the top each
     // time a villain shows up.
-    Place(AddButton(canvas, "HuntBackButton", "Voltar", Call(hunt, &HuntScene::Back)).Owner(), 40,
-          BUTTON_Y, 320, 140);
-    Place(
-        AddButton(canvas, "HuntCloseMenuButton", "Menu", Call(hunt, &HuntScene::CloseMenu)).Owner(),
-        720, BUTTON_Y, 320, 140);
+    Place(AddButton(canvas, "HuntBackButton", PlayerTexts::BACK, Call(hunt, &HuntScene::Back))
+              .Owner(),
+          40, BUTTON_Y, 320, 140);
+    Place(AddButton(canvas, "HuntCloseMenuButton", PlayerTexts::HUNT_MENU,
+                    Call(hunt, &HuntScene::CloseMenu))
+              .Owner(),
+          720, BUTTON_Y, 320, 140);
     hunt.AllHeroesMessage = &BuildAllHeroesMessage(canvas);
     auto& success = canvas.AddComponent<engine::AudioSource>();
     success.SetClip({"all_captured", 2.5f});

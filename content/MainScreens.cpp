@@ -19,6 +19,7 @@
 #include "game/app/InventoryScreenController.h"
 #include "game/app/ScreenManager.h"
 #include "game/common/CharacterScreenItem.h"
+#include "game/common/PlayerTexts.h"
 
 namespace game {
 
@@ -59,7 +60,8 @@ void BuildHeroChoice(engine::GameObject& canvas, engine::GameObject& controllerR
     Screen screen = BuildScreen(canvas, "CharacterScreen", false);
     screens.CharacterAnimator = &screen.Animator;
     auto& controller = screen.Root.AddComponent<CharacterScreenController>();
-    Place(AddText(screen.Panel, "Title", "Escolha seu herói", 84).Owner(), 60, 1620, 960, 160)
+    Place(AddText(screen.Panel, "Title", PlayerTexts::HERO_CHOICE_TITLE, 84).Owner(), 60, 1620, 960,
+          160)
         .GetComponent<engine::Text>()
         ->SetColor(GOLD);
 
@@ -86,7 +88,7 @@ void BuildHeroChoice(engine::GameObject& canvas, engine::GameObject& controllerR
                     Call(controller, &CharacterScreenController::NextCharacter))
               .Owner(),
           880, 980, 160, 160);
-    Place(AddButton(screen.Panel, "SelectCharacterButton", "Escolher",
+    Place(AddButton(screen.Panel, "SelectCharacterButton", PlayerTexts::HERO_CHOICE_SELECT,
                     Call(controller, &CharacterScreenController::SelectCharacter))
               .Owner(),
           240, 300, 600, 160);
@@ -98,7 +100,8 @@ void BuildInventory(engine::GameObject& canvas, engine::GameObject& controllerRo
     screens.InventoryAnimator = &screen.Animator;
     auto& controller = screen.Root.AddComponent<InventoryScreenController>();
     controller.RavokImage = LoadSprite("Portraits/portrait_ravok");
-    Place(AddText(screen.Panel, "Title", "Asilo", 96).Owner(), 60, 1700, 960, 160)
+    Place(AddText(screen.Panel, "Title", PlayerTexts::INVENTORY_TITLE, 96).Owner(), 60, 1700, 960,
+          160)
         .GetComponent<engine::Text>()
         ->SetColor(GOLD);
     engine::GameObject& hero =
@@ -142,7 +145,7 @@ void BuildInventory(engine::GameObject& canvas, engine::GameObject& controllerRo
                     Call(controller, &InventoryScreenController::Scroll))
               .Owner(),
           840, 560, 200, 140);
-    Place(AddButton(screen.Panel, "InventoryBackButton", "Voltar",
+    Place(AddButton(screen.Panel, "InventoryBackButton", PlayerTexts::BACK,
                     Call(controller, &InventoryScreenController::BackButtonClick))
               .Owner(),
           60, 120, 400, 150);

@@ -8,6 +8,7 @@
 #include "game/app/GameController.h"
 #include "game/app/MenuScreenController.h"
 #include "game/common/ButtonClickSound.h"
+#include "game/common/PlayerTexts.h"
 
 namespace game {
 
@@ -15,7 +16,8 @@ void BuildMenuScreen(const Screen& screen) {
     auto& menu = screen.Root.AddComponent<MenuScreenController>();
     engine::GameObject& panel = screen.Panel;
 
-    auto& title = AddText(panel, "Title", "RAVOK", 110, engine::TextAnchor::MIDDLE_CENTER, GOLD);
+    auto& title = AddText(panel, "Title", PlayerTexts::MENU_TITLE, 110,
+                          engine::TextAnchor::MIDDLE_CENTER, GOLD);
     title.SetStyle(engine::FontStyle::BOLD);
     Place(title.Owner(), 60, 1700, 960, 160);
 
@@ -35,11 +37,12 @@ void BuildMenuScreen(const Screen& screen) {
         void (MenuScreenController::*Handler)();
     };
     const Entry buttons[] = {
-        {"HuntButton", "Caçar vilões", &MenuScreenController::HuntClick},
-        {"CaveButton", "Caverna", &MenuScreenController::CaveClick},
-        {"TakePictureButton", "Tirar foto", &MenuScreenController::TakePictureClick},
-        {"InventoryButton", "Asilo", &MenuScreenController::InventoryClick},
-        {"ExchangeHeroButton", "Trocar herói", &MenuScreenController::ExchangeHeroClick},
+        {"HuntButton", PlayerTexts::MENU_HUNT, &MenuScreenController::HuntClick},
+        {"CaveButton", PlayerTexts::MENU_CAVE, &MenuScreenController::CaveClick},
+        {"TakePictureButton", PlayerTexts::MENU_PHOTO, &MenuScreenController::TakePictureClick},
+        {"InventoryButton", PlayerTexts::MENU_INVENTORY, &MenuScreenController::InventoryClick},
+        {"ExchangeHeroButton", PlayerTexts::MENU_EXCHANGE_HERO,
+         &MenuScreenController::ExchangeHeroClick},
     };
     float y = 900;
     for (const Entry& entry : buttons) {
@@ -55,10 +58,11 @@ void BuildBannerScreen(const Screen& screen) {
     auto& banner = screen.Root.AddComponent<BannerManager>();
     engine::GameObject& picture = Place(screen.Panel.AddChild("BannerImage"), 40, 360, 1000, 1300);
     banner.Image = &picture.AddComponent<engine::RawImage>();
-    Place(AddButton(screen.Panel, "BannerCloseButton", "X", Call(banner, &BannerManager::Close))
+    Place(AddButton(screen.Panel, "BannerCloseButton", PlayerTexts::BANNER_CLOSE,
+                    Call(banner, &BannerManager::Close))
               .Owner(),
           880, 1700, 160, 160);
-    Place(AddButton(screen.Panel, "BannerBackButton", "Voltar",
+    Place(AddButton(screen.Panel, "BannerBackButton", PlayerTexts::BACK,
                     Call(banner, &BannerManager::BackButtonClick))
               .Owner(),
           240, 140, 600, 160);

@@ -4,6 +4,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "game/app/MenuScreenController.h"
+#include "game/common/PlayerTexts.h"
 #include "game/server/PasswordScreenController.h"
 
 namespace game {
@@ -12,16 +13,13 @@ engine::Animator& BuildPasswordScreen(const Screen& screen) {
     auto& codes = screen.Root.AddComponent<PasswordScreenController>();
     engine::GameObject& panel = screen.Panel;
 
-    AddScreenTitle(panel, "Código do evento", 80, 1600, 160);
-    Place(AddText(panel, "HintText",
-                  "Este evento pede um código. Digite o código que você recebeu no evento.", 42)
-              .Owner(),
-          60, 1300, 960, 220);
+    AddScreenTitle(panel, PlayerTexts::CODE_TITLE, 80, 1600, 160);
+    Place(AddText(panel, "HintText", PlayerTexts::CODE_HINT, 42).Owner(), 60, 1300, 960, 220);
 
     engine::GameObject& field = Place(panel.AddChild("PasswordInputField"), 100, 1000, 880, 150);
     AddImage(field, "UI/input_field");
     auto& input = field.AddComponent<engine::InputField>();
-    input.SetPlaceholder("Código");
+    input.SetPlaceholder(PlayerTexts::CODE_FIELD);
     input.SetFontSize(56);
     input.SetTextColor(LABEL_WHITE);
     input.SetAlignment(engine::TextAnchor::MIDDLE_CENTER);
@@ -31,11 +29,11 @@ engine::Animator& BuildPasswordScreen(const Screen& screen) {
         if (MenuScreenController* menu = MenuScreenController::Instance.Get()) menu->Hunt();
     };
 
-    Place(AddButton(panel, "SendPasswordButton", "Enviar",
+    Place(AddButton(panel, "SendPasswordButton", PlayerTexts::CODE_SEND,
                     Call(codes, &PasswordScreenController::SendPasswordClick))
               .Owner(),
           190, 640, 700, 160);
-    Place(AddButton(panel, "PasswordBackButton", "Voltar",
+    Place(AddButton(panel, "PasswordBackButton", PlayerTexts::BACK,
                     Call(codes, &PasswordScreenController::BackClick))
               .Owner(),
           190, 440, 700, 160);

@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "game/app/GameController.h"
 #include "game/common/CharacterScreenItem.h"
+#include "game/common/PlayerTexts.h"
 #include "game/photo/ARInputListener.h"
 #include "game/photo/PhotoCharacter.h"
 #include "game/photo/PinchDragTutorials.h"
@@ -165,29 +166,31 @@ void BuildButtons(engine::GameObject& canvas, TakePhotoManager& manager) {
             label->GetComponent<engine::Text>()->SetFontSize(38);
     };
     manager.CharactersButton =
-        &Place(AddButton(canvas, "CharactersButton", "Personagens",
+        &Place(AddButton(canvas, "CharactersButton", PlayerTexts::PHOTO_CHARACTERS,
                          Call(manager, &TakePhotoManager::CharactersSelector_Toggle))
                    .Owner(),
                30, 70, 320, 160);
     shrinkLabel(*manager.CharactersButton);
-    manager.PhotoButton = &Place(
-        AddButton(canvas, "PhotoButton", "Foto", Call(manager, &TakePhotoManager::TakePicture))
-            .Owner(),
-        390, 50, 300, 200);
-    manager.ShareButton = &Place(
-        AddButton(canvas, "ShareButton", "Compartilhar", Call(manager, &TakePhotoManager::Share))
-            .Owner(),
-        340, 50, 400, 200);
+    manager.PhotoButton = &Place(AddButton(canvas, "PhotoButton", PlayerTexts::PHOTO_TAKE,
+                                           Call(manager, &TakePhotoManager::TakePicture))
+                                     .Owner(),
+                                 390, 50, 300, 200);
+    manager.ShareButton = &Place(AddButton(canvas, "ShareButton", PlayerTexts::PHOTO_SHARE,
+                                           Call(manager, &TakePhotoManager::Share))
+                                     .Owner(),
+                                 340, 50, 400, 200);
     auto& ra =
         AddButton(canvas, "PhotoRAButton", "", Call(manager, &TakePhotoManager::RAButtonClick));
     Place(ra.Owner(), 730, 70, 320, 160);
     manager.RAButton = &ra.Owner();
     manager.RAButtonText =
-        &AddText(ra.Owner(), "RAButtonText", manager.IsAR ? "Tela" : "RA", 48).Owner();
-    manager.BackButton = &Place(
-        AddButton(canvas, "PhotoBackButton", "Voltar", Call(manager, &TakePhotoManager::Back))
-            .Owner(),
-        40, 1720, 320, 140);
+        &AddText(ra.Owner(), "RAButtonText",
+                 manager.IsAR ? PlayerTexts::PHOTO_TO_SCREEN : PlayerTexts::PHOTO_TO_AR, 48)
+             .Owner();
+    manager.BackButton = &Place(AddButton(canvas, "PhotoBackButton", PlayerTexts::BACK,
+                                          Call(manager, &TakePhotoManager::Back))
+                                    .Owner(),
+                                40, 1720, 320, 140);
 }
 
 void BuildPictureView(engine::GameObject& canvas, TakePhotoManager& manager) {
@@ -198,20 +201,19 @@ void BuildPictureView(engine::GameObject& canvas, TakePhotoManager& manager) {
 void BuildARCoreRequest(engine::GameObject& canvas, TakePhotoManager& manager) {
     engine::GameObject& panel = Place(canvas.AddChild("ARCoreRequest"), 70, 560, 940, 800);
     AddImage(panel, "UI/panel_popup");
-    auto& title = AddText(panel, "ARCoreTitle", "Realidade Aumentada", 60,
+    auto& title = AddText(panel, "ARCoreTitle", PlayerTexts::PHOTO_AR_INSTALL_TITLE, 60,
                           engine::TextAnchor::MIDDLE_CENTER, GOLD);
     title.SetStyle(engine::FontStyle::BOLD);
     Place(title.Owner(), 40, 620, 860, 140);
-    Place(AddText(panel, "ARCoreText",
-                  "Instale o ARCore para posicionar os personagens no chão à sua frente.", 44,
+    Place(AddText(panel, "ARCoreText", PlayerTexts::PHOTO_AR_INSTALL_TEXT, 44,
                   engine::TextAnchor::UPPER_CENTER)
               .Owner(),
           60, 300, 820, 300);
-    Place(AddButton(panel, "ARCoreInstallButton", "Instalar",
+    Place(AddButton(panel, "ARCoreInstallButton", PlayerTexts::PHOTO_AR_INSTALL,
                     Call(manager, &TakePhotoManager::LaunchARCoreStore))
               .Owner(),
           60, 80, 400, 160);
-    Place(AddButton(panel, "ARCoreCloseButton", "Agora não",
+    Place(AddButton(panel, "ARCoreCloseButton", PlayerTexts::PHOTO_AR_NOT_NOW,
                     Call(manager, &TakePhotoManager::ClosesARCoreRequest))
               .Owner(),
           480, 80, 400, 160);
@@ -224,13 +226,11 @@ void BuildPinchDragHint(engine::GameObject& canvas) {
     // Above the selector, so that the next choice stays in reach.
     engine::GameObject& panel = Place(holder.AddChild("PinchDragPanel"), 40, 1430, 1000, 280);
     AddImage(panel, "UI/panel_popup");
-    Place(AddText(panel, "PinchDragText",
-                  "Arraste com um dedo para mover o personagem. Use dois dedos para girar e "
-                  "mudar o tamanho.",
-                  38, engine::TextAnchor::MIDDLE_LEFT)
+    Place(AddText(panel, "PinchDragText", PlayerTexts::PHOTO_GESTURES_TEXT, 38,
+                  engine::TextAnchor::MIDDLE_LEFT)
               .Owner(),
           40, 30, 680, 220);
-    Place(AddButton(panel, "PinchDragCloseButton", "Entendi",
+    Place(AddButton(panel, "PinchDragCloseButton", PlayerTexts::PHOTO_GESTURES_CLOSE,
                     Call(tutorials, &PinchDragTutorials::Hide))
               .Owner(),
           740, 60, 230, 160);
@@ -246,13 +246,13 @@ void BuildPinchDragHint(engine::GameObject& canvas) {
 const char* PlacementHint(PhotoVariant variant) {
     switch (variant) {
         case PhotoVariant::SCREEN:
-            return "Arraste o personagem com um dedo para posicioná-lo e toque em Foto.";
+            return PlayerTexts::PHOTO_HINT_SCREEN;
         case PhotoVariant::FREE_AR:
-            return "Mova o aparelho para enquadrar o personagem e toque em Foto.";
+            return PlayerTexts::PHOTO_HINT_AR;
         case PhotoVariant::GROUND_PLANE:
             break;
     }
-    return "Aponte a câmera para o chão e toque na tela para posicionar o personagem.";
+    return PlayerTexts::PHOTO_HINT_GROUND;
 }
 
 void BuildArHints(engine::GameObject& canvas, TakePhotoManager& manager, PhotoVariant variant) {

@@ -5,6 +5,7 @@
 #include "content/UiBuild.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "game/common/PlayerTexts.h"
 #include "game/server/HideFacebookLoginOption.h"
 #include "game/server/RegisterScreenController.h"
 
@@ -38,27 +39,27 @@ engine::Animator& BuildRegisterScreen(const Screen& screen) {
     auto& form = screen.Root.AddComponent<RegisterScreenController>();
     engine::GameObject& panel = screen.Panel;
 
-    AddScreenTitle(panel, "Cadastro", 84, 1660, 160);
-    Place(AddText(panel, "HintText", "Cadastre-se para caçar os vilões no evento.", 40).Owner(), 60,
-          1520, 960, 120);
+    AddScreenTitle(panel, PlayerTexts::REGISTER_TITLE, 84, 1660, 160);
+    Place(AddText(panel, "HintText", PlayerTexts::REGISTER_HINT, 40).Owner(), 60, 1520, 960, 120);
 
-    form.NameInputField = &AddField(panel, "NameInputField", "Nome", 1340);
-    form.EmailInputField = &AddField(panel, "EmailInputField", "E-mail", 1170);
-    form.PhoneInputField = &AddField(panel, "PhoneInputField", "Telefone", 1000);
-    form.ShoppingInputField = &AddField(panel, "ShoppingInputField", "Shopping", 830);
+    form.NameInputField = &AddField(panel, "NameInputField", PlayerTexts::REGISTER_NAME, 1340);
+    form.EmailInputField = &AddField(panel, "EmailInputField", PlayerTexts::REGISTER_EMAIL, 1170);
+    form.PhoneInputField = &AddField(panel, "PhoneInputField", PlayerTexts::REGISTER_PHONE, 1000);
+    form.ShoppingInputField =
+        &AddField(panel, "ShoppingInputField", PlayerTexts::REGISTER_SHOPPING, 830);
 
-    Place(AddButton(panel, "RegisterButton", "Cadastrar",
+    Place(AddButton(panel, "RegisterButton", PlayerTexts::REGISTER_SEND,
                     Call(form, &RegisterScreenController::RegisterClick))
               .Owner(),
           BUTTON_X, 590, BUTTON_WIDTH, BUTTON_HEIGHT);
     engine::GameObject& facebook =
-        Place(AddButton(panel, "FacebookButton", "Entrar com Facebook",
+        Place(AddButton(panel, "FacebookButton", PlayerTexts::REGISTER_FACEBOOK,
                         Call(form, &RegisterScreenController::LoginWithFacebookClick))
                   .Owner(),
               BUTTON_X, 400, BUTTON_WIDTH, BUTTON_HEIGHT);
     facebook.AddComponent<HideFacebookLoginOption>();
     engine::GameObject& continueButton =
-        Place(AddButton(panel, "ContinueButton", "Continuar",
+        Place(AddButton(panel, "ContinueButton", PlayerTexts::REGISTER_CONTINUE,
                         Call(form, &RegisterScreenController::ContinueClick))
                   .Owner(),
               BUTTON_X, 210, BUTTON_WIDTH, BUTTON_HEIGHT);

@@ -3,6 +3,7 @@
 #include "content/UiBuild.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
+#include "game/common/PlayerTexts.h"
 #include "game/geo/TakeARouteScreenController.h"
 
 namespace game {
@@ -11,7 +12,7 @@ engine::Animator& BuildRouteScreen(const Screen& screen) {
     auto& route = screen.Root.AddComponent<TakeARouteScreenController>();
     engine::GameObject& panel = screen.Panel;
 
-    AddScreenTitle(panel, "Vá até o evento", 64, 1600, 140);
+    AddScreenTitle(panel, PlayerTexts::ROUTE_TITLE, 64, 1600, 140);
 
     engine::GameObject& thumb = Place(panel.AddChild("ThumbImage"), 190, 1020, 700, 500);
     route.ThumbImage = &thumb.AddComponent<engine::RawImage>();
@@ -20,21 +21,20 @@ engine::Animator& BuildRouteScreen(const Screen& screen) {
     route.NameText->SetStyle(engine::FontStyle::BOLD);
     Place(route.NameText->Owner(), 60, 860, 960, 130);
 
-    route.DistanceText = &AddText(panel, "DistanceText", "Calculando a distância...", 72,
+    route.DistanceText = &AddText(panel, "DistanceText", PlayerTexts::ROUTE_MEASURING, 72,
                                   engine::TextAnchor::MIDDLE_CENTER, GOLD);
     Place(route.DistanceText->Owner(), 60, 720, 960, 130);
 
     AddImage(Place(panel.AddChild("WalkIcon"), 100, 560, 120, 120), "Icons/icon_walk");
-    Place(AddText(panel, "HintText", "Quando você chegar, a caçada começa sozinha.", 38,
-                  engine::TextAnchor::MIDDLE_LEFT)
+    Place(AddText(panel, "HintText", PlayerTexts::ROUTE_HINT, 38, engine::TextAnchor::MIDDLE_LEFT)
               .Owner(),
           250, 540, 730, 160);
 
-    Place(AddButton(panel, "OpenMapButton", "Ver no mapa",
+    Place(AddButton(panel, "OpenMapButton", PlayerTexts::ROUTE_OPEN_MAP,
                     Call(route, &TakeARouteScreenController::OpenMapButton))
               .Owner(),
           190, 330, 700, 160);
-    Place(AddButton(panel, "RouteCloseButton", "Voltar",
+    Place(AddButton(panel, "RouteCloseButton", PlayerTexts::BACK,
                     Call(route, &TakeARouteScreenController::CloseMenu))
               .Owner(),
           190, 130, 700, 160);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages of the local event server: WordPress, PHP with the extensions
 # WordPress and the demo pictures need, MariaDB, curl and jq for the protocol check, qrencode
-# for the posters, and nginx with PHP-FPM for the production rehearsal.
+# for the posters, Chart.js for the event page's charts, and nginx with PHP-FPM for the
+# production rehearsal.
 # Safe to run again: packages already present are skipped. Package scripts are not allowed
 # to start services (Apache and nginx on port 80, PHP-FPM, the system MariaDB): start.sh runs its
 # own.
@@ -9,7 +10,7 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
 packages=(wordpress php-cli php-mysql php-gd php-curl php-xml php-mbstring php-zip php-intl
-  mariadb-server mariadb-client curl jq qrencode nginx-light php-fpm)
+  mariadb-server mariadb-client curl jq qrencode libjs-chart.js nginx-light php-fpm)
 
 missing=()
 for p in "${packages[@]}"; do

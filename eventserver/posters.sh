@@ -60,3 +60,5 @@ while IFS= read -r destination; do
   count=$((count + 1))
 done < <(jq -c '.[]' <<<"$destinations")
 say "wrote $count posters to $folder (the QR code opens $game_url)"
+# And the cave's image targets, each on a sheet of its printed size.
+"$server_dir/target-sheets.sh" "$folder"

@@ -7,25 +7,39 @@
 #   eventserver/start.sh                          start (nothing to do when it is running already)
 #   eventserver/start.sh --reset                  also replace the event's records by the data
 #                                                 file's; the registered players stay (on a
-#                                                 terminal it asks whether they go too)
+#                                                 terminal it asks whether they go too), and so
+#                                                 do the used marks of the codes the file names
 #   eventserver/start.sh --reset --delete-players the players go as well, without asking
+#   eventserver/start.sh --reset --unuse-codes    the codes are as the file says, used or not
+#   eventserver/start.sh --merge                  add the data file's records, or update those
+#                                                 of the same id; nothing else changes
 # RAVOK_EVENTSERVER_DATA names another data file (format in DATA.md).
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
-usage="usage: eventserver/start.sh [--reset [--delete-players]]"
+usage="usage: eventserver/start.sh [--reset [--delete-players] [--unuse-codes] | --merge]"
 reset=false
+merge=false
 delete_players=false
-case "$#:${1:-}:${2:-}" in
-  0::) ;;
-  1:--reset:) reset=true ;;
-  2:--reset:--delete-players) reset=true delete_players=true ;;
-  *) die "$usage" ;;
-esac
+unuse_codes=false
+for option in "$@"; do
+  case "$option" in
+    --reset) reset=true ;;
+    --merge) merge=true ;;
+    --delete-players) delete_players=true ;;
+    --unuse-codes) unuse_codes=true ;;
+    *) die "$usage" ;;
+  esac
+done
+if $merge && { $reset || $delete_players || $unuse_codes; }; then die "$usage"; fi
+if ! $reset && { $delete_players || $unuse_codes; }; then die "$usage"; fi
 data_file="${RAVOK_EVENTSERVER_DATA:-$server_dir/demo/data.json}"
 [ -r "$data_file" ] || die "cannot read the data file $data_file"
-# A data file about to be loaded is checked whole before anything is started or changed.
-if $reset; then php "$server_dir/php/check-data.php" "$data_file" >/dev/null || exit 1; fi
+# A data file about to replace the event is checked whole before anything is started or
+# changed (a merge is checked against the site's records, once the server runs).
+if $reset; then
+  checked="$(php "$server_dir/php/check-data.php" "$data_file" 2>&1 >/dev/null)" || { printf '%s\n' "$checked" >&2; exit 1; }
+fi
 for tool in php mariadbd mariadb-install-db mariadb mariadb-admin curl jq; do
   command -v "$tool" >/dev/null || die "$tool is missing: run eventserver/install.sh"
 done
@@ -179,10 +193,12 @@ if $reset && ! $delete_players && [ -t 0 ] && [ -t 1 ]; then
     [[ "$answer" =~ ^[yYsS] ]] && delete_players=true
   fi
 fi
-if $reset; then
+if $reset || $merge; then
   say "loading $data_file"
   load_options=()
-  $delete_players && load_options=(--delete-players)
+  $merge && load_options+=(--merge)
+  $delete_players && load_options+=(--delete-players)
+  $unuse_codes && load_options+=(--unuse-codes)
   php_script load-data.php "$data_file" "${load_options[@]}"
 fi
 write_settings

@@ -13,6 +13,8 @@ packages=(
   # The browser build (scripts/build.sh web): the compiler, what scripts/web-libs.sh needs to
   # unpack Debian's sources and make SQLite's one-file form, and the browser its tests drive.
   emscripten dpkg-dev tcl gzip libjpeg-dev libfreetype-dev chromium-headless-shell
+  # brotli: the size the tracker adds to the download is measured compressed.
+  brotli
   # The fuzzing build (scripts/fuzz.sh): clang and its sanitizer runtimes.
   clang-14 libclang-rt-14-dev
 )

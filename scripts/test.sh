@@ -15,7 +15,7 @@ if [ -x eventserver/start.sh ]; then
   export RAVOK_EVENTSERVER_DIR="${RAVOK_TEST_EVENTSERVER_DIR:-$PWD/build/test-eventserver}"
   export RAVOK_EVENTSERVER_PORT="${RAVOK_EVENTSERVER_PORT:-8099}"
   export XDG_CONFIG_HOME="$RAVOK_EVENTSERVER_DIR/config"
-  eventserver/start.sh --reset --delete-players
+  eventserver/start.sh --reset --delete-players --unuse-codes
   trap 'eventserver/stop.sh' EXIT
 fi
 ctest --preset debug

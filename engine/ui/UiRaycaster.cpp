@@ -59,7 +59,11 @@ GameObject* UiRaycaster::Raycast(glm::vec2 screenPoint) {
 }
 
 Selectable* UiRaycaster::ControlAt(glm::vec2 screenPoint) {
-    for (GameObject* element = Raycast(screenPoint); element; element = element->Parent()) {
+    return ControlOf(Raycast(screenPoint));
+}
+
+Selectable* UiRaycaster::ControlOf(GameObject* element) {
+    for (; element; element = element->Parent()) {
         for (Selectable* control : element->GetComponents<Selectable>())
             if (control->IsActiveAndEnabled()) return control->Interactable() ? control : nullptr;
         if (element->GetComponent<Canvas>()) break;

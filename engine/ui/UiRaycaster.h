@@ -28,6 +28,8 @@ public:
     // topmost element there or above it, if it is interactable; nullptr otherwise (nothing
     // there, or a picture or a switched-off control over it).
     static Selectable* ControlAt(glm::vec2 screenPoint);
+    // The same for a tap that lands on that element (nullptr: on nothing).
+    static Selectable* ControlOf(GameObject* element);
 };
 
 }  // namespace engine

@@ -116,11 +116,6 @@ const std::array<Pattern, ANGLE_STEPS>& Patterns() {
 
 }  // namespace
 
-int HammingDistance(const Descriptor& a, const Descriptor& b) {
-    return std::popcount(a[0] ^ b[0]) + std::popcount(a[1] ^ b[1]) + std::popcount(a[2] ^ b[2]) +
-           std::popcount(a[3] ^ b[3]);
-}
-
 std::vector<Keypoint> FindKeypoints(const GreyImage& image, const FeatureOptions& options) {
     const int w = image.Width;
     const int h = image.Height;
@@ -130,31 +125,43 @@ std::vector<Keypoint> FindKeypoints(const GreyImage& image, const FeatureOptions
     for (int i = 0; i < 16; ++i) offsets[i] = CIRCLE[i][1] * w + CIRCLE[i][0];
     const int t = options.FastThreshold;
 
-    // FAST-9 candidates with their Harris score on a map, for a 3x3 non-maximum suppression.
+    // FAST-9 candidates with a cheap strength (how far the circle's pixels pass the threshold)
+    // on a map, for a 3x3 non-maximum suppression; only the survivors get a Harris score.
     std::vector<float> score(static_cast<std::size_t>(w) * h, 0.0f);
     std::vector<int> candidates;
+    std::vector<std::uint8_t> maybe(static_cast<std::size_t>(w));
     for (int y = border; y < h - border; ++y) {
         const std::uint8_t* row = image.Row(y);
+        // Of pixels 0, 4, 8 and 12 an arc of nine holds at least two: a branch-free pass over
+        // the row (which the compiler turns into vector code) marks the pixels worth the test.
+        const std::uint8_t* n = row - 3 * w;
+        const std::uint8_t* s = row + 3 * w;
         for (int x = border; x < w - border; ++x) {
+            const int c = row[x];
+            const int hi = c + t;
+            const int lo = c - t;
+            const int a = n[x], b = row[x + 3], d = s[x], e = row[x - 3];
+            const int brighter = (a > hi) + (b > hi) + (d > hi) + (e > hi);
+            const int darker = (a < lo) + (b < lo) + (d < lo) + (e < lo);
+            maybe[static_cast<std::size_t>(x)] =
+                static_cast<std::uint8_t>((brighter >= 2) | (darker >= 2));
+        }
+        for (int x = border; x < w - border; ++x) {
+            if (!maybe[static_cast<std::size_t>(x)]) continue;
             const std::uint8_t* p = row + x;
             const int c = *p;
             const int hi = c + t;
             const int lo = c - t;
-            // Of pixels 0, 4, 8 and 12 an arc of nine holds at least two adjacent ones.
-            const int a = p[offsets[0]], b = p[offsets[4]], d = p[offsets[8]], e = p[offsets[12]];
-            const int brighter = (a > hi) + (b > hi) + (d > hi) + (e > hi);
-            const int darker = (a < lo) + (b < lo) + (d < lo) + (e < lo);
-            if (brighter < 2 && darker < 2) continue;
             std::uint32_t up = 0, down = 0;
+            int strength = 0;
             for (int i = 0; i < 16; ++i) {
                 const int v = p[offsets[i]];
                 up |= static_cast<std::uint32_t>(v > hi) << i;
                 down |= static_cast<std::uint32_t>(v < lo) << i;
+                strength += std::max(0, std::abs(v - c) - t);
             }
             if (!HasArc(up) && !HasArc(down)) continue;
-            const float s = HarrisScore(image, x, y);
-            if (s <= 0) continue;
-            score[static_cast<std::size_t>(y) * w + x] = s;
+            score[static_cast<std::size_t>(y) * w + x] = static_cast<float>(strength + 1);
             candidates.push_back(y * w + x);
         }
     }
@@ -175,10 +182,12 @@ std::vector<Keypoint> FindKeypoints(const GreyImage& image, const FeatureOptions
                 peak = other < s || (other == s && (dy > 0 || (dy == 0 && dx > 0)));
             }
         if (!peak) continue;
+        const float harris = HarrisScore(image, x, y);
+        if (harris <= 0) continue;
         const int cx = std::min(columns - 1, (x - border) * columns / (w - 2 * border));
         const int cy = std::min(rows - 1, (y - border) * rows / (h - 2 * border));
         cells[static_cast<std::size_t>(cy * columns + cx)].push_back(
-            {static_cast<float>(x), static_cast<float>(y), s, 0});
+            {static_cast<float>(x), static_cast<float>(y), harris, 0});
     }
 
     // Each cell keeps its share; what a sparse cell leaves goes to the strongest of the rest.
@@ -194,8 +203,7 @@ std::vector<Keypoint> FindKeypoints(const GreyImage& image, const FeatureOptions
     if (static_cast<int>(kept.size()) < options.MaxFeatures) {
         const std::size_t more =
             std::min(rest.size(), static_cast<std::size_t>(options.MaxFeatures) - kept.size());
-        std::partial_sort(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(more),
-                          rest.end(), stronger);
+        std::sort(rest.begin(), rest.end(), stronger);  // the cells' sort again: less code
         kept.insert(kept.end(), rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(more));
     }
     for (Keypoint& k : kept)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -14,8 +15,11 @@ namespace engine::vision {
 // 256 bits of intensity comparisons.
 using Descriptor = std::array<std::uint64_t, 4>;
 
-// Bits that differ between two descriptors (0 to 256).
-int HammingDistance(const Descriptor& a, const Descriptor& b);
+// Bits that differ between two descriptors (0 to 256). Inline: the detector's inner loop.
+inline int HammingDistance(const Descriptor& a, const Descriptor& b) {
+    return std::popcount(a[0] ^ b[0]) + std::popcount(a[1] ^ b[1]) + std::popcount(a[2] ^ b[2]) +
+           std::popcount(a[3] ^ b[3]);
+}
 
 struct Keypoint {
     float X = 0;  // on the picture it was found in

@@ -101,15 +101,22 @@ GreyImage Smooth(const GreyImage& image) {
     if (image.Empty()) return image;
     const int w = image.Width;
     const int h = image.Height;
+    // Across, into 16-bit sums: the edges with repeated pixels, the inside in a plain loop that
+    // the compiler turns into vector code.
     std::vector<std::uint16_t> across(static_cast<std::size_t>(w) * h);
     for (int y = 0; y < h; ++y) {
         const std::uint8_t* in = image.Row(y);
         std::uint16_t* out = across.data() + static_cast<std::size_t>(y) * w;
-        for (int x = 0; x < w; ++x) {
-            auto at = [&](int i) { return in[std::clamp(i, 0, w - 1)]; };
+        auto at = [&](int i) { return in[std::clamp(i, 0, w - 1)]; };
+        auto edge = [&](int x) {
             out[x] = static_cast<std::uint16_t>(at(x - 2) + 4 * at(x - 1) + 6 * at(x) +
                                                 4 * at(x + 1) + at(x + 2));
-        }
+        };
+        for (int x = 0; x < std::min(2, w); ++x) edge(x);
+        for (int x = 2; x < w - 2; ++x)
+            out[x] = static_cast<std::uint16_t>(in[x - 2] + 4 * in[x - 1] + 6 * in[x] +
+                                                4 * in[x + 1] + in[x + 2]);
+        for (int x = std::max(2, w - 2); x < w; ++x) edge(x);
     }
     GreyImage result(w, h);
     for (int y = 0; y < h; ++y) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
-#include <random>
 
 namespace engine::vision {
 namespace {
@@ -53,6 +52,18 @@ struct Normaliser {
         return n;
     }
     Homography Matrix() const { return {{S, 0, -S * Cx, 0, S, -S * Cy, 0, 0, 1}}; }
+};
+
+// A small fast generator for the samples (a mersenne twister's seeding costs more than a whole
+// fit of a frame with few matches).
+struct SplitMix {
+    std::uint64_t State;
+    std::uint32_t operator()() {
+        std::uint64_t z = (State += 0x9e3779b97f4a7c15ull);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+        return static_cast<std::uint32_t>((z ^ (z >> 31)) >> 32);
+    }
 };
 
 double ReprojectionError(const Homography& h, const PointPair& p) {
@@ -133,7 +144,7 @@ std::optional<RobustFit> FitHomographyRobust(std::span<const PointPair> pairs, d
                                              std::uint32_t seed) {
     const int n = static_cast<int>(pairs.size());
     if (n < std::max(4, minInliers)) return std::nullopt;
-    std::mt19937 random(seed);
+    SplitMix random{seed};
     std::optional<Homography> best;
     int bestCount = 0;
     int iterations = maxIterations;

@@ -11,26 +11,45 @@ constexpr int AREA = SIDE * SIDE;
 // How alike a followed patch must stay from frame to frame, and a re-anchored one to the
 // reference (blur and lighting lower it; another place or a flat wall lowers it far more).
 constexpr float MIN_FOLLOW_CORRELATION = 0.6f;
-constexpr float MIN_ANCHOR_CORRELATION = 0.7f;
+constexpr float MIN_ANCHOR_CORRELATION = 0.6f;
 
-// A patch of image around centre with central-difference gradients.
-Patch SamplePatch(const GreyImage& image, Point2 centre) {
+// The side x side grid of image whose top-left sample is at (left, top), one pixel apart:
+// bilinear, with the one fraction every sample shares. The grid and its right and bottom
+// neighbours must lie inside the image.
+void SampleGrid(const GreyImage& image, float left, float top, int side, float* out) {
+    const int x0 = static_cast<int>(std::floor(left));
+    const int y0 = static_cast<int>(std::floor(top));
+    const float fx = left - static_cast<float>(x0), fy = top - static_cast<float>(y0);
+    const float w00 = (1 - fx) * (1 - fy), w10 = fx * (1 - fy), w01 = (1 - fx) * fy, w11 = fx * fy;
+    for (int y = 0; y < side; ++y) {
+        const std::uint8_t* r0 = image.Row(y0 + y) + x0;
+        const std::uint8_t* r1 = r0 + image.Width;
+        float* o = out + y * side;
+        for (int x = 0; x < side; ++x)
+            o[x] = w00 * r0[x] + w10 * r0[x + 1] + w01 * r1[x] + w11 * r1[x + 1];
+    }
+}
+
+// A patch and its central-difference gradients from a grid one sample wider all round.
+Patch PatchOfWideGrid(const float* wide) {
+    constexpr int WIDE = SIDE + 2;
     Patch p;
-    p.Values.resize(AREA);
-    p.Dx.resize(AREA);
-    p.Dy.resize(AREA);
     for (int y = 0; y < SIDE; ++y)
         for (int x = 0; x < SIDE; ++x) {
-            const float px = centre.X + static_cast<float>(x - PATCH_HALF);
-            const float py = centre.Y + static_cast<float>(y - PATCH_HALF);
-            const int i = y * SIDE + x;
-            p.Values[static_cast<std::size_t>(i)] = Sample(image, px, py);
-            p.Dx[static_cast<std::size_t>(i)] =
-                0.5f * (Sample(image, px + 1, py) - Sample(image, px - 1, py));
-            p.Dy[static_cast<std::size_t>(i)] =
-                0.5f * (Sample(image, px, py + 1) - Sample(image, px, py - 1));
+            const int w = (y + 1) * WIDE + (x + 1);
+            const std::size_t i = static_cast<std::size_t>(y * SIDE + x);
+            p.Values[i] = wide[w];
+            p.Dx[i] = 0.5f * (wide[w + 1] - wide[w - 1]);
+            p.Dy[i] = 0.5f * (wide[w + WIDE] - wide[w - WIDE]);
         }
     return p;
+}
+
+// A patch of image around centre, which must lie PATCH_HALF + 2 pixels inside.
+Patch SamplePatch(const GreyImage& image, Point2 centre) {
+    float wide[(SIDE + 2) * (SIDE + 2)];
+    SampleGrid(image, centre.X - PATCH_HALF - 1, centre.Y - PATCH_HALF - 1, SIDE + 2, wide);
+    return PatchOfWideGrid(wide);
 }
 
 bool Inside(const GreyImage& image, Point2 p, float margin) {
@@ -47,8 +66,8 @@ struct Alignment {
 // Inverse compositional alignment of templ in image, translation plus gain and offset.
 std::optional<Alignment> Align(const GreyImage& image, const Patch& templ, Point2 start,
                                bool fitGain, int iterations) {
-    double gxx = 0, gyy = 0, gxy = 0;
-    double meanT = 0;
+    float gxx = 0, gyy = 0, gxy = 0;
+    float meanT = 0;
     for (int i = 0; i < AREA; ++i) {
         gxx += templ.Dx[static_cast<std::size_t>(i)] * templ.Dx[static_cast<std::size_t>(i)];
         gyy += templ.Dy[static_cast<std::size_t>(i)] * templ.Dy[static_cast<std::size_t>(i)];
@@ -56,10 +75,10 @@ std::optional<Alignment> Align(const GreyImage& image, const Patch& templ, Point
         meanT += templ.Values[static_cast<std::size_t>(i)];
     }
     meanT /= AREA;
-    double varT = 0;
+    float varT = 0;
     for (float v : templ.Values) varT += (v - meanT) * (v - meanT);
-    const double det = gxx * gyy - gxy * gxy;
-    const double trace = gxx + gyy;
+    const double det = static_cast<double>(gxx) * gyy - static_cast<double>(gxy) * gxy;
+    const double trace = static_cast<double>(gxx) + gyy;
     // The smaller eigenvalue of the structure tensor, per pixel: too small, nothing to hold.
     const double minEigen =
         0.5 * (trace - std::sqrt(std::max(0.0, trace * trace - 4 * det))) / AREA;
@@ -67,59 +86,48 @@ std::optional<Alignment> Align(const GreyImage& image, const Patch& templ, Point
 
     Point2 at = start;
     float values[AREA];
-    double gain = 1, offset = 0;
+    float gain = 1, offset = 0;
     for (int it = 0; it < iterations; ++it) {
         if (!Inside(image, at, PATCH_HALF + 1)) return std::nullopt;
-        double meanI = 0;
-        for (int y = 0; y < SIDE; ++y)
-            for (int x = 0; x < SIDE; ++x) {
-                const float v = Sample(image, at.X + static_cast<float>(x - PATCH_HALF),
-                                       at.Y + static_cast<float>(y - PATCH_HALF));
-                values[y * SIDE + x] = v;
-                meanI += v;
-            }
+        SampleGrid(image, at.X - PATCH_HALF, at.Y - PATCH_HALF, SIDE, values);
+        float meanI = 0;
+        for (float v : values) meanI += v;
         meanI /= AREA;
         if (fitGain) {
-            double cov = 0;
+            float cov = 0;
             for (int i = 0; i < AREA; ++i)
                 cov += (values[i] - meanI) * (templ.Values[static_cast<std::size_t>(i)] - meanT);
-            gain = varT > 1e-6 ? std::clamp(cov / varT, 0.3, 3.0) : 1.0;
+            gain = varT > 1e-6f ? std::clamp(cov / varT, 0.3f, 3.0f) : 1.0f;
             offset = meanI - gain * meanT;
         }
-        double bx = 0, by = 0;
+        float bx = 0, by = 0;
         for (int i = 0; i < AREA; ++i) {
-            const double e =
-                values[i] - (gain * templ.Values[static_cast<std::size_t>(i)] + offset);
+            const float e = values[i] - (gain * templ.Values[static_cast<std::size_t>(i)] + offset);
             bx += templ.Dx[static_cast<std::size_t>(i)] * e;
             by += templ.Dy[static_cast<std::size_t>(i)] * e;
         }
         bx /= gain;
         by /= gain;
-        const double dx = (gyy * bx - gxy * by) / det;
-        const double dy = (gxx * by - gxy * bx) / det;
+        const double dx = (static_cast<double>(gyy) * bx - static_cast<double>(gxy) * by) / det;
+        const double dy = (static_cast<double>(gxx) * by - static_cast<double>(gxy) * bx) / det;
         at.X -= static_cast<float>(dx);
         at.Y -= static_cast<float>(dy);
         if (dx * dx + dy * dy < 1e-4) break;
     }
     if (!Inside(image, at, PATCH_HALF + 1)) return std::nullopt;
     // A flat patch fits any template once its gain is free: the correlation tells them apart.
-    double residual = 0, meanI = 0, varI = 0, cov = 0;
-    for (int y = 0; y < SIDE; ++y)
-        for (int x = 0; x < SIDE; ++x) {
-            const float v = Sample(image, at.X + static_cast<float>(x - PATCH_HALF),
-                                   at.Y + static_cast<float>(y - PATCH_HALF));
-            values[y * SIDE + x] = v;
-            meanI += v;
-        }
+    float residual = 0, meanI = 0, varI = 0, cov = 0;
+    SampleGrid(image, at.X - PATCH_HALF, at.Y - PATCH_HALF, SIDE, values);
+    for (float v : values) meanI += v;
     meanI /= AREA;
     for (int i = 0; i < AREA; ++i) {
-        const double t = templ.Values[static_cast<std::size_t>(i)];
+        const float t = templ.Values[static_cast<std::size_t>(i)];
         residual += std::abs(values[i] - (gain * t + offset));
         varI += (values[i] - meanI) * (values[i] - meanI);
         cov += (values[i] - meanI) * (t - meanT);
     }
-    const double correlation = varI > 1e-9 && varT > 1e-9 ? cov / std::sqrt(varI * varT) : 0.0;
-    return Alignment{at, static_cast<float>(residual / AREA), static_cast<float>(correlation)};
+    const float correlation = varI > 1e-9f && varT > 1e-9f ? cov / std::sqrt(varI * varT) : 0.0f;
+    return Alignment{at, residual / AREA, correlation};
 }
 
 }  // namespace
@@ -135,7 +143,7 @@ Pyramid Pyramid::Of(GreyImage frame, int levels) {
 
 std::optional<Point2> FollowPoint(const Pyramid& from, const Pyramid& to, Point2 at, Point2 guess) {
     const int levels = static_cast<int>(std::min(from.Levels.size(), to.Levels.size()));
-    if (levels == 0 || !Inside(from.Levels[0], at, PATCH_HALF + 1)) return std::nullopt;
+    if (levels == 0 || !Inside(from.Levels[0], at, PATCH_HALF + 2)) return std::nullopt;
     // The motion the guess proposes, refined from the coarsest level down.
     float dx = guess.X - at.X;
     float dy = guess.Y - at.Y;
@@ -144,11 +152,11 @@ std::optional<Point2> FollowPoint(const Pyramid& from, const Pyramid& to, Point2
         // Pixel centres line up across levels: x at level 0 is (x + 0.5) / 2^l - 0.5 at level l.
         const Point2 here{(at.X + 0.5f) * scale - 0.5f, (at.Y + 0.5f) * scale - 0.5f};
         const GreyImage& source = from.Levels[static_cast<std::size_t>(level)];
-        if (!Inside(source, here, PATCH_HALF + 1)) continue;
+        if (!Inside(source, here, PATCH_HALF + 2)) continue;
         const Patch templ = SamplePatch(source, here);
         const Point2 start{here.X + dx * scale, here.Y + dy * scale};
         const std::optional<Alignment> found = Align(to.Levels[static_cast<std::size_t>(level)],
-                                                     templ, start, false, level == 0 ? 12 : 8);
+                                                     templ, start, false, level == 0 ? 10 : 6);
         if (!found) {
             if (level == 0) return std::nullopt;
             continue;  // too little texture at this scale: the finer levels go on from the guess
@@ -185,19 +193,7 @@ Patch WarpedPatch(const std::vector<GreyImage>& mips, const Homography& frameToR
             wide[y * WIDE + x] =
                 Sample(mip, (r.X + 0.5f) * scale - 0.5f, (r.Y + 0.5f) * scale - 0.5f);
         }
-    Patch p;
-    p.Values.resize(AREA);
-    p.Dx.resize(AREA);
-    p.Dy.resize(AREA);
-    for (int y = 0; y < SIDE; ++y)
-        for (int x = 0; x < SIDE; ++x) {
-            const int w = (y + 1) * WIDE + (x + 1);
-            const int i = y * SIDE + x;
-            p.Values[static_cast<std::size_t>(i)] = wide[w];
-            p.Dx[static_cast<std::size_t>(i)] = 0.5f * (wide[w + 1] - wide[w - 1]);
-            p.Dy[static_cast<std::size_t>(i)] = 0.5f * (wide[w + WIDE] - wide[w - WIDE]);
-        }
-    return p;
+    return PatchOfWideGrid(wide);
 }
 
 std::optional<Point2> AlignPatch(const GreyImage& frame, const Patch& templ, Point2 guess) {

@@ -3,6 +3,8 @@
 // a fitted gain and offset, so that lighting changes do not pull it off.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -21,11 +23,12 @@ struct Pyramid {
 
 inline constexpr int PATCH_HALF = 6;  // patches are (2 * PATCH_HALF + 1) pixels square
 
-// A patch and its gradients, sampled around a centre.
+// A patch and its gradients, sampled around a centre, row by row.
 struct Patch {
-    std::vector<float> Values;  // (2 * PATCH_HALF + 1)^2, row by row
-    std::vector<float> Dx;
-    std::vector<float> Dy;
+    static constexpr std::size_t AREA = (2 * PATCH_HALF + 1) * (2 * PATCH_HALF + 1);
+    std::array<float, AREA> Values;
+    std::array<float, AREA> Dx;
+    std::array<float, AREA> Dy;
 };
 
 // Where the content at `at` in from has gone in to, starting the search at guess: nothing when

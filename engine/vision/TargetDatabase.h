@@ -36,7 +36,7 @@ struct Target {
 // Scales of the reference pyramid: level k is the picture times REFERENCE_SCALE_STEP^k.
 inline constexpr int REFERENCE_LEVELS = 11;
 inline constexpr float REFERENCE_SCALE_STEP = 0.8f;
-inline constexpr int REFERENCE_FEATURES_PER_LEVEL = 200;
+inline constexpr int REFERENCE_FEATURES_PER_LEVEL = 150;
 
 class TargetDatabase {
 public:

@@ -7,7 +7,16 @@
 namespace engine::vision {
 
 TargetDetector::TargetDetector(const TargetDatabase& database, DetectorOptions options)
-    : database(database), options(options) {}
+    : database(database), options(options) {
+    for (const Target& target : database.Targets()) {
+        TargetBits bits;
+        for (const Feature& f : target.Features) {
+            bits.Bits.push_back(f.Bits);
+            bits.Points.push_back({f.Point.X, f.Point.Y});
+        }
+        targetBits.push_back(std::move(bits));
+    }
+}
 
 std::vector<Detection> TargetDetector::Detect(const GreyImage& frame, std::int32_t frameNumber,
                                               std::uint32_t wanted) const {
@@ -50,35 +59,43 @@ std::vector<Detection> TargetDetector::Detect(const GreyImage& frame, std::int32
 
     // Brute force: for each frame feature the nearest reference feature, and the nearest one
     // from another place (another target, or far enough on the same one) for the ratio test.
+    // The distances of one feature to a target's descriptors come first, in one tight loop
+    // over contiguous bits (vector code where the machine has it), then the choice.
     std::vector<std::vector<PointPair>> pairs(targets.size());
     const float samePlace2 = options.SamePlace * options.SamePlace;
+    std::vector<std::uint16_t> distances;
     for (const Feature& f : features) {
         int best = INT_MAX, second = INT_MAX;
         int bestTarget = -1;
-        const Feature* bestFeature = nullptr;
+        Point2 bestPoint;
         for (int t : searched) {
-            for (const Feature& r : targets[static_cast<std::size_t>(t)].Features) {
-                const int d = HammingDistance(f.Bits, r.Bits);
+            const TargetBits& bits = targetBits[static_cast<std::size_t>(t)];
+            const std::size_t n = bits.Bits.size();
+            distances.resize(n);
+            const Descriptor* b = bits.Bits.data();
+            for (std::size_t i = 0; i < n; ++i)
+                distances[i] = static_cast<std::uint16_t>(HammingDistance(f.Bits, b[i]));
+            for (std::size_t i = 0; i < n; ++i) {
+                const int d = distances[i];
                 if (d >= second) continue;
-                auto samePlace = [&](const Feature* other, int otherTarget) {
-                    if (other == nullptr || otherTarget != t) return false;
-                    const float dx = other->Point.X - r.Point.X, dy = other->Point.Y - r.Point.Y;
-                    return dx * dx + dy * dy < samePlace2;
-                };
+                const Point2 at = bits.Points[i];
+                const bool samePlace =
+                    bestTarget == t && (bestPoint.X - at.X) * (bestPoint.X - at.X) +
+                                               (bestPoint.Y - at.Y) * (bestPoint.Y - at.Y) <
+                                           samePlace2;
                 if (d < best) {
-                    if (!samePlace(bestFeature, bestTarget)) second = best;
+                    if (!samePlace) second = best;
                     best = d;
                     bestTarget = t;
-                    bestFeature = &r;
-                } else if (!samePlace(bestFeature, bestTarget)) {
+                    bestPoint = at;
+                } else if (!samePlace) {
                     second = d;
                 }
             }
         }
-        if (bestFeature == nullptr || best > options.MaxDistance) continue;
+        if (bestTarget < 0 || best > options.MaxDistance) continue;
         if (second != INT_MAX && best >= options.Ratio * second) continue;
-        pairs[static_cast<std::size_t>(bestTarget)].push_back(
-            {{bestFeature->Point.X, bestFeature->Point.Y}, {f.Point.X, f.Point.Y}});
+        pairs[static_cast<std::size_t>(bestTarget)].push_back({bestPoint, {f.Point.X, f.Point.Y}});
     }
 
     for (int t : searched) {

@@ -26,9 +26,9 @@ struct Detection {
 static_assert(std::is_trivially_copyable_v<Detection>);
 
 struct DetectorOptions {
-    int FrameLevels = 3;  // pyramid of the frame, for prints seen larger than the reference
+    int FrameLevels = 2;  // pyramid of the frame, for prints seen larger than the reference
     float FrameScaleStep = 0.8f;
-    int FrameFeatures = 800;  // over all levels
+    int FrameFeatures = 600;  // over all levels
     int MaxDistance = 72;     // of 256 bits, for a match to count at all
     float Ratio = 0.9f;       // best must beat the best from another place by this
     float SamePlace = 12;     // reference pixels within which two features are one place
@@ -42,6 +42,7 @@ inline constexpr std::uint32_t ALL_TARGETS = 0xffffffffu;
 
 class TargetDetector {
 public:
+    // The database must outlive the detector.
     TargetDetector(const TargetDatabase& database, DetectorOptions options = {});
 
     // The targets of wanted found in frame (a grey frame of any size), tagged with frameNumber;
@@ -50,8 +51,15 @@ public:
                                   std::uint32_t wanted = ALL_TARGETS) const;
 
 private:
+    // A target's descriptors side by side, and where each lies on its picture.
+    struct TargetBits {
+        std::vector<Descriptor> Bits;
+        std::vector<Point2> Points;
+    };
+
     const TargetDatabase& database;
     DetectorOptions options;
+    std::vector<TargetBits> targetBits;
 };
 
 }  // namespace engine::vision

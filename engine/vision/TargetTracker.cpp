@@ -26,7 +26,9 @@ double ViewScale(const Homography& map, const Target& target) {
                      (static_cast<double>(target.Picture.Width) * target.Picture.Height));
 }
 
-constexpr float POINT_SPACING = 8;  // frame pixels between followed points
+constexpr float POINT_SPACING = 8;
+constexpr std::size_t PREDICTING_POINTS =
+    40;  // followed from frame to frame  // frame pixels between followed points
 constexpr float EDGE_MARGIN = PATCH_HALF + 3;
 
 }  // namespace
@@ -75,6 +77,20 @@ bool TargetTracker::HoldsAny() const {
 const std::vector<TargetState>& TargetTracker::Track(const GreyImage& frame,
                                                      std::int32_t frameNumber, double seconds,
                                                      const glm::quat& attitude) {
+    if (frame.Empty()) return states;
+    // A camera that changes its picture's size (a phone turned, another resolution) starts
+    // again: nothing followed in the old frames can be found in the new ones.
+    if (frame.Width != camera.Width || frame.Height != camera.Height) {
+        camera.Width = frame.Width;
+        camera.Height = frame.Height;
+        kept.clear();  // detections of the old frames now find none of them to start from
+        for (std::size_t t = 0; t < states.size(); ++t) {
+            states[t] = TargetState{};
+            states[t].Target = static_cast<int>(t);
+            tracks[t].Points.clear();
+            tracks[t].Filter.Reset();
+        }
+    }
     const bool havePrevious = !kept.empty();
     const glm::quat previousAttitude = havePrevious ? kept.back().Attitude : attitude;
     kept.push_back({frameNumber, Pyramid::Of(frame, options.PyramidLevels), attitude});
@@ -108,22 +124,22 @@ const std::vector<TargetState>& TargetTracker::Track(const GreyImage& frame,
         }
     }
 
-    // Detections: the newest for each target not held, carried to this frame.
+    // Detections: the newest for each target not held, carried to this frame; those of frames
+    // still to come wait.
     std::vector<Detection> later;
-    std::sort(pending.begin(), pending.end(),
-              [](const Detection& a, const Detection& b) { return a.Frame > b.Frame; });
-    std::vector<bool> tried(states.size(), false);
+    std::vector<const Detection*> newest(states.size(), nullptr);
     for (const Detection& d : pending) {
-        if (d.Frame > frameNumber) {
-            later.push_back(d);
-            continue;
-        }
         const std::size_t t = static_cast<std::size_t>(d.Target);
-        if (tried[t] || IsHeld(states[t].Status)) continue;
-        tried[t] = true;
+        if (d.Frame > frameNumber)
+            later.push_back(d);
+        else if (newest[t] == nullptr || d.Frame > newest[t]->Frame)
+            newest[t] = &d;
+    }
+    for (std::size_t t = 0; t < states.size(); ++t) {
+        if (newest[t] == nullptr || IsHeld(states[t].Status)) continue;
         const TrackingStatus before = states[t].Status;
-        if (TakeUp(d.Target, d))
-            SetHeld(d.Target,
+        if (TakeUp(static_cast<int>(t), *newest[t]))
+            SetHeld(static_cast<int>(t),
                     before == TrackingStatus::EXTENDED_TRACKED ? TrackingStatus::TRACKED
                                                                : TrackingStatus::DETECTED,
                     seconds);
@@ -170,13 +186,15 @@ bool TargetTracker::Hold(int t, const Homography& predicted) {
     if (kept.size() >= 2) {
         const Pyramid& before = kept[kept.size() - 2].Levels;
         const Pyramid& now = kept.back().Levels;
+        // A share of the points, spread over the list, is enough to predict the map; every
+        // point is aligned against the reference afterwards.
         std::vector<PointPair> pairs;
-        std::vector<FollowedPoint> moved;
-        for (const FollowedPoint& p : track.Points) {
+        const std::size_t step = std::max<std::size_t>(1, track.Points.size() / PREDICTING_POINTS);
+        for (std::size_t i = 0; i < track.Points.size(); i += step) {
+            const FollowedPoint& p = track.Points[i];
             const std::optional<Point2> to =
                 FollowPoint(before, now, p.Frame, predicted.Map(p.Reference));
-            if (!to) continue;
-            pairs.push_back({p.Reference, *to});
+            if (to) pairs.push_back({p.Reference, *to});
         }
         if (const std::optional<RobustFit> fit = FitHomographyRobust(
                 pairs, options.Threshold, 8, 100, 0x7u + static_cast<std::uint32_t>(t)))
@@ -235,9 +253,11 @@ void TargetTracker::Refill(int t, const Homography& map, const GreyImage& frame)
         for (const Feature& f : target.Features)
             if (std::abs(f.Level - level) == reach) candidates.push_back(&f);
     }
-    std::stable_sort(candidates.begin(), candidates.end(), [&](const Feature* a, const Feature* b) {
+    // Nearest level first, strongest first; the order in the database settles ties.
+    std::sort(candidates.begin(), candidates.end(), [&](const Feature* a, const Feature* b) {
         const int da = std::abs(a->Level - level), db = std::abs(b->Level - level);
-        return da != db ? da < db : a->Point.Score > b->Point.Score;
+        if (da != db) return da < db;
+        return a->Point.Score != b->Point.Score ? a->Point.Score > b->Point.Score : a < b;
     });
     std::vector<Point2> placed;
     for (const FollowedPoint& p : track.Points) placed.push_back(map.Map(p.Reference));

@@ -54,6 +54,7 @@ struct TrackerOptions {
 
 class TargetTracker {
 public:
+    // camera: the size of the frames to come and the field of view across their long side.
     TargetTracker(std::shared_ptr<const TargetDatabase> database, CameraModel camera,
                   TrackerOptions options = {});
 
@@ -61,9 +62,11 @@ public:
     // on the next Track while its target is not held. Too old ones are dropped.
     void AddDetections(std::span<const Detection> detections);
 
-    // One camera frame (grey, the camera's size), numbered in order as the caller counts, at
-    // time seconds and with the phone's attitude (the gyroscope's, x right, y up, z ahead;
-    // identity when there is none). Returns every target's state, in the database's order.
+    // One camera frame (grey, uncropped), numbered in order as the caller counts, at time
+    // seconds and with the phone's attitude (the gyroscope's, x right, y up, z ahead; identity
+    // when there is none). Returns every target's state, in the database's order. A frame of
+    // another size than the camera's becomes the camera's size (same field of view) and every
+    // target starts again from NO_POSE; an empty frame changes nothing.
     const std::vector<TargetState>& Track(const GreyImage& frame, std::int32_t frameNumber,
                                           double seconds, const glm::quat& attitude);
 

@@ -7,7 +7,7 @@
 namespace engine::vision {
 namespace {
 
-constexpr int MAX_SIDE = 8192;
+constexpr int MAX_SIDE = 4096;
 constexpr std::size_t MAX_LINE = 1024;
 
 // One header line (without its '\n'), or nothing when none ends within MAX_LINE bytes.

@@ -1,6 +1,7 @@
 <?php
 // Checks an event data file without loading it: lists every mistake (exit 1) or says what a
-// load would bring in (exit 0). Needs no WordPress and no running server.
+// load would bring in (exit 0), with warnings about what loads but may not be meant. Needs no
+// WordPress and no running server; "today" is this machine's day in $TZ (or PHP's time zone).
 // Usage: php eventserver/php/check-data.php DATA_FILE
 
 require __DIR__ . '/event-data.php';
@@ -9,12 +10,12 @@ if ( PHP_SAPI !== 'cli' || 2 !== $argc ) {
 	fwrite( STDERR, "usage: php {$argv[0]} DATA_FILE\n" );
 	exit( 2 );
 }
-$data = ravok_read_event_data( $argv[1] );
-if ( $data->errors ) {
-	fwrite( STDERR, "eventserver: {$argv[1]} has " . count( $data->errors ) . " mistakes; nothing was loaded:\n" );
-	foreach ( $data->errors as $error ) {
-		fwrite( STDERR, "  $error\n" );
-	}
+$zone = (string) getenv( 'TZ' );
+if ( '' !== $zone && in_array( $zone, timezone_identifiers_list(), true ) ) {
+	date_default_timezone_set( $zone );
+}
+$data = ravok_read_event_data( $argv[1], date( 'Ymd' ) );
+if ( ! ravok_report_checked_file( $data, $argv[1] ) ) {
 	exit( 1 );
 }
 printf(

@@ -1,24 +1,42 @@
 <?php
 // Reads and checks an event data file (format in eventserver/DATA.md) without touching the
 // site: every mistake is found, each naming its entry and field, before anything is written.
+// The fields meet the rules every save of the site meets (the plugin's includes/rules.php).
 // Needs only PHP and GD, so it runs without WordPress.
+
+if ( ! defined( 'ABSPATH' ) ) {
+	define( 'RAVOK_WITHOUT_WORDPRESS', true );
+}
+require_once dirname( __DIR__ ) . '/plugin/ravok-event-server/includes/record-types.php';
+require_once dirname( __DIR__ ) . '/plugin/ravok-event-server/includes/rules.php';
+require_once __DIR__ . '/json-position.php';
 
 // Pictures the phones must be able to show: the smallest texture size common among phones
 // a side, which also keeps them within 16 megapixels.
 const RAVOK_PICTURE_MAX_SIDE = 4096;
 
-const RAVOK_DATA_TYPES = array( 'destinosravok', 'passwordsravok', 'alloweddevicesravok' );
-
 // The checked data of a file: the records of each type (their REST fields, "id", "title" and,
 // for a destination, "picture"), the picture files to publish (name => path, or null for a
-// placeholder) and the errors. Nothing is usable when errors is not empty.
+// placeholder), the errors and the warnings. Nothing is usable when errors is not empty;
+// warnings are worth a look but load.
 final class RavokEventData {
 	public array $records  = array( 'destinosravok' => array(), 'passwordsravok' => array(), 'alloweddevicesravok' => array() );
 	public array $pictures = array();
 	public array $errors   = array();
+	public array $warnings = array();
 }
 
-function ravok_read_event_data( string $file ): RavokEventData {
+// What a merge keeps of the site besides the file: its records by type, each id => fields
+// (the destinations with "title", "destinos_ravok_use_passwords"; codes with
+// "password_ravok_password", "password_ravok_passwords_shopping"; devices with
+// "alloweddevices_ravok_id"). The file's records replace those with their ids.
+final class RavokSiteRecords {
+	public function __construct( public array $records = array( 'destinosravok' => array(), 'passwordsravok' => array(), 'alloweddevicesravok' => array() ) ) {}
+}
+
+// Reads the file. $today ("yyyymmdd", the site's day) tells which destinations are over;
+// $site is what a merge keeps.
+function ravok_read_event_data( string $file, string $today, ?RavokSiteRecords $site = null ): RavokEventData {
 	$result = new RavokEventData();
 	$text   = @file_get_contents( $file );
 	if ( false === $text ) {
@@ -27,27 +45,36 @@ function ravok_read_event_data( string $file ): RavokEventData {
 	}
 	$data = json_decode( $text, true, 64, JSON_BIGINT_AS_STRING );
 	if ( ! is_array( $data ) || ( array_is_list( $data ) && array() !== $data ) ) {
-		$reason           = null === $data ? 'not valid JSON (' . json_last_error_msg() . ')' : 'not a JSON object';
-		$result->errors[] = "$file: $reason";
+		$result->errors[] = "$file: " . ( null === $data ? ravok_json_mistake( $text ) : 'not a JSON object' );
 		return $result;
 	}
-	$checker = new RavokDataChecker( $result, dirname( (string) realpath( $file ) ) );
+	$checker = new RavokDataChecker( $result, dirname( (string) realpath( $file ) ), $today, $site ?? new RavokSiteRecords() );
 	$checker->check( $data );
 	return $result;
 }
 
+// Why a text is not JSON, with the line and column of the mistake where there is one.
+function ravok_json_mistake( string $text ): string {
+	$reason = json_last_error_msg();
+	$at     = ravok_json_error_offset( $text );
+	if ( null === $at ) {
+		return "not valid JSON ($reason)";
+	}
+	$before = substr( $text, 0, $at );
+	$line   = substr_count( $before, "\n" ) + 1;
+	$column = mb_strlen( substr( $before, (int) strrpos( "\n" . $before, "\n" ) ), 'UTF-8' ) + 1;
+	return "not valid JSON ($reason) at line $line, column $column";
+}
+
 final class RavokDataChecker {
-	private RavokEventData $out;
-	private string $dir;
 	private bool $placeholders     = false;
 	private array $ids             = array();
-	private array $destination_ids = array();
 	private array $named_pictures  = array();
+	private array $destinations    = array();
+	private array $codes           = array();
+	private array $devices         = array();
 
-	public function __construct( RavokEventData $out, string $dir ) {
-		$this->out = $out;
-		$this->dir = $dir;
-	}
+	public function __construct( private RavokEventData $out, private string $dir, private string $today, private RavokSiteRecords $site ) {}
 
 	private function error( string $where, string $message ): void {
 		$this->out->errors[] = "$where: $message";
@@ -75,261 +102,131 @@ final class RavokDataChecker {
 		// Every picture the file publishes, for the banners that point at one.
 		$this->named_pictures = $data['pictures'] ?? array();
 		foreach ( $data['destinosravok'] ?? array() as $record ) {
-			$this->named_pictures[] = $record['picture'] ?? null;
+			$this->named_pictures[] = is_array( $record ) ? ( $record['picture'] ?? null ) : null;
 		}
 		foreach ( $data['pictures'] ?? array() as $i => $name ) {
 			$this->picture( "pictures[$i]", $name );
 		}
+		$this->site_records( $data );
 		// Destinations first: codes point at their ids.
-		foreach ( $data['destinosravok'] ?? array() as $i => $record ) {
-			$this->destination( "destinosravok[$i]", $record );
+		foreach ( RAVOK_DATA_TYPES as $type ) {
+			foreach ( $data[ $type ] ?? array() as $i => $record ) {
+				$this->record( $type, "{$type}[$i]", $record );
+			}
 		}
-		$codes = array();
-		foreach ( $data['passwordsravok'] ?? array() as $i => $record ) {
-			$this->code( "passwordsravok[$i]", $record, $codes );
+		$this->warn();
+	}
+
+	// What the site keeps, except the records the file replaces: the destinations codes may
+	// name, and the codes and devices the file's own must not repeat.
+	private function site_records( array $data ): void {
+		$replaced = array();
+		foreach ( RAVOK_DATA_TYPES as $type ) {
+			foreach ( $data[ $type ] ?? array() as $record ) {
+				if ( is_array( $record ) && isset( $record['id'] ) && is_scalar( $record['id'] ) ) {
+					$replaced[ (string) $record['id'] ] = true;
+				}
+			}
 		}
-		$devices = array();
-		foreach ( $data['alloweddevicesravok'] ?? array() as $i => $record ) {
-			$this->device( "alloweddevicesravok[$i]", $record, $devices );
+		foreach ( $this->site->records as $type => $records ) {
+			foreach ( $records as $id => $fields ) {
+				if ( isset( $replaced[ (string) $id ] ) ) {
+					continue;
+				}
+				$where = "the site's $type $id";
+				if ( 'destinosravok' === $type ) {
+					$this->destinations[ (string) $id ] = array( 'title' => $fields['title'], 'asks_codes' => ravok_asks_codes( $fields['destinos_ravok_use_passwords'] ), 'codes' => 0, 'where' => null );
+				} elseif ( 'passwordsravok' === $type ) {
+					$this->codes[ mb_strtolower( $fields['password_ravok_password'] ) ] = array( 'where' => $where, 'destination' => $fields['password_ravok_passwords_shopping'] );
+				} else {
+					$this->devices[ strtoupper( $fields['alloweddevices_ravok_id'] ) ] = $where;
+				}
+			}
 		}
 	}
 
-	// The common part of a record: an object of known keys, an optional unique positive "id"
-	// and an optional "title". Returns the entry's name for messages ("destinosravok[1] (id
-	// 102)"), or null when the record is not an object.
-	private function record( string $where, $record, string $type, array $extra ): ?string {
+	// One record: an object of known keys, an optional unique positive "id" and an optional
+	// "title", whose fields meet the site's rules.
+	private function record( string $type, string $where, $record ): void {
 		if ( ! is_array( $record ) || ( array_is_list( $record ) && array() !== $record ) ) {
 			$this->error( $where, 'must be a JSON object' );
-			return null;
+			return;
 		}
+		$id = null;
 		if ( isset( $record['id'] ) ) {
-			$id    = $record['id'];
-			$whole = is_int( $id ) || ( is_string( $id ) && preg_match( '/^[0-9]{1,9}$/', $id ) );
-			if ( ! $whole || (int) $id <= 0 ) {
+			$whole = is_int( $record['id'] ) || ( is_string( $record['id'] ) && preg_match( '/^[0-9]{1,9}$/', $record['id'] ) );
+			if ( ! $whole || (int) $record['id'] <= 0 ) {
 				$this->error( "$where id", 'must be a whole number above 0' );
 			} else {
-				$where .= ' (id ' . (int) $id . ')';
-				if ( isset( $this->ids[ (int) $id ] ) ) {
-					$this->error( "$where id", 'is taken already by ' . $this->ids[ (int) $id ] );
+				$id     = (int) $record['id'];
+				$where .= " (id $id)";
+				if ( isset( $this->ids[ $id ] ) ) {
+					$this->error( "$where id", 'is taken already by ' . $this->ids[ $id ] );
 				} else {
-					$this->ids[ (int) $id ] = $where;
+					$this->ids[ $id ] = $where;
 				}
 			}
 		}
 		if ( isset( $record['title'] ) && ! is_string( $record['title'] ) ) {
 			$this->error( "$where title", 'must be a text' );
 		}
-		$known = array_merge( array( 'id', 'title' ), $extra, array_keys( ravok_data_fields( $type ) ) );
+		$known = array_merge( array( 'id', 'title' ), 'destinosravok' === $type ? array( 'picture' ) : array(), array_keys( ravok_field_kinds( $type ) ) );
 		foreach ( array_keys( $record ) as $key ) {
 			if ( ! in_array( $key, $known, true ) ) {
 				$this->error( "$where $key", 'unknown field' );
 			}
 		}
-		return $where;
-	}
 
-	private function destination( string $where, $record ): void {
-		$where = $this->record( $where, $record, 'destinosravok', array( 'picture' ) );
-		if ( null === $where ) {
-			return;
-		}
-		$clean = array(
-			'id'    => isset( $record['id'] ) ? (int) $record['id'] : null,
-			'title' => is_string( $record['title'] ?? null ) ? $record['title'] : '',
+		$context = new RavokRecordContext(
+			$this->destinations,
+			fn( string $code ) => $this->codes[ $code ]['where'] ?? null,
+			fn( string $device ) => $this->devices[ $device ] ?? null,
+			fn( string $name ) => in_array( $name, $this->named_pictures, true )
 		);
-		if ( '' === trim( $clean['title'] ) ) {
-			$this->error( "$where title", 'is missing: the game shows it as the destination\'s name' );
+		$check = ravok_check_record( $type, $record, $context );
+		foreach ( $check->errors as $refused ) {
+			$this->error( "$where {$refused->field}", $refused->en );
 		}
-		$first = $this->date( $where, $record, 'destinos_ravok_initial_date' );
-		$last  = $this->date( $where, $record, 'destinos_ravok_final_date' );
-		if ( $first && $last && $first > $last ) {
-			$this->error( "$where destinos_ravok_final_date", 'is before destinos_ravok_initial_date' );
+		$clean = array( 'id' => $id ) + $check->clean;
+		if ( 'destinosravok' === $type ) {
+			if ( isset( $record['picture'] ) && $this->picture( "$where picture", $record['picture'] ) ) {
+				$clean['picture'] = $record['picture'];
+			}
+			if ( null !== $id ) {
+				$this->destinations[ (string) $id ] = array( 'title' => $clean['title'], 'asks_codes' => ravok_asks_codes( $clean['destinos_ravok_use_passwords'] ), 'codes' => 0, 'where' => $where ) + $clean;
+			}
+		} elseif ( 'passwordsravok' === $type && '' !== $clean['password_ravok_password'] ) {
+			$this->codes[ mb_strtolower( $clean['password_ravok_password'] ) ] ??= array( 'where' => $where, 'destination' => $clean['password_ravok_passwords_shopping'], 'file' => true );
+		} elseif ( 'alloweddevicesravok' === $type && '' !== $clean['alloweddevices_ravok_id'] ) {
+			$this->devices[ strtoupper( $clean['alloweddevices_ravok_id'] ) ] ??= $where;
 		}
-		$clean['destinos_ravok_initial_date'] = $record['destinos_ravok_initial_date'] ?? '';
-		$clean['destinos_ravok_final_date']   = $record['destinos_ravok_final_date'] ?? '';
-		$clean['destinos_ravok_latitude']     = $this->number( $where, $record, 'destinos_ravok_latitude', -90, 90 );
-		$clean['destinos_ravok_longitude']    = $this->number( $where, $record, 'destinos_ravok_longitude', -180, 180 );
-		$distance                             = $this->number( $where, $record, 'destinos_ravok_minimum_distance', 0, 20000000 );
-		// Phones read the distance in their own number format, where a point may not be the
-		// decimal sign: only whole metres read the same everywhere.
-		if ( null !== $distance && ( $distance <= 0 || floor( $distance ) !== $distance ) ) {
-			$this->error( "$where destinos_ravok_minimum_distance", ravok_number_text( $distance ) . ' must be a whole number of metres above 0' );
-		}
-		$clean['destinos_ravok_minimum_distance'] = null === $distance ? '' : ravok_number_text( $distance );
-		$clean['destinos_ravok_use_passwords']    = $this->switch( $where, $record, 'destinos_ravok_use_passwords' );
-		foreach ( array( 'destinos_ravok_google_maps', 'destinos_ravok_banner' ) as $field ) {
-			$clean[ $field ] = $this->url( $where, $record, $field );
-		}
-		if ( isset( $record['picture'] ) && $this->picture( "$where picture", $record['picture'] ) ) {
-			$clean['picture'] = $record['picture'];
-		}
-		if ( null !== $clean['id'] ) {
-			$this->destination_ids[ (string) $clean['id'] ] = $clean['title'];
-		}
-		$this->out->records['destinosravok'][] = $clean;
+		$this->out->records[ $type ][] = $clean;
 	}
 
-	private function code( string $where, $record, array &$codes ): void {
-		$where = $this->record( $where, $record, 'passwordsravok', array() );
-		if ( null === $where ) {
-			return;
-		}
-		$text = $this->plain_text( $where, $record, 'password_ravok_password', 'the code the player types' );
-		if ( null !== $text ) {
-			$key = mb_strtolower( $text );
-			if ( isset( $codes[ $key ] ) ) {
-				$this->error( "$where password_ravok_password", "\"$text\" is given already by {$codes[ $key ]} (codes are compared without regard to letter case)" );
-			} else {
-				$codes[ $key ] = $where;
+	// What loads but may not be what the operator meant: codes nobody is asked for, a
+	// destination that asks for codes and has none, a destination whose event is over.
+	private function warn(): void {
+		foreach ( $this->codes as $code ) {
+			$destination = $this->destinations[ $code['destination'] ] ?? null;
+			if ( $destination ) {
+				$this->destinations[ $code['destination'] ]['codes']++;
+			}
+			if ( isset( $code['file'] ) && $destination && ! $destination['asks_codes'] ) {
+				$this->out->warnings[] = "{$code['where']}: its destination {$code['destination']} asks for no codes, so no player is ever asked for this one";
 			}
 		}
-		$used = $record['password_ravok_used_password'] ?? '';
-		if ( ! is_string( $used ) || ! in_array( strtolower( $used ), array( '', 'on' ), true ) ) {
-			$this->error( "$where password_ravok_used_password", '"' . ravok_shown( $used ) . '" must be "" (unused) or "on" (used)' );
-			$used = '';
-		}
-		$destination = $record['password_ravok_passwords_shopping'] ?? null;
-		if ( is_int( $destination ) ) {
-			$destination = (string) $destination;
-		}
-		if ( ! is_string( $destination ) || '' === $destination ) {
-			$this->error( "$where password_ravok_passwords_shopping", 'is missing: the id of the destination the code belongs to' );
-			$destination = '';
-		} elseif ( ! isset( $this->destination_ids[ $destination ] ) ) {
-			$this->error( "$where password_ravok_passwords_shopping", "no destination of the file has the id $destination" );
-		}
-		$name = $record['password_ravok_passwords_shopping_name'] ?? null;
-		if ( null !== $name && ! is_string( $name ) ) {
-			$this->error( "$where password_ravok_passwords_shopping_name", 'must be a text' );
-			$name = null;
-		}
-		$this->out->records['passwordsravok'][] = array(
-			'id'                                     => isset( $record['id'] ) ? (int) $record['id'] : null,
-			'title'                                  => is_string( $record['title'] ?? null ) ? $record['title'] : (string) $text,
-			'password_ravok_password'                => (string) $text,
-			'password_ravok_used_password'           => strtolower( $used ),
-			'password_ravok_passwords_shopping'      => $destination,
-			'password_ravok_passwords_shopping_name' => $name ?? ( $this->destination_ids[ $destination ] ?? '' ),
-		);
-	}
-
-	private function device( string $where, $record, array &$devices ): void {
-		$where = $this->record( $where, $record, 'alloweddevicesravok', array() );
-		if ( null === $where ) {
-			return;
-		}
-		$id = $this->plain_text( $where, $record, 'alloweddevices_ravok_id', 'the device identifier the game shows' );
-		if ( null !== $id ) {
-			$key = strtoupper( $id );
-			if ( isset( $devices[ $key ] ) ) {
-				$this->error( "$where alloweddevices_ravok_id", "\"$id\" is given already by {$devices[ $key ]} (identifiers are compared without regard to letter case)" );
-			} else {
-				$devices[ $key ] = $where;
+		foreach ( $this->destinations as $destination ) {
+			if ( null === $destination['where'] ) {
+				continue;
+			}
+			if ( $destination['asks_codes'] && 0 === $destination['codes'] ) {
+				$this->out->warnings[] = "{$destination['where']}: asks for event codes and has none, so no player can hunt there";
+			}
+			$last = $destination['destinos_ravok_final_date'];
+			if ( 'ended' === ravok_destination_state( $destination['destinos_ravok_initial_date'], $last, $this->today ) ) {
+				$this->out->warnings[] = "{$destination['where']}: its last day, $last, is over, so phones no longer show it";
 			}
 		}
-		$this->out->records['alloweddevicesravok'][] = array(
-			'id'                      => isset( $record['id'] ) ? (int) $record['id'] : null,
-			'title'                   => is_string( $record['title'] ?? null ) ? $record['title'] : (string) $id,
-			'alloweddevices_ravok_id' => (string) $id,
-		);
-	}
-
-	// A required one-line text that the site stores exactly as written (the game compares it
-	// with what a player or a device gives); null when it is not.
-	private function plain_text( string $where, array $record, string $field, string $meaning ): ?string {
-		$value = $record[ $field ] ?? null;
-		if ( ! is_string( $value ) || '' === trim( $value ) ) {
-			$this->error( "$where $field", "is missing: $meaning" );
-			return null;
-		}
-		if ( trim( preg_replace( '/[\r\n\t ]+/', ' ', strip_tags( $value ) ) ) !== $value ) {
-			$this->error( "$where $field", '"' . ravok_shown( $value ) . '" must be one line, without spaces at its ends, tabs or HTML' );
-			return null;
-		}
-		return $value;
-	}
-
-	// A calendar date written dd/MM/yyyy; its "yyyymmdd" for comparing, or null.
-	private function date( string $where, array $record, string $field ): ?string {
-		$value = $record[ $field ] ?? null;
-		if ( null === $value ) {
-			$this->error( "$where $field", 'is missing: a date written dd/MM/yyyy' );
-			return null;
-		}
-		if ( ! is_string( $value ) || ! preg_match( '#^([0-9]{2})/([0-9]{2})/([0-9]{4})$#', $value, $m ) ) {
-			$this->error( "$where $field", '"' . ravok_shown( $value ) . '" is not a date written dd/MM/yyyy (day, month, four-digit year)' );
-			return null;
-		}
-		if ( ! checkdate( (int) $m[2], (int) $m[1], (int) $m[3] ) ) {
-			$this->error( "$where $field", "\"$value\" is not a day of the calendar" );
-			return null;
-		}
-		return $m[3] . $m[2] . $m[1];
-	}
-
-	// A number in machine form (a JSON number, or a text such as "-23.5505") from min to max.
-	private function number( string $where, array $record, string $field, float $min, float $max ): ?float {
-		$value = $record[ $field ] ?? null;
-		if ( null === $value ) {
-			$this->error( "$where $field", 'is missing: a number' );
-			return null;
-		}
-		if ( is_string( $value ) && preg_match( '/^\s*-?[0-9]*,[0-9]+\s*$/', $value ) ) {
-			$this->error( "$where $field", "\"$value\" has a decimal comma: write it with a point, as " . str_replace( ',', '.', trim( $value ) ) );
-			return null;
-		}
-		if ( is_string( $value ) && preg_match( '/^-?[0-9]+(\.[0-9]+)?$/', $value ) ) {
-			$value = (float) $value;
-		}
-		if ( ! is_int( $value ) && ! is_float( $value ) ) {
-			$this->error( "$where $field", '"' . ravok_shown( $value ) . '" is not a number (write it in machine form, such as -23.5505)' );
-			return null;
-		}
-		if ( ! is_finite( (float) $value ) || $value < $min || $value > $max ) {
-			$this->error( "$where $field", ravok_number_text( (float) $value ) . " is out of range (from $min to $max)" );
-			return null;
-		}
-		return (float) $value;
-	}
-
-	// "1" or "on" turn the codes on; "", "0" or "off" leave them off (any letter case).
-	private function switch( string $where, array $record, string $field ): string {
-		$value = $record[ $field ] ?? '';
-		if ( is_bool( $value ) ) {
-			return $value ? '1' : '0';
-		}
-		if ( 0 === $value || 1 === $value ) {
-			return (string) $value;
-		}
-		if ( is_string( $value ) && in_array( strtolower( $value ), array( '', '0', '1', 'on', 'off' ), true ) ) {
-			return $value;
-		}
-		$this->error( "$where $field", '"' . ravok_shown( $value ) . '" must be "1" or "on" (codes asked) or "", "0" or "off" (no codes)' );
-		return '';
-	}
-
-	// An http(s) address, or empty; "{pictures}/NAME" names a picture the file publishes.
-	private function url( string $where, array $record, string $field ): string {
-		$value = $record[ $field ] ?? '';
-		if ( ! is_string( $value ) ) {
-			$this->error( "$where $field", 'must be a text' );
-			return '';
-		}
-		if ( '' === $value ) {
-			return '';
-		}
-		if ( str_starts_with( $value, '{pictures}/' ) ) {
-			$name = substr( $value, strlen( '{pictures}/' ) );
-			if ( ! in_array( $name, $this->named_pictures, true ) ) {
-				$this->error( "$where $field", "names the picture \"$name\", which the file publishes neither in \"pictures\" nor as a destination's picture" );
-			}
-			return $value;
-		}
-		$parts = parse_url( $value );
-		if ( ! is_array( $parts ) || ! in_array( strtolower( $parts['scheme'] ?? '' ), array( 'http', 'https' ), true ) || empty( $parts['host'] ) ) {
-			$this->error( "$where $field", '"' . ravok_shown( $value ) . '" is not an http or https address' );
-		}
-		return $value;
 	}
 
 	// A picture file beside the data file that phones can show: PNG or JPEG within the size
@@ -360,10 +257,8 @@ final class RavokDataChecker {
 			$this->error( $where, "$name is {$size[0]} x {$size[1]} pixels; phones show at most " . RAVOK_PICTURE_MAX_SIDE . ' a side' );
 			return false;
 		}
-		// Its size is known to be small enough: decoding it proves the file is whole.
-		$image = @imagecreatefromstring( (string) file_get_contents( $path ) );
-		if ( false === $image ) {
-			$this->error( $where, "$name cannot be decoded: the file is damaged" );
+		if ( ! ravok_picture_decodes_whole( $path, $size[2] ) ) {
+			$this->error( $where, "$name cannot be decoded: the file is damaged or cut short" );
 			return false;
 		}
 		$this->out->pictures[ $name ] = $path;
@@ -371,30 +266,42 @@ final class RavokDataChecker {
 	}
 }
 
-// The REST fields of a record type that a data file may set (as keys).
-function ravok_data_fields( string $type ): array {
-	$fields = array(
-		'destinosravok'       => array(
-			'destinos_ravok_initial_date', 'destinos_ravok_final_date', 'destinos_ravok_latitude',
-			'destinos_ravok_longitude', 'destinos_ravok_google_maps', 'destinos_ravok_banner',
-			'destinos_ravok_use_passwords', 'destinos_ravok_minimum_distance',
-		),
-		'passwordsravok'      => array(
-			'password_ravok_password', 'password_ravok_used_password',
-			'password_ravok_passwords_shopping', 'password_ravok_passwords_shopping_name',
-		),
-		'alloweddevicesravok' => array( 'alloweddevices_ravok_id' ),
+// True when the picture decodes to its end without the decoder complaining. Its size is known
+// to be small enough to decode. GD passes over a JPEG cut short unless told not to ignore the
+// decoder's warnings, and then only warns.
+function ravok_picture_decodes_whole( string $path, int $type ): bool {
+	$complaints = 0;
+	$ignoring   = ini_set( 'gd.jpeg_ignore_warning', '0' );
+	set_error_handler(
+		static function () use ( &$complaints ): bool {
+			++$complaints;
+			return true;
+		}
 	);
-	return array_flip( $fields[ $type ] );
+	$image = IMAGETYPE_JPEG === $type ? imagecreatefromjpeg( $path ) : imagecreatefrompng( $path );
+	restore_error_handler();
+	if ( false !== $ignoring ) {
+		ini_set( 'gd.jpeg_ignore_warning', $ignoring );
+	}
+	return false !== $image && 0 === $complaints;
 }
 
-// A number without a needless ".0" or exponent: 1000 and -23.5505.
-function ravok_number_text( float $value ): string {
-	return rtrim( rtrim( sprintf( '%.10F', $value ), '0' ), '.' );
+// "1 mistake", "2 mistakes".
+function ravok_count_text( int $count, string $word ): string {
+	return "$count $word" . ( 1 === $count ? '' : 's' );
 }
 
-// A value as a message shows it.
-function ravok_shown( $value ): string {
-	$text = is_string( $value ) ? $value : (string) json_encode( $value );
-	return mb_strlen( $text ) > 60 ? mb_substr( $text, 0, 60 ) . '...' : $text;
+// Prints the file's warnings, and its mistakes when it has any; true when it has none.
+function ravok_report_checked_file( RavokEventData $data, string $file ): bool {
+	foreach ( $data->warnings as $warning ) {
+		fwrite( STDERR, "eventserver: warning: $warning\n" );
+	}
+	if ( ! $data->errors ) {
+		return true;
+	}
+	fwrite( STDERR, "eventserver: $file has " . ravok_count_text( count( $data->errors ), 'mistake' ) . "; nothing was loaded:\n" );
+	foreach ( $data->errors as $error ) {
+		fwrite( STDERR, "  $error\n" );
+	}
+	return false;
 }

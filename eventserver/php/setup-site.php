@@ -46,7 +46,18 @@ if ( is_wp_error( $activated ) ) {
 	ravok_fail( 'cannot activate the plugin: ' . $activated->get_error_message() );
 }
 require_once WP_PLUGIN_DIR . '/' . RAVOK_PLUGIN;
-ravok_install_roles();
+ravok_install();
+
+// The event's days are the site's days: a site still on WordPress's own zone (UTC, never
+// chosen) takes São Paulo's, the demo event's. The operator changes the zone on the event
+// page; a later start leaves any choice alone.
+if ( false === get_option( 'ravok_time_zone_chosen' ) ) {
+	if ( '' === (string) get_option( 'timezone_string' ) && 0.0 === (float) get_option( 'gmt_offset' ) ) {
+		update_option( 'timezone_string', 'America/Sao_Paulo' );
+		update_option( 'gmt_offset', '' );
+	}
+	update_option( 'ravok_time_zone_chosen', 1 );
+}
 
 // A user of the site with its role, made on first use with a login password of its own.
 function ravok_account( string $secrets, string $login, string $role ): WP_User {
@@ -67,6 +78,17 @@ function ravok_account( string $secrets, string $login, string $role ): WP_User 
 	}
 	$user->set_role( $role );
 	return $user;
+}
+
+// What pages and feeds show of an account is never its login: a name and an address slug of
+// their own.
+function ravok_public_name( WP_User $user, string $name, string $slug ): void {
+	if ( $user->display_name !== $name || $user->user_nicename !== $slug ) {
+		$done = wp_update_user( array( 'ID' => $user->ID, 'display_name' => $name, 'nickname' => $name, 'user_nicename' => $slug ) );
+		if ( is_wp_error( $done ) ) {
+			ravok_fail( "cannot rename the user {$user->user_login}: " . $done->get_error_message() );
+		}
+	}
 }
 
 // The application password kept in the file must still match one of the user's; otherwise the
@@ -114,6 +136,12 @@ $game = ravok_account( $secrets, RAVOK_GAME_USER, RAVOK_GAME_ROLE );
 ravok_app_password( $game, "$secrets/game-app-password", RAVOK_APP_PASS_NAME, true );
 if ( RAVOK_GAME_USER . '@example.com' !== $game->user_email ) {
 	wp_update_user( array( 'ID' => $game->ID, 'user_email' => RAVOK_GAME_USER . '@example.com' ) );
+}
+ravok_public_name( $operator, 'Operador do evento', 'operador' );
+ravok_public_name( get_user_by( 'login', 'ravokgame' ), 'Jogo', 'jogo' );
+$site_admin = get_user_by( 'login', 'siteadmin' );
+if ( $site_admin ) {
+	ravok_public_name( $site_admin, 'Administrador do site', 'administrador' );
 }
 
 echo $created ? "created\n" : "existing\n";

@@ -1,9 +1,9 @@
 #include "game/app/CharacterScreenController.h"
 
 #include "engine/core/Log.h"
-#include "engine/storage/SettingsStore.h"
 #include "game/app/GameController.h"
 #include "game/app/states/CharacterState.h"
+#include "game/common/StoredKeys.h"
 
 namespace game {
 
@@ -13,7 +13,7 @@ void CharacterScreenController::LoadCharacters() {
         if (item) item->Owner().SetActive(false);
     // The choice opens on the hero the player has now; on the first one when none is stored
     // (or the stored one is not selectable).
-    const std::string chosen = engine::Settings().GetString(CharacterState::CHOOSEN_CHARACTER);
+    const std::string chosen = StoredKeys::CHOOSEN_CHARACTER.Read();
     int start = 0;
     for (int i = 0; i < static_cast<int>(Characters.size()); ++i)
         if (Characters[i] && Characters[i]->Character && Characters[i]->Character->ID == chosen) {
@@ -56,7 +56,7 @@ void CharacterScreenController::SelectCharacter() {
         engine::Debug::LogError("[CharacterScreen] No hero is shown; LoadCharacters first.");
         return;
     }
-    engine::Settings().SetString(CharacterState::CHOOSEN_CHARACTER, item->Character->ID);
+    StoredKeys::CHOOSEN_CHARACTER.Write(item->Character->ID);
     GameController::Instance->ChangeState(GameStateEnum::MENU);
 }
 

@@ -4,7 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/storage/SettingsStore.h"
+#include "game/common/StoredKeys.h"
 #include "game/device/QualityHooks.h"
 #include "game/geo/DestinationController.h"
 #include "game/server/Authorization.h"
@@ -27,6 +27,13 @@ engine::WaitUntil NearDestinationKnown() {
 
 }  // namespace
 
+template <class S>
+S& GameController::AddState() {
+    S& state = Owner().AddComponent<S>();
+    states[static_cast<size_t>(state.State)] = &state;
+    return state;
+}
+
 void GameController::Awake() {
     IController::Awake();
     if (IsDestroyed()) return;
@@ -40,24 +47,23 @@ void GameController::Start() {
 
     engine::DontDestroyOnLoad(Owner());
 
-    engine::GameObject& self = Owner();
-    LimboState = &self.AddComponent<game::LimboState>();
-    IntroductionState = &self.AddComponent<game::IntroductionState>();
-    MenuState = &self.AddComponent<game::MenuState>();
-    RegisterState = &self.AddComponent<game::RegisterState>();
-    InventoryState = &self.AddComponent<game::InventoryState>();
-    PasswordState = &self.AddComponent<game::PasswordState>();
-    TakeARouteState = &self.AddComponent<game::TakeARouteState>();
-    HuntState = &self.AddComponent<game::HuntState>();
-    CaptureState = &self.AddComponent<game::CaptureState>();
-    BannerState = &self.AddComponent<game::BannerState>();
-    TakePhotoState = &self.AddComponent<game::TakePhotoState>();
-    CharacterState = &self.AddComponent<game::CharacterState>();
-    CaveState = &self.AddComponent<game::CaveState>();
-    SafetyWarningState = &self.AddComponent<game::SafetyWarningState>();
+    LimboState = &AddState<game::LimboState>();
+    IntroductionState = &AddState<game::IntroductionState>();
+    MenuState = &AddState<game::MenuState>();
+    RegisterState = &AddState<game::RegisterState>();
+    InventoryState = &AddState<game::InventoryState>();
+    PasswordState = &AddState<game::PasswordState>();
+    TakeARouteState = &AddState<game::TakeARouteState>();
+    HuntState = &AddState<game::HuntState>();
+    CaptureState = &AddState<game::CaptureState>();
+    BannerState = &AddState<game::BannerState>();
+    TakePhotoState = &AddState<game::TakePhotoState>();
+    CharacterState = &AddState<game::CharacterState>();
+    CaveState = &AddState<game::CaveState>();
+    SafetyWarningState = &AddState<game::SafetyWarningState>();
 
     engine::Debug::Log("ConfigureState Machine");
-    StateMachine = &self.AddComponent<game::StateMachine>();
+    StateMachine = &Owner().AddComponent<game::StateMachine>();
     StateMachine->SetFirstState(*IntroductionState);
 
     CollectCharacters();
@@ -72,8 +78,7 @@ void GameController::Start() {
     // A registration stored on the device in an earlier run that never reached the server
     // (the player left the main scene before a destination was near) is sent from here: the
     // registration screen that would send it is not shown again.
-    if (engine::Settings().GetString(RegisterState::ALREADY_MADE_REGISTER) == "Wait")
-        StartTask(RegisterPlayer());
+    if (StoredKeys::ALREADY_MADE_REGISTER.Read() == Registration::WAIT) StartTask(RegisterPlayer());
 }
 
 void GameController::CollectCharacters() {
@@ -107,51 +112,11 @@ bool GameController::IsInTransition() const {
 }
 
 void GameController::ChangeState(GameStateEnum newState) {
-    GameState* state = nullptr;
-    switch (newState) {
-        case GameStateEnum::INTRODUCTION:
-            state = IntroductionState.Get();
-            break;
-        case GameStateEnum::MENU:
-            engine::Debug::Log("New State Menu");
-            state = MenuState.Get();
-            break;
-        case GameStateEnum::INVENTORY:
-            state = InventoryState.Get();
-            break;
-        case GameStateEnum::PASSWORD:
-            state = PasswordState.Get();
-            break;
-        case GameStateEnum::TAKE_A_ROUTE:
-            state = TakeARouteState.Get();
-            break;
-        case GameStateEnum::HUNT:
-            state = HuntState.Get();
-            break;
-        case GameStateEnum::CAPTURE:
-            state = CaptureState.Get();
-            break;
-        case GameStateEnum::REGISTER:
-            state = RegisterState.Get();
-            break;
-        case GameStateEnum::BANNER:
-            state = BannerState.Get();
-            break;
-        case GameStateEnum::TAKE_PHOTO:
-            state = TakePhotoState.Get();
-            break;
-        case GameStateEnum::CHARACTER:
-            state = CharacterState.Get();
-            break;
-        case GameStateEnum::CAVE:
-            state = CaveState.Get();
-            break;
-        case GameStateEnum::SAFETY_WARNING:
-            state = SafetyWarningState.Get();
-            break;
-        default:
-            return;  // LIMBO cannot be requested; other numbers name no state
-    }
+    const auto number = static_cast<size_t>(newState);
+    // LIMBO cannot be requested; other numbers name no state.
+    if (newState == GameStateEnum::LIMBO || number >= states.size()) return;
+    if (newState == GameStateEnum::MENU) engine::Debug::Log("New State Menu");
+    GameState* state = states[number].Get();
     if (state && StateMachine) StateMachine->ChangeState(*state);
 }
 
@@ -217,20 +182,19 @@ engine::Task GameController::RegisterPlayer() {
     co_await NearDestinationKnown();
     if (!self) co_return;
     DestinationController& destinations = *DestinationController::Instance;
-    engine::SettingsStore& settings = engine::Settings();
-    if (settings.GetString(RegisterState::ALREADY_MADE_REGISTER) != "Wait" ||
+    if (StoredKeys::ALREADY_MADE_REGISTER.Read() != Registration::WAIT ||
         !destinations.AllowedHunting)
         co_return;
 
-    std::string name = settings.GetString(RegisterState::USER_NAME);
-    std::string email = settings.GetString(RegisterState::USER_EMAIL);
-    std::string phone = settings.GetString(RegisterState::USER_PHONE);
-    std::string shopping = settings.GetString(RegisterState::SHOPPING_CENTER);
+    std::string name = StoredKeys::USER_NAME.Read();
+    std::string email = StoredKeys::USER_EMAIL.Read();
+    std::string phone = StoredKeys::USER_PHONE.Read();
+    std::string shopping = StoredKeys::SHOPPING_CENTER.Read();
     std::string destinationID = destinations.NearDestiny->ID;
     engine::Debug::Log("ID Shopping = " + destinationID);
 
     if (name.empty()) {
-        settings.SetString(RegisterState::ALREADY_MADE_REGISTER, "");
+        StoredKeys::ALREADY_MADE_REGISTER.Write(Registration::NONE);
         co_return;
     }
     Authorization* auth = Authorization::Instance.Get();

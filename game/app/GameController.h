@@ -3,6 +3,7 @@
 // screen fades between scenes. The modes see it as the GameFlow it implements.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -94,9 +95,15 @@ private:
     // accepted, checks that code again with the server.
     void ReverifyEventCode();
 
+    // Adds the state component and files it under its number.
+    template <class S>
+    S& AddState();
     void CollectCharacters();
     void HideLoading();
 
+    // The states by number, for ChangeState.
+    std::array<engine::Ref<GameState>, static_cast<size_t>(GameStateEnum::SAFETY_WARNING) + 1>
+        states;
     bool alreadyInitialized = false;
     std::vector<engine::Ref<SoundIdentifier>> soundIdentifier;
     float lastTimeVerified = 0;

@@ -4,7 +4,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
-#include "engine/storage/SettingsStore.h"
 #include "game/common/GameFlow.h"
 #include "game/common/StoredKeys.h"
 
@@ -25,7 +24,7 @@ void GameState::UpdateState() {
         case GameStateEnum::CAPTURE:
             return;
         case GameStateEnum::REGISTER:
-            if (engine::Settings().GetString(StoredKeys::CHOOSEN_CHARACTER).empty()) {
+            if (StoredKeys::CHOOSEN_CHARACTER.Read().empty()) {
                 flow->ChangeState(GameStateEnum::CHARACTER);
                 return;
             }

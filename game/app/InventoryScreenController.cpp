@@ -5,16 +5,17 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/storage/SettingsStore.h"
 #include "game/app/GameController.h"
 #include "game/app/states/CharacterState.h"
 #include "game/common/MessageManager.h"
+#include "game/common/PlayerTexts.h"
+#include "game/common/StoredKeys.h"
 #include "game/device/ChangeQuality.h"
 
 namespace game {
 
 void InventoryScreenController::StartInventory() {
-    std::string chosen = engine::Settings().GetString(CharacterState::CHOOSEN_CHARACTER);
+    std::string chosen = StoredKeys::CHOOSEN_CHARACTER.Read();
     currentCharacter = GameController::Instance->GetCharacter(chosen);
     if (!currentCharacter)
         engine::Debug::LogError("[Inventory] The stored hero '" + chosen +
@@ -66,10 +67,8 @@ void InventoryScreenController::ShowMessageBlocked() {
         engine::Debug::LogError("[Inventory] No message manager to tell that the slot is locked.");
         return;
     }
-    messages->ShowMessageSuccess(
-        RavokImage, "Capture vilões para desbloqueá-los!",
-        "Você precisa capturar os vilões para desbloqueá-los nos inventários!",
-        BLOCKED_MESSAGE_SECONDS, 0);
+    messages->ShowMessageSuccess(RavokImage, PlayerTexts::LOCKED_SLOT.Title,
+                                 PlayerTexts::LOCKED_SLOT.Body, BLOCKED_MESSAGE_SECONDS, 0);
 }
 
 void InventoryScreenController::SlotClicked(const InventoryItem& slot) {

@@ -6,11 +6,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/LocationService.h"
-#include "engine/storage/SettingsStore.h"
 #include "engine/ui/Text.h"
 #include "game/app/BannerManager.h"
 #include "game/app/GameController.h"
 #include "game/common/MessageManager.h"
+#include "game/common/PlayerTexts.h"
+#include "game/common/StoredKeys.h"
 #include "game/device/ChangeQuality.h"
 #include "game/geo/DestinationController.h"
 #include "game/server/AllowedDevicesController.h"
@@ -22,9 +23,9 @@ namespace {
 
 constexpr float MESSAGE_SECONDS = 5;
 
-void ShowError(const std::string& title, const std::string& body) {
+void ShowError(const MessageText& text) {
     if (MessageManager* messages = MessageManager::Instance.Get())
-        messages->ShowMessageError(title, body, MESSAGE_SECONDS);
+        messages->ShowMessageError(text.Title, text.Body, MESSAGE_SECONDS);
 }
 
 void Request(GameStateEnum state) { GameController::Instance->ChangeState(state); }
@@ -38,7 +39,7 @@ void LogAllowedHunting(const DestinationController* destinations) {
 }  // namespace
 
 void MenuScreenController::Enter() {
-    std::string chosen = engine::Settings().GetString(CharacterState::CHOOSEN_CHARACTER);
+    std::string chosen = StoredKeys::CHOOSEN_CHARACTER.Read();
     if (!chosen.empty()) {
         Character* hero = GameController::Instance->GetCharacter(chosen);
         if (!hero)
@@ -86,22 +87,19 @@ void MenuScreenController::Update() {
 bool MenuScreenController::StoppedBeforeTheDistance() {
     DestinationController* destinations = DestinationController::Instance.Get();
     if (!destinations || !destinations->AllowedHunting) {
-        ShowError("Você precisa se conectar à internet",
-                  "Você precisa se conectar à internet para fazer download de conteúdo.");
+        ShowError(PlayerTexts::NO_INTERNET);
         return true;
     }
     if (!engine::Location().IsEnabledByUser()) {
-        ShowError("Problemas com o GPS",
-                  "O seu GPS está desabilitado ou o aplicativo está sem permissão para acessá-lo.");
+        ShowError(PlayerTexts::GPS_PROBLEM);
         return true;
     }
     // The near destination was chosen at the first fix; the player may have walked to another
     // since, whose code (or lack of one) is what counts now. Before any fix none is chosen.
     if (destinations->NearDestiny) destinations->ChooseNearDestination();
     if (!destinations->NearDestiny) {
-        engine::Debug::Log("Ah, que pena! Nenhum evento está disponível atualmente!");
-        ShowError("Nenhum evento encontrado",
-                  "Ah, que pena! Nenhum evento está disponível atualmente!");
+        engine::Debug::Log(PlayerTexts::NO_EVENT.Body);
+        ShowError(PlayerTexts::NO_EVENT);
         return true;
     }
     PasswordsController* passwords = PasswordsController::Instance.Get();

@@ -4,12 +4,12 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/platform/ArCamera.h"
-#include "engine/storage/SettingsStore.h"
 #include "game/capture/CharacterArmsController.h"
 #include "game/capture/CharacterArrestedController.h"
 #include "game/capture/ShootingController.h"
 #include "game/common/GameFlow.h"
 #include "game/common/MessageManager.h"
+#include "game/common/PlayerTexts.h"
 #include "game/common/SafetyWarningController.h"
 #include "game/common/SceneNames.h"
 #include "game/common/StoredKeys.h"
@@ -18,11 +18,9 @@ namespace game {
 
 namespace {
 
-std::string VillainId() {
-    return engine::Settings().GetString(StoredKeys::CURRENT_CHARACTER_TO_SAVE);
-}
+std::string VillainId() { return StoredKeys::CURRENT_CHARACTER_TO_SAVE.Read(); }
 
-std::string HeroId() { return engine::Settings().GetString(StoredKeys::CHOOSEN_CHARACTER); }
+std::string HeroId() { return StoredKeys::CHOOSEN_CHARACTER.Read(); }
 
 void HideCharacters() {
     if (CharacterArrestedController* arrested = CharacterArrestedController::Instance.Get())
@@ -119,7 +117,8 @@ engine::Task CaptureScene::BackTask() {
 void CaptureScene::RAButtonClick() {
     if (!isAllowedGyroscope) {
         if (MessageManager* messages = MessageManager::Instance.Get())
-            messages->ShowMessageError(NO_AR_TITLE, NO_AR_TEXT, NO_AR_SECONDS, 0);
+            messages->ShowMessageError(PlayerTexts::NO_AR_ARENA.Title,
+                                       PlayerTexts::NO_AR_ARENA.Body, NO_AR_SECONDS, 0);
         return;
     }
     if (IsAR) {

@@ -17,11 +17,7 @@ namespace game {
 
 class CaptureScene : public IController<CaptureScene>, public ArViewSwitch {
 public:
-    // The pop-up of a phone that cannot run the AR arena.
-    static constexpr const char* NO_AR_TITLE = "Suporte à Realidade Aumentada";
-    static constexpr const char* NO_AR_TEXT =
-        "Seu aparelho não tem suporte à Realidade Aumentada. Mas não se preocupe, você pode "
-        "jogar no modo normal!";
+    // Seconds of the pop-up of a phone that cannot run the AR arena.
     static constexpr float NO_AR_SECONDS = 10.0f;
     // Seconds the AR hint stays after the fade-in.
     static constexpr float TUTORIAL_AR_SECONDS = 5.0f;

@@ -6,11 +6,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/math/Random.h"
-#include "engine/storage/SettingsStore.h"
 #include "game/capture/CaptureScene.h"
 #include "game/capture/CharacterArrestedController.h"
 #include "game/capture/TargetController.h"
 #include "game/common/GameFlow.h"
+#include "game/common/PlayerTexts.h"
 #include "game/common/StoredKeys.h"
 #include "game/server/TextCase.h"
 
@@ -26,20 +26,12 @@ void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
 CharacterScreenItem* VillainItem() {
     CharacterArrestedController* arrested = CharacterArrestedController::Instance.Get();
     if (!arrested) return nullptr;
-    CharacterScreenItem* item = arrested->GetCharacterScreenItem(
-        engine::Settings().GetString(StoredKeys::CURRENT_CHARACTER_TO_SAVE));
+    CharacterScreenItem* item =
+        arrested->GetCharacterScreenItem(StoredKeys::CURRENT_CHARACTER_TO_SAVE.Read());
     return item && item->Character ? item : nullptr;
 }
 
 bool IsMale(const Character& villain) { return villain.HeroGenre == Character::Genre::M; }
-
-std::string ReplacePlaceholder(std::string text, const std::string& value) {
-    const std::string placeholder = "{0}";
-    for (size_t at = text.find(placeholder); at != std::string::npos;
-         at = text.find(placeholder, at + value.size()))
-        text.replace(at, placeholder.size(), value);
-    return text;
-}
 
 }  // namespace
 
@@ -197,8 +189,9 @@ engine::Task ShootingController::GameOver(bool won) {
         co_await engine::WaitSeconds{AFTER_FAILURE_SECONDS};
         if (TutorialLoose && villain)
             if (auto* label = TutorialLoose->GetComponentInChildren<engine::Text>(true))
-                label->SetText(
-                    ReplacePlaceholder(label->GetText(), IsMale(*villain) ? "O vilão" : "A vilã"));
+                label->SetText(FormatText(label->GetText(), IsMale(*villain)
+                                                                ? PlayerTexts::LOSER_MALE
+                                                                : PlayerTexts::LOSER_FEMALE));
         SetShown(TutorialLoose, true);
         co_await engine::WaitSeconds{LOSS_PANEL_SECONDS};
     }
@@ -215,13 +208,10 @@ engine::Task ShootingController::GameOver(bool won) {
     flow = GameFlow::Live();
     if (flow && villain) {
         if (won) {
-            const std::string& name = villain->Name;
-            bool male = IsMale(*villain);
-            flow->CapturedMessageTitle =
-                (male ? "Parabéns! Você capturou o " : "Parabéns! Você capturou a ") + name + ".";
-            flow->CaptureMessage =
-                male ? "Você conseguiu capturar um vilão. Agora poderá vê-lo no Asilo Morvath."
-                     : "Você conseguiu capturar uma vilã. Agora poderá vê-la no Asilo Morvath.";
+            const MessageText& captured =
+                IsMale(*villain) ? PlayerTexts::CAPTURED_MALE : PlayerTexts::CAPTURED_FEMALE;
+            flow->CapturedMessageTitle = FormatText(captured.Title, villain->Name);
+            flow->CaptureMessage = captured.Body;
         }
         flow->ImageMessage = villain->SpriteRounded;
     }

@@ -6,7 +6,6 @@
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/storage/SettingsStore.h"
 #include "game/capture/CaptureScene.h"
 #include "game/capture/ShootingController.h"
 #include "game/common/StoredKeys.h"
@@ -36,7 +35,7 @@ void TargetController::Start() {
 }
 
 void TargetController::DressTargets() {
-    std::string villain = engine::Settings().GetString(StoredKeys::CURRENT_CHARACTER_TO_SAVE);
+    std::string villain = StoredKeys::CURRENT_CHARACTER_TO_SAVE.Read();
     const TargetMaterial* dress = nullptr;
     for (const auto& entry : TargetMaterials)
         if (entry && entry->CharacterID == villain) dress = entry.Get();

@@ -1,6 +1,6 @@
 #include "game/common/Character.h"
 
-#include "engine/storage/SettingsStore.h"
+#include "game/common/StoredKeys.h"
 
 namespace game {
 
@@ -9,9 +9,13 @@ void Character::Start() {
 }
 
 void Character::SetAsCapture(bool capture) {
-    engine::Settings().SetString(CaptureKey(), capture ? "1" : "");
+    const std::string key = CaptureKey();
+    StoredKey<CaptureMark>{key}.Write(capture ? CaptureMark::CAPTURED : CaptureMark::NONE);
 }
 
-bool Character::IsCaptured() const { return !engine::Settings().GetString(CaptureKey()).empty(); }
+bool Character::IsCaptured() const {
+    const std::string key = CaptureKey();
+    return StoredKey<CaptureMark>{key}.Read() == CaptureMark::CAPTURED;
+}
 
 }  // namespace game

@@ -11,7 +11,7 @@
 #include "engine/platform/Locale.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/Folders.h"
-#include "engine/storage/SettingsStore.h"
+#include "game/common/StoredKeys.h"
 #include "game/server/Authorization.h"
 #include "game/server/RenderedText.h"
 #include "game/server/WebConnection.h"
@@ -202,11 +202,11 @@ engine::Task DestinationCatalogue::VerifyDestinations() {
             "[Destinations] No event server client in the scene; using the destinations kept "
             "from the last load.");
     }
-    std::string cached = engine::Settings().GetString(DESTINY_JSON_NAME);
+    std::string cached = StoredKeys::DESTINY_JSON_NAME.Read();
 
     // The client keeps only an answer that read as destinations, and hands it on read.
     if (!json.empty()) {
-        engine::Settings().SetString(DESTINY_JSON_NAME, json);
+        StoredKeys::DESTINY_JSON_NAME.Write(json);
         Destinies = std::move(records);
         TransformDestiniesInDestinations(true);
     } else if (!cached.empty()) {

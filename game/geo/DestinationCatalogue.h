@@ -21,7 +21,7 @@ namespace game {
 class DestinationCatalogue {
 public:
     // Settings key of the last destinations answer that parsed.
-    static constexpr const char* DESTINY_JSON_NAME = StoredKeys::DESTINY_JSON_NAME;
+    static constexpr const char* DESTINY_JSON_NAME = StoredKeys::DESTINY_JSON_NAME.Name.data();
     // Minimum distance of a destination whose own value does not read as a number, metres.
     static constexpr float DEFAULT_MINIMUM_DISTANCE = 1000;
 

@@ -6,6 +6,7 @@
 #include "engine/platform/Locale.h"
 #include "engine/platform/UrlOpener.h"
 #include "game/common/GameFlow.h"
+#include "game/common/PlayerTexts.h"
 #include "game/geo/DestinationController.h"
 
 namespace game {
@@ -45,7 +46,8 @@ void TakeARouteScreenController::Update() {
     lastDistance = distance;
     engine::Locale locale = engine::Locale::Named(engine::Device().Locale);
     if (DistanceText)
-        DistanceText->SetText(engine::FormatNumber(distance / 1000.0f, 2, locale) + " Km");
+        DistanceText->SetText(FormatText(PlayerTexts::ROUTE_DISTANCE,
+                                         engine::FormatNumber(distance / 1000.0f, 2, locale)));
 }
 
 void TakeARouteScreenController::OpenMapButton() {

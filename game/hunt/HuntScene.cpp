@@ -14,7 +14,6 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/storage/SettingsStore.h"
 #include "engine/ui/UiRaycaster.h"
 #include "game/common/GameFlow.h"
 #include "game/common/MatchClock.h"
@@ -104,7 +103,7 @@ engine::Task HuntScene::FirstFrame() {
     };
     while (!nearKnown()) co_await engine::NextFrame{};
 
-    std::string heroId = engine::Settings().GetString(StoredKeys::CHOOSEN_CHARACTER);
+    std::string heroId = StoredKeys::CHOOSEN_CHARACTER.Read();
     GameFlow* flow = GameFlow::Live();
     currentCharacter = flow ? flow->GetCharacter(heroId) : nullptr;
     if (!currentCharacter)
@@ -230,7 +229,7 @@ void HuntScene::TapToCapture(glm::vec2 screenPoint) {
     if (found == list.end()) return;
     found->IsActive = false;
     if (found->Item) found->Item->SetActive(false);
-    engine::Settings().SetString(StoredKeys::CURRENT_CHARACTER_TO_SAVE, id);
+    StoredKeys::CURRENT_CHARACTER_TO_SAVE.Write(id);
     ElementToHunt tapped = *found;
     list.erase(found);
     VillainChanged().Raise(VillainChange::TAP, tapped);

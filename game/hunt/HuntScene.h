@@ -45,9 +45,10 @@ public:
     // What happened to a villain, for those who follow the map (traces, tools).
     enum class VillainChange { SPAWN, REMOVE, TAP };
 
-    static constexpr const char* LAST_ELEMENT_CREATED = StoredKeys::LAST_ELEMENT_CREATED;
-    static constexpr const char* LAST_LATITUDE = StoredKeys::LAST_LATITUDE;
-    static constexpr const char* LAST_LONGITUDE = StoredKeys::LAST_LONGITUDE;
+    static constexpr const char* LAST_ELEMENT_CREATED =
+        StoredKeys::LAST_ELEMENT_CREATED.Name.data();
+    static constexpr const char* LAST_LATITUDE = StoredKeys::LAST_LATITUDE.Name.data();
+    static constexpr const char* LAST_LONGITUDE = StoredKeys::LAST_LONGITUDE.Name.data();
     // Minutes before any new villain.
     static constexpr float MIN_TIME_ALWAYS = 2.0f;
     // Metres walked from the last appearance that bring a villain after MIN_TIME_ALWAYS.

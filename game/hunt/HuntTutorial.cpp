@@ -3,6 +3,7 @@
 #include "engine/core/Time.h"
 #include "game/common/GameFlow.h"
 #include "game/common/MessageManager.h"
+#include "game/common/PlayerTexts.h"
 #include "game/hunt/HuntScene.h"
 
 namespace game {
@@ -23,17 +24,15 @@ void HuntTutorial::Update() {
 void HuntTutorial::ShowMessageVillanFound(const std::shared_ptr<engine::Sprite>& villanImage) {
     // The walk hint may be up on the same panel; the new villain's word waits for it to go.
     if (MessageManager* messages = MessageManager::Instance.Get())
-        messages->ShowMessageSuccessInTurn(
-            villanImage, "Você encontrou um vilão!",
-            "Você encontrou um vilão e agora se prepare para capturá-lo!", VILLAN_FOUND_SECONDS, 0);
+        messages->ShowMessageSuccessInTurn(villanImage, PlayerTexts::VILLAIN_FOUND.Title,
+                                           PlayerTexts::VILLAIN_FOUND.Body, VILLAN_FOUND_SECONDS,
+                                           0);
 }
 
 void HuntTutorial::ShowMessageNoVillanFound() {
     if (MessageManager* messages = MessageManager::Instance.Get())
-        messages->ShowMessageSuccess(
-            WalkImage, "Continue caminhando para encontrar mais vilões!",
-            "Você precisa caminhar para procurar os vilões escondidos e prendê-los!",
-            NO_VILLAN_SECONDS, 0);
+        messages->ShowMessageSuccess(WalkImage, PlayerTexts::KEEP_WALKING.Title,
+                                     PlayerTexts::KEEP_WALKING.Body, NO_VILLAN_SECONDS, 0);
 }
 
 }  // namespace game

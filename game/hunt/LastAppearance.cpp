@@ -34,13 +34,13 @@ Memory& TheMemory() {
 }
 
 void Keep(Memory& memory, std::string_view key, std::string_view text) {
-    if (key == StoredKeys::LAST_ELEMENT_CREATED) {
+    if (key == StoredKeys::LAST_ELEMENT_CREATED.Name) {
         memory.TimeText = text;
         memory.ParsedTime.reset();
-    } else if (key == StoredKeys::LAST_LATITUDE) {
+    } else if (key == StoredKeys::LAST_LATITUDE.Name) {
         memory.LatitudeText = text;
         memory.ParsedPlace.reset();
-    } else if (key == StoredKeys::LAST_LONGITUDE) {
+    } else if (key == StoredKeys::LAST_LONGITUDE.Name) {
         memory.LongitudeText = text;
         memory.ParsedPlace.reset();
     }
@@ -64,9 +64,9 @@ Memory& Current() {
         bool text = write.Type == engine::SettingsWrite::Kind::TEXT;
         Keep(current, write.Key, text ? write.Value : std::string_view());
     });
-    for (const char* key :
+    for (const StoredKey<std::string>& key :
          {StoredKeys::LAST_ELEMENT_CREATED, StoredKeys::LAST_LATITUDE, StoredKeys::LAST_LONGITUDE})
-        Keep(memory, key, store.GetString(key));
+        Keep(memory, key.Name, key.Read());
     return memory;
 }
 
@@ -128,10 +128,9 @@ void LastAppearance::Record(const engine::LocalDateTime& when, const LatLon& whe
     // Loaded first, so that the store's answer to these writes finds the memory watching.
     Current();
     engine::Locale machine = engine::Locale::Invariant();
-    engine::SettingsStore& store = engine::Settings();
-    store.SetString(StoredKeys::LAST_ELEMENT_CREATED, when.ToIso());
-    store.SetString(StoredKeys::LAST_LATITUDE, engine::FormatGeneral(where.Latitude, machine));
-    store.SetString(StoredKeys::LAST_LONGITUDE, engine::FormatGeneral(where.Longitude, machine));
+    StoredKeys::LAST_ELEMENT_CREATED.Write(when.ToIso());
+    StoredKeys::LAST_LATITUDE.Write(engine::FormatGeneral(where.Latitude, machine));
+    StoredKeys::LAST_LONGITUDE.Write(engine::FormatGeneral(where.Longitude, machine));
 }
 
 }  // namespace game

@@ -18,6 +18,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/common/GameFlow.h"
 #include "game/common/MessageManager.h"
+#include "game/common/PlayerTexts.h"
 #include "game/common/SafetyWarningController.h"
 #include "game/common/SceneNames.h"
 #include "game/photo/PinchDragTutorials.h"
@@ -27,10 +28,6 @@ namespace game {
 
 namespace {
 
-constexpr const char* NO_AR_TITLE = "Suporte à Realidade Aumentada";
-constexpr const char* NO_AR_TEXT =
-    "Seu aparelho não tem suporte à Realidade Aumentada. Mas não se preocupe, você pode "
-    "continuar tirando foto neste modo!";
 constexpr float NO_AR_SECONDS = 10.0f;
 
 // Where free AR mode stands the character, in front of the rig, and how large.
@@ -320,7 +317,8 @@ void TakePhotoManager::Back() {
 void TakePhotoManager::RAButtonClick() {
     if (!isAllowedGyroscope) {
         if (MessageManager* messages = MessageManager::Instance.Get())
-            messages->ShowMessageError(NO_AR_TITLE, NO_AR_TEXT, NO_AR_SECONDS, 0.0f);
+            messages->ShowMessageError(PlayerTexts::NO_AR_PHOTO.Title,
+                                       PlayerTexts::NO_AR_PHOTO.Body, NO_AR_SECONDS, 0.0f);
         return;
     }
     if (IsAR) {

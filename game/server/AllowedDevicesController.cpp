@@ -5,7 +5,7 @@
 #include "engine/core/DeviceInfo.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/storage/SettingsStore.h"
+#include "game/common/StoredKeys.h"
 #include "game/server/Authorization.h"
 #include "game/server/TextCase.h"
 #include "game/server/WebConnection.h"
@@ -19,22 +19,20 @@ engine::WaitUntil AnswerHeld(engine::Ref<Authorization> auth) {
 
 }  // namespace
 
-bool AllowedDevicesController::IsAllowed() {
-    return engine::Settings().GetInt(ALLOWED_DEVICES) == 1;
-}
+bool AllowedDevicesController::IsAllowed() { return StoredKeys::ALLOWED_DEVICES.Read(); }
 
 engine::Task AllowedDevicesController::VerifyIsDeviceAllowed() {
     engine::Ref<AllowedDevicesController> self(this);
     engine::Debug::Log("VerifyIsDeviceAllowed");
-    int answer = 0;
+    bool answer = false;
     engine::Ref<Authorization> auth = Authorization::Instance;
 
     if (!WebConnection::HasInternetConnection()) {
-        answer = engine::Settings().GetInt(ALLOWED_DEVICES);
+        answer = StoredKeys::ALLOWED_DEVICES.Read();
     } else if (!auth) {
         engine::Debug::LogError(
             "[AllowedDevices] No Authorization in the scene; the stored answer is used.");
-        answer = engine::Settings().GetInt(ALLOWED_DEVICES);
+        answer = StoredKeys::ALLOWED_DEVICES.Read();
     } else {
         StartTask(auth->RequestAllowedDevices());
         co_await AnswerHeld(auth);
@@ -49,13 +47,13 @@ engine::Task AllowedDevicesController::VerifyIsDeviceAllowed() {
             engine::Debug::Log("allowedDevices.info[i] = " + listed);
             if (listed == device) {
                 engine::Debug::Log("The same");
-                answer = 1;
+                answer = true;
                 break;
             }
         }
-        engine::Settings().SetInt(ALLOWED_DEVICES, answer);
+        StoredKeys::ALLOWED_DEVICES.Write(answer);
     }
-    OnAllowedDevicesFound.Raise(answer == 1);
+    OnAllowedDevicesFound.Raise(answer);
 }
 
 }  // namespace game

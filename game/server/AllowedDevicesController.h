@@ -17,7 +17,7 @@ public:
     using AllowedDevicesCollection = game::AllowedDevicesCollection;
 
     // Settings key (integer) of the last answer made with network: 1 on the list, 0 not.
-    static constexpr const char* ALLOWED_DEVICES = StoredKeys::ALLOWED_DEVICES;
+    static constexpr const char* ALLOWED_DEVICES = StoredKeys::ALLOWED_DEVICES.Name.data();
 
     // Raised at the end of every check with the answer, for the handlers subscribed then.
     engine::Event<bool> OnAllowedDevicesFound;

@@ -8,7 +8,6 @@
 #include "engine/core/Object.h"
 #include "engine/net/WebLimits.h"
 #include "engine/net/WebRequest.h"
-#include "engine/storage/SettingsStore.h"
 #include "game/common/StoredKeys.h"
 #include "game/server/ServerRecords.h"
 
@@ -151,7 +150,7 @@ engine::Task Authorization::SendInformation(std::string url, std::string name, s
         co_return;
     }
     engine::Debug::Log("Result: \n" + request->Text());
-    engine::Settings().SetString(StoredKeys::ALREADY_MADE_REGISTER, "Ok");
+    StoredKeys::ALREADY_MADE_REGISTER.Write(Registration::OK);
 }
 
 engine::Task Authorization::UpdatePasswordInformation(std::string id) {

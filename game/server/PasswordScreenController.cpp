@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "game/common/GameFlow.h"
 #include "game/common/MessageManager.h"
+#include "game/common/PlayerTexts.h"
 #include "game/geo/DestinationController.h"
 #include "game/server/PasswordsController.h"
 
@@ -13,9 +14,9 @@ namespace {
 
 constexpr float ERROR_SECONDS = 5;
 
-void ShowError(const char* title, const char* message) {
+void ShowError(const MessageText& text) {
     if (MessageManager* messages = MessageManager::Instance.Get())
-        messages->ShowMessageError(title, message, ERROR_SECONDS, 0);
+        messages->ShowMessageError(text.Title, text.Body, ERROR_SECONDS, 0);
 }
 
 }  // namespace
@@ -51,26 +52,19 @@ engine::Task PasswordScreenController::CheckPassword() {
                     "[Password] The code was accepted but no hunt routine is set on the screen.");
             break;
         case State::IN_USE:
-            ShowError("O código está em uso!",
-                      "O código informado já está em uso, por favor, verifique se você digitou "
-                      "corretamente.");
+            ShowError(PlayerTexts::CODE_IN_USE);
             break;
         case State::FAIL:
             // Without the list of codes nothing can be said of the code typed; the player
             // needs the connection, not another try at typing.
             if (PasswordsController::Instance->CodesUnreachable) {
-                ShowError("Você precisa se conectar à internet",
-                          "Você precisa se conectar à internet para fazer download de conteúdo.");
+                ShowError(PlayerTexts::NO_INTERNET);
                 break;
             }
-            ShowError("Código incorreto!",
-                      "O código informado não está correto, verifique se você digitou "
-                      "corretamente.");
+            ShowError(PlayerTexts::CODE_INCORRECT);
             break;
         case State::RENEW:
-            ShowError("Renovação de código.",
-                      "O tempo do código utilizado anteriormente expirou. Você pode solicitar um "
-                      "novo código com os responsáveis pelo evento.");
+            ShowError(PlayerTexts::CODE_RENEWAL);
             break;
         case State::NONE:
             break;

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/storage/SettingsStore.h"
+#include "game/common/StoredKeys.h"
 #include "game/server/Authorization.h"
 #include "game/server/TextCase.h"
 
@@ -78,7 +78,6 @@ engine::Task PasswordsController::VerifyPassword(std::string password, std::stri
         co_return;
     }
 
-    engine::SettingsStore& settings = engine::Settings();
     passwords = auth->PasswordRecords;
     // Every record is visited: when several qualify, the last one decides, and each accepted
     // one is marked used.
@@ -86,13 +85,13 @@ engine::Task PasswordsController::VerifyPassword(std::string password, std::stri
         if (!EqualsIgnoreCase(record.PasswordRavokPassword, password) ||
             record.PasswordRavokPasswordsShopping != shoppingID)
             continue;
-        bool usedHereBefore = settings.GetString(PASSWORD_SAVE) == record.PasswordRavokPassword;
+        bool usedHereBefore = StoredKeys::PASSWORD_SAVE.Read() == record.PasswordRavokPassword;
         if (!IsUsed(record) || usedHereBefore) {
             engine::Debug::Log("Password Success");
             CurrentPassword = record;
             result = PasswordState::SUCCESS;
             StartTask(auth->UpdatePasswordInformation(record.Id));
-            settings.SetString(PASSWORD_SAVE, record.PasswordRavokPassword);
+            StoredKeys::PASSWORD_SAVE.Write(record.PasswordRavokPassword);
         } else {
             result = PasswordState::IN_USE;
         }
@@ -100,7 +99,7 @@ engine::Task PasswordsController::VerifyPassword(std::string password, std::stri
 
     if (result == PasswordState::NONE)
         result = CurrentPassword &&
-                         settings.GetString(PASSWORD_SAVE) == CurrentPassword->PasswordRavokPassword
+                         StoredKeys::PASSWORD_SAVE.Read() == CurrentPassword->PasswordRavokPassword
                      ? PasswordState::RENEW
                      : PasswordState::FAIL;
     State = result;

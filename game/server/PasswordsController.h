@@ -22,7 +22,7 @@ public:
     enum class PasswordState { SUCCESS = 0, FAIL = 1, IN_USE = 2, RENEW = 3, NONE = 4 };
 
     // Settings key (text) of the code this device last had accepted, as the server spells it.
-    static constexpr const char* PASSWORD_SAVE = StoredKeys::PASSWORD_SAVE;
+    static constexpr const char* PASSWORD_SAVE = StoredKeys::PASSWORD_SAVE.Name.data();
 
     // The code record accepted last; absent until one is.
     std::optional<Password> CurrentPassword;

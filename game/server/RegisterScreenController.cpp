@@ -5,16 +5,15 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/storage/SettingsStore.h"
 #include "game/common/GameFlow.h"
 #include "game/common/MessageManager.h"
+#include "game/common/PlayerTexts.h"
 #include "game/common/StoredKeys.h"
 #include "game/server/EmailPattern.h"
 
 namespace game {
 namespace {
 
-constexpr const char* ERROR_TITLE = "Erro ao efetuar cadastro!";
 constexpr float FORM_ERROR_SECONDS = 4;
 constexpr float FACEBOOK_ERROR_SECONDS = 2;
 constexpr float SUCCESS_SECONDS = 2;
@@ -30,7 +29,7 @@ std::string FieldText(const engine::Ref<engine::InputField>& field) {
     return field ? field->GetText() : std::string();
 }
 
-bool HasHero() { return !engine::Settings().GetString(StoredKeys::CHOOSEN_CHARACTER).empty(); }
+bool HasHero() { return !StoredKeys::CHOOSEN_CHARACTER.Read().empty(); }
 
 // First and last name joined by one space; a missing part leaves no stray space.
 std::string FullName(const std::map<std::string, std::string>& profile) {
@@ -81,13 +80,13 @@ void RegisterScreenController::RegisterClick() {
     std::string name = FieldText(NameInputField);
     std::string email = FieldText(EmailInputField);
     if (name.empty())
-        ShowError("Insira o seu nome antes de continuar", FORM_ERROR_SECONDS);
+        ShowError(PlayerTexts::REGISTER_NO_NAME, FORM_ERROR_SECONDS);
     else if (email.empty())
-        ShowError("Insira o seu e-mail antes de continuar", FORM_ERROR_SECONDS);
+        ShowError(PlayerTexts::REGISTER_NO_EMAIL, FORM_ERROR_SECONDS);
     else if (IsEmail(Trim(email)))
         StartTask(Register(name, email, FieldText(PhoneInputField), FieldText(ShoppingInputField)));
     else
-        ShowError("Confira o seu e-mail antes de continuar", FORM_ERROR_SECONDS);
+        ShowError(PlayerTexts::REGISTER_CHECK_EMAIL, FORM_ERROR_SECONDS);
 }
 
 bool RegisterScreenController::IsEmail(std::string_view email) {
@@ -96,16 +95,15 @@ bool RegisterScreenController::IsEmail(std::string_view email) {
 
 engine::Task RegisterScreenController::Register(std::string name, std::string email,
                                                 std::string phone, std::string shopping) {
-    engine::SettingsStore& settings = engine::Settings();
-    settings.SetString(StoredKeys::USER_NAME, name);
-    settings.SetString(StoredKeys::USER_EMAIL, email);
-    settings.SetString(StoredKeys::USER_PHONE, phone);
-    settings.SetString(StoredKeys::SHOPPING_CENTER, shopping);
-    settings.SetString(StoredKeys::ALREADY_MADE_REGISTER, "Wait");
+    StoredKeys::USER_NAME.Write(name);
+    StoredKeys::USER_EMAIL.Write(email);
+    StoredKeys::USER_PHONE.Write(phone);
+    StoredKeys::SHOPPING_CENTER.Write(shopping);
+    StoredKeys::ALREADY_MADE_REGISTER.Write(Registration::WAIT);
 
     if (MessageManager* messages = MessageManager::Instance.Get())
-        messages->ShowMessageSuccess(messages->CheckSprite, "Cadastro efetuado com sucesso!",
-                                     "Seu cadastro foi efetuado com sucesso", SUCCESS_SECONDS, 0);
+        messages->ShowMessageSuccess(messages->CheckSprite, PlayerTexts::REGISTERED.Title,
+                                     PlayerTexts::REGISTERED.Body, SUCCESS_SECONDS, 0);
     if (GameFlow* flow = GameFlow::Live()) {
         StartTask(flow->RegisterPlayer());
         flow->ChangeState(HasHero() ? GameStateEnum::MENU : GameStateEnum::CHARACTER);
@@ -163,7 +161,7 @@ void RegisterScreenController::FetchProfileCallback(const engine::FacebookGraphR
     }
     std::string name = FullName(profile);
     if (NameInputField && !name.empty()) NameInputField->SetText(name);
-    ShowError("Erro ao efetuar o cadastro pelo Facebook, e-mail ausente.", FACEBOOK_ERROR_SECONDS);
+    ShowError(PlayerTexts::REGISTER_FACEBOOK_NO_EMAIL, FACEBOOK_ERROR_SECONDS);
 }
 
 void RegisterScreenController::ContinueClick() {
@@ -179,7 +177,7 @@ void RegisterScreenController::ContinueClick() {
 
 void RegisterScreenController::ShowError(const std::string& message, float seconds) {
     if (MessageManager* messages = MessageManager::Instance.Get())
-        messages->ShowMessageError(ERROR_TITLE, message, seconds, 0);
+        messages->ShowMessageError(PlayerTexts::REGISTER_ERROR_TITLE, message, seconds, 0);
 }
 
 }  // namespace game

@@ -90,8 +90,9 @@ ControlSpot GameProbe::SpotOf(const engine::GameObject& control) {
     ControlSpot spot;
     spot.Shows = shown.Width > 0 && shown.Height > 0;
     spot.At = shown.Center();
-    spot.Top = engine::UiRaycaster::Raycast(spot.At);
-    const engine::Selectable* reached = engine::UiRaycaster::ControlAt(spot.At);
+    engine::GameObject* top = engine::UiRaycaster::Raycast(spot.At);
+    spot.Top = top;
+    const engine::Selectable* reached = engine::UiRaycaster::ControlOf(top);
     spot.Reaches = reached && &reached->Owner() == &control;
     return spot;
 }

@@ -8,7 +8,7 @@ marker="EXPORT-$$-$RANDOM"
 
 curl -s --max-time 15 -u "$RAVOK_SERVER_USER:$RAVOK_SERVER_PASSWORD" -o "$work/player" "$url/clientesravok" \
   --data-urlencode "clientes_ravok_name==HYPERLINK(\"http://example.com\";\"Zoë\") | $marker" \
-  --data-urlencode 'clientes_ravok_email=zoe"aspas"@example.com' \
+  --data-urlencode 'clientes_ravok_email=zoe.aspas@example.com' \
   --data-urlencode 'clientes_ravok_phone=+55 (11) 98765-4321' \
   --data-urlencode 'clientes_ravok_shopping=101' \
   --data-urlencode "clientes_ravok_uniqueID=@$marker"
@@ -16,7 +16,7 @@ player_id="$(jq -r '.id // empty' "$work/player")"
 delete_at_exit clientesravok "$player_id"
 check "a player is registered" test -n "$player_id"
 
-expected_row="\"'=HYPERLINK(\"\"http://example.com\"\";\"\"Zoë\"\") | $marker\",\"zoe\"\"aspas\"\"@example.com\",\"'+55 (11) 98765-4321\",\"Shopping Centro São Paulo\",\"101\",\"'@$marker\","
+expected_row="\"'=HYPERLINK(\"\"http://example.com\"\";\"\"Zoë\"\") | $marker\",\"zoe.aspas@example.com\",\"'+55 (11) 98765-4321\",\"Shopping Centro São Paulo\",\"101\",\"'@$marker\","
 header=$'\xEF\xBB\xBF"Nome","E-mail","Telefone","Shopping","Id do shopping","Aparelho","Data do cadastro"\r'
 csv_holds_the_player() {
   local file="$1"

@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # shellcheck disable=SC2016  # jq filters name their variables in single quotes
-# A reset of the running event server (eventserver/start.sh --reset): a data file with a
-# mistake is refused and changes nothing; a good one replaces the event's records and keeps
-# the registered players. The player it registers is deleted again at the end.
+# Loads into the running event server (eventserver/start.sh --reset and --merge): a data file
+# with a mistake is refused and changes nothing; a reset replaces the event's records, says
+# what it replaces, and keeps the registered players and the codes used on the site; with
+# --unuse-codes the codes are as the file says; a merge adds and updates the file's records by
+# id and leaves used marks, players and every other record alone. The server ends with the demo
+# data as its file says; the player and the code it makes are deleted again.
 set -euo pipefail
 source "$(dirname "$0")/server-test-lib.sh"
 marker="RESET-$$-$RANDOM"
+demo="$server_dir/demo/data.json"
 
 curl -s --max-time 15 -u "$RAVOK_SERVER_USER:$RAVOK_SERVER_PASSWORD" -o "$work/player" "$url/clientesravok" \
-  --data-urlencode "clientes_ravok_name=Reset $marker" --data-urlencode "clientes_ravok_uniqueID=$marker"
+  --data-urlencode "clientes_ravok_name=Reset $marker" --data-urlencode "clientes_ravok_email=reset@example.com" \
+  --data-urlencode "clientes_ravok_shopping=101" --data-urlencode "clientes_ravok_uniqueID=$marker"
 player_id="$(jq -r '.id // empty' "$work/player")"
 delete_at_exit clientesravok "$player_id"
 check "a player is registered" test -n "$player_id"
@@ -16,23 +21,63 @@ player_kept() {
   [ "$(curl -s --max-time 15 -u "$operator" "$url/clientesravok/$player_id" | jq -r '.clientes_ravok_uniqueID')" = "$marker" ]
 }
 destinations() { curl -s --max-time 15 "$url/destinosravok" | jq -c '[.[] | {id, lat: .destinos_ravok_latitude}]'; }
+# used CODE_ID: "on" or "" as the site holds the code's mark.
+used() { curl -s --max-time 15 -u "$operator" "$url/passwordsravok/$1" | jq -r '.password_ravok_used_password'; }
+load() {
+  status=0
+  RAVOK_EVENTSERVER_DATA="$1" "$server_dir/start.sh" "${@:2}" </dev/null >"$work/out" 2>&1 || status=$?
+}
 before="$(destinations)"
 
 # The demo data with one latitude written with a decimal comma.
-jq '.destinosravok[1].destinos_ravok_latitude = "-23,5614"' "$server_dir/demo/data.json" >"$work/data.json"
-status=0
-RAVOK_EVENTSERVER_DATA="$work/data.json" "$server_dir/start.sh" --reset </dev/null >"$work/out" 2>&1 || status=$?
+jq '.destinosravok[1].destinos_ravok_latitude = "-23,5614"' "$demo" >"$work/comma.json"
+load "$work/comma.json" --reset
 check "a data file with a decimal comma is refused (exit 1)" test "$status" -eq 1
 check "the refusal names the entry, the field and the comma" \
   grep -qF 'destinosravok[1] (id 102) destinos_ravok_latitude: "-23,5614" has a decimal comma' "$work/out"
 check "the refused file changed no destination" test "$(destinations)" = "$before"
 check "the refused file left the player" player_kept
 
-status=0
-"$server_dir/start.sh" --reset </dev/null >"$work/out" 2>&1 || status=$?
+# A reset keeps the marks of the codes the file names again.
+curl -s -o /dev/null --max-time 15 -u "$operator" "$url/passwordsravok/202" -d password_ravok_used_password=on
+load "$demo" --reset
 check "the demo data loads (exit 0)" test "$status" -eq 0
-check "the load says what it loaded" grep -qF 'destinations, 5 event codes (4 unused), 1 allowed devices' "$work/out"
+check "the reset says what it replaces" grep -qF 'replacing the site' "$work/out"
+check "the load says what it loaded" grep -qF '4 destinations, 5 event codes (3 unused), 1 allowed device, ' "$work/out"
+check "the load says it kept the used codes" grep -qF '2 codes used on the site stay used' "$work/out"
+check "a code used on the site is still used after the reset" test "$(used 202)" = on
 check "the load says it kept the players" grep -q 'kept the [0-9]* registered players' "$work/out"
 check "the player is still there after the reset" player_kept
+
+load "$demo" --reset --unuse-codes
+check "with --unuse-codes the codes are as the file says" test "$(used 202)" = "" -a "$(used 204)" = on
+
+# A merge: a new code, a destination renamed, a used code the file calls unused; a code the
+# site made itself stays as it is.
+curl -s -o /dev/null --max-time 15 -u "$operator" "$url/passwordsravok/202" -d password_ravok_used_password=on
+curl -s --max-time 15 -u "$operator" -o "$work/own_code" "$url/passwordsravok" -d status=publish \
+  --data-urlencode "password_ravok_password=own-$marker" -d password_ravok_passwords_shopping=101
+own_code="$(jq -r '.id // empty' "$work/own_code")"
+delete_at_exit passwordsravok "$own_code"
+jq --arg marker "$marker" '{placeholder_pictures, pictures, destinosravok: [.destinosravok[1] | .title = "Shopping Paulista " + $marker],
+  passwordsravok: [(.passwordsravok[1] | .password_ravok_used_password = ""),
+    {id: 290, password_ravok_password: ("merge-" + $marker), password_ravok_passwords_shopping: "102"}]}' "$demo" >"$work/merge.json"
+load "$work/merge.json" --merge
+check "a merge loads (exit 0)" test "$status" -eq 0
+check "the merge says what it added and updated" grep -qF 'added 0 destinations, 1 event code and 0 allowed devices; updated destinosravok 102 (title)' "$work/out"
+check "the new code is there" test "$(curl -s --max-time 15 -u "$operator" "$url/passwordsravok/290" | jq -r '.password_ravok_password')" = "merge-$marker"
+check "the renamed destination has its new name" test "$(curl -s --max-time 15 "$url/destinosravok/102" | jq -r '.title.rendered')" = "Shopping Paulista $marker"
+check "a used code stays used, whatever the file says" test "$(used 202)" = on
+check "a code the file does not name is untouched" test "$(curl -s --max-time 15 -u "$operator" "$url/passwordsravok/$own_code" | jq -r '.password_ravok_password')" = "own-$marker"
+check "the merge kept the player" player_kept
+jq 'del(.passwordsravok[0].id)' "$work/merge.json" >"$work/no_id.json"
+load "$work/no_id.json" --merge
+check "a merge of a record without an id is refused" grep -qF 'passwordsravok[0] id: is missing: a merge matches records by id' "$work/out"
+load "$demo" --merge --delete-players
+check "--merge with --delete-players is refused" test "$status" -ne 0
+
+load "$demo" --reset --unuse-codes
+check "the demo data is back" test "$status" -eq 0 -a "$(used 202)" = ""
+check "and the merged code is gone with the reset" test "$(curl -s -o /dev/null -w '%{http_code}' --max-time 15 -u "$operator" "$url/passwordsravok/290")" = 404
 
 [ "$failed" -eq 0 ]

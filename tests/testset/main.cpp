@@ -4,6 +4,10 @@
 //                                     fastpan) of the first target, and room.y4m with none
 //   OUTDIR/<kind>-<target>.truth.jsonl  its true corners, one line a frame ({"frame", "corners"})
 //   OUTDIR/still-<target>.png, OUTDIR/still-none.png   one frame with the target, one without
+//   OUTDIR/dataset.tsv, OUTDIR/<target>.pgm   the dataset's targets (name, printed width and
+//                                     height in metres, picture file) and grey reference
+//                                     pictures, for programs that read no XML or PNG (the
+//                                     tracker's WebAssembly benchmark)
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -14,6 +18,7 @@
 #include <vector>
 
 #include "SyntheticScenes.h"
+#include "engine/platform/TargetDataset.h"
 #include "engine/render/Texture.h"
 #include "shell/common/ProgramOptions.h"
 
@@ -32,6 +37,28 @@ bool WritePng(const std::filesystem::path& file, const engine::vision::GreyImage
     std::ofstream out(file, std::ios::binary);
     out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     return !png.empty() && static_cast<bool>(out);
+}
+
+bool WritePgm(const std::filesystem::path& file, const engine::vision::GreyImage& grey) {
+    std::ofstream out(file, std::ios::binary);
+    out << "P5\n" << grey.Width << " " << grey.Height << "\n255\n";
+    out.write(reinterpret_cast<const char*>(grey.Pixels.data()),
+              static_cast<std::streamsize>(grey.Pixels.size()));
+    return static_cast<bool>(out);
+}
+
+bool WriteDataset(const std::filesystem::path& out) {
+    std::string error;
+    const std::optional<std::vector<engine::vision::TargetPicture>> pictures =
+        engine::LoadDatasetPictures(testset::BuildDataset(), error);
+    if (!pictures) return false;
+    std::ofstream list(out / "dataset.tsv");
+    for (const engine::vision::TargetPicture& p : *pictures) {
+        list << p.Name << "\t" << p.WidthMetres << "\t" << p.HeightMetres << "\t" << p.Name
+             << ".pgm\n";
+        if (!WritePgm(out / (p.Name + ".pgm"), p.Picture)) return false;
+    }
+    return static_cast<bool>(list);
 }
 
 bool WriteTruth(const std::filesystem::path& file, const std::vector<testset::Frame>& frames, int w,
@@ -90,6 +117,7 @@ int main(int argc, char** argv) {
     still.Pictures.push_back({0, {0.45f, 0.1f, -0.1f, 20, 30, 10}});
     ok = ok && WritePng(out / ("still-" + name + ".png"), renderer.Render(still).Image);
     ok = ok && WritePng(out / "still-none.png", room[1].Image);
+    ok = ok && WriteDataset(out);
     if (!ok) {
         std::cerr << "ravok-testset: cannot write into " << out << "\n";
         return 1;

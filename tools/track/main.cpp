@@ -103,9 +103,9 @@ int main(int argc, char** argv) {
     for (const std::filesystem::path& file : files) {
         engine::CameraFrameFile frames(file);
         while (std::optional<GreyImage> frame = frames.Next()) {
-            // A new camera for each still, and whenever the frame size changes.
-            if (stills || !tracking || camera.Width != frame->Width ||
-                camera.Height != frame->Height) {
+            // A camera just opened for each still; the tracker itself starts again when the
+            // frames change size.
+            if (stills || !tracking) {
                 camera.Width = frame->Width;
                 camera.Height = frame->Height;
                 tracking = std::make_unique<InlineTracking>(database, camera);

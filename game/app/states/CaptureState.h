@@ -14,7 +14,8 @@ public:
     // The same match in augmented reality; the capture scene switches to it by itself.
     static constexpr const char* AR_SCENE_NAME = SceneNames::CAPTURE_AR;
     // ID of the villain the player tapped on the hunt map.
-    static constexpr const char* CURRENT_CHARACTER_TO_SAVE = StoredKeys::CURRENT_CHARACTER_TO_SAVE;
+    static constexpr const char* CURRENT_CHARACTER_TO_SAVE =
+        StoredKeys::CURRENT_CHARACTER_TO_SAVE.Name.data();
 
     CaptureState() : GameState(GameStateEnum::CAPTURE) {}
     engine::Task Enter(GameStateEnum oldState) override;

@@ -6,9 +6,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/storage/SettingsStore.h"
 #include "game/app/CharacterScreenController.h"
 #include "game/common/Character.h"
+#include "game/common/StoredKeys.h"
 
 namespace game {
 
@@ -34,14 +34,14 @@ engine::Task CharacterState::Enter(GameStateEnum) {
     engine::Debug::Log("Enter CharacterState");
     // A player who has a hero keeps it and finds it shown; without one, the choice starts
     // from the default hero until the player confirms another one.
-    const std::string stored = engine::Settings().GetString(CHOOSEN_CHARACTER);
+    const std::string stored = StoredKeys::CHOOSEN_CHARACTER.Read();
     const bool hasHero = std::ranges::any_of(
         engine::FindObjectsOfType<Character>(), [&](const Character* character) {
             return character->Type == Character::CharacterType::Hero && character->ID == stored;
         });
     if (!hasHero) {
         if (Character* hero = DefaultHero())
-            engine::Settings().SetString(CHOOSEN_CHARACTER, hero->ID);
+            StoredKeys::CHOOSEN_CHARACTER.Write(hero->ID);
         else
             engine::Debug::LogError(
                 "[CharacterState] No hero named \"Ravok\" to preset; the stored "

@@ -11,7 +11,7 @@ class Character;
 class CharacterState : public ScreenState {
 public:
     // ID of the hero the player plays with.
-    static constexpr const char* CHOOSEN_CHARACTER = StoredKeys::CHOOSEN_CHARACTER;
+    static constexpr const char* CHOOSEN_CHARACTER = StoredKeys::CHOOSEN_CHARACTER.Name.data();
     // Lower-cased name of the hero stored when the hero choice opens.
     static constexpr const char* DEFAULT_HERO_NAME = "ravok";
 

@@ -1,9 +1,9 @@
 #include "game/app/states/IntroductionState.h"
 
 #include "engine/core/Log.h"
-#include "engine/storage/SettingsStore.h"
 #include "game/app/GameController.h"
 #include "game/capture/CharacterArmsController.h"
+#include "game/common/StoredKeys.h"
 
 namespace game {
 
@@ -18,9 +18,9 @@ engine::Task IntroductionState::Enter(GameStateEnum) {
     HideAllArms();
     co_await engine::WaitSeconds{SPLASH_SECONDS};
     GameStateEnum next = GameStateEnum::MENU;
-    if (engine::Settings().GetString(RegisterState::ALREADY_MADE_REGISTER).empty())
+    if (StoredKeys::ALREADY_MADE_REGISTER.Read() == Registration::NONE)
         next = GameStateEnum::REGISTER;
-    else if (engine::Settings().GetString(CharacterState::CHOOSEN_CHARACTER).empty())
+    else if (StoredKeys::CHOOSEN_CHARACTER.Read().empty())
         next = GameStateEnum::CHARACTER;
     GameController::Instance->ChangeState(next);
 }

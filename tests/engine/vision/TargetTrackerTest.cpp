@@ -168,6 +168,23 @@ TEST_F(TargetTrackerTest, ALostTargetIsHeldByTheGyroscopeForAWhile) {
     EXPECT_EQ(tracking.Track(empty.Image, lost + 1.6, turned)[0].Status, TrackingStatus::NO_POSE);
 }
 
+TEST_F(TargetTrackerTest, ACameraThatChangesItsSizeStartsAgain) {
+    const std::vector<testset::Frame> frames = testset::Sequence(*renderer, "handheld", 0, 3, 4);
+    InlineTracking tracking(*database, CameraModel{});
+    for (const testset::Frame& f : frames) tracking.Track(f.Image, f.Seconds, f.Attitude);
+    ASSERT_EQ(tracking.Tracker().States()[0].Status, TrackingStatus::TRACKED);
+    // An empty frame is no picture at all: nothing changes.
+    EXPECT_EQ(tracking.Track(GreyImage{}, 0.2).front().Status, TrackingStatus::TRACKED);
+    // The phone turned: the frames come portrait, and nothing held in landscape is kept (the
+    // print in the new frame may be found afresh, not followed).
+    const GreyImage portrait = Resize(frames.back().Image, 360, 480);
+    const TrackingStatus after = tracking.Track(portrait, 0.25).front().Status;
+    EXPECT_TRUE(after == TrackingStatus::NO_POSE || after == TrackingStatus::DETECTED)
+        << TrackingStatusName(after);
+    EXPECT_EQ(tracking.Tracker().Camera().Width, 360);
+    EXPECT_EQ(tracking.Tracker().Camera().FieldOfViewDegrees, CameraModel{}.FieldOfViewDegrees);
+}
+
 TEST_F(TargetTrackerTest, SeveralTargetsAreFoundAndHeldAtOnce) {
     testset::Shot shot;
     shot.Seed = 12;

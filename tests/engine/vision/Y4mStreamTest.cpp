@@ -50,7 +50,7 @@ TEST(Y4mStream, RefusesWhatItCannotRead) {
     const Case cases[] = {
         {"not a video", "\x89PNG\r\n", "not a YUV4MPEG2 file", false},
         {"no size", "YUV4MPEG2 F30:1\n", "no usable picture size", false},
-        {"a huge size", "YUV4MPEG2 W100000 H2\n", "no usable picture size", false},
+        {"a huge size", "YUV4MPEG2 W5000 H2\n", "no usable picture size", false},
         {"10-bit colour", "YUV4MPEG2 W4 H2 C420p10\n", "is not read", false},
         {"a header without its end", "YUV4MPEG2 W4 H2" + std::string(5000, ' '),
          "not a YUV4MPEG2 file", false},

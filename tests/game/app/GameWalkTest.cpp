@@ -22,10 +22,12 @@
 #include "game/app/MenuScreenController.h"
 #include "game/app/ScreenManager.h"
 #include "game/common/MessageManager.h"
+#include "game/common/PlayerTexts.h"
 #include "game/geo/DestinationController.h"
 #include "game/server/ServerConfig.h"
 #include "support/FakeEventServer.h"
 #include "support/GameWorld.h"
+#include "support/PlayerTextChecks.h"
 
 using S = game::GameStateEnum;
 
@@ -92,9 +94,17 @@ protected:
         return StepUntil([&] { return In(state) && !Controller().StateMachine->IsInTransition(); },
                          wallSeconds);
     }
-    // A screen of the main scene is up and the one before it gone.
+    // A screen of the main scene is up and the one before it gone; it shows only texts of the
+    // table of player texts.
     void LetTheScreenSettle() {
         StepSeconds(2 * game::ScreenManager::TRANSITION_LOCK_SECONDS + 0.1);
+        ExpectOnlyTableTexts();
+    }
+    // What is on show comes from the table of player texts (or the event server: the shopping
+    // centre's name).
+    void ExpectOnlyTableTexts() {
+        EXPECT_EQ(testing_support::TextsOutsideTheTable(Engine(), true, {"Shopping Central"}),
+                  std::vector<std::string>{});
     }
     void Type(const std::string& field, const std::string& text) {
         ASSERT_TRUE(Tap(field)) << field;
@@ -121,6 +131,8 @@ protected:
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages.front().Title, title);
         EXPECT_EQ(messages.front().MessageItem, game::MessageManager::Instance->ErrorMessage);
+        StepSeconds(1);
+        ExpectOnlyTableTexts();
     }
 
     static constexpr engine::LocalDateTime DURING_EVENT{2026, 12, 20, 15, 0, 0, 0};
@@ -157,16 +169,24 @@ TEST_F(GameWalkTest, AFirstRunFromTheIntroductionThroughEveryModeAndBack) {
 
     // Offline on the first run, without location access: only the connection is reported.
     Log.Expect("Error downloading: network not reachable");
-    ExpectRefusal("HuntButton", "Você precisa se conectar à internet");
+    ExpectRefusal("HuntButton", game::PlayerTexts::NO_INTERNET.Title);
     // The network comes: the catalogue loads; the GPS is still off.
     engine::NetworkService().SetReachable(true);
     ASSERT_TRUE(StepUntil([] { return game::DestinationController::Instance->AllowedHunting; }));
-    ExpectRefusal("HuntButton", "Problemas com o GPS");
+    ExpectRefusal("HuntButton", game::PlayerTexts::GPS_PROBLEM.Title);
     // Location on, but the phone's date is past the event: no event near.
     engine::Clock().Set(AFTER_EVENT);
     location->SetEnabledByUser(true);
     StepSeconds(2);
-    ExpectRefusal("HuntButton", "Nenhum evento encontrado");
+    ExpectRefusal("HuntButton", game::PlayerTexts::NO_EVENT.Title);
+
+    // The asylum, with its locked slots.
+    ASSERT_TRUE(Tap("InventoryButton"));
+    ASSERT_TRUE(Reaches(S::INVENTORY));
+    LetTheScreenSettle();
+    ASSERT_TRUE(Tap("InventoryBackButton"));
+    ASSERT_TRUE(Reaches(S::MENU));
+    LetTheScreenSettle();
 
     // During the event the shopping centre is near. The player has stayed in the menu long
     // enough for its banner, which comes as soon as it has loaded; closed, the menu is back.
@@ -187,6 +207,7 @@ TEST_F(GameWalkTest, AFirstRunFromTheIntroductionThroughEveryModeAndBack) {
 
     // Accepted; still 400 m away, so the route screen; walking in starts the hunt.
     ASSERT_TRUE(Reaches(S::TAKE_A_ROUTE));
+    LetTheScreenSettle();
     // The used mark is sent as the route screen opens; the server hears it a little later.
     EXPECT_TRUE(StepUntil([&] { return CodesMarked() >= 1; }));
     std::vector<std::string> fades = Fades([&] {
@@ -224,6 +245,7 @@ TEST_F(GameWalkTest, AFirstRunFromTheIntroductionThroughEveryModeAndBack) {
             EXPECT_EQ(Engine().ActiveScene()->Name(), mode.Scene);
         }
         StepSeconds(1.1);  // the screen has lightened
+        ExpectOnlyTableTexts();
         if (mode.State == S::CAVE) {
             EXPECT_EQ(engine::Screen::Current().Orientation(),
                       engine::ScreenOrientation::LANDSCAPE_LEFT);
