@@ -453,13 +453,9 @@ void AddCameraNotice(engine::GameObject& canvas) {
     auto& notice = canvas.AddComponent<CameraAccessNotice>();
     notice.Panel = &panel;
     notice.Message = &message;
-    notice.RefusedText =
-        "A caverna precisa da câmera para encontrar as imagens do evento. Permita o uso da "
-        "câmera nas configurações do navegador e toque em Tentar de novo.";
-    notice.MissingText =
-        "Não conseguimos abrir a câmera do aparelho. Feche outros aplicativos que estejam "
-        "usando a câmera e toque em Tentar de novo.";
-    Place(AddButton(panel, "CameraRetryButton", "Tentar de novo",
+    notice.RefusedText = PlayerTexts::CAVE_CAMERA_REFUSED;
+    notice.MissingText = PlayerTexts::CAVE_CAMERA_MISSING;
+    Place(AddButton(panel, "CameraRetryButton", PlayerTexts::CAVE_CAMERA_RETRY,
                     Call(notice, &CameraAccessNotice::TryAgain))
               .Owner(),
           140, 60, 480, 140);

@@ -150,6 +150,14 @@ struct PlayerTexts {
     static constexpr const char* CAVE_FIND_COMPUTER = "Encontre o computador da caverna";
     static constexpr const char* CAVE_FIND_GARAGE = "Encontre a garagem";
     static constexpr const char* CAVE_FIND_UNIFORMS = "Encontre os uniformes";
+    // The cave without the camera: refused by the player, or missing (or failed).
+    static constexpr const char* CAVE_CAMERA_REFUSED =
+        "A caverna precisa da câmera para encontrar as imagens do evento. Permita o uso da "
+        "câmera nas configurações do navegador e toque em Tentar de novo.";
+    static constexpr const char* CAVE_CAMERA_MISSING =
+        "Não conseguimos abrir a câmera do aparelho. Feche outros aplicativos que estejam "
+        "usando a câmera e toque em Tentar de novo.";
+    static constexpr const char* CAVE_CAMERA_RETRY = "Tentar de novo";
 
     // Every text above, for the checks that a screen shows nothing else.
     static constexpr auto ALL = std::to_array<std::string_view>({
@@ -247,6 +255,9 @@ struct PlayerTexts {
         CAVE_FIND_COMPUTER,
         CAVE_FIND_GARAGE,
         CAVE_FIND_UNIFORMS,
+        CAVE_CAMERA_REFUSED,
+        CAVE_CAMERA_MISSING,
+        CAVE_CAMERA_RETRY,
     });
 };
 
