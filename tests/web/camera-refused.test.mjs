@@ -4,8 +4,8 @@
 import { test } from '@playwright/test';
 import config from './playwright.config.mjs';
 import {
-  PAULISTA, photoWithoutCamera, launchWithMedia, openGame, registerToMenu, closeBanner,
-  uniqueEmail, enterCave, removeAllowedDevice, waitFor, tap,
+  PAULISTA, photoWithoutCamera, launchWithMedia, startAsNewPlayer, enterCave,
+  removeAllowedDevice, waitFor, tap,
 } from './phone.mjs';
 
 test.use({
@@ -21,10 +21,7 @@ test('the photo falls back to the built-in picture', async ({ page }) => {
 
 test('the cave says it needs the camera and asks for it again', async ({ page, request }) => {
   test.setTimeout(300_000);
-  await openGame(page);
-  await registerToMenu(page, 'Ivo Sem Camera', uniqueEmail('ivo.semcamera'));
-  await closeBanner(page);
-  await page.waitForTimeout(1000);
+  await startAsNewPlayer(page, 'Ivo Sem Camera');
   const record = await enterCave(page, request);
   try {
     await waitFor(page, 'the word on the camera', (s) => s.camera === 'refused' && s.controls.CameraRetryButton?.reaches);

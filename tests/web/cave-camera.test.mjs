@@ -6,7 +6,7 @@ import { test, expect } from '@playwright/test';
 import { readFileSync } from 'node:fs';
 import config from './playwright.config.mjs';
 import {
-  PAULISTA, openGame, gameState, waitFor, registerToMenu, closeBanner, uniqueEmail, enterCave,
+  PAULISTA, gameState, waitFor, startAsNewPlayer, enterCave,
   removeAllowedDevice, launchWithMedia, testVideo,
 } from './phone.mjs';
 
@@ -30,10 +30,7 @@ function printCentres() {
 
 test('the camera finds the hero\'s print and its scene stands on it as it moves', async ({ page, request }) => {
   test.setTimeout(300_000);
-  await openGame(page);
-  await registerToMenu(page, 'Nina Caverna', uniqueEmail('nina.caverna'));
-  await closeBanner(page);
-  await page.waitForTimeout(1000);
+  await startAsNewPlayer(page, 'Nina Caverna');
   const record = await enterCave(page, request);
   try {
     const found = await waitFor(page, 'the hero\'s print in view',

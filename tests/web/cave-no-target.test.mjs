@@ -4,7 +4,7 @@
 import { test, expect } from '@playwright/test';
 import config from './playwright.config.mjs';
 import {
-  PAULISTA, openGame, gameState, waitFor, registerToMenu, closeBanner, uniqueEmail, enterCave,
+  PAULISTA, gameState, waitFor, startAsNewPlayer, enterCave,
   removeAllowedDevice, launchWithMedia, testVideo,
 } from './phone.mjs';
 
@@ -18,10 +18,7 @@ test.use({
 
 test('rooms without a print show no scene', async ({ page, request }) => {
   test.setTimeout(300_000);
-  await openGame(page);
-  await registerToMenu(page, 'Otto Vazio', uniqueEmail('otto.vazio'));
-  await closeBanner(page);
-  await page.waitForTimeout(1000);
+  await startAsNewPlayer(page, 'Otto Vazio');
   const record = await enterCave(page, request);
   try {
     await waitFor(page, 'the camera', (s) => s.camera === 'live');

@@ -8,8 +8,8 @@ import { chromium } from 'playwright-core';
 import config from './playwright.config.mjs';
 import {
   PAULISTA, openGame, waitFor, inState, settled, tap, tapOnMenu, drag, pagePoint, gameState,
-  registerToMenu,
-  closeBanner, uniqueEmail, walkToVillain, enterCave, removeAllowedDevice, launchWithMedia,
+  registerToMenu, closeBanner, uniqueEmail, startAsNewPlayer, walkToVillain, enterCave,
+  removeAllowedDevice, launchWithMedia,
   testVideo,
 } from './phone.mjs';
 
@@ -152,10 +152,7 @@ async function midPhone(page, view, busy = () => page.waitForTimeout(6000)) {
 {
   const context = await browser.newContext(phone);
   const page = await context.newPage();
-  await openGame(page);
-  await registerToMenu(page, 'Caio Perf', uniqueEmail('caio.perf'));
-  await closeBanner(page);
-  await page.waitForTimeout(1000);
+  await startAsNewPlayer(page, 'Caio Perf');
 
   await tapOnMenu(page, 'TakePictureButton');
   await waitFor(page, 'the photo over the camera', (s) => s.scene === 'TakePicture' && settled(s) && s.camera === 'live', 30_000);
@@ -192,10 +189,7 @@ async function midPhone(page, view, busy = () => page.waitForTimeout(6000)) {
     `--use-file-for-fake-video-capture=${testVideo('walkin-RavokTarget.y4m')}`]));
   const context = await caveBrowser.newContext(phone);
   const page = await context.newPage();
-  await openGame(page);
-  await registerToMenu(page, 'Lia Perf', uniqueEmail('lia.perf'));
-  await closeBanner(page);
-  await page.waitForTimeout(1000);
+  await startAsNewPlayer(page, 'Lia Perf');
   const record = await enterCave(page, context.request);
   try {
     await waitFor(page, 'the hero\'s print in view over the camera',

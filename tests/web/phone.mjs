@@ -299,6 +299,15 @@ export async function closeBanner(page, within = 20_000) {
 
 export const uniqueEmail = (who) => `${who}.${Date.now()}@exemplo.com.br`;
 
+// A new player on a fresh phone, registered and on the menu, the event's banner closed and the
+// menu's half-second lock on screen changes passed.
+export async function startAsNewPlayer(page, who) {
+  await openGame(page);
+  await registerToMenu(page, who, uniqueEmail(who.split(' ')[0].toLowerCase()));
+  await closeBanner(page);
+  await page.waitForTimeout(1000);
+}
+
 // In the photo scene: the AR offer closed when it comes, a character of the selector placed,
 // the gestures' hint closed; then the shutter, whose picture the browser downloads.
 export async function takePhoto(page) {
@@ -317,10 +326,7 @@ export async function takePhoto(page) {
 // "missing") takes a photo: the AR view goes on over the built-in picture and the photo still
 // downloads.
 export async function photoWithoutCamera(page, who, camera) {
-  await openGame(page);
-  await registerToMenu(page, who, uniqueEmail(who.split(' ')[0].toLowerCase()));
-  await closeBanner(page);
-  await page.waitForTimeout(1000);
+  await startAsNewPlayer(page, who);
   await tap(page, 'TakePictureButton');
   await waitFor(page, 'the photo scene', (s) => s.scene.startsWith('TakePicture') && !s.transition, 20_000);
   await waitFor(page, `the camera ${camera}`, (s) => s.camera === camera);

@@ -103,7 +103,18 @@ protected:
         return {static_cast<float>(centre.X), static_cast<float>(centre.Y)};
     }
 
+    // Packaged assets whose dataset folder holds the description alone; that folder.
+    std::filesystem::path PackagedDescriptionAlone() {
+        const std::filesystem::path folder = assets / "ARDataset";
+        std::filesystem::create_directories(folder);
+        std::filesystem::copy_file(testset::BuildDataset() / engine::DATASET_DESCRIPTION,
+                                   folder / engine::DATASET_DESCRIPTION);
+        engine::Services::Find<engine::Folders>()->SetStreamingAssetsPath(assets.Path());
+        return folder;
+    }
+
     testing_support::TempFolder data;
+    testing_support::TempFolder assets;
     static testset::SceneRenderer* renderer;
 };
 
@@ -172,13 +183,8 @@ TEST_F(ImageTargetTrackingTest, FramesAreWantedOnlyWhileAnArViewWithTheDatasetsT
     EXPECT_FALSE(engine::Ar().WantsFrames()) << "no camera runs";
 }
 
-TEST_F(ImageTargetTrackingTest, ReferencePicturesThatComeLateAreTakenUpAndBrokenOnesRefused) {
-    testing_support::TempFolder assets;
-    const std::filesystem::path folder = assets / "ARDataset";
-    std::filesystem::create_directories(folder);
-    std::filesystem::copy_file(testset::BuildDataset() / engine::DATASET_DESCRIPTION,
-                               folder / engine::DATASET_DESCRIPTION);
-    engine::Services::Find<engine::Folders>()->SetStreamingAssetsPath(assets.Path());
+TEST_F(ImageTargetTrackingTest, ReferencePicturesThatComeLateAreTakenUp) {
+    const std::filesystem::path folder = PackagedDescriptionAlone();
     AddTargets();
     AddCamera();
     StepFrames(2);
@@ -199,14 +205,9 @@ TEST_F(ImageTargetTrackingTest, ReferencePicturesThatComeLateAreTakenUpAndBroken
 }
 
 TEST_F(ImageTargetTrackingTest, AnUnusableReferencePictureIsAnErrorOnce) {
-    testing_support::TempFolder assets;
-    const std::filesystem::path folder = assets / "ARDataset";
-    std::filesystem::create_directories(folder);
-    std::filesystem::copy_file(testset::BuildDataset() / engine::DATASET_DESCRIPTION,
-                               folder / engine::DATASET_DESCRIPTION);
+    const std::filesystem::path folder = PackagedDescriptionAlone();
     for (const char* name : {"RavokTarget", "ComputerTarget", "GarageTarget", "UniformTarget"})
         std::ofstream(engine::ReferencePicturePath(folder, name)) << "not a picture";
-    engine::Services::Find<engine::Folders>()->SetStreamingAssetsPath(assets.Path());
     Log.Expect("[AR] The reference picture of RavokTarget is unusable");
     AddTargets();
     AddCamera();
