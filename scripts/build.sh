@@ -18,7 +18,7 @@ if [ "$preset" = web ]; then
     cmake --preset release >/dev/null
     host="$PWD/build/release"
   fi
-  cmake --build "$host" --target art resource_index image_targets
+  cmake --build "$host" --target art app_icons resource_index image_targets
   export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
   cmake --preset web -DRAVOK_WEB_LIBS="$libs" -DRAVOK_HOST_BUILD="$host" >/dev/null
   cmake --build --preset web ${RAVOK_JOBS:+-j "$RAVOK_JOBS"}

@@ -13,8 +13,11 @@ packages=(
   # The browser build (scripts/build.sh web): the compiler, what scripts/web-libs.sh needs to
   # unpack Debian's sources and make SQLite's one-file form, and the browser its tests drive.
   emscripten dpkg-dev tcl gzip libjpeg-dev libfreetype-dev chromium-headless-shell
-  # brotli: the size the tracker adds to the download is measured compressed.
+  # brotli: the site's .br files, and the size the tracker adds to the download is measured
+  # compressed.
   brotli
+  # The page's QR code of the device identifier (copied into the site).
+  node-qrcode-generator
   # The fuzzing build (scripts/fuzz.sh): clang and its sanitizer runtimes.
   clang-14 libclang-rt-14-dev
 )

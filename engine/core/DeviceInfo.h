@@ -21,6 +21,9 @@ struct DeviceInfo {
     int ScreenWidth = 1080;
     int ScreenHeight = 1920;
     float Dpi = 0;  // 0: not reported
+    // The one picture set ("1x", "2x") a platform that downloads only its screen's set holds;
+    // empty where every set is there and the game chooses by the screen's width and density.
+    std::string PictureSet;
     bool SupportsGyroscope = false;
     int MaxTextureSize = 8192;
     std::string Locale = "pt-BR";

@@ -31,6 +31,10 @@ struct FacebookGraphResult {
     // The answer's top-level keys; texts as they are, other values as their JSON text. Absent
     // when the answer is not a JSON object.
     std::optional<std::map<std::string, std::string>> ResultDictionary;
+
+    // The result of the Graph API's answer text: an object with "error" is a failed query
+    // (Error its message), any other object gives the dictionary, anything else neither.
+    static FacebookGraphResult FromAnswer(const std::string& answer);
 };
 
 enum class FacebookHttpMethod { GET, POST };
@@ -45,6 +49,9 @@ public:
 
     virtual ~FacebookLogin() = default;
 
+    // False where the platform offers no Facebook login to this game (a browser whose operator
+    // named no Facebook app): the game then shows no Facebook option.
+    virtual bool IsOffered() const { return true; }
     // True once an initialisation has succeeded.
     virtual bool IsInitialized() const = 0;
     // Initialises the SDK; onInitComplete is called when it has finished, successfully or not

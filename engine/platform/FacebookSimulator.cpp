@@ -98,20 +98,19 @@ void FacebookSimulator::LogInWithReadPermissions(const std::vector<std::string>&
 
 void FacebookSimulator::API(const std::string& query, FacebookHttpMethod, GraphDelegate callback,
                             const std::map<std::string, std::string>&) {
-    FacebookGraphResult result;
     std::string_view text = query;
     size_t mark = text.find('?');
     std::string_view path = text.substr(0, mark);
+    nlohmann::ordered_json answer;
     if (!token) {
-        result.Error = "An active access token must be used to query the Graph API";
+        answer["error"]["message"] = "An active access token must be used to query the Graph API";
     } else if (path != "/me" && path != "me") {
-        result.Error = "Unsupported Graph path '" + std::string(path) + "'";
+        answer["error"]["message"] = "Unsupported Graph path '" + std::string(path) + "'";
     } else {
         std::vector<std::string> fields;
         if (mark != std::string_view::npos)
             for (const std::string& parameter : Split(text.substr(mark + 1), '&'))
                 if (parameter.starts_with("fields=")) fields = Split(parameter.substr(7), ',');
-        nlohmann::ordered_json answer;
         answer["id"] = profile.UserId;
         for (const std::string& field : fields) {
             if (field == "first_name")
@@ -123,15 +122,8 @@ void FacebookSimulator::API(const std::string& query, FacebookHttpMethod, GraphD
             else if (field == "email" && profile.Email)
                 answer[field] = *profile.Email;
         }
-        result.RawResult = answer.dump();
-        std::map<std::string, std::string> dictionary;
-        for (auto& [key, value] : answer.items())
-            dictionary[key] = value.is_string() ? value.get<std::string>() : value.dump();
-        result.ResultDictionary = std::move(dictionary);
     }
-    if (!result.Error.empty())
-        result.RawResult = nlohmann::json{{"error", {{"message", result.Error}}}}.dump();
-    if (callback) callback(result);
+    if (callback) callback(FacebookGraphResult::FromAnswer(answer.dump()));
 }
 
 }  // namespace engine

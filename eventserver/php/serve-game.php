@@ -4,7 +4,8 @@
 // their types (application/wasm for the code) and gzip-compressed when the browser takes it
 // (the build leaves a .gz beside each file). /jogo/server.json gives the page the game's
 // account from the game's config file (RAVOK_GAME_CONFIG), as every shipped copy of the game
-// carries it; the page takes the REST API's address from its own origin.
+// carries it, and the operator's Facebook app when the file names one; the page takes the REST
+// API's address from its own origin.
 // Returns true when the request was for the game and has been answered.
 
 function ravok_serve_game( string $path ): bool {
@@ -32,12 +33,13 @@ function ravok_serve_game( string $path ): bool {
 	}
 	$file = $site . '/' . $relative;
 	$types = array(
-		'html' => 'text/html; charset=utf-8',
-		'js'   => 'text/javascript; charset=utf-8',
-		'wasm' => 'application/wasm',
-		'data' => 'application/octet-stream',
-		'json' => 'application/json',
-		'png'  => 'image/png',
+		'html'        => 'text/html; charset=utf-8',
+		'js'          => 'text/javascript; charset=utf-8',
+		'wasm'        => 'application/wasm',
+		'data'        => 'application/octet-stream',
+		'json'        => 'application/json',
+		'webmanifest' => 'application/manifest+json',
+		'png'         => 'image/png',
 	);
 	$extension = strtolower( pathinfo( $file, PATHINFO_EXTENSION ) );
 	if ( ! isset( $types[ $extension ] ) || ! is_file( $file ) ) {
@@ -83,6 +85,14 @@ function ravok_send_game_account(): void {
 			if ( isset( $config[ $field ] ) && is_string( $config[ $field ] ) ) {
 				$account[ $field ] = $config[ $field ];
 			}
+		}
+		// The operator's Facebook app, for the page's Facebook login (digits only).
+		$facebook = $config['facebook_app_id'] ?? null;
+		if ( is_int( $facebook ) ) {
+			$facebook = (string) $facebook;
+		}
+		if ( is_string( $facebook ) && preg_match( '/^[0-9]{1,32}$/', $facebook ) ) {
+			$account['facebook_app_id'] = $facebook;
 		}
 	}
 	echo json_encode( (object) $account );

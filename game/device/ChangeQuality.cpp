@@ -71,7 +71,9 @@ std::string ChangeQuality::PrefixFor(int screenWidth, float dpi) {
 
 void ChangeQuality::SetPrefix() {
     const engine::DeviceInfo& device = engine::Device();
-    resolutionPrefix = PrefixFor(device.ScreenWidth, device.Dpi);
+    // A platform that holds only its screen's set (the browser) has chosen already.
+    resolutionPrefix =
+        device.PictureSet.empty() ? PrefixFor(device.ScreenWidth, device.Dpi) : device.PictureSet;
     char dpi[32];
     std::snprintf(dpi, sizeof dpi, "%g", static_cast<double>(device.Dpi));
     engine::Debug::Log("[RS] Screen width " + std::to_string(device.ScreenWidth) + " px, density " +

@@ -16,7 +16,8 @@ public:
     // for the chosen set's, choosing the set first when needed, then frees unused assets. The
     // argument is not used: the chosen set decides.
     static void UpdateSprites(const std::string& prefix);
-    // Chooses the set from the installed device's screen width and density.
+    // Chooses the set from the installed device's screen width and density, or takes the one
+    // set the platform holds (DeviceInfo::PictureSet).
     static void SetPrefix();
     // The set for a screen: width / 800, times dpi / 100 when the density is reported (above
     // 0); "1x" below 0.96, "2x" below 2.4, else "4x".

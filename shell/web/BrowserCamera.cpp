@@ -183,7 +183,7 @@ EM_JS(void, ravok_targets_load, (), {
     if (Module.ravokTargetsLoading) return;
     Module.ravokTargetsLoading = true;
     const script = document.createElement('script');
-    script.src = 'targets.js';
+    script.src = Module.locateFile ? Module.locateFile('targets.js', '') : 'targets.js';
     script.onerror = () => {
         console.log("[Camera] the cave's pictures did not load");
         script.remove();

@@ -18,8 +18,11 @@ EM_JS(void, ravok_detector_start, (), {
     Module.ravokDetections = Module.ravokDetections || 0;
     Module.ravokDetectMs = Module.ravokDetectMs || 0;
     Module.ravokDetectionsInFrame = Module.ravokDetectionsInFrame || 0;
+    // The build's names for the worker's script and its code (the page's locateFile knows
+    // them); the code's name travels as the worker's name, which its script reads at once.
+    const locate = (name) => (Module.locateFile ? Module.locateFile(name, '') : name);
     try {
-        detector.worker = new Worker('ravok-detector.js');
+        detector.worker = new Worker(locate('ravok-detector.js'), { name: locate('ravok-detector.wasm') });
     } catch (e) {
         detector.failed = true;
         console.log('[Detector] no worker: ' + e);

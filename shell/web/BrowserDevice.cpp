@@ -41,7 +41,16 @@ EM_JS(char*, ravok_device_text, (int which), {
     return copy;
 });
 
-EM_JS(double, ravok_drawn_density, (), { return Math.min(window.devicePixelRatio || 1, 2); });
+// The page decides both (index.html): the density the screen is drawn at and the picture set
+// it downloaded for it.
+EM_JS(double, ravok_drawn_density, (), { return Module.ravokDensity(); });
+EM_JS(char*, ravok_picture_set, (), {
+    const text = Module.ravokPictures || '1x';
+    const size = lengthBytesUTF8(text) + 1;
+    const copy = _malloc(size);
+    stringToUTF8(text, copy, size);
+    return copy;
+});
 EM_JS(int, ravok_device_number, (int which), {
     const canvas = Module.canvas;
     switch (which) {
@@ -56,12 +65,14 @@ EM_JS(int, ravok_device_number, (int which), {
 });
 // clang-format on
 
-std::string Text(int which) {
-    char* text = ravok_device_text(which);
+// A text the page handed over, freed.
+std::string Taken(char* text) {
     std::string value = text ? text : "";
     std::free(text);
     return value;
 }
+
+std::string Text(int which) { return Taken(ravok_device_text(which)); }
 
 bool Contains(const std::string& text, const char* part) {
     return text.find(part) != std::string::npos;
@@ -97,6 +108,7 @@ engine::DeviceInfo BrowserDevice() {
     device.ScreenWidth = width;
     device.ScreenHeight = height;
     device.Dpi = static_cast<float>(std::lround(density * 160));
+    device.PictureSet = Taken(ravok_picture_set());
     device.SupportsGyroscope = ravok_device_number(4) != 0;
     device.Locale = Text(3);
     device.Reachability = ravok_device_number(5)

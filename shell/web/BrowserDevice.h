@@ -8,12 +8,13 @@
 
 namespace shell {
 
-// Reads the browser's answers; the screen is the canvas's size in device pixels.
+// Reads the browser's answers; the screen is the canvas's size in device pixels, the picture
+// set the one the page downloaded.
 engine::DeviceInfo BrowserDevice();
 
-// Pixels the screen is drawn with per CSS pixel of the page: the phone's own density, at most
-// two. A denser phone's browser scales the picture up, which costs its GPU far less for little
-// difference.
+// Pixels the screen is drawn with per CSS pixel of the page, as the page sets it: the phone's
+// own density, at most two. A denser phone's browser scales the picture up, which costs its GPU
+// far less for little difference.
 double DrawnDensity();
 
 }  // namespace shell

@@ -6,6 +6,7 @@
 
 #include "engine/core/DeviceInfo.h"
 #include "engine/platform/Gyroscope.h"
+#include "engine/ui/InputField.h"
 #include "game/common/MessageManager.h"
 
 namespace shell {
@@ -38,6 +39,11 @@ std::string TestState::Json(engine::Engine& game, const Platform& platform) cons
         popups.push_back({{"panel", m.Panel}, {"title", m.Title}, {"body", m.Body}});
     state["popups"] = popups;
     state["settings"] = settings.Written();
+    // What each text field of the scene holds, by its object's name.
+    nlohmann::json fields = nlohmann::json::object();
+    for (const engine::InputField* field : game.FindObjectsOfType<engine::InputField>())
+        fields[field->Owner().Name] = field->GetText();
+    state["fields"] = fields;
     const engine::DeviceInfo& device = engine::Device();
     state["device"] = device.UniqueIdentifier;
     state["screenSize"] = {device.ScreenWidth, device.ScreenHeight};

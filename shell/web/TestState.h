@@ -1,9 +1,9 @@
 // What the browser tests read of the running game, through the probe the headless player
 // reads it with (shell/common/GameProbe.h): state, screen, scene, transition, pop-ups shown,
-// settings written, controls, villains, the arena, captured characters; and the screen's
-// size, the phone's attitude and the page's camera, keyboard and overlay. Only made when the page
-// asks for it (the "teste" flag in the page's address); the page then reads it as JSON through
-// Module.ravokTestState(). Nothing in the game reads it.
+// settings written, controls, text fields, villains, the arena, captured characters; and the
+// screen's size, the phone's attitude and the page's camera, keyboard and overlay. Only made
+// when the page asks for it (the "teste" flag in the page's address); the page then reads it as
+// JSON through Module.ravokTestState(). Nothing in the game reads it.
 #pragma once
 
 #include <string>

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/core/Log.h"
 #include "engine/core/Redraw.h"
@@ -24,6 +25,7 @@
 #include "shell/desktop/SdlScreen.h"
 #include "shell/web/BrowserDetection.h"
 #include "shell/web/BrowserDevice.h"
+#include "shell/web/BrowserFacebook.h"
 #include "shell/web/BrowserLocation.h"
 #include "shell/web/BrowserPictures.h"
 #include "shell/web/BrowserUrlOpener.h"
@@ -32,7 +34,8 @@ namespace {
 
 // clang-format off
 EM_JS(int, ravok_is_online, (), { return navigator.onLine ? 1 : 0; });
-EM_JS(void, ravok_sync_storage, (), { Module.ravokSyncStorage(); });
+EM_JS(void, ravok_storage_wrote, (), { Module.ravokStorage.Wrote(); });
+EM_JS(int, ravok_storage_kept, (), { return Module.ravokStorage.Kept() ? 1 : 0; });
 EM_JS(void, ravok_first_frame, (), { if (Module.ravokFirstFrame) Module.ravokFirstFrame(); });
 // What wakes a quiet page's loop: the player's hands and the window's size.
 EM_JS(void, ravok_listen_wake, (), {
@@ -55,6 +58,11 @@ EM_JS(void, ravok_count_tracking, (double trackMs), {
 });
 EM_JS(void, ravok_offer_test_state, (), {
     Module.ravokTestState = () => JSON.parse(UTF8ToString(Module._ravok_test_state()));
+});
+// The operator's Facebook app (server.json), "" when none is named.
+EM_JS(char*, ravok_facebook_app_id, (), {
+    const app = (Module.ravokServer || {}).facebook_app_id;
+    return allocateUTF8(typeof app === 'string' || typeof app === 'number' ? String(app) : '');
 });
 // The browser window's size in CSS pixels, which the canvas fills (index.html).
 EM_JS(int, ravok_window_width, (), { return Math.max(1, window.innerWidth); });
@@ -180,13 +188,18 @@ bool WebFrontEnd::Start() {
         std::unique_ptr<engine::ShareSheet>(std::make_unique<BrowserShareSheet>()));
     engine::Services::Set(
         std::unique_ptr<engine::TargetDetection>(std::make_unique<BrowserDetection>()));
+    char* facebookApp = ravok_facebook_app_id();
+    engine::Services::Set(
+        std::unique_ptr<engine::FacebookLogin>(std::make_unique<BrowserFacebook>(facebookApp)));
+    std::free(facebookApp);
     if (server) game::ServerConfig::Install(std::move(*server));
 
     online = ravok_is_online() != 0;
     engine::Engine& game = host->StartGame();
-    // Every write of the store is on the browser's persistent storage right after it (the
-    // copy is asynchronous; the page coalesces writes that come while one is under way).
-    engine::Settings().OnWrite([](const engine::SettingsWrite&) { ravok_sync_storage(); });
+    // Every write of the store is copied to the browser's persistent storage (asynchronously;
+    // the page coalesces writes that come while one is under way); Frame holds the game until
+    // the copy is committed.
+    engine::Settings().OnWrite([](const engine::SettingsWrite&) { ravok_storage_wrote(); });
     game.SetRenderer([this] { Render(); });
     running = this;
     if (TestState::Wanted()) {
@@ -204,6 +217,12 @@ bool WebFrontEnd::Start() {
 void WebFrontEnd::Frame() {
     engine::Engine* game = host ? host->Engine() : nullptr;
     if (!game) return;
+    // A write of the settings store is done once the browser's storage has committed it, as a
+    // phone's is once its disk has it: until then the game is not stepped and the canvas keeps
+    // the picture from before the write, so nothing the write led to (a "registered" pop-up,
+    // the next screen) shows before it would survive the browser being killed.
+    if (!ravok_storage_kept()) return;
+    if (changed) ravok_count(Show() ? 1 : 0, 0);
     const double now = emscripten_get_now();
 
     FitCanvas();
@@ -245,7 +264,7 @@ void WebFrontEnd::Frame() {
     orientation.Follow(engine::Device().ScreenWidth > engine::Device().ScreenHeight);
     if (caveTargets) caveTargets->Follow();
     CountTracking();
-    ravok_count(Show() ? 1 : 0, emscripten_get_now() - now);
+    ravok_count(ravok_storage_kept() && Show() ? 1 : 0, emscripten_get_now() - now);
     if (firstFrame) {
         firstFrame = false;
         ravok_first_frame();
@@ -269,13 +288,16 @@ void WebFrontEnd::Wake() {
 std::string WebFrontEnd::TestJson() {
     engine::Engine* game = host ? host->Engine() : nullptr;
     if (!test || !game) return "{}";
+    // While a write is being kept the page still shows what came before it.
+    if (!ravok_storage_kept() && !shownTestJson.empty()) return shownTestJson;
     TestState::Platform platform;
     // The page's CSS pixels, where the test's finger lands.
     platform.Picture = PagePicture();
     platform.Camera = camera.StateName();
     platform.TurnOverlay = orientation.OverlayShown();
     platform.Keyboard = keyboard.Shown();
-    return test->Json(*game, platform);
+    shownTestJson = test->Json(*game, platform);
+    return shownTestJson;
 }
 
 WindowRect WebFrontEnd::PagePicture() const {

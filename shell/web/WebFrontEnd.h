@@ -5,8 +5,8 @@
 // camera's video lies under the canvas, seen through the AR views' clear backdrop); the
 // browser's network state; one game step per animation frame while something moves. A still
 // screen is neither drawn nor stepped more than IDLE_STEP_MILLISECONDS apart, so an idle menu
-// costs the phone next to nothing. Settings written during a frame reach the browser's
-// persistent storage right after each write.
+// costs the phone next to nothing. A write of the settings store holds the game until the
+// browser's persistent storage has committed it.
 #pragma once
 
 #include <cstdint>
@@ -62,7 +62,8 @@ public:
     // key or a resize.
     void Wake();
 
-    // The test state as JSON, or "{}" when the page did not ask for it.
+    // The test state as JSON, or "{}" when the page did not ask for it; while a write is being
+    // kept, the state as it was last read.
     std::string TestJson();
 
 private:
@@ -95,6 +96,7 @@ private:
     BrowserOrientation orientation;
     std::unique_ptr<CaveTargetControl> caveTargets;  // the test page's only
     std::unique_ptr<TestState> test;
+    std::string shownTestJson;  // the test state as last read while nothing was held
     std::string error;
     double lastStepMs = 0;
     bool drawn = false;    // the screen texture holds a drawing

@@ -1,17 +1,15 @@
-// ravok-web: the game in the phone's browser. The page (index.html with pre.js) has mounted
-// the persistent data folder from the browser's storage and put the event server's address
-// and the game's account into the environment before this runs.
+// ravok-web: the game in the phone's browser. The page (index.html with pre.js) has downloaded
+// the game's packages and the phone's picture set, mounted the persistent data folder from the
+// browser's storage and put the event server's address and the game's account into the
+// environment before this runs.
 #include <emscripten/emscripten.h>
 
 #include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <random>
-#include <string>
 
 #include "engine/math/Random.h"
-#include "game/device/ChangeQuality.h"
-#include "shell/web/BrowserDevice.h"
 #include "shell/web/WebFrontEnd.h"
 
 namespace {
@@ -21,15 +19,6 @@ std::unique_ptr<shell::WebFrontEnd> frontEnd;
 void Frame() { frontEnd->Frame(); }
 
 }  // namespace
-
-// The picture set the game will choose for this phone's screen, which the page fetches before
-// the game starts (pre.js).
-extern "C" EMSCRIPTEN_KEEPALIVE const char* ravok_sprite_set() {
-    static std::string set;
-    const engine::DeviceInfo device = shell::BrowserDevice();
-    set = game::ChangeQuality::PrefixFor(device.ScreenWidth, device.Dpi);
-    return set.c_str();
-}
 
 int main() {
     // The packaged files sit at the root of the browser's file system.

@@ -1,7 +1,7 @@
 // Runs before the game starts: mounts the persistent data folder from the browser's
-// IndexedDB (the game waits until it is read), puts the event server's address and the
-// game's account from the page into the environment, fetches the phone's picture set, and
-// gives the game the page's hooks.
+// IndexedDB (the game waits until it is read), and puts the event server's address and the
+// game's account from the page into the environment. The page (index.html) has downloaded the
+// game's packages and the phone's picture set and gives the game its hooks.
 Module.preRun = Module.preRun || [];
 Module.preRun.push(() => {
   const server = Module.ravokServer || {};
@@ -18,46 +18,33 @@ Module.preRun.push(() => {
   });
 });
 
-// Copies the data folder to the browser's storage; a write while a copy is under way is
-// copied again right after it, so the last write is always kept.
+// The wasm heap's size now, for the benchmark.
+Module.ravokHeapBytes = () => HEAP8.length;
+
+// Copies the data folder to the browser's storage after each write of the game. Wrote() counts
+// a write; Kept() is true once IndexedDB has committed every write counted so far. A write
+// while a copy is under way is copied again right after it, so the last write is always kept;
+// a copy that fails is reported and counts as done, so the game is never held for good.
 (() => {
+  let written = 0;
+  let kept = 0;
   let busy = false;
-  let again = false;
-  Module.ravokSyncStorage = () => {
-    if (busy) { again = true; return; }
+  const copy = () => {
     busy = true;
+    const upTo = written;
     FS.syncfs(false, (error) => {
       if (error) console.error('[Storage] cannot keep the game: ' + error);
       busy = false;
+      kept = upTo;
       Module.ravokStorageSyncs = (Module.ravokStorageSyncs || 0) + 1;
-      if (again) { again = false; Module.ravokSyncStorage(); }
+      if (kept < written) copy();
     });
   };
-  addEventListener('pagehide', () => Module.ravokSyncStorage());
-  addEventListener('visibilitychange', () => {
-    if (document.visibilityState === 'hidden') Module.ravokSyncStorage();
-  });
+  Module.ravokStorage = {
+    Wrote: () => {
+      written++;
+      if (!busy) copy();
+    },
+    Kept: () => kept >= written,
+  };
 })();
-
-// Only the phone's own picture set is downloaded. ravok.data holds the 1x set every phone reads;
-// once the code runs, it names the set the game will choose for this screen, and the game
-// starts (main) when that set's package is in the file system.
-Module.noInitialRun = true;
-Module.onRuntimeInitialized = () => {
-  let started = false;
-  const start = () => {
-    if (started) return;
-    started = true;
-    callMain([]);
-  };
-  const set = UTF8ToString(Module._ravok_sprite_set());
-  if (set === '1x') { start(); return; }
-  Module.monitorRunDependencies = (left) => { if (left === 0) start(); };
-  const script = document.createElement('script');
-  script.src = 'sprites-' + set + '.js';
-  script.onerror = () => {
-    console.error('[Resources] cannot load the ' + set + ' pictures: the game shows the 1x ones');
-    start();
-  };
-  document.body.appendChild(script);
-};

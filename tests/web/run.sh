@@ -19,5 +19,5 @@ port="${RAVOK_EVENTSERVER_PORT:-$(cat "$server_dir/port" 2>/dev/null || echo 809
 export RAVOK_EVENTSERVER_ENV="${RAVOK_EVENTSERVER_ENV:-$server_dir/env}"
 [ -f "$RAVOK_EVENTSERVER_ENV" ] || { echo "web tests: no event server env at $RAVOK_EVENTSERVER_ENV (eventserver/start.sh)" >&2; exit 1; }
 export RAVOK_WEB_URL="http://127.0.0.1:$port/jogo/"
-if [ "${1:-}" = --perf ]; then exec node perf.mjs; fi
+if [ "${1:-}" = --perf ]; then RAVOK_WEB_SITE="$repo/build/web/site" exec node perf.mjs; fi
 exec node node_modules/@playwright/test/cli.js test "$@"

@@ -222,6 +222,27 @@ void DrawScreenBackground(Canvas& canvas) {
     DrawBackdrop(canvas, NIGHT_DEEP, NIGHT_DUSK, WithAlpha(HERO_ORANGE, 40));
 }
 
+namespace {
+
+// Ravok's shield with its "R", drawn in a 360-unit frame (the loading screen's) scaled by k
+// and moved by offset.
+void DrawShield(Canvas& canvas, Point offset, float k) {
+    const Shape shield = Translate(
+        Scale(Polygon({{92, 236}, {180, 212}, {268, 236}, {262, 336}, {180, 446}, {98, 336}}), k),
+        offset);
+    auto at = [&](float x, float y) { return Point{offset.X + x * k, offset.Y + y * k}; };
+    canvas.Fill(Grow(shield, 10 * k), Solid(WithAlpha(INK, 200)));
+    canvas.Fill(Grow(shield, 6 * k),
+                LinearGradient(at(0, 210), HERO_GOLD, at(0, 450), Darker(HERO_AMBER, 0.3f)));
+    canvas.Fill(shield, LinearGradient(at(0, 220), Lighter(HERO_ORANGE, 0.2f), at(0, 440),
+                                       Darker(HERO_EMBER, 0.2f)));
+    canvas.Fill(Intersect(Halftone(shield.Bounds, 8 * k, 0.3f * k, 2.6f * k), shield),
+                Solid(WithAlpha(Darker(HERO_EMBER, 0.4f), 90)));
+    ShadowedText(canvas, "R", at(180, 318), 150 * k, Solid(WHITE));
+}
+
+}  // namespace
+
 void DrawLoading(Canvas& canvas, LoadingTheme theme) {
     const float w = canvas.Width(), h = canvas.Height(), k = w / 360;
     switch (theme) {
@@ -229,16 +250,7 @@ void DrawLoading(Canvas& canvas, LoadingTheme theme) {
             DrawBackdrop(canvas, NIGHT_DEEP, Darker(HERO_EMBER, 0.45f), WithAlpha(HERO_GOLD, 60));
             const Point c{w / 2, 330 * k};
             canvas.Fill(Circle(c, 130 * k), Solid(WithAlpha(HERO_GOLD, 90)), 80 * k);
-            const Shape shield = Scale(
-                Polygon({{92, 236}, {180, 212}, {268, 236}, {262, 336}, {180, 446}, {98, 336}}), k);
-            canvas.Fill(Grow(shield, 10 * k), Solid(WithAlpha(INK, 200)));
-            canvas.Fill(Grow(shield, 6 * k), LinearGradient({0, 210 * k}, HERO_GOLD, {0, 450 * k},
-                                                            Darker(HERO_AMBER, 0.3f)));
-            canvas.Fill(shield, LinearGradient({0, 220 * k}, Lighter(HERO_ORANGE, 0.2f),
-                                               {0, 440 * k}, Darker(HERO_EMBER, 0.2f)));
-            canvas.Fill(Intersect(Halftone(shield.Bounds, 8 * k, 0.3f * k, 2.6f * k), shield),
-                        Solid(WithAlpha(Darker(HERO_EMBER, 0.4f), 90)));
-            ShadowedText(canvas, "R", {c.X, 318 * k}, 150 * k, Solid(WHITE));
+            DrawShield(canvas, {0, 0}, k);
             break;
         }
         case LoadingTheme::CITY: {
@@ -282,6 +294,23 @@ void DrawLoading(Canvas& canvas, LoadingTheme theme) {
     ShadowedText(canvas, "A caçada aos vilões", {w / 2, 146 * k}, 18 * k,
                  Solid(WithAlpha(WHITE, 220)), false);
     ShadowedText(canvas, "Carregando…", {w / 2, h - 56 * k}, 20 * k, Solid(WHITE), false);
+}
+
+void DrawAppIcon(Canvas& canvas, bool maskable) {
+    const float w = canvas.Width();
+    // The shield spans 212 to 446 of its frame, 180 across its middle. A maskable icon keeps it
+    // inside the middle circle every launcher's mask leaves (four fifths of the width); the
+    // plain one fills the square more.
+    const float k = w * (maskable ? 0.5f : 0.68f) / 234;
+    const Point centre{w / 2, w / 2};
+    if (maskable) {
+        DrawBackdrop(canvas, NIGHT_DEEP, Darker(HERO_EMBER, 0.45f), WithAlpha(HERO_GOLD, 60));
+    } else {
+        const Shape tile = RoundedRect(Whole(canvas), w * 0.2f);
+        canvas.Fill(tile, LinearGradient({0, 0}, NIGHT_DEEP, {0, w}, Darker(HERO_EMBER, 0.45f)));
+    }
+    canvas.Fill(Circle(centre, w * 0.36f), Solid(WithAlpha(HERO_GOLD, 80)), w * 0.2f);
+    DrawShield(canvas, {centre.X - 180 * k, centre.Y - 329 * k}, k);
 }
 
 void DrawFade(Canvas& canvas) { canvas.Fill(Rect(Whole(canvas)), Solid(BLACK)); }

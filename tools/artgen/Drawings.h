@@ -32,6 +32,9 @@ inline constexpr float INPUT_FIELD_FRAME = 1.5f;
 void DrawInputField(Canvas& canvas);
 void DrawScreenBackground(Canvas& canvas);
 void DrawLoading(Canvas& canvas, LoadingTheme theme);
+// The game's icon on a phone's home screen: Ravok's shield on the night sky. A maskable one
+// fills the whole square and keeps the shield inside the circle any launcher's mask leaves.
+void DrawAppIcon(Canvas& canvas, bool maskable);
 // Plain opaque black, stretched over the screen for fades.
 void DrawFade(Canvas& canvas);
 

@@ -25,6 +25,20 @@ struct ResolutionSet {
 };
 inline constexpr ResolutionSet RESOLUTION_SETS[] = {{"1x", 1}, {"2x", 2}, {"4x", 4}};
 
+// The game's icons for a phone's home screen and a browser's tab, square, in the sizes browsers
+// ask for: NAME.png of Size pixels; a maskable one fills its square to the edges (a launcher
+// cuts its own shape out of it), the others have transparent corners.
+struct AppIcon {
+    const char* Name;
+    int Size;
+    bool Maskable;
+};
+inline constexpr AppIcon APP_ICONS[] = {
+    {"icon-32", 32, false},           {"icon-192", 192, false},
+    {"icon-512", 512, false},         {"icon-maskable-192", 192, true},
+    {"icon-maskable-512", 512, true}, {"icon-apple-180", 180, true},
+};
+
 // The full list, in a stable order.
 std::vector<Picture> AllPictures();
 

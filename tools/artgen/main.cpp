@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "Canvas.h"
+#include "Drawings.h"
 #include "PictureTable.h"
 #include "TargetArt.h"
 #include "engine/platform/TargetDataset.h"
@@ -32,6 +33,8 @@ constexpr std::string_view PROGRAM = "ravok-artgen";
 
 const char* Usage() {
     return "usage: ravok-artgen OUTDIR   draw every picture into OUTDIR/Sprites/<set>/\n"
+           "       ravok-artgen --app-icons OUTDIR   draw the game's home-screen icons into "
+           "OUTDIR\n"
            "       ravok-artgen --list   print the picture list as a Markdown table\n"
            "       ravok-artgen --targets DATASET --prints PRINTS\n"
            "                             draw each image target of DATASET/RavokDatabase.xml:\n"
@@ -142,6 +145,24 @@ bool WriteTargets(const std::filesystem::path& dataset, const std::filesystem::p
     return true;
 }
 
+// Draws the home-screen icons into out; false after printing what failed.
+bool WriteAppIcons(const std::filesystem::path& out) {
+    if (!MakeFolder(out)) return false;
+    artgen::Fonts fonts(artgen::DEJAVU_FOLDER);
+    for (const artgen::AppIcon& icon : artgen::APP_ICONS) {
+        artgen::Canvas canvas(icon.Size, icon.Size, 1, fonts);
+        artgen::DrawAppIcon(canvas, icon.Maskable);
+        const std::filesystem::path file = out / (std::string(icon.Name) + ".png");
+        if (!canvas.SavePng(file)) {
+            std::fprintf(stderr, "ravok-artgen: cannot write %s: %s\n", file.c_str(),
+                         SDL_GetError());
+            return false;
+        }
+    }
+    std::printf("ravok-artgen: %zu app icons in %s\n", std::size(artgen::APP_ICONS), out.c_str());
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -149,8 +170,8 @@ int main(int argc, char** argv) {
     if (std::optional<int> answered = shell::AnswerHelpOrVersion(PROGRAM, Usage(), args, std::cout))
         return *answered;
     std::string error;
-    std::optional<std::vector<shell::Argument>> read =
-        shell::ReadArguments(args, {{"--targets", "--prints"}, {"--list"}, true}, error);
+    std::optional<std::vector<shell::Argument>> read = shell::ReadArguments(
+        args, {{"--targets", "--prints", "--app-icons"}, {"--list"}, true}, error);
     std::string targets, prints;
     if (read) {
         for (const shell::Argument& a : *read) {
@@ -161,11 +182,12 @@ int main(int argc, char** argv) {
             if (targets.empty() || prints.empty() || read->size() != 2)
                 error = "--targets DATASET and --prints PRINTS go together, alone";
         } else if (read->size() != 1) {
-            error = read->empty() ? "no OUTDIR given" : "one OUTDIR or --list";
+            error = read->empty() ? "no OUTDIR given" : "one OUTDIR, --app-icons OUTDIR or --list";
         }
     }
     if (!read || !error.empty()) return shell::RefuseArguments(PROGRAM, error, std::cerr);
     const bool list = read->front().Name == "--list";
+    const bool icons = read->front().Name == "--app-icons";
     const std::string out = read->front().Value;
 
     const std::vector<artgen::Picture> pictures = artgen::AllPictures();
@@ -185,14 +207,16 @@ int main(int argc, char** argv) {
     IMG_Init(IMG_INIT_PNG);
     bool written = false;
     try {
-        written = targets.empty() ? WriteAll(pictures, out) : WriteTargets(targets, prints);
+        written = !targets.empty() ? WriteTargets(targets, prints)
+                  : icons          ? WriteAppIcons(out)
+                                   : WriteAll(pictures, out);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "ravok-artgen: %s\n", e.what());
     }
     IMG_Quit();
     TTF_Quit();
     SDL_Quit();
-    if (written && targets.empty()) {
+    if (written && targets.empty() && !icons) {
         std::printf("ravok-artgen: %zu pictures in %zu sets under %s/Sprites\n", pictures.size(),
                     std::size(artgen::RESOLUTION_SETS), out.c_str());
     }

@@ -1,10 +1,14 @@
 // The page's detection worker (its own script, ravok-detector.js, with the detector's
-// WebAssembly): the page posts {targets: [{width, height, widthMetres, heightMetres, pixels}]}
+// WebAssembly, whose file the page names as the worker's name): the page posts {targets: [{width, height, widthMetres, heightMetres, pixels}]}
 // once, then {frame: {number, wanted, width, height, pixels}} whenever it wants a frame
 // searched; the worker answers {ready, targets, ms} and {found: {number, ms, records, pixels}},
 // the records raw Detection bytes and the frame's buffer handed back for the next frame. Every
 // buffer travels as a transferable: nothing is copied between the threads.
 var Module = {
+  // The page names the build's file of the detector's code as the worker's name.
+  locateFile: function (path) {
+    return path.endsWith('.wasm') && self.name ? self.name : path;
+  },
   onRuntimeInitialized: function () {
     self.ravokReady = true;
     (self.ravokWaiting || []).forEach(ravokTake);

@@ -98,6 +98,16 @@ TEST_F(ChangeQualityTest, TheSetFollowsScreenWidthAndReportedDensity) {
     }
 }
 
+TEST_F(ChangeQualityTest, APlatformHoldingOneSetGetsThatSetWhateverItsScreen) {
+    engine::DeviceInfo phone;
+    phone.ScreenWidth = 1080;
+    phone.Dpi = 420;  // "4x" by width and density
+    phone.PictureSet = "2x";
+    engine::DeviceProfile::Install(phone);
+    ChangeQuality::SetPrefix();
+    EXPECT_EQ(ChangeQuality::ResolutionPrefix(), "2x");
+}
+
 TEST_F(ChangeQualityTest, TheSetIsChosenOnceAndLoggedWithTheScreen) {
     StartEmptyScene();
     UseProfile(R"({"screen": [720, 1280], "max_texture_size": 4096})");

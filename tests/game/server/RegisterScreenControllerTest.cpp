@@ -306,5 +306,16 @@ TEST_F(RegisterScreen, FacebookButtonIsHiddenOnIPhone) {
     EXPECT_TRUE(screen->FindDescendant("RegisterButton")->ActiveSelf());
 }
 
+TEST_F(RegisterScreen, FacebookButtonIsHiddenWhereNoFacebookLoginIsOffered) {
+    // A browser whose operator named no Facebook app.
+    struct NotOffered : engine::FacebookSimulator {
+        bool IsOffered() const override { return false; }
+    };
+    engine::Services::Set<engine::FacebookLogin>(std::make_unique<NotOffered>());
+    Open();
+    EXPECT_FALSE(screen->FindDescendant("FacebookButton")->ActiveSelf());
+    EXPECT_TRUE(screen->FindDescendant("RegisterButton")->ActiveSelf());
+}
+
 }  // namespace
 }  // namespace account_test
