@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/vision/InlineTracking.h"
@@ -111,26 +112,34 @@ int main(int argc, char** argv) {
     }
     std::printf("detect: of which the frame's features %.2f ms\n", Median(features));
 
-    std::vector<double> track;
-    int held = 0;
-    for (int round = 0; round < 3; ++round) {
-        TargetTracker tracker(database, CameraModel{});
-        tracker.AddDetections(detector.Detect(handheld[0], 0, 1));
-        for (std::size_t i = 0; i < handheld.size(); ++i) {
-            start = Clock::now();
-            const std::vector<TargetState>& states =
-                tracker.Track(handheld[i], static_cast<int>(i), i / 30.0, {1, 0, 0, 0});
-            track.push_back(Ms(start));
-            held += states[0].Status == TrackingStatus::TRACKED;
+    // Tracking steps of a held print, still in a hand and swept in a fast pan (its first
+    // frames, too smeared to detect, are left out).
+    const std::vector<GreyImage> fastpan = ReadVideo(dir + "/fastpan-RavokTarget.y4m");
+    for (const auto& [name, video] :
+         {std::pair{"handheld", &handheld}, std::pair{"fastpan", &fastpan}}) {
+        std::vector<double> track;
+        int held = 0;
+        for (int round = 0; round < 3; ++round) {
+            TargetTracker tracker(database, CameraModel{});
+            std::size_t i = 0;
+            while (i < video->size() && !tracker.HoldsAny()) {
+                tracker.AddDetections(detector.Detect((*video)[i], static_cast<int>(i), 1));
+                tracker.Track((*video)[i], static_cast<int>(i), i / 30.0, {1, 0, 0, 0});
+                ++i;
+            }
+            for (; i < video->size(); ++i) {
+                start = Clock::now();
+                const std::vector<TargetState>& states =
+                    tracker.Track((*video)[i], static_cast<int>(i), i / 30.0, {1, 0, 0, 0});
+                track.push_back(Ms(start));
+                held += states[0].Status == TrackingStatus::TRACKED;
+            }
         }
+        std::vector<double> sorted = track;
+        std::sort(sorted.begin(), sorted.end());
+        std::printf("track (%s): median %.2f ms a frame, p90 %.2f ms (%d of %zu frames TRACKED)\n",
+                    name, Median(track), sorted.empty() ? 0.0 : sorted[sorted.size() * 9 / 10],
+                    held, track.size());
     }
-    std::printf(
-        "track: median %.2f ms a frame, p90 %.2f ms (%d of %zu frames TRACKED)\n", Median(track),
-        [&] {
-            std::vector<double> v = track;
-            std::sort(v.begin(), v.end());
-            return v[v.size() * 9 / 10];
-        }(),
-        held, track.size());
     return 0;
 }

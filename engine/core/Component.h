@@ -16,8 +16,25 @@ namespace engine {
 class GameObject;
 class Transform;
 
+// One editor-set reference a component cannot work without, and whether the content set it.
+struct RequiredReference {
+    template <class T>
+    RequiredReference(const char* field, const Ref<T>& reference)
+        : Field(field), IsSet(reference.IsAlive()) {}
+    // A list of references, set when it holds at least one.
+    RequiredReference(const char* field, bool isSet) : Field(field), IsSet(isSet) {}
+
+    const char* Field;
+    bool IsSet;
+};
+
 class Component : public Object {
 public:
+    // The editor-set references the content must set for the component to work: a component
+    // whose content forgot one fails loudly in the wiring test over every scene of the build
+    // list instead of skipping its work in the game.
+    virtual std::vector<RequiredReference> RequiredReferences() const { return {}; }
+
     GameObject& Owner() const { return *owner; }
     Transform& GetTransform() const;
     const std::string& Name() const;

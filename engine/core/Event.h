@@ -1,5 +1,6 @@
 // A list of callbacks raised together (the scene-loaded event, write observers).
-// Callbacks added or removed while it is raised take effect from the next raise.
+// A callback added while it is raised is first called by the next raise; one removed while it
+// is raised is not called again, not even later in the same raise.
 #pragma once
 
 #include <functional>

@@ -2,10 +2,11 @@
 // absent once its target has been freed, so nothing dangles after a destroy.
 #pragma once
 
-#include <cassert>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <type_traits>
+#include <typeinfo>
 
 namespace engine {
 
@@ -32,6 +33,13 @@ private:
     uint64_t instanceId;
 };
 
+// The type's name as C++ writes it ("game::MessageManager").
+std::string TypeName(const std::type_info& type);
+
+// Ends the run with a message naming the type of a Ref used after its target was freed: going
+// on would touch freed memory, in every build.
+[[noreturn]] void DeadRefUsed(const std::type_info& type);
+
 template <class T>
 class Ref {
 public:
@@ -47,8 +55,10 @@ public:
     explicit operator bool() const { return IsAlive(); }
     // The target, or nullptr once it is gone.
     T* Get() const { return IsAlive() ? ptr : nullptr; }
+    // The target; a Ref whose target is gone (or that never had one) ends the run.
     T* operator->() const {
-        assert(IsAlive() && "Ref used after its target was destroyed");
+        if (!IsAlive()) [[unlikely]]
+            DeadRefUsed(typeid(T));
         return ptr;
     }
     T& operator*() const { return *operator->(); }

@@ -53,6 +53,22 @@ struct BodySink {
     bool overLimit = false;
 };
 
+// When a transfer last moved a byte, on the transport's clock.
+struct Progress {
+    const std::function<std::chrono::steady_clock::time_point()>* clock = nullptr;
+    curl_off_t bytes = -1;
+    std::chrono::steady_clock::time_point at;
+};
+
+int NoteProgress(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t sent) {
+    auto* progress = static_cast<Progress*>(user);
+    if (received + sent != progress->bytes) {
+        progress->bytes = received + sent;
+        progress->at = (*progress->clock)();
+    }
+    return 0;
+}
+
 std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* user) {
     auto* sink = static_cast<BodySink*>(user);
     std::size_t length = size * count;
@@ -109,6 +125,12 @@ WebTransport::~WebTransport() {
         curl_easy_cleanup(worker->easy);
         curl_multi_cleanup(worker->multi);
     }
+}
+
+void WebTransport::ClockMoved() {
+    std::lock_guard lock(mutex);
+    for (auto& worker : workers)
+        if (worker->current) curl_multi_wakeup(worker->multi);
 }
 
 void WebTransport::AbortHttpRequests(AbortReason reason) {
@@ -187,7 +209,7 @@ void WebTransport::Enqueue(std::shared_ptr<WebRequest> request) {
         std::lock_guard lock(mutex);
         if (!stopping) {
             request->sendOrder = nextSendOrder++;
-            request->sentAt = std::chrono::steady_clock::now();
+            request->sentAt = settings.Clock();
             queue.push_back(std::move(request));
             wake.notify_one();
             return;
@@ -231,6 +253,10 @@ bool WebTransport::IsIdle() {
 struct WebTransport::Exchange {
     CURLcode Result = CURLE_OK;
     bool Aborted = false;
+    bool Stalled = false;       // no byte moved for the stall time
+    bool PastDeadline = false;  // on the transport's clock
+    // When curl ends the transfer by the real clock.
+    std::chrono::steady_clock::time_point CurlDeadline;
     long Code = 0;
     std::string Redirect;  // where a 3xx answer points, "" for none
     BodySink Sink;
@@ -314,6 +340,8 @@ void WebTransport::PerformHttp(Worker& worker, WebRequest& request) {
     }
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = request.sentAt + settings.Deadline;
+    const std::string stallText = "too slow: no byte sent or received for " +
+                                  std::to_string(settings.StallTime.count()) + " s";
     const std::string deadlineText =
         "no complete answer within " + std::to_string(settings.Deadline.count()) + " ms";
     const std::size_t cap = BodyCap(request);
@@ -323,15 +351,24 @@ void WebTransport::PerformHttp(Worker& worker, WebRequest& request) {
     // follows none.
     std::string target = request.url;
     for (long hop = 0;; ++hop) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - settings.Clock());
         if (left.count() <= 0) {
             request.Finish(0, true, deadlineText, "");
             return;
         }
-        Exchange exchange = PerformExchange(worker, request, target, left, cap);
+        Exchange exchange = PerformExchange(worker, request, target, deadline, cap);
         const long code = exchange.Code;
         if (exchange.Aborted) {
             request.Finish(0, true, AbortText(request.abortReason.load()), "");
+            return;
+        }
+        if (exchange.PastDeadline) {
+            request.Finish(0, true, deadlineText, "");
+            return;
+        }
+        if (exchange.Stalled) {
+            request.Finish(code, true, stallText, "");
             return;
         }
         if (exchange.Sink.overLimit || exchange.Result == CURLE_FILESIZE_EXCEEDED) {
@@ -339,9 +376,10 @@ void WebTransport::PerformHttp(Worker& worker, WebRequest& request) {
                            "the answer is larger than " + std::to_string(cap) + " bytes", "");
             return;
         }
-        // curl's own clock may end the transfer a few milliseconds before the deadline.
+        // curl ends a transfer that outlives the deadline on the real clock, a few milliseconds
+        // early at times (a connection it could not set up in time ends so too, sooner).
         if (exchange.Result == CURLE_OPERATION_TIMEDOUT &&
-            Clock::now() + std::chrono::milliseconds(50) >= deadline) {
+            Clock::now() + std::chrono::milliseconds(50) >= exchange.CurlDeadline) {
             request.Finish(code, true, deadlineText, "");
             return;
         }
@@ -380,14 +418,17 @@ void WebTransport::PerformHttp(Worker& worker, WebRequest& request) {
 
 WebTransport::Exchange WebTransport::PerformExchange(Worker& worker, WebRequest& request,
                                                      const std::string& url,
-                                                     std::chrono::milliseconds timeout,
+                                                     std::chrono::steady_clock::time_point deadline,
                                                      std::size_t maxBytes) {
+    const auto timeout =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - settings.Clock());
     CURL* easy = worker.easy;
     // Reset keeps the worker's connection cache, so requests to one server reuse connections.
     curl_easy_reset(easy);
 
     Exchange exchange;
     exchange.Sink.maxBytes = maxBytes;
+    exchange.CurlDeadline = std::chrono::steady_clock::now() + timeout;
     char errorText[CURL_ERROR_SIZE] = {};
 
     curl_slist* headerList = nullptr;
@@ -412,8 +453,12 @@ WebTransport::Exchange WebTransport::PerformExchange(Worker& worker, WebRequest&
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
                      static_cast<long>(std::min(settings.ConnectTimeout, timeout).count()));
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(settings.StallTime.count()));
+    // Stalls are the transport's to tell, on its own clock: curl's low-speed check averages
+    // over a window of seconds, so a quick upload would hide a stalled answer for that long.
+    Progress progress{&settings.Clock, -1, settings.Clock()};
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, NoteProgress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &progress);
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, WriteBody);
@@ -445,6 +490,15 @@ WebTransport::Exchange WebTransport::PerformExchange(Worker& worker, WebRequest&
         }
         if (request.abortReason.load() != 0) {
             exchange.Aborted = true;
+            break;
+        }
+        const auto now = settings.Clock();
+        if (now >= deadline) {
+            exchange.PastDeadline = true;
+            break;
+        }
+        if (now - progress.at >= settings.StallTime) {
+            exchange.Stalled = true;
             break;
         }
         curl_multi_poll(worker.multi, nullptr, 0, POLL_MS, nullptr);

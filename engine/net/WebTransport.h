@@ -31,6 +31,10 @@ struct WebTransportSettings {
     std::chrono::milliseconds Deadline = WebLimits::REQUEST_DEADLINE;
     // Requests performed at the same time; more wait in a queue.
     int Workers = 4;
+    // The clock stalls and deadlines are measured on, read from the workers; a test may drive a
+    // clock of its own (and call ClockMoved when it moves it). The browser's fetches keep the
+    // page's timers instead.
+    std::function<std::chrono::steady_clock::time_point()> Clock = std::chrono::steady_clock::now;
 };
 
 class WebTransport : public PolledService {
@@ -50,6 +54,10 @@ public:
     // Ends every queued and running http(s) request with a network error for the reason;
     // file reads go on. Called by Network when the network is cut.
     void AbortHttpRequests(AbortReason reason);
+
+    // Wakes the workers to read the clock again: a test that drives the clock calls it after
+    // moving it, so a stall or a deadline it passed ends its request now.
+    void ClockMoved();
 
     // Adds an observer told of every finished request (it may read method, URL, status and
     // error; headers are not exposed). Returns an id for RemoveOnComplete.
@@ -80,7 +88,7 @@ private:
     void PerformHttp(Worker& worker, WebRequest& request);
     struct Exchange;
     Exchange PerformExchange(Worker& worker, WebRequest& request, const std::string& url,
-                             std::chrono::milliseconds timeout, std::size_t maxBytes);
+                             std::chrono::steady_clock::time_point deadline, std::size_t maxBytes);
     void FinishPicture(WebRequest& request, long code, std::string body);
     std::size_t BodyCap(const WebRequest& request) const;
 

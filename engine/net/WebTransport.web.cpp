@@ -185,6 +185,9 @@ WebTransport::~WebTransport() {
     workers.clear();
 }
 
+// The page's fetches keep their own timers on the page's clock; no worker waits to be woken.
+void WebTransport::ClockMoved() {}
+
 void WebTransport::AbortHttpRequests(AbortReason reason) {
     std::vector<std::shared_ptr<WebRequest>> dropped;
     for (auto it = queue.begin(); it != queue.end();) {

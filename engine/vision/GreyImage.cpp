@@ -136,20 +136,6 @@ GreyImage Smooth(const GreyImage& image) {
     return result;
 }
 
-float Sample(const GreyImage& image, float x, float y) {
-    x = std::clamp(x, 0.0f, static_cast<float>(image.Width - 1));
-    y = std::clamp(y, 0.0f, static_cast<float>(image.Height - 1));
-    const int x0 = std::min(static_cast<int>(x), image.Width - 2 < 0 ? 0 : image.Width - 2);
-    const int y0 = std::min(static_cast<int>(y), image.Height - 2 < 0 ? 0 : image.Height - 2);
-    const int x1 = std::min(x0 + 1, image.Width - 1);
-    const int y1 = std::min(y0 + 1, image.Height - 1);
-    const float fx = x - x0;
-    const float fy = y - y0;
-    const float top = image.At(x0, y0) + fx * (image.At(x1, y0) - image.At(x0, y0));
-    const float bottom = image.At(x0, y1) + fx * (image.At(x1, y1) - image.At(x0, y1));
-    return top + fy * (bottom - top);
-}
-
 GreyImage GreyFromRgba(const std::uint8_t* rgba, int width, int height) {
     GreyImage result(width, height);
     for (std::size_t i = 0; i < result.Pixels.size(); ++i) {

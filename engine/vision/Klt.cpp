@@ -12,6 +12,8 @@ constexpr int AREA = SIDE * SIDE;
 // reference (blur and lighting lower it; another place or a flat wall lowers it far more).
 constexpr float MIN_FOLLOW_CORRELATION = 0.6f;
 constexpr float MIN_ANCHOR_CORRELATION = 0.6f;
+// Samples along a smear at most (a longer one is sampled more sparsely).
+constexpr int MAX_BLUR_TAPS = 6;
 
 // The side x side grid of image whose top-left sample is at (left, top), one pixel apart:
 // bilinear, with the one fraction every sample shares. The grid and its right and bottom
@@ -170,7 +172,7 @@ std::optional<Point2> FollowPoint(const Pyramid& from, const Pyramid& to, Point2
 }
 
 Patch WarpedPatch(const std::vector<GreyImage>& mips, const Homography& frameToReference,
-                  Point2 centre) {
+                  Point2 centre, Point2 blur) {
     // Reference pixels a frame pixel spans here, from the map's local stretch.
     const Point2 c = frameToReference.Map(centre);
     const Point2 right = frameToReference.Map({centre.X + 1, centre.Y});
@@ -185,13 +187,27 @@ Patch WarpedPatch(const std::vector<GreyImage>& mips, const Homography& frameToR
     // One sample more all round, for the gradients.
     constexpr int WIDE = SIDE + 2;
     float wide[WIDE * WIDE];
+    // A camera moving while the frame is exposed smears it along the motion: the template is
+    // smeared the same way, a mean of samples along the stroke (one sample when still).
+    const float length = std::hypot(blur.X, blur.Y);
+    const int taps =
+        length < 1.5f ? 1 : std::min(MAX_BLUR_TAPS, static_cast<int>(std::ceil(length)) + 1);
+    // Over a patch this small the map is affine to well under a hundredth of a pixel: each
+    // sample is a step from the centre's, in the mip's own pixels.
+    const float ox = (c.X + 0.5f) * scale - 0.5f, oy = (c.Y + 0.5f) * scale - 0.5f;
+    const float ax = (right.X - c.X) * scale, ay = (right.Y - c.Y) * scale;  // per frame x
+    const float bx = (down.X - c.X) * scale, by = (down.Y - c.Y) * scale;    // per frame y
     for (int y = 0; y < WIDE; ++y)
         for (int x = 0; x < WIDE; ++x) {
-            const Point2 r =
-                frameToReference.Map({centre.X + static_cast<float>(x - PATCH_HALF - 1),
-                                      centre.Y + static_cast<float>(y - PATCH_HALF - 1)});
-            wide[y * WIDE + x] =
-                Sample(mip, (r.X + 0.5f) * scale - 0.5f, (r.Y + 0.5f) * scale - 0.5f);
+            const float dx = static_cast<float>(x - PATCH_HALF - 1);
+            const float dy = static_cast<float>(y - PATCH_HALF - 1);
+            float sum = 0;
+            for (int k = 0; k < taps; ++k) {
+                const float along = taps == 1 ? 0.0f : static_cast<float>(k) / (taps - 1) - 0.5f;
+                const float fx = dx + along * blur.X, fy = dy + along * blur.Y;
+                sum += Sample(mip, ox + ax * fx + bx * fy, oy + ay * fx + by * fy);
+            }
+            wide[y * WIDE + x] = sum / static_cast<float>(taps);
         }
     return PatchOfWideGrid(wide);
 }

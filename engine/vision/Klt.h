@@ -36,9 +36,10 @@ struct Patch {
 std::optional<Point2> FollowPoint(const Pyramid& from, const Pyramid& to, Point2 at, Point2 guess);
 
 // The patch of the reference mips seen through map (reference -> frame) around the frame
-// point centre, sampled from the mip level that matches the local scale.
+// point centre, sampled from the mip level that matches the local scale, and smeared along
+// blur (frame pixels the picture moved while the frame was exposed; none by default).
 Patch WarpedPatch(const std::vector<GreyImage>& mips, const Homography& frameToReference,
-                  Point2 centre);
+                  Point2 centre, Point2 blur = {});
 
 // Where in frame the template (centred on guess when the map was right) lies, with gain and
 // offset fitted between the template and the frame: nothing when the patch has too little

@@ -26,9 +26,13 @@ double ViewScale(const Homography& map, const Target& target) {
                      (static_cast<double>(target.Picture.Width) * target.Picture.Height));
 }
 
+// Frame pixels between followed points.
 constexpr float POINT_SPACING = 8;
-constexpr std::size_t PREDICTING_POINTS =
-    40;  // followed from frame to frame  // frame pixels between followed points
+// Points followed from frame to frame to predict the map.
+constexpr std::size_t PREDICTING_POINTS = 40;
+// The share of the time between frames a camera exposes a frame for (1/60 s at 30 a second).
+constexpr float EXPOSURE_SHARE = 0.5f;
+// Followed points stay this far inside the frame: their patch, its gradients and a step.
 constexpr float EDGE_MARGIN = PATCH_HALF + 3;
 
 }  // namespace
@@ -200,10 +204,16 @@ bool TargetTracker::Hold(int t, const Homography& predicted) {
                 pairs, options.Threshold, 8, 100, 0x7u + static_cast<std::uint32_t>(t)))
             guess = fit->Map;
     }
-    return Reanchor(t, guess);
+    // The motion since the last frame, at the print's centre: a share of it smeared the frame.
+    const Target& target = database->Targets()[static_cast<std::size_t>(t)];
+    const Point2 middle{target.Picture.Width / 2.0f, target.Picture.Height / 2.0f};
+    const Point2 now = guess.Map(middle);
+    const Point2 before = states[static_cast<std::size_t>(t)].Map.Map(middle);
+    return Reanchor(t, guess,
+                    {EXPOSURE_SHARE * (now.X - before.X), EXPOSURE_SHARE * (now.Y - before.Y)});
 }
 
-bool TargetTracker::Reanchor(int t, const Homography& predicted) {
+bool TargetTracker::Reanchor(int t, const Homography& predicted, Point2 blur) {
     const Target& target = database->Targets()[static_cast<std::size_t>(t)];
     const GreyImage& frame = kept.back().Levels.Levels[0];
     if (!IsPlausibleView(predicted, target.Picture.Width, target.Picture.Height, frame.Width,
@@ -219,7 +229,7 @@ bool TargetTracker::Reanchor(int t, const Homography& predicted) {
         if (!InFrame(frame, centre, EDGE_MARGIN)) continue;
         ++seen;
         const std::optional<Point2> at =
-            AlignPatch(frame, WarpedPatch(target.Mips, inverse, centre), centre);
+            AlignPatch(frame, WarpedPatch(target.Mips, inverse, centre, blur), centre);
         if (at) pairs.push_back({p.Reference, *at});
     }
     const std::optional<RobustFit> fit = FitHomographyRobust(

@@ -105,7 +105,8 @@ private:
     // re-anchors them; false when it is lost.
     bool Hold(int t, const Homography& predicted);
     // Aligns every point against the reference warped by predicted and fits the map again.
-    bool Reanchor(int t, const Homography& predicted);
+    // blur: how far the picture moved during the frame's exposure, in frame pixels.
+    bool Reanchor(int t, const Homography& predicted, Point2 blur = {});
     // Adds points from the reference that fall in the frame, away from the ones followed.
     void Refill(int t, const Homography& map, const GreyImage& frame);
     void SetHeld(int t, TrackingStatus status, double seconds);

@@ -17,6 +17,10 @@ public:
     // Editor-set values: the selectable heroes in display order (at least one).
     std::vector<engine::Ref<CharacterScreenItem>> Characters;
     engine::Ref<engine::Text> CharacterNameInputField;  // the shown hero's name
+    std::vector<engine::RequiredReference> RequiredReferences() const override {
+        return {{"CharacterNameInputField", CharacterNameInputField},
+                {"Characters", !Characters.empty()}};
+    }
 
     // Opens on the stored hero, or on the first one when none of them is stored.
     void LoadCharacters();

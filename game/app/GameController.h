@@ -68,6 +68,9 @@ public:
     engine::Ref<engine::GameObject> LoadingImage;  // shown while the screen is dark
     engine::Ref<game::TextAnimator> TextAnimator;  // the loading dots, shown with it
     engine::Ref<engine::Animator> Fade;            // full-screen fade: triggers "FadeOut", "FadeIn"
+    std::vector<engine::RequiredReference> RequiredReferences() const override {
+        return {{"LoadingImage", LoadingImage}, {"TextAnimator", TextAnimator}, {"Fade", Fade}};
+    }
 
     // Requests a state by number; LIMBO and numbers outside 1 to 13 are ignored.
     void ChangeState(GameStateEnum newState) override;

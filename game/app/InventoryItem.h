@@ -16,6 +16,11 @@ public:
     engine::Ref<game::CharacterScreenItem> CharacterScreenItem;
     engine::Ref<engine::Image> LockerImage;
     engine::Ref<engine::Image> CharacterImage;
+    std::vector<engine::RequiredReference> RequiredReferences() const override {
+        return {{"CharacterScreenItem", CharacterScreenItem},
+                {"LockerImage", LockerImage},
+                {"CharacterImage", CharacterImage}};
+    }
 };
 
 }  // namespace game

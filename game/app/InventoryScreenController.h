@@ -25,6 +25,9 @@ public:
     engine::Ref<engine::ScrollRect> ScrollRect;         // the slots, side by side
     std::shared_ptr<engine::Sprite> RavokImage;         // icon of the locked-slot message
     std::vector<engine::Ref<InventoryItem>> Character;  // every slot
+    std::vector<engine::RequiredReference> RequiredReferences() const override {
+        return {{"ChosenCharacter", ChosenCharacter}, {"ScrollRect", ScrollRect}};
+    }
 
     // Reads the chosen hero, shows its portrait and refreshes every slot.
     void StartInventory();

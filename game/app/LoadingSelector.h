@@ -17,6 +17,9 @@ public:
     // Editor-set values.
     std::vector<std::shared_ptr<engine::Sprite>> PossibleSprites;
     engine::Ref<engine::Image> Image;
+    std::vector<engine::RequiredReference> RequiredReferences() const override {
+        return {{"Image", Image}};
+    }
 
     LoadingSelector();
     // Shows the quality-set version of a picture picked uniformly from PossibleSprites and

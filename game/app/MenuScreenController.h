@@ -18,6 +18,9 @@ public:
 
     // Editor-set value: the hero's round picture; the first text below it shows the name.
     engine::Ref<engine::Image> ChosenCharacter;
+    std::vector<engine::RequiredReference> RequiredReferences() const override {
+        return {{"ChosenCharacter", ChosenCharacter}};
+    }
 
     // Called by the menu state's entry each time the menu is shown: the hero, and a new
     // allow-list check.

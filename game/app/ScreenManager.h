@@ -28,6 +28,17 @@ public:
     engine::Ref<engine::Animator> BannerAnimator;
     engine::Ref<engine::Animator> CharacterAnimator;
     engine::Ref<engine::Animator> SafetyWarningAnimator;
+    std::vector<engine::RequiredReference> RequiredReferences() const override {
+        return {{"IntroductionAnimator", IntroductionAnimator},
+                {"RegisterAnimator", RegisterAnimator},
+                {"MenuAnimator", MenuAnimator},
+                {"InventoryAnimator", InventoryAnimator},
+                {"PasswordAnimator", PasswordAnimator},
+                {"TakeARouteAnimator", TakeARouteAnimator},
+                {"BannerAnimator", BannerAnimator},
+                {"CharacterAnimator", CharacterAnimator},
+                {"SafetyWarningAnimator", SafetyWarningAnimator}};
+    }
 
     // The screen regarded as visible; the introduction from the first frame on.
     GameStateEnum CurrentScreen = GameStateEnum::INTRODUCTION;

@@ -22,6 +22,9 @@ public:
     // Editor-set values.
     engine::Ref<engine::Text> Text;
     engine::Ref<engine::AudioSource> AudioSource;
+    std::vector<engine::RequiredReference> RequiredReferences() const override {
+        return {{"Text", Text}};
+    }
 
     // Starts a row of dots from one dot (a second start runs a second row alongside).
     void StartAnimateText();

@@ -13,6 +13,9 @@ public:
     // Editor-set values.
     engine::Ref<engine::AudioSource> AudioLoop;
     engine::Ref<engine::AudioSource> AudioWin;
+    std::vector<engine::RequiredReference> RequiredReferences() const override {
+        return {{"AudioLoop", AudioLoop}, {"AudioWin", AudioWin}};
+    }
 
     AudioRing();
     // Stops the loop and plays the jingle.

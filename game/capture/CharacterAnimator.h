@@ -23,6 +23,11 @@ public:
     engine::Ref<engine::Animator> AnimatorController;      // body: "Hit", "Win", "Lose", the idles
     engine::Ref<engine::Animator> CageAnimatorController;  // cage: "Down", "Idle"
     std::vector<std::string> Idles;                        // triggers of the body's idle poses
+    std::vector<engine::RequiredReference> RequiredReferences() const override {
+        return {{"ParentAnimatorController", ParentAnimatorController},
+                {"AnimatorController", AnimatorController},
+                {"CageAnimatorController", CageAnimatorController}};
+    }
 
     void Start() override;
     void Update() override;

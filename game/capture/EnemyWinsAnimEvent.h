@@ -12,6 +12,9 @@ class EnemyWinsAnimEvent : public engine::Behaviour {
 public:
     // Editor-set value: the animator of the villain-and-cage group.
     engine::Ref<engine::Animator> ParentAnimator;
+    std::vector<engine::RequiredReference> RequiredReferences() const override {
+        return {{"ParentAnimator", ParentAnimator}};
+    }
 
     EnemyWinsAnimEvent();
     // Fires "Win" on the group.

@@ -43,6 +43,10 @@ public:
     float TimeToWaitBeforeShowingEffect = 0;
     engine::Ref<engine::AudioSource> NotShootingSound;
     float RayLength = ARENA_RAY_LENGTH;  // set on start in 3D; editor-set in AR
+    std::vector<engine::RequiredReference> RequiredReferences() const override {
+        return {{"ShootingEffectStartPoint", ShootingEffectStartPoint},
+                {"NotShootingSound", !NotShooting || NotShootingSound.IsAlive()}};
+    }
 
     void Start() override;
 

@@ -57,6 +57,20 @@ public:
     engine::Ref<engine::GameObject> TutorialAtacar;
     // The loss panel; its child label holds a text with "{0}" for the villain's article.
     engine::Ref<engine::GameObject> TutorialLoose;
+    std::vector<engine::RequiredReference> RequiredReferences() const override {
+        return {{"CharacterName", CharacterName},
+                {"TimeText", TimeText},
+                {"ProgressBarImage", ProgressBarImage},
+                {"ShootButton", ShootButton},
+                {"RAButton", RAButton},
+                {"SuccesSound", SuccesSound},
+                {"CaptureBurst", CaptureBurst},
+                {"FailedSound", FailedSound},
+                {"CountdownSound", CountdownSound},
+                {"CountdownAnimator", CountdownAnimator},
+                {"TutorialAtacar", TutorialAtacar},
+                {"TutorialLoose", TutorialLoose}};
+    }
 
     ShootingController();
     void Start() override;

@@ -20,6 +20,11 @@ public:
     engine::Ref<engine::AudioSource> HitShootingEffectSound;
     // Seconds the shot waits after a hit before it removes the projectile.
     float TimeToWaitForHitEffect = 0;
+    std::vector<engine::RequiredReference> RequiredReferences() const override {
+        return {{"InstanciateShootingEffectSound", InstanciateShootingEffectSound},
+                {"MovementShootingEffectSound", MovementShootingEffectSound},
+                {"HitShootingEffectSound", HitShootingEffectSound}};
+    }
 
     // The projectile appears in the hand.
     virtual void InstanciateEffect() = 0;

@@ -23,6 +23,9 @@ public:
     engine::Ref<engine::Animator> SideAnimator;  // the sideways movement in the 3D arena
     // The collider the aiming ray strikes; when not set, the one on this object.
     engine::Ref<engine::Collider> Collider;
+    std::vector<engine::RequiredReference> RequiredReferences() const override {
+        return {{"TargetMesh", TargetMesh}, {"Animator", Animator}};
+    }
 
     void Awake() override;
 };

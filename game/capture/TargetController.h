@@ -27,6 +27,9 @@ public:
     std::vector<engine::Ref<Target>> Targets;
     engine::Ref<engine::AudioSource> ImpactSound;
     std::vector<engine::Ref<TargetMaterial>> TargetMaterials;
+    std::vector<engine::RequiredReference> RequiredReferences() const override {
+        return {{"Targets", !Targets.empty()}, {"ImpactSound", ImpactSound}};
+    }
 
     // Targets are live; false after the match ended.
     bool ShowTargets = false;

@@ -15,6 +15,10 @@ public:
     // Editor-set.
     engine::Ref<game::SoundController> SoundController;  // the computer scene's sound group
     engine::Ref<game::ParticleComputerController> ParticleComputerController;
+    std::vector<engine::RequiredReference> RequiredReferences() const override {
+        return {{"SoundController", SoundController},
+                {"ParticleComputerController", ParticleComputerController}};
+    }
 
     // Found: starts all sounds and shows; lost: stops them and hides.
     void OnTrackableStateChanged(engine::TrackableBehaviour::Status previousStatus,

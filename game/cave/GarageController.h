@@ -19,6 +19,12 @@ public:
     engine::Ref<engine::Animator> GarageAnimator;  // the garage platform
     engine::Ref<engine::Animator> DrevikAnimator;  // the vehicle
     engine::Ref<game::ParticleGarageController> ParticleGarageController;
+    std::vector<engine::RequiredReference> RequiredReferences() const override {
+        return {{"SoundController", SoundController},
+                {"GarageAnimator", GarageAnimator},
+                {"DrevikAnimator", DrevikAnimator},
+                {"ParticleGarageController", ParticleGarageController}};
+    }
 
     // Found: triggers "StartPlatform" and "StartCar", both animators at speed 1. Lost: both at
     // speed 0, sounds stopped, particles stopped (neither is restarted on the next sighting).

@@ -18,6 +18,9 @@ public:
     // Editor-set.
     engine::Ref<engine::ParticleSystem> BatParticles;
     engine::Ref<engine::AudioSource> BatsSound;
+    std::vector<engine::RequiredReference> RequiredReferences() const override {
+        return {{"BatParticles", BatParticles}, {"BatsSound", BatsSound}};
+    }
 
     // Called every frame while the computer is shown: unless bats are flying, draws a wait
     // between MIN_TIME and MAX_TIME and lets them fly when more than that has passed since the

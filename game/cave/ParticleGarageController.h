@@ -14,6 +14,9 @@ public:
     engine::Ref<engine::ParticleSystem> SmokesGarage01;
     engine::Ref<engine::ParticleSystem> SmokesGarage02;
     engine::Ref<engine::ParticleSystem> FireGarage;
+    std::vector<engine::RequiredReference> RequiredReferences() const override {
+        return {{"SmokesGarage02", SmokesGarage02}, {"FireGarage", FireGarage}};
+    }
 
     // Makes PlaySmokesGarage and PlayFireGarage callable by the animation's events.
     ParticleGarageController();

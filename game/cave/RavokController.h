@@ -13,6 +13,9 @@ class RavokController : public engine::Behaviour, public engine::ITrackableEvent
 public:
     // Editor-set: the hero scene's animator; a SoundPlayer sits on the same object.
     engine::Ref<engine::Animator> AnimatorController;
+    std::vector<engine::RequiredReference> RequiredReferences() const override {
+        return {{"AnimatorController", AnimatorController}};
+    }
 
     // Found: trigger "StartRavok". Lost: trigger "StopRavok", then stop "ImpactSound",
     // "RavokNarrationSound" and "GrappleSound".

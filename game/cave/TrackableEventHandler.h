@@ -26,6 +26,9 @@ class TrackableEventHandler : public engine::Behaviour, public engine::ITrackabl
 public:
     // Editor-set: the hint shown while the target is lost.
     engine::Ref<engine::GameObject> Tutorial;
+    std::vector<engine::RequiredReference> RequiredReferences() const override {
+        return {{"Tutorial", Tutorial}};
+    }
 
     // Remembers the two statuses, logs "Trackable <name> <status> -- <detail>" and shows or
     // hides the hint.

@@ -27,6 +27,13 @@ public:
     engine::Ref<engine::GameObject> CapsulaIlvane;
     engine::Ref<engine::Button> NextButton;
     engine::Ref<engine::Animator> Animator;
+    std::vector<engine::RequiredReference> RequiredReferences() const override {
+        return {{"CapsulaRavok", CapsulaRavok},
+                {"CapsulaKesso", CapsulaKesso},
+                {"CapsulaIlvane", CapsulaIlvane},
+                {"NextButton", NextButton},
+                {"Animator", Animator}};
+    }
 
     // Makes Stop (for each uniform) and Continue callable by name.
     UniformAnimationController();

@@ -15,6 +15,9 @@ public:
     // Editor-set: the scene's sound group and its capsule showcase.
     engine::Ref<game::SoundController> SoundController;
     engine::Ref<UniformAnimationController> Showcase;
+    std::vector<engine::RequiredReference> RequiredReferences() const override {
+        return {{"SoundController", SoundController}, {"Showcase", Showcase}};
+    }
 
     // Found: a log line, and the showcase runs on. Lost: the showcase holds still and all
     // sounds stop.

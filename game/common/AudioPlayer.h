@@ -11,6 +11,9 @@ class AudioPlayer : public engine::Behaviour {
 public:
     // Editor-set value.
     engine::Ref<engine::AudioSource> Audio;
+    std::vector<engine::RequiredReference> RequiredReferences() const override {
+        return {{"Audio", Audio}};
+    }
 
     AudioPlayer();
     // Starts the source from its beginning.

@@ -12,6 +12,9 @@ class CharacterScreenItem : public engine::Behaviour {
 public:
     // Editor-set value: the character displayed.
     engine::Ref<game::Character> Character;
+    std::vector<engine::RequiredReference> RequiredReferences() const override {
+        return {{"Character", Character}};
+    }
 };
 
 }  // namespace game

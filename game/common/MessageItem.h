@@ -17,6 +17,12 @@ public:
     engine::Ref<engine::Text> TitleText;
     engine::Ref<engine::Text> MessageText;
     engine::Ref<engine::Animator> Animator;
+    std::vector<engine::RequiredReference> RequiredReferences() const override {
+        return {{"Image", Image},
+                {"TitleText", TitleText},
+                {"MessageText", MessageText},
+                {"Animator", Animator}};
+    }
 };
 
 }  // namespace game

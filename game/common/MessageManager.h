@@ -61,6 +61,11 @@ public:
     engine::Color ColorOfSuccess{0.90588236f, 0.4392157f, 0.078431375f, 1.0f};
     engine::Ref<engine::AudioSource> AppearSound;     // optional
     engine::Ref<engine::AudioSource> DisappearSound;  // optional
+    std::vector<engine::RequiredReference> RequiredReferences() const override {
+        return {{"SuccessMessage", SuccessMessage},
+                {"ErrorMessage", ErrorMessage},
+                {"CaptureHeroMessage", CaptureHeroMessage}};
+    }
 
     // True while a message is on display.
     bool IsRunning = false;

@@ -14,6 +14,9 @@ class SafetyWarningController : public engine::Behaviour {
 public:
     // Editor-set value: the warning panel.
     engine::Ref<engine::GameObject> Advise;
+    std::vector<engine::RequiredReference> RequiredReferences() const override {
+        return {{"Advise", Advise}};
+    }
 
     // Hides the panel.
     void Awake() override;

@@ -18,6 +18,9 @@ public:
     engine::Ref<engine::Text> DistanceText;
     engine::Ref<engine::Text> NameText;
     engine::Ref<engine::RawImage> ThumbImage;
+    std::vector<engine::RequiredReference> RequiredReferences() const override {
+        return {{"DistanceText", DistanceText}, {"NameText", NameText}, {"ThumbImage", ThumbImage}};
+    }
 
     void Update() override;
     // The map button: opens the near destination's map link.

@@ -73,6 +73,13 @@ public:
     engine::Ref<engine::Animator> AllHeroesMessage;  // triggers "Show" and "Hide"
     engine::Ref<engine::AudioSource> SuccessSound;
     engine::Ref<engine::GestureRecognizer> Gestures;
+    std::vector<engine::RequiredReference> RequiredReferences() const override {
+        return {{"UserIcon", UserIcon},
+                {"PlayerRadar", PlayerRadar},
+                {"AllHeroesMessage", AllHeroesMessage},
+                {"SuccessSound", SuccessSound},
+                {"Gestures", Gestures}};
+    }
 
     // The player position the icon positions were last computed on.
     LatLon LastUserPosition{0, 0};

@@ -14,6 +14,9 @@ public:
     engine::Ref<CharacterScreenItem> Character;
     // Sign of the horizontal offset in screen mode: 1 or -1 puts it on one side or the other.
     float Side = 1.0f;
+    std::vector<engine::RequiredReference> RequiredReferences() const override {
+        return {{"Character", Character}};
+    }
 };
 
 }  // namespace game

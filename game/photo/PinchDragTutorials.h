@@ -17,6 +17,9 @@ public:
     // Editor-set values.
     engine::Ref<engine::GameObject> Panel;   // the hint panel
     engine::Ref<engine::GameObject> Button;  // opens the hint again
+    std::vector<engine::RequiredReference> RequiredReferences() const override {
+        return {{"Panel", Panel}, {"Button", Button}};
+    }
 
     void Start() override;
     // Opens the panel; unless forced, only when it has not opened by itself in this run for

@@ -46,6 +46,18 @@ public:
     int PlaneIndicatorLayer = 0;                               // layer mask kept out of pictures
     std::vector<engine::Ref<engine::GameObject>> TutorialsRA;  // AR placement hints
     engine::Ref<engine::GameObject> ARCoreRequest;             // optional
+    std::vector<engine::RequiredReference> RequiredReferences() const override {
+        return {{"Characters", !Characters.empty()},
+                {"CharactersSelectorAnimator", CharactersSelectorAnimator},
+                {"RawImage", RawImage},
+                {"ShareButton", ShareButton},
+                {"BackButton", BackButton},
+                {"PhotoButton", PhotoButton},
+                {"RAButton", RAButton},
+                {"RAButtonText", RAButtonText},
+                {"CharactersButton", CharactersButton},
+                {"CanvasUI", CanvasUI}};
+    }
 
     // Ground-plane placement is usable on this device.
     bool IsGroundedPlaneSupported() const { return isGroundedPlaneSupported; }

@@ -17,6 +17,9 @@ public:
     // on with (the hunt or the route screen).
     engine::Ref<engine::InputField> PasswordTextbox;
     std::function<void()> Hunt;
+    std::vector<engine::RequiredReference> RequiredReferences() const override {
+        return {{"PasswordTextbox", PasswordTextbox}};
+    }
 
     // The send button: checks the typed code, then acts on the outcome.
     void SendPasswordClick();

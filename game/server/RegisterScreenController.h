@@ -23,6 +23,13 @@ public:
     engine::Ref<engine::InputField> ShoppingInputField;
     engine::Ref<engine::InputField> PhoneInputField;
     engine::Ref<engine::GameObject> ContinueButton;
+    std::vector<engine::RequiredReference> RequiredReferences() const override {
+        return {{"NameInputField", NameInputField},
+                {"EmailInputField", EmailInputField},
+                {"ShoppingInputField", ShoppingInputField},
+                {"PhoneInputField", PhoneInputField},
+                {"ContinueButton", ContinueButton}};
+    }
 
     // Initialises Facebook login, or reports the app's activation when it already is.
     void Awake() override;

@@ -187,10 +187,8 @@ void Player::BuildWorld() {
 }
 
 void Player::InstallServer() {
-    // The configured server (its file and the environment), then the scenario's fields, then
-    // the command line's URL.
-    game::ServerConfigLoad configured = game::ServerConfig::Load();
-    game::ServerConfig config = configured.Config.value_or(game::ServerConfig{});
+    // The configured server, then the scenario's fields, then the command line's URL.
+    game::ServerConfig config = setup.ConfiguredServer.value_or(game::ServerConfig{});
     if (const std::optional<ServerWorld>& server = scenario.Start.Server) {
         if (server->Url) config.BaseUrl = *server->Url;
         if (server->User) config.User = *server->User;

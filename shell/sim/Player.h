@@ -18,6 +18,7 @@
 #include "engine/platform/CameraFeed.h"
 #include "game/common/MessageManager.h"
 #include "game/hunt/HuntScene.h"
+#include "game/server/ServerConfig.h"
 #include "shell/common/GameHost.h"
 #include "shell/common/GameProbe.h"
 #include "shell/sim/GameView.h"
@@ -32,6 +33,9 @@ struct PlayerSetup {
     // Where screenshot steps write; without one they take no picture.
     std::optional<std::filesystem::path> ScreensDir;
     std::optional<uint32_t> Seed;  // overrides the scenario's seed
+    // The event server the machine configures (its config file, the environment), as the
+    // program read it; without one the run has no server but what the scenario names.
+    std::optional<game::ServerConfig> ConfiguredServer;
     // The event server's base URL, over the scenario's and the configured one.
     std::optional<std::string> ServerUrl;
     // What the failed expectations and the final `N passed, M failed` line go to, and the

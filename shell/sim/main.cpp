@@ -12,6 +12,7 @@
 #include "engine/platform/CameraFeed.h"
 #include "game/server/ServerConfig.h"
 #include "shell/common/ProgramOptions.h"
+#include "shell/common/ServerSetup.h"
 #include "shell/sim/CommandLine.h"
 #include "shell/sim/Player.h"
 #include "shell/sim/Scenario.h"
@@ -91,6 +92,14 @@ int main(int argc, char** argv) {
         }
     }
 
+    std::string configError;
+    std::optional<game::ServerConfig> configured =
+        shell::LoadConfiguredServer(std::nullopt, configError);
+    if (!configError.empty()) {
+        std::cerr << "ravok-sim: event server config: " << configError << '\n';
+        return UNUSABLE;
+    }
+
     TemporaryData temporary;
     std::filesystem::path dataDir;
     if (options->DataDir) {
@@ -128,6 +137,7 @@ int main(int argc, char** argv) {
     shell::PlayerSetup setup;
     setup.DataDir = dataDir;
     setup.Seed = options->Seed;
+    setup.ConfiguredServer = std::move(configured);
     setup.ServerUrl = options->Server;
     setup.ScreensDir = options->Screens;
     setup.Report = &std::cout;

@@ -19,6 +19,11 @@
 
 namespace testing_support {
 
+namespace {
+// The main scene's build index.
+constexpr int MAIN_SCENE = 1;
+}  // namespace
+
 GameWorld::GameWorld() : dataFolder(root / "data") {
     engine::Services::Set(std::make_unique<engine::Folders>(dataFolder));
     engine::Services::Set(
@@ -42,6 +47,28 @@ void GameWorld::BootToMenu(const std::string& hero) {
     StartGame();
     StepSeconds(4);
     ASSERT_EQ(CurrentState(), static_cast<int>(game::GameStateEnum::MENU));
+}
+
+void GameWorld::BuildEveryScene(const std::function<void(const std::string& scene)>& check) {
+    // As in the game, the main scene's game controller starts first and survives the others.
+    Engine().Start(MAIN_SCENE);
+    StepFrames(1);
+    check(Engine().Scenes().NameAt(MAIN_SCENE));
+    for (int index = 0; index < Engine().Scenes().Count(); ++index) {
+        if (index == MAIN_SCENE) continue;
+        Engine().Start(index);
+        check(Engine().Scenes().NameAt(index));
+    }
+    // A scene built without the game's flow misses what the flow gives it (the game
+    // controller, a chosen villain); what it says of that is not the check's matter.
+    Log.Errors();
+}
+
+std::string ObjectPath(const engine::GameObject& object) {
+    std::string path = object.Name;
+    for (const engine::GameObject* above = object.Parent(); above; above = above->Parent())
+        path = above->Name + "/" + path;
+    return path;
 }
 
 void GameWorld::ChangeStateAndWait(game::GameStateEnum state) {

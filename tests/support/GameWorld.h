@@ -3,12 +3,17 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "engine/core/DeviceInfo.h"
 #include "game/common/GameStateEnum.h"
 #include "support/TempFolder.h"
 #include "support/TestWorld.h"
+
+namespace engine {
+class GameObject;
+}  // namespace engine
 
 namespace game {
 class GameController;
@@ -35,6 +40,10 @@ protected:
     bool Tap(const std::string& name);
     // Presses and releases the back key, a frame each.
     void PressBack();
+    // Builds each scene of the build list in turn and runs check on it with the scene's name:
+    // the main scene first, its game controller started (it survives the others, as in the
+    // game). The errors of scenes built out of the game's flow are looked at.
+    void BuildEveryScene(const std::function<void(const std::string& scene)>& check);
     // Destroys the engine and makes a new one with the build list registered again.
     void RestartGame();
 
@@ -53,5 +62,8 @@ private:
     std::filesystem::path dataFolder;
     engine::DeviceInfo* device;
 };
+
+// The object's names from its root down ("MainCanvas/MenuScreen/Panel/HuntButton").
+std::string ObjectPath(const engine::GameObject& object);
 
 }  // namespace testing_support

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/common/PlayerTexts.h"
 #include "game/server/TextCase.h"
+#include "support/GameWorld.h"
 
 namespace testing_support {
 
@@ -27,13 +28,6 @@ bool IsName(std::string_view text) {
     });
 }
 
-std::string PathOf(const engine::GameObject& object) {
-    std::string path = object.Name;
-    for (const engine::GameObject* above = object.Parent(); above; above = above->Parent())
-        path = above->Name + "/" + path;
-    return path;
-}
-
 }  // namespace
 
 std::vector<std::string> TextsOutsideTheTable(const engine::Engine& engine, bool shownOnly,
@@ -43,7 +37,7 @@ std::vector<std::string> TextsOutsideTheTable(const engine::Engine& engine, bool
         if (text.empty() || !HasLetter(text) || game::IsPlayerText(text) || IsName(text) ||
             std::ranges::find(serverTexts, text) != serverTexts.end())
             return;
-        outside.push_back(PathOf(object) + ": " + text);
+        outside.push_back(ObjectPath(object) + ": " + text);
     };
     engine.ForEachObject(!shownOnly, [&](engine::GameObject& object) {
         if (const auto* label = object.GetComponent<engine::Text>();

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "engine/core/Services.h"
+#include "engine/net/WebTransport.h"
 #include "support/NewRun.h"
 
 namespace testing_support {
@@ -38,7 +39,11 @@ bool TestWorld::StepUntil(const std::function<bool()>& condition, double wallSec
     while (!condition()) {
         if (std::chrono::steady_clock::now() > end) return false;
         StepFrames(1);
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        // Requests run on the transport's workers: give them time while some are under way,
+        // and run at full speed while none is.
+        engine::WebTransport* transport = engine::Services::Find<engine::WebTransport>();
+        if (transport && !transport->IsIdle())
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     return true;
 }

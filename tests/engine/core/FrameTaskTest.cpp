@@ -183,6 +183,29 @@ TEST_F(FrameTaskTest, WaitUntilResumesAfterUpdateAndEndOfFrameAfterLateUpdate) {
                                                  "owner.LateUpdate", "end of frame"}));
 }
 
+// Notes at the end of the frame whether the object is still there.
+Task SeesAtTheEndOfTheFrame(Ref<GameObject> object, std::vector<std::string>& journal) {
+    co_await EndOfFrame{};
+    journal.push_back(object ? "there" : "gone");
+    co_await NextFrame{};
+    journal.push_back(object ? "there" : "gone");
+}
+
+// What is destroyed during a frame is freed last in it, after the tasks waiting for the end of
+// the frame: they still find it; the next frame does not.
+TEST_F(FrameTaskTest, DestroyedObjectsAreFreedAfterTheEndOfFrameTasks) {
+    auto& watcher = MakeRecorder("watcher");
+    GameObject& doomed = Engine().CreateObject("doomed");
+    StepFrames(1);
+    watcher.StartTask(SeesAtTheEndOfTheFrame(Ref<GameObject>(doomed), journal));
+    Destroy(doomed);
+    journal.clear();
+    StepFrames(2);
+    EXPECT_EQ(journal, (std::vector<std::string>{
+                           "watcher.FixedUpdate", "watcher.Update", "watcher.LateUpdate", "there",
+                           "watcher.FixedUpdate", "watcher.Update", "gone", "watcher.LateUpdate"}));
+}
+
 Task StopsItself(Behaviour& self, int* live, bool* resumed) {
     Guard g(live);
     co_await NextFrame{};

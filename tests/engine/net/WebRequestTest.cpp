@@ -29,6 +29,7 @@
 #include "support/LocalPort.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
+#include "support/TransportClock.h"
 #include "tests/engine/net/WaitDone.h"
 #include "tests/engine/render/HostilePictures.h"
 
@@ -118,7 +119,8 @@ protected:
                                                  return sink.write(chunk.data(), chunk.size());
                                              });
         });
-        server.Get("/trickle", [](const httplib::Request&, httplib::Response& res) {
+        server.Get("/trickle", [this](const httplib::Request& req, httplib::Response& res) {
+            Record("/trickle", req);
             // Four bytes a quarter second: never a stall, never the end.
             res.set_chunked_content_provider(
                 "text/plain", [](std::size_t offset, httplib::DataSink& sink) {
@@ -181,7 +183,16 @@ protected:
         settings.StallTime = std::chrono::seconds(1);
         settings.MaxBodyBytes = BODY_LIMIT;
         settings.Workers = workers;
+        settings.Clock = clock.Function();
         transport = &Services::Set(std::make_unique<WebTransport>(settings));
+    }
+    // Waits for the request while the transport's clock moves on by a stall at a time.
+    bool WaitDoneThroughStalls(const WebRequest& request) {
+        for (int i = 0; i < 1000 && !request.IsDone(); ++i) {
+            clock.Advance(transport->Config().StallTime, *transport);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return request.IsDone();
     }
 
     std::string Url(const std::string& path) const {
@@ -248,6 +259,7 @@ protected:
     std::thread serverThread;
     int port = 0;
     Network* network = nullptr;
+    testing_support::TransportClock clock;
     WebTransport* transport = nullptr;
 
     std::mutex mutex;
@@ -364,17 +376,18 @@ TEST_F(WebRequests, CompleteAnswersKeepTheirStatusAndBody) {
 }
 
 TEST_F(WebRequests, BrokenTransfersAreNetworkErrorsWithNoBody) {
+    // The stalls last: the transport's clock moves on for them once the others are done.
     struct Case {
         std::string url;
         std::string errorPart;
     } cases[] = {
         {RefusedUrl(), "127.0.0.1"},
         {Url("/reset"), ""},
-        {Url("/stall"), "too slow"},
-        {Url("/stall-body"), "too slow"},
         {Url("/large"), "larger than 1048576 bytes"},
         {Url("/large-chunked"), "larger than 1048576 bytes"},
         {"ftp://127.0.0.1/file", "unsupported"},
+        {Url("/stall"), "too slow: no byte sent or received for 1 s"},
+        {Url("/stall-body"), "too slow: no byte sent or received for 1 s"},
     };
     testing_support::LogCapture log;
     std::vector<std::shared_ptr<WebRequest>> requests;
@@ -386,7 +399,9 @@ TEST_F(WebRequests, BrokenTransfersAreNetworkErrorsWithNoBody) {
     }
     for (std::size_t i = 0; i < requests.size(); ++i) {
         const WebRequest& request = *requests[i];
-        ASSERT_TRUE(testing::WaitDone(request)) << request.Url();
+        ASSERT_TRUE(cases[i].errorPart.starts_with("too slow") ? WaitDoneThroughStalls(request)
+                                                               : testing::WaitDone(request))
+            << request.Url();
         EXPECT_TRUE(request.IsNetworkError()) << request.Url();
         EXPECT_FALSE(request.IsHttpError()) << request.Url();
         EXPECT_EQ(request.Text(), "") << request.Url() << ": a partial body is never handed on";
@@ -607,13 +622,13 @@ TEST_F(WebRequests, ARequestEndsAtItsDeadlineWhateverTheServerDoes) {
     InstallTransport(1, std::chrono::milliseconds(800));
     auto trickled = WebRequest::Get(Url("/trickle"));
     auto queued = WebRequest::Get(Url("/trickle"));
-    auto started = std::chrono::steady_clock::now();
     trickled->Send();
     queued->Send();
+    ASSERT_TRUE(WaitUntilSeen("/trickle"));
+    // One worker: the second waits in the queue, and that time counts towards its deadline.
+    clock.Advance(std::chrono::milliseconds(800), *transport);
     ASSERT_TRUE(testing::WaitDone(*trickled));
     ASSERT_TRUE(testing::WaitDone(*queued));
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3))
-        << "the time in the queue counts towards the deadline";
     for (const auto& request : {trickled, queued}) {
         EXPECT_TRUE(request->IsNetworkError());
         EXPECT_EQ(request->Text(), "");

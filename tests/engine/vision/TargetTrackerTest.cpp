@@ -116,6 +116,29 @@ TEST_F(TargetTrackerTest, SequencesAreHeldWithinAboutAPixel) {
     }
 }
 
+TEST_F(TargetTrackerTest, AFastPanIsHeldThroughItsBlur) {
+    // Swept past the print and back at up to 40 pixels a frame, the picture smeared: once
+    // found, the print is never lost, and held by the picture in most frames.
+    InlineTracking tracking(*database, CameraModel{});
+    std::vector<float> errors;
+    int frames = 0, found = -1;
+    for (const testset::Frame& f : testset::Sequence(*renderer, "fastpan", 3, 45, 6)) {
+        const TargetState& s = tracking.Track(f.Image, f.Seconds, f.Attitude)[3];
+        if (found < 0 && s.Status == TrackingStatus::DETECTED) found = frames;
+        if (found >= 0 && frames > found) {
+            EXPECT_NE(s.Status, TrackingStatus::NO_POSE) << "frame " << frames;
+            if (s.Status == TrackingStatus::TRACKED)
+                errors.push_back(Error(s.Corners, f.Targets[0]));
+        }
+        ++frames;
+    }
+    ASSERT_GE(found, 0);
+    EXPECT_GE(errors.size(), static_cast<std::size_t>((frames - found) * 4 / 5));
+    std::sort(errors.begin(), errors.end());
+    ASSERT_FALSE(errors.empty());
+    EXPECT_LT(errors[errors.size() / 2], 1.0f);
+}
+
 TEST_F(TargetTrackerTest, ALateDetectionIsCarriedToThePresent) {
     const std::vector<testset::Frame> frames = testset::Sequence(*renderer, "handheld", 1, 12, 8);
     const TargetDetector detector(**database);

@@ -20,14 +20,6 @@ namespace {
 
 class CharactersTest : public testing_support::GameWorld {
 protected:
-    // Boots to the menu as a registered player with that hero.
-    void BootToMenu(const std::string& hero = "ravok") {
-        SetSetting(game::RegisterState::ALREADY_MADE_REGISTER, "Ok");
-        SetSetting(game::CharacterState::CHOOSEN_CHARACTER, hero);
-        StartGame();
-        StepSeconds(4);
-        ASSERT_EQ(CurrentState(), static_cast<int>(S::MENU));
-    }
     void Tap(const std::string& name) {
         engine::GameObject* object = engine::FindObject(name);
         ASSERT_NE(object, nullptr) << name;

@@ -236,10 +236,7 @@ TEST_F(MessagesTest, FadesShowTheDotsAndALoadingPictureWhileTheScreenIsDark) {
 class InventoryScrollTest : public testing_support::GameWorld {};
 
 TEST_F(InventoryScrollTest, EachPressMovesTwentyPercentFurtherAndLockedSlotsExplainThemselves) {
-    SetSetting(game::RegisterState::ALREADY_MADE_REGISTER, "Ok");
-    SetSetting(game::CharacterState::CHOOSEN_CHARACTER, "ravok");
-    StartGame();
-    StepSeconds(4);
+    BootToMenu();
     ChangeStateAndWait(game::GameStateEnum::INVENTORY);
     auto& inventory = *game::InventoryScreenController::Instance;
     engine::ScrollRect& scroll = *inventory.ScrollRect;

@@ -24,16 +24,7 @@ using testing_support::Overlap;
 
 namespace {
 
-class ScreenLayoutTest : public testing_support::GameWorld {
-protected:
-    void BootToMenu(const std::string& hero = "ravok") {
-        SetSetting(game::RegisterState::ALREADY_MADE_REGISTER, "Ok");
-        SetSetting(game::CharacterState::CHOOSEN_CHARACTER, hero);
-        StartGame();
-        StepSeconds(4);
-        ASSERT_EQ(CurrentState(), static_cast<int>(GameStateEnum::MENU));
-    }
-};
+class ScreenLayoutTest : public testing_support::GameWorld {};
 
 // Each pop-up the game raises with a long title: the title's lines and the body's keep clear
 // of the panel's frame, and a blank line of the body's size parts the title from the body, so

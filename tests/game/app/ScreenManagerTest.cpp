@@ -175,11 +175,7 @@ TEST_F(MainScreensTest, ANewScreenHidesThePreviousOneOnceItIsUp) {
 }
 
 TEST_F(MainScreensTest, BackFromAStateWithItsOwnSceneTheMenuTakesTheIntroductionsPlace) {
-    SetSetting(game::RegisterState::ALREADY_MADE_REGISTER, "Ok");
-    SetSetting(game::CharacterState::CHOOSEN_CHARACTER, "ravok");
-    StartGame();
-    StepSeconds(4);
-    ASSERT_EQ(CurrentState(), static_cast<int>(S::MENU));
+    BootToMenu();
     ChangeStateAndWait(S::HUNT);
     ChangeStateAndWait(S::MENU);
     StepSeconds(1);
@@ -196,11 +192,7 @@ TEST_F(MainScreensTest, BackFromAStateWithItsOwnSceneTheMenuTakesTheIntroduction
 }
 
 TEST_F(MainScreensTest, TheAppearingScreenTakesTheTapsAtOnceAndTheLeavingOneNoLonger) {
-    SetSetting(game::RegisterState::ALREADY_MADE_REGISTER, "Ok");
-    SetSetting(game::CharacterState::CHOOSEN_CHARACTER, "ravok");
-    StartGame();
-    StepSeconds(4);
-    ASSERT_EQ(CurrentState(), static_cast<int>(S::MENU));
+    BootToMenu();
     ASSERT_TRUE(Tap("InventoryButton"));
     StepSeconds(1.5);
     ASSERT_EQ(ScreenManager::Instance->CurrentScreen, S::INVENTORY);

@@ -14,15 +14,11 @@ class PlayerTextsTest : public testing_support::GameWorld {};
 // Every screen of every scene of the build list, shown or hidden, holds only texts of the
 // table (or the characters' names): a label written out in content or code fails here.
 TEST_F(PlayerTextsTest, EveryScreenOfEverySceneHoldsOnlyTextsOfTheTable) {
-    for (int index = 0; index < Engine().Scenes().Count(); ++index) {
-        SCOPED_TRACE(Engine().Scenes().NameAt(index));
-        Engine().Start(index);
+    BuildEveryScene([&](const std::string& scene) {
         EXPECT_EQ(testing_support::TextsOutsideTheTable(Engine(), false),
-                  std::vector<std::string>{});
-    }
-    // Scenes built out of the game's flow miss what the flow gives them; that is not this
-    // test's matter.
-    Log.Errors();
+                  std::vector<std::string>{})
+            << scene;
+    });
 }
 
 TEST(PlayerTexts, APlaceholderStandsForAnyTextThatIsNotEmpty) {

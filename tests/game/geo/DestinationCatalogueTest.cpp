@@ -21,6 +21,7 @@
 #include "game/server/Authorization.h"
 #include "game/server/ServerConfig.h"
 #include "support/FakeEventServer.h"
+#include "support/TransportClock.h"
 #include "tests/game/geo/DestinationWorld.h"
 
 using game::DestinationController;
@@ -413,15 +414,17 @@ TEST_F(DestinationCatalogue, AnAnswerAboveTheLimitIsRefusedAndTheKeptOneUsed) {
 }
 
 TEST_F(DestinationCatalogue, AServerThatNeverFinishesIsLeftAtTheDeadline) {
+    testing_support::TransportClock clock;
     engine::WebTransportSettings quick;
     quick.Deadline = std::chrono::milliseconds(1000);
-    engine::Services::Set(std::make_unique<engine::WebTransport>(quick));
+    quick.Clock = clock.Function();
+    auto& transport = engine::Services::Set(std::make_unique<engine::WebTransport>(quick));
     Trickle();
     SetSetting(DestinationController::DESTINY_JSON_NAME, "{ \"info\":" + TwoShops() + "}");
-    auto started = std::chrono::steady_clock::now();
     Boot();
+    ASSERT_TRUE(StepUntil([&] { return !server.Seen("GET", "/destinosravok").empty(); }));
+    clock.Advance(quick.Deadline, transport);
     ASSERT_TRUE(StepUntil([&] { return Destinations().AllowedHunting; }, 10));
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
     EXPECT_EQ(Destinations().Destinations.size(), 2u) << "the kept catalogue, as offline";
     EXPECT_TRUE(Log.Contains("no complete answer within 1000 ms"));
 }

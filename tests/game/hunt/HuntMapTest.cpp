@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/Roster.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/DeviceInfo.h"
 #include "engine/core/Engine.h"
@@ -192,22 +193,16 @@ TEST_F(HuntMapTest, GrassIsLaidOnceOnTheGridAroundTheCamera) {
 
 TEST_F(HuntMapTest, IconsShakeOutOfStepAndABrokenOneDoesNot) {
     engine::Random::Seed(11);
+    // The villains' map icons as the content builds them, hidden until the hunt shows them.
+    engine::GameObject& controllerRoot = Engine().ActiveScene()->CreateObject("GameController");
+    game::BuildRoster(controllerRoot);
+    StepFrames(1);  // the characters hide their icons as they start
     std::vector<engine::Animator*> animators;
     std::vector<game::ElementToHuntIcon*> icons;
-    for (int i = 0; i < 3; ++i) {
-        engine::GameObject& icon =
-            Engine().ActiveScene()->CreateObject("Villain_" + std::to_string(i));
-        icon.SetActive(false);
-        auto& animator = icon.AddComponent<engine::Animator>();
-        animator.AddState({.Name = "Still"});
-        animator.AddState({.Name = "Shake", .Length = 0.6f, .Next = "Still"});
-        animator.AddState({.Name = "Broken"});
-        animator.AddTransition(engine::Animator::ANY_STATE, "Shake", "Shake");
-        animator.AddTransition(engine::Animator::ANY_STATE, "Broken", "Broken");
-        auto& marker = icon.AddComponent<game::ElementToHuntIcon>();
-        animator.AddEvent("Shake", 0.6f, marker, "Shake");
-        animators.push_back(&animator);
-        icons.push_back(&marker);
+    for (const char* id : {"krazzo", "ladysombra", "doutorferrugem"}) {
+        engine::GameObject& icon = *controllerRoot.FindDescendant(std::string("Villain_") + id);
+        animators.push_back(icon.GetComponent<engine::Animator>());
+        icons.push_back(icon.GetComponent<game::ElementToHuntIcon>());
     }
     icons[2]->IsActive = false;
     for (auto* icon : icons) icon->Owner().SetActive(true);

@@ -350,7 +350,8 @@ TEST_P(GetFaults, KeepTheLastGoodAnswer) {
     SetAnswer(c.Route, GetParam().Failure, c.Body);
     std::string url = ServerConfig::Installed()->BaseUrl + c.Path;
     Log.Clear();
-    ASSERT_TRUE(Run(*auth, c.Request(*auth)));
+    ASSERT_TRUE(GetParam().Failure == Fault::STALL ? RunThroughStalls(*auth, c.Request(*auth))
+                                                   : Run(*auth, c.Request(*auth)));
     StepFrames(2);
 
     EXPECT_EQ(auth->*c.Holder, good);
@@ -469,8 +470,10 @@ TEST_P(WriteFaults, ChangeNothingButTheErrorLog) {
     SetAnswer(c.Post ? "clientes" : "put", c.Failure, "{}");
     std::string url =
         ServerConfig::Installed()->BaseUrl + (c.Post ? "/clientesravok" : "/passwordsravok/57");
-    ASSERT_TRUE(Run(*auth, c.Post ? auth->SendInformationClientes("Ana", "a@b.c", "1", "101", "D")
-                                  : auth->UpdatePasswordInformation("57")));
+    engine::Task write = c.Post ? auth->SendInformationClientes("Ana", "a@b.c", "1", "101", "D")
+                                : auth->UpdatePasswordInformation("57");
+    ASSERT_TRUE(c.Failure == Fault::STALL ? RunThroughStalls(*auth, std::move(write))
+                                          : Run(*auth, std::move(write)));
     StepFrames(2);
     std::vector<std::string> errors =
         ErrorsStartingWith(c.Post ? "Error downloading: " : "UPDATE PASSWORD Error downloading: ");

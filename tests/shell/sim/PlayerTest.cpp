@@ -44,8 +44,17 @@ struct Played {
     std::string Trace;
 };
 
+// The runs have no event server unless a test gives one: the machine's own config is never
+// read, so the suite plays the same on a machine with a server configured and one without.
 class PlayerTest : public ::testing::Test {
 protected:
+    PlayerTest() {
+        // The game says so each time it would ask the server, and a scene without the server's
+        // client says it keeps the stored destinations.
+        log.Expect("no event server is configured");
+        log.Expect("[Destinations] No event server client in the scene");
+    }
+
     // Plays the scenario with the look step put before the step at lookAt (at the end when
     // past the last).
     Played Play(const std::string& text, std::function<void()> look = {},
@@ -170,7 +179,6 @@ TEST_F(PlayerTest, TapsAndTypingGoThroughTheScreenAsAFingerDoes) {
 // The trace follows the sounds: the menu's ambience starts with the menu, a button's click
 // plays on its source, and the ambience stops when the main scene goes for the photo.
 TEST_F(PlayerTest, TheTraceFollowsEachSoundFromItsStartToItsStop) {
-    log.Expect("Error downloading: ");  // the catalogue, with no server
     Played run = Play(R"({
         "network": false,
         "settings": {"AlreadyMadeRegister": "Ok", "ChoosenCharacter": "ravok"},
@@ -236,7 +244,6 @@ TEST_F(PlayerTest, TheTraceFollowsEachVillainFromItsAppearanceToTheTap) {
 // Every screen has a child Panel: a path of names says whose, and a bare name finds the one
 // that is on.
 TEST_F(PlayerTest, APathOfNamesPicksOneOfTheChildrenThatShareAName) {
-    log.Expect("Error downloading: ");  // the catalogue, with no server
     Played run = Play(R"({"network": false,
         "settings": {"AlreadyMadeRegister": "Ok", "ChoosenCharacter": "ravok"},
         "steps": [
