@@ -12,17 +12,12 @@
 # run, whose counts start afresh), so other clients of the server are not limited: against a
 # server elsewhere those checks are skipped.
 # Records it creates (players, event codes) are deleted again at the end.
+#   eventserver/check.sh      the server of RAVOK_EVENTSERVER_DIR (build/eventserver), or of a
+#                             production install's folder (with CURL_CA_BUNDLE for a self-signed one)
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
-case "${1:-}" in
-  -h | --help)
-    sed -n '2,/^set -euo/{/^set -euo/d;s/^# \{0,1\}//;p}' "$0" | grep -v '^shellcheck'
-    echo "usage: eventserver/check.sh"
-    exit 0
-    ;;
-  '') ;;
-  *) die "usage: eventserver/check.sh" ;;
-esac
+answer_help "$@"
+[ $# -eq 0 ] || die "usage: eventserver/check.sh"
 
 passed=0
 failed=0

@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Installs the Debian packages of the local event server: WordPress, PHP with the extensions
 # WordPress and the demo pictures need, MariaDB, curl and jq for the protocol check, qrencode
-# for the posters, Chart.js for the event page's charts, and nginx with PHP-FPM for the
-# production rehearsal.
+# for the posters, Chart.js for the event page's charts, and nginx (with its brotli module),
+# PHP-FPM and openssl for production.sh.
 # Safe to run again: packages already present are skipped. Package scripts are not allowed
 # to start services (Apache and nginx on port 80, PHP-FPM, the system MariaDB): start.sh runs its
 # own.
+#   eventserver/install.sh
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
+answer_help "$@"
 
 packages=(wordpress php-cli php-mysql php-gd php-curl php-xml php-mbstring php-zip php-intl
-  mariadb-server mariadb-client curl jq qrencode libjs-chart.js nginx-light php-fpm)
+  mariadb-server mariadb-client curl jq qrencode libjs-chart.js nginx-light php-fpm
+  libnginx-mod-http-brotli-static openssl)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -16,6 +16,7 @@
 # RAVOK_EVENTSERVER_DATA names another data file (format in DATA.md).
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
+answer_help "$@"
 
 usage="usage: eventserver/start.sh [--reset [--delete-players] [--unuse-codes] | --merge]"
 reset=false
@@ -50,85 +51,14 @@ done
 
 php_script() { php "$server_dir/php/$1" "$wp_root" "$site_url" "${@:2}"; }
 
-start_database() {
-  mkdir -p "$db_dir"
-  [ "$(id -u)" -eq 0 ] && chown "$db_os_user:" "$db_dir"
-  if [ "$(id -u)" -eq 0 ] && ! runuser -u "$db_os_user" -- test -w "$db_dir"; then
-    die "user $db_os_user cannot reach $db_dir: set RAVOK_EVENTSERVER_DIR to a folder it can reach"
-  fi
-  if [ ! -d "$db_dir/mysql" ]; then
-    say "creating the database in $db_dir"
-    mariadb-install-db --no-defaults --datadir="$db_dir" --user="$db_os_user" \
-      --auth-root-authentication-method=socket --skip-test-db >"$state_dir/mariadb-install.log" 2>&1 ||
-      die "mariadb-install-db failed, see $state_dir/mariadb-install.log"
-  fi
-  local user_option=()
-  [ "$(id -u)" -eq 0 ] && user_option=(--user="$db_os_user")
-  nohup mariadbd --no-defaults --datadir="$db_dir" --socket="$db_socket" --skip-networking \
-    --pid-file="$db_dir/mariadbd.pid" --log-error="$db_dir/mariadbd.log" "${user_option[@]}" \
-    </dev/null >/dev/null 2>&1 &
-  echo $! >"$db_pid_file"
-  local i
-  for i in $(seq 1 300); do
-    mariadb-admin --no-defaults --socket="$db_socket" -u "$db_client_user" ping >/dev/null 2>&1 && break
-    db_running || die "MariaDB stopped at start, see $db_dir/mariadbd.log"
-    sleep 0.1
-  done
-  [ "$i" -lt 300 ] || die "MariaDB did not answer within 30 s, see $db_dir/mariadbd.log"
-
-  local password_file="$secrets_dir/db-password"
-  [ -s "$password_file" ] || (umask 077 && php -r 'echo bin2hex(random_bytes(16)), "\n";' >"$password_file")
-  mariadb --no-defaults --socket="$db_socket" -u "$db_client_user" <<SQL
-CREATE DATABASE IF NOT EXISTS wordpress CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci;
-CREATE USER IF NOT EXISTS 'wordpress'@'localhost';
-ALTER USER 'wordpress'@'localhost' IDENTIFIED BY '$(cat "$password_file")';
-GRANT ALL PRIVILEGES ON wordpress.* TO 'wordpress'@'localhost';
-SQL
-}
-
 # A tree of links into the packaged WordPress with our own wp-config.php and wp-content.
 lay_out_wordpress() {
-  local entry
-  mkdir -p "$wp_root/wp-content/plugins" "$wp_root/wp-content/uploads"
-  for entry in /usr/share/wordpress/*; do
-    case "${entry##*/}" in wp-config.php | wp-content) continue ;; esac
-    ln -sfn "$entry" "$wp_root/${entry##*/}"
-  done
-  ln -sfn /usr/share/wordpress/wp-content/themes "$wp_root/wp-content/themes"
+  link_wordpress_tree
   ln -sfn "$server_dir/plugin/ravok-event-server" "$wp_root/wp-content/plugins/ravok-event-server"
-
-  local salts="$secrets_dir/salts.php"
-  # shellcheck disable=SC2016  # PHP code
-  [ -s "$salts" ] || (umask 077 && php -r '
-    echo "<?php\n";
-    foreach (["AUTH_KEY", "SECURE_AUTH_KEY", "LOGGED_IN_KEY", "NONCE_KEY", "AUTH_SALT", "SECURE_AUTH_SALT", "LOGGED_IN_SALT", "NONCE_SALT"] as $k)
-      printf("define(%s, %s);\n", var_export($k, true), var_export(bin2hex(random_bytes(32)), true));
-  ' >"$salts")
-  (umask 077 && cat >"$wp_root/wp-config.php" <<PHP
-<?php
-// Written by eventserver/start.sh at every start: change the script, not this file.
-define( 'DB_NAME', 'wordpress' );
-define( 'DB_USER', 'wordpress' );
-define( 'DB_PASSWORD', '$(cat "$secrets_dir/db-password")' );
-define( 'DB_HOST', 'localhost:$db_socket' );
-define( 'DB_CHARSET', 'utf8mb4' );
-define( 'DB_COLLATE', '' );
-require '$salts';
-\$table_prefix = 'wp_';
-define( 'WP_HOME', '$site_url' );
-define( 'WP_SITEURL', '$site_url' );
-define( 'WP_CONTENT_DIR', '$wp_root/wp-content' );
-define( 'WP_CONTENT_URL', '$site_url/wp-content' );
+  write_wp_config start.sh <<'PHP'
 // Application passwords over plain http are allowed only on a local site.
 define( 'WP_ENVIRONMENT_TYPE', 'local' );
-// A closed machine: no update checks, no outside requests, no cron calls to itself.
-define( 'WP_HTTP_BLOCK_EXTERNAL', true );
-define( 'AUTOMATIC_UPDATER_DISABLED', true );
-define( 'DISALLOW_FILE_MODS', true );
-define( 'DISABLE_WP_CRON', true );
-require_once ABSPATH . 'wp-settings.php';
 PHP
-  )
 }
 
 start_web() {
@@ -153,9 +83,8 @@ start_web() {
 # The game's config file is replaced only when it is absent or names a server on this machine,
 # so a configured real event server is never lost.
 write_settings() {
-  local password operator_password config_dir
+  local password config_dir
   password="$(cat "$secrets_dir/game-app-password")"
-  operator_password="$(cat "$secrets_dir/operator-app-password")"
   config_dir="$(dirname "$game_config")"
   if [ -e "$game_config" ] && ! jq -e '.url | startswith("http://127.0.0.1:")' "$game_config" >/dev/null 2>&1; then
     say "kept $game_config: it names another server"
@@ -165,10 +94,7 @@ write_settings() {
       '{url: $url, user: $user, app_password: $password}' >"$game_config.new")
     mv -f "$game_config.new" "$game_config"
   fi
-  (umask 077 && printf '%s="%s"\n' RAVOK_SERVER_URL "$api_url" RAVOK_SERVER_USER "$game_user" \
-    RAVOK_SERVER_PASSWORD "$password" RAVOK_OPERATOR_USER "$operator_user" \
-    RAVOK_OPERATOR_PASSWORD "$operator_password" >"$env_file.new")
-  mv -f "$env_file.new" "$env_file"
+  write_env_file "$api_url"
 }
 
 mkdir -p "$state_dir" "$secrets_dir"
@@ -181,6 +107,7 @@ if web_running && db_running; then
 else
   stop_server
   start_database
+  make_site_database
   lay_out_wordpress
   [ "$(php_script setup-site.php "$secrets_dir")" = created ] && reset=true
   start_web

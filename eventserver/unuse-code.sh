@@ -10,13 +10,8 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 usage='usage: eventserver/unuse-code.sh CODE... | --from ADDRESS [--since "YYYY-MM-DD HH:MM"]'
-case "${1:-}" in
-  -h | --help)
-    sed -n '2,/^set -euo/{/^set -euo/d;s/^# \{0,1\}//;p}' "$0" | grep -v '^shellcheck'
-    exit 0
-    ;;
-  '') die "$usage" ;;
-esac
+answer_help "$@"
+[ $# -gt 0 ] || die "$usage"
 read_env_file && [ -n "${RAVOK_OPERATOR_PASSWORD:-}" ] ||
   die "no server settings in $env_file: start the server with eventserver/start.sh"
 operator="$RAVOK_OPERATOR_USER:$RAVOK_OPERATOR_PASSWORD"

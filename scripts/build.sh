@@ -2,6 +2,7 @@
 # Configures and builds one preset: debug (sanitizers, what the tests run), release, or web
 # (the browser build into build/web/site, see shell/web).
 set -euo pipefail
+source "$(dirname "$0")/help.sh"
 cd "$(dirname "$0")/.."
 preset="${1:-debug}"
 if [ "$preset" = web ]; then

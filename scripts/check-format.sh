@@ -2,6 +2,7 @@
 # Fails when a C++ file of the tree drifts from .clang-format, naming each file that does.
 # scripts/check-format.sh [--fix]   --fix formats those files in place instead.
 set -euo pipefail
+source "$(dirname "$0")/help.sh"
 cd "$(dirname "$0")/.."
 command -v clang-format >/dev/null || { echo "check-format: clang-format is not installed (scripts/setup.sh)" >&2; exit 2; }
 mapfile -t files < <(find bench content engine game shell tests tools \

@@ -5,6 +5,7 @@
 # build/fuzz/corpus/NAME, crashes to build/fuzz/crashes/, each run's output to build/fuzz/logs/.
 #   scripts/fuzz.sh [SECONDS] [TARGET...]      e.g. scripts/fuzz.sh 3600 email picture
 set -euo pipefail
+source "$(dirname "$0")/help.sh"
 cd "$(dirname "$0")/.."
 seconds="${1:-600}"
 shift || true

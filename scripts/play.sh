@@ -4,6 +4,7 @@
 # game: in a window when there is a display, otherwise a headless demo scenario with its trace
 # and screenshots.
 set -euo pipefail
+source "$(dirname "$0")/help.sh"
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/build.sh release

@@ -2,6 +2,7 @@
 # Installs every Debian package the project builds, tests and runs with.
 # Safe to run again: packages already present are skipped.
 set -euo pipefail
+source "$(dirname "$0")/help.sh"
 here="$(cd "$(dirname "$0")/.." && pwd)"
 
 packages=(

@@ -6,6 +6,7 @@
 #   RAVOK_TEST_EVENTSERVER_DIR  the tests' server state (build/test-eventserver)
 #   RAVOK_EVENTSERVER_PORT      its port (8099)
 set -euo pipefail
+source "$(dirname "$0")/help.sh"
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/build.sh debug

@@ -12,16 +12,12 @@
 # Usage: scripts/web-libs.sh            build when missing, print the folder
 #        scripts/web-libs.sh --print    print the folder the current versions map to
 set -euo pipefail
-case "${1:-}" in
-  -h | --help)
-    sed -n '2,/^set -euo/{/^set -euo/d;s/^# \{0,1\}//;p}' "$0"
-    exit 0 ;;
-esac
+source "$(dirname "$0")/help.sh"
 
 cache_root="${RAVOK_WEB_CACHE:-$HOME/.cache/ravok-web}"
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 # Bump when the way the libraries are built changes, so older caches are not reused.
-recipe=4
+recipe=3
 
 # Runtime package of each library -> its source package and version, as installed for the
 # desktop build.
@@ -142,8 +138,7 @@ cmake_build() { # cmake_build NAME SRCDIR CMAKE-OPTIONS...
 
 build_zlib() {
   local d; d=$(srcdir zlib)
-  # The gz* files read and write through unistd.h, which only zlib's own configure would enable.
-  archive z "$d" -DHAVE_UNISTD_H -- "$d"/{adler32,compress,crc32,deflate,gzclose,gzlib,gzread,gzwrite,infback,inffast,inflate,inftrees,trees,uncompr,zutil}.c
+  archive z "$d" -- "$d"/{adler32,compress,crc32,deflate,gzclose,gzlib,gzread,gzwrite,infback,inffast,inflate,inftrees,trees,uncompr,zutil}.c
   cp "$d/zlib.h" "$d/zconf.h" "$out/include/"
 }
 
@@ -221,20 +216,13 @@ declare -A made=([zlib]=libz.a [png]=libpng16.a [jpeg]=libjpeg.a [freetype]=libf
   [sdl]=libSDL2.a [sdl_image]=libSDL2_image.a [sdl_ttf]=libSDL2_ttf.a [sqlite]=libsqlite3.a
   [pcre2]=libpcre2-8.a [pugixml]=libpugixml.a)
 
-# Runs one builder in a shell of its own with errexit on. Called inside `if` (or an && list),
-# bash ignores errexit in every function below it, so a failed compile would go on to archive
-# what is left and count as done.
-run_builder() { # run_builder NAME
-  bash -c "set -euo pipefail; $(declare -p out work jobs cflags version sources); $(declare -f); build_$1"
-}
-
 # Runs one step with its log; on failure shows the log's end.
 step() {
   local name=$1
   if [ -f "$work/logs/$name.ok" ] && { [ -z "${made[$name]:-}" ] || [ -f "$out/lib/${made[$name]}" ]; }; then
     return 0
   fi
-  if ! run_builder "$name" >"$work/logs/$name.log" 2>&1; then
+  if ! "build_$name" >"$work/logs/$name.log" 2>&1; then
     echo "web-libs: $name failed, log $work/logs/$name.log" >&2
     tail -30 "$work/logs/$name.log" >&2
     return 1

@@ -7,8 +7,12 @@
 if ( ! defined( 'ABSPATH' ) ) {
 	define( 'RAVOK_WITHOUT_WORDPRESS', true );
 }
-require_once dirname( __DIR__ ) . '/plugin/ravok-event-server/includes/record-types.php';
-require_once dirname( __DIR__ ) . '/plugin/ravok-event-server/includes/rules.php';
+// Inside WordPress (load-data.php) the site's own copy of the plugin holds them already: a
+// production install runs a copy of this folder's plugin, not this folder's files.
+if ( ! function_exists( 'ravok_record_types' ) ) {
+	require_once dirname( __DIR__ ) . '/plugin/ravok-event-server/includes/record-types.php';
+	require_once dirname( __DIR__ ) . '/plugin/ravok-event-server/includes/rules.php';
+}
 require_once __DIR__ . '/json-position.php';
 
 // Pictures the phones must be able to show: the smallest texture size common among phones

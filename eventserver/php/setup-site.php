@@ -14,8 +14,11 @@ const RAVOK_PLUGIN        = 'ravok-event-server/ravok-event-server.php';
 const RAVOK_APP_PASS_NAME = 'ravok-game';
 const RAVOK_GAME_USER     = 'ravokgame';
 
-$secrets = rtrim( $argv[3], '/' );
+$secrets = rtrim( $argv[3] ?? '', '/' );
+'' !== $secrets || ravok_fail( 'usage: php setup-site.php WORDPRESS_TREE SITE_URL SECRETS_DIR' );
 umask( 077 );
+// The folder is made on first use, readable by its owner only.
+is_dir( $secrets ) || mkdir( $secrets, 0700, true ) || ravok_fail( "cannot create the secrets folder $secrets" );
 
 // A secret of the secrets folder, made up at its first use.
 function ravok_secret( string $dir, string $name ): string {

@@ -8,6 +8,7 @@
 # and why, in Portuguese; the codes' list filters, sorts and marks in bulk; the players' list
 # finds a player by e-mail and marks repeated e-mails. What it changes it puts back.
 set -euo pipefail
+source "$(dirname "$0")/../../scripts/help.sh"
 source "$(dirname "$0")/server-test-lib.sh"
 marker="ADMIN-$$-$RANDOM"
 admin="$site_url/wp-admin"

@@ -3,6 +3,7 @@
 # player with quotes, accents and formula-like fields comes out as spreadsheet programs read it
 # and runs no formula. The player it registers is deleted again at the end.
 set -euo pipefail
+source "$(dirname "$0")/../../scripts/help.sh"
 source "$(dirname "$0")/server-test-lib.sh"
 marker="EXPORT-$$-$RANDOM"
 

@@ -6,6 +6,7 @@
 # reading every page, the 250th code is read and handed back, and the demo data is loaded
 # again at the end.
 set -euo pipefail
+source "$(dirname "$0")/../../scripts/help.sh"
 source "$(dirname "$0")/server-test-lib.sh"
 marker="MANY-$$-$RANDOM"
 demo="$server_dir/demo/data.json"

@@ -7,6 +7,7 @@
 # id and leaves used marks, players and every other record alone. The server ends with the demo
 # data as its file says; the player and the code it makes are deleted again.
 set -euo pipefail
+source "$(dirname "$0")/../../scripts/help.sh"
 source "$(dirname "$0")/server-test-lib.sh"
 marker="RESET-$$-$RANDOM"
 demo="$server_dir/demo/data.json"

@@ -3,11 +3,17 @@
 // each case scripts it; nothing ever reaches Facebook.
 import { test, expect } from '@playwright/test';
 import { fileURLToPath } from 'node:url';
+import { execFileSync } from 'node:child_process';
 import { PAULISTA, openGame, gameState, waitFor, inState, tap } from './phone.mjs';
 
 const STAND_IN = fileURLToPath(new URL('./facebook-sdk.js', import.meta.url));
 const APP_ID = '1234567890';
 const FACEBOOK = /^https:\/\/([a-z0-9-]+\.)*facebook\.(net|com)\//;
+// The page's security policy as the event server sends it when its configuration names an
+// app (eventserver/php/game-policy.php): it lets Facebook's SDK and login in.
+const facebookPolicy = () => execFileSync('php', ['-r', 'require $argv[1]; echo ravok_game_policy($argv[2], true);',
+  fileURLToPath(new URL('../../eventserver/php/game-policy.php', import.meta.url)),
+  fileURLToPath(new URL('../../build/web/site', import.meta.url))], { encoding: 'utf8' });
 
 test.use({ geolocation: PAULISTA, permissions: ['geolocation'] });
 
@@ -27,6 +33,13 @@ async function openWithFacebook(page, context, { appId = APP_ID, script = {} } =
     if (appId) config.facebook_app_id = appId;
     await route.fulfill({ response: answer, json: config });
   });
+  if (appId) {
+    const policy = facebookPolicy();
+    await context.route((url) => url.pathname === '/jogo/', async (route) => {
+      const answer = await route.fetch();
+      await route.fulfill({ response: answer, headers: { ...answer.headers(), 'content-security-policy': policy } });
+    });
+  }
   await context.addInitScript((scripted) => { window.ravokFacebookScript = scripted; }, script);
   await openGame(page);
   await waitFor(page, 'the registration form', inState('REGISTER'), 30_000);

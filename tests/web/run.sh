@@ -5,6 +5,7 @@
 # Arguments go to Playwright (a test file, --grep ...); --perf runs the benchmark (perf.mjs)
 # instead.
 set -euo pipefail
+source "$(dirname "$0")/../../scripts/help.sh"
 here="$(cd "$(dirname "$0")" && pwd)"
 repo="$(cd "$here/../.." && pwd)"
 cd "$here"
@@ -18,6 +19,7 @@ server_dir="${RAVOK_EVENTSERVER_DIR:-$repo/build/test-eventserver}"
 port="${RAVOK_EVENTSERVER_PORT:-$(cat "$server_dir/port" 2>/dev/null || echo 8099)}"
 export RAVOK_EVENTSERVER_ENV="${RAVOK_EVENTSERVER_ENV:-$server_dir/env}"
 [ -f "$RAVOK_EVENTSERVER_ENV" ] || { echo "web tests: no event server env at $RAVOK_EVENTSERVER_ENV (eventserver/start.sh)" >&2; exit 1; }
-export RAVOK_WEB_URL="http://127.0.0.1:$port/jogo/"
+# A test of another install (tests/eventserver/production-test.sh) names its own address.
+export RAVOK_WEB_URL="${RAVOK_WEB_URL:-http://127.0.0.1:$port/jogo/}"
 if [ "${1:-}" = --perf ]; then RAVOK_WEB_SITE="$repo/build/web/site" exec node perf.mjs; fi
 exec node node_modules/@playwright/test/cli.js test "$@"

@@ -3,6 +3,12 @@
 // page and service worker then name another build id. A browser checks its service worker's
 // script itself, outside the page, where Playwright's routes do not reach.
 import http from 'node:http';
+import { createHash } from 'node:crypto';
+
+// The page's security policy lets its inline scripts run by their hashes (the event server
+// computes them from the page it sends), so a rewritten page names its own.
+const inlineHashes = (html) => [...html.matchAll(/<script\b(?![^>]*\bsrc\s*=)[^>]*>([\s\S]*?)<\/script\s*>/gi)]
+  .map((m) => `'sha256-${createHash('sha256').update(m[1]).digest('base64')}'`);
 
 export async function startSiteProxy(target) {
   const upstream = new URL(target);
@@ -25,8 +31,16 @@ export async function startSiteProxy(target) {
       const parts = [];
       answer.on('data', (part) => parts.push(part));
       answer.on('end', () => {
-        const body = Buffer.from(Buffer.concat(parts).toString('utf8').replaceAll(rebuilt.from, rebuilt.to));
+        const original = Buffer.concat(parts).toString('utf8');
+        const text = original.replaceAll(rebuilt.from, rebuilt.to);
+        const body = Buffer.from(text);
         const { etag, 'content-length': _, ...rest } = answer.headers;
+        if (rest['content-security-policy']) {
+          const after = inlineHashes(text);
+          inlineHashes(original).forEach((hash, i) => {
+            rest['content-security-policy'] = rest['content-security-policy'].replace(hash, after[i]);
+          });
+        }
         response.writeHead(answer.statusCode, { ...rest, 'content-length': body.length });
         response.end(body);
       });
