@@ -6,12 +6,9 @@
 // the 99th percentile of the frame's wall time over the measured frames, and the frames a
 // second the 99th percentile allows.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +17,7 @@
 #include "engine/platform/LocationSimulator.h"
 #include "shell/sim/Player.h"
 #include "shell/sim/Scenario.h"
+#include "support/PlayOnce.h"
 
 namespace {
 
@@ -92,25 +90,10 @@ void Hunt(benchmark::State& state, bool drawn) {
     scenario.Steps.push_back(std::move(
         shell::ParseScenario(R"({"steps": [{"expect": {"villains": 1}}]})").Steps.front()));
 
-    std::ostream discard(nullptr);
-    shell::TraceWriter trace(nullptr);
     for (auto _ : state) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "ravok-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
-            state.SkipWithError("cannot make a temporary data folder");
-            return;
-        }
-        shell::PlayerSetup setup;
-        setup.DataDir = pattern;
-        setup.Report = &discard;
-        bool passed = false;
-        {
-            shell::Player player(scenario, setup, trace);
-            passed = player.Run() == shell::Player::ALL_PASSED;
-        }
-        std::filesystem::remove_all(pattern);
-        if (!passed) {
+        std::optional<bench::Played> played = bench::PlayOnce(state, scenario);
+        if (!played) return;
+        if (played->Code != shell::Player::ALL_PASSED) {
             state.SkipWithError("the villain did not stay on the map while the player walked");
             return;
         }

@@ -5,10 +5,7 @@
 // Reports the time of one full drawing, the frames a second that time allows and the texture
 // uploads a drawing makes once the screen has been drawn (0 for a still screen).
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +13,7 @@
 #include "engine/render/Texture.h"
 #include "shell/sim/Player.h"
 #include "shell/sim/Scenario.h"
+#include "support/PlayOnce.h"
 
 namespace {
 
@@ -102,23 +100,9 @@ void DrawScene(benchmark::State& state, const char* steps) {
     for (auto& step : nlohmann::json::parse(steps)) world["steps"].push_back(step);
     shell::Scenario scenario = shell::ParseScenario(world.dump());
     scenario.Steps.push_back({std::make_unique<DrawScreen>(state), "wait"});
-    std::string pattern = (std::filesystem::temp_directory_path() / "ravok-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        state.SkipWithError("cannot make a temporary data folder");
-        return;
-    }
-    std::ostream discard(nullptr);
-    shell::TraceWriter trace(nullptr);
-    shell::PlayerSetup setup;
-    setup.DataDir = pattern;
-    setup.Report = &discard;
-    int result = shell::Player::ALL_PASSED;
-    {
-        shell::Player player(scenario, setup, trace);
-        result = player.Run();
-    }
-    std::filesystem::remove_all(pattern);
-    if (result != shell::Player::ALL_PASSED) state.SkipWithError("the scene was not reached");
+    std::optional<bench::Played> played = bench::PlayOnce(state, scenario);
+    if (!played) return;
+    if (played->Code != shell::Player::ALL_PASSED) state.SkipWithError("the scene was not reached");
     state.counters["frames_per_second"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }

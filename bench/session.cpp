@@ -7,17 +7,14 @@
 // Reports how many times faster than real time it runs and the process's peak resident memory
 // during the sessions; a second run draws the screens too, as a phone shows them.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 #include <sys/resource.h>
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +24,7 @@
 #include "engine/render/Texture.h"
 #include "shell/sim/Player.h"
 #include "shell/sim/Scenario.h"
+#include "support/PlayOnce.h"
 
 namespace {
 
@@ -179,32 +177,19 @@ void PlaySessions(benchmark::State& state, bool onScreen) {
                               {std::make_unique<ShowScreen>(screen), "wait"});
     }
 
-    std::ostream discard(nullptr);
-    shell::TraceWriter trace(nullptr);
     double gameSeconds = 0;
     double wallSeconds = 0;
     int failed = 0;
     ResetPeakResident();
     for (auto _ : state) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "ravok-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
-            state.SkipWithError("cannot make a temporary data folder");
-            return;
-        }
-        shell::PlayerSetup setup;
-        setup.DataDir = pattern;
-        setup.Report = &discard;
         auto start = std::chrono::steady_clock::now();
-        {
-            shell::Player player(scenario, setup, trace);
-            playing = &player;
-            if (player.Run() != shell::Player::ALL_PASSED) ++failed;
-            gameSeconds += static_cast<double>(player.Frames()) * scenario.Start.ClockStep;
-        }
+        std::optional<bench::Played> played = bench::PlayOnce(
+            state, scenario, [&](const shell::Player& player) { playing = &player; });
+        if (!played) return;
         wallSeconds +=
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::filesystem::remove_all(pattern);
+        if (played->Code != shell::Player::ALL_PASSED) ++failed;
+        gameSeconds += static_cast<double>(played->Frames) * scenario.Start.ClockStep;
     }
     if (failed) state.SkipWithError("the session's expectations did not hold");
     state.counters["game_seconds_per_run"] = gameSeconds / static_cast<double>(state.iterations());

@@ -193,21 +193,22 @@ void BuildShield(engine::GameObject& shield) {
             burst.SetMaterial({"Impact", {1.0f, 0.9f, 0.5f, 0.8f}, nullptr});
             impact.GetTransform().SetLocalScale(glm::vec3(0.4f));
             // Sparks thrown all round where the shield strikes.
-            auto& sparks = impact.AddChild("HitSparks").AddComponent<engine::ParticleSystem>();
-            sparks.PlayOnAwake = true;
-            sparks.Looping = false;
-            sparks.Duration = 0.1f;
-            sparks.StartLifetime = 0.5f;
-            sparks.EmissionRate = 0;
-            sparks.Burst = 24;
-            sparks.StartSpeed = 3.0f;
-            sparks.SpreadAngle = 180;
-            sparks.Gravity = {0, -4.0f, 0};
-            sparks.StartSize = 0.08f;
-            sparks.EndSize = 0.02f;
-            sparks.StartColor = {1.0f, 0.95f, 0.6f, 1};
-            sparks.EndColor = {1.0f, 0.45f, 0.1f, 0};
-            sparks.Seed = 31;
+            impact.AddChild("HitSparks")
+                .AddComponent<engine::ParticleSystem>()
+                .Configure({.Duration = 0.1f,
+                            .Looping = false,
+                            .StartLifetime = 0.5f,
+                            .PlayOnAwake = true,
+                            .EmissionRate = 0,
+                            .Burst = 24,
+                            .StartSpeed = 3.0f,
+                            .SpreadAngle = 180,
+                            .Gravity = {0, -4.0f, 0},
+                            .StartSize = 0.08f,
+                            .EndSize = 0.02f,
+                            .StartColor = {1.0f, 0.95f, 0.6f, 1},
+                            .EndColor = {1.0f, 0.45f, 0.1f, 0},
+                            .Seed = 31});
         }};
     effect.MovementShootingEffectSound = &AddSound(shield, "shield_throw", 0.4f);
     effect.HitShootingEffectSound = &AddSound(shield, "shield_hit", 0.5f);
@@ -325,20 +326,20 @@ engine::GameObject& BuildCaptureArena(engine::Scene& scene, bool ar) {
     engine::GameObject& burstPlace = scene.CreateObject("CaptureBurst");
     burstPlace.GetTransform().SetPosition({0, 0.6f, 6.0f});
     auto& burst = burstPlace.AddComponent<engine::ParticleSystem>();
-    burst.Looping = false;
-    burst.Duration = 0.6f;
-    burst.StartLifetime = 1.4f;
-    burst.EmissionRate = 40;
-    burst.Burst = 40;
-    burst.StartSpeed = 2.6f;
-    burst.SpreadAngle = 55;
-    burst.ShapeRadius = 0.3f;
-    burst.Gravity = {0, -2.5f, 0};
-    burst.StartSize = 0.12f;
-    burst.EndSize = 0.06f;
-    burst.StartColor = {1.0f, 0.86f, 0.35f, 1};
-    burst.EndColor = {1.0f, 1.0f, 0.9f, 0};
-    burst.Seed = 41;
+    burst.Configure({.Duration = 0.6f,
+                     .Looping = false,
+                     .StartLifetime = 1.4f,
+                     .EmissionRate = 40,
+                     .Burst = 40,
+                     .StartSpeed = 2.6f,
+                     .SpreadAngle = 55,
+                     .ShapeRadius = 0.3f,
+                     .Gravity = {0, -2.5f, 0},
+                     .StartSize = 0.12f,
+                     .EndSize = 0.06f,
+                     .StartColor = {1.0f, 0.86f, 0.35f, 1},
+                     .EndColor = {1.0f, 1.0f, 0.9f, 0},
+                     .Seed = 41});
     match.CaptureBurst = &burst;
     engine::GameObject& canvas = BuildHud(scene, match, ar);
 

@@ -157,11 +157,9 @@ game::AudioPlayer& AddEventSound(engine::GameObject& parent, const std::string& 
 }
 
 engine::ParticleSystem& AddParticles(engine::GameObject& parent, const std::string& name,
-                                     float duration, bool looping, float lifetime) {
+                                     const engine::ParticleSettings& settings) {
     auto& system = parent.AddChild(name).AddComponent<engine::ParticleSystem>();
-    system.Duration = duration;
-    system.Looping = looping;
-    system.StartLifetime = lifetime;
+    system.Configure(settings);
     return system;
 }
 
@@ -264,20 +262,22 @@ void BuildComputerScene(engine::GameObject& target) {
 
     engine::GameObject& bats = computer.AddChild("Bats");
     auto& particles = bats.AddComponent<ParticleComputerController>();
-    engine::ParticleSystem& flock = AddParticles(bats, "BatParticles", 4.0f, false, 3.0f);
     // Small dark shapes fluttering up and out of the dark in a wide fan.
-    flock.EmissionRate = 14;
-    flock.Burst = 6;
-    flock.StartSpeed = 1.4f;
-    flock.SpreadAngle = 70;
-    flock.ShapeRadius = 0.3f;
-    flock.Gravity = {0, 0.3f, 0};
-    flock.StartSize = 0.14f;
-    flock.EndSize = 0.1f;
-    flock.StartColor = {0.16f, 0.12f, 0.2f, 1};
-    flock.EndColor = {0.1f, 0.08f, 0.12f, 0};
-    flock.Seed = 11;
-    particles.BatParticles = &flock;
+    particles.BatParticles = &AddParticles(bats, "BatParticles",
+                                           {.Duration = 4.0f,
+                                            .Looping = false,
+                                            .StartLifetime = 3.0f,
+                                            .EmissionRate = 14,
+                                            .Burst = 6,
+                                            .StartSpeed = 1.4f,
+                                            .SpreadAngle = 70,
+                                            .ShapeRadius = 0.3f,
+                                            .Gravity = {0, 0.3f, 0},
+                                            .StartSize = 0.14f,
+                                            .EndSize = 0.1f,
+                                            .StartColor = {0.16f, 0.12f, 0.2f, 1},
+                                            .EndColor = {0.1f, 0.08f, 0.12f, 0},
+                                            .Seed = 11});
     particles.BatsSound = &AddSound(bats, "BatsSound", 4.0f);
     BuildComputerModel(computer);
     // The big screen flickers now and then, as an old tube does.
@@ -317,33 +317,38 @@ void BuildGarageScene(engine::GameObject& target) {
     auto& particles = effects.AddComponent<ParticleGarageController>();
     // Grey smoke that swells, rises slowly and thins out, on both sides of the platform.
     auto smoke = [&](const std::string& name, float x, uint32_t seed) {
-        engine::ParticleSystem& system = AddParticles(effects, name, 3.0f, false, 2.5f);
+        engine::ParticleSystem& system = AddParticles(effects, name,
+                                                      {.Duration = 3.0f,
+                                                       .Looping = false,
+                                                       .StartLifetime = 2.5f,
+                                                       .EmissionRate = 12,
+                                                       .StartSpeed = 0.35f,
+                                                       .SpreadAngle = 25,
+                                                       .ShapeRadius = 0.2f,
+                                                       .StartSize = 0.3f,
+                                                       .EndSize = 0.9f,
+                                                       .StartColor = {0.62f, 0.62f, 0.64f, 0.7f},
+                                                       .EndColor = {0.45f, 0.45f, 0.48f, 0},
+                                                       .Seed = seed});
         system.GetTransform().SetLocalPosition({x, 0, 0});
-        system.EmissionRate = 12;
-        system.StartSpeed = 0.35f;
-        system.SpreadAngle = 25;
-        system.ShapeRadius = 0.2f;
-        system.StartSize = 0.3f;
-        system.EndSize = 0.9f;
-        system.StartColor = {0.62f, 0.62f, 0.64f, 0.7f};
-        system.EndColor = {0.45f, 0.45f, 0.48f, 0};
-        system.Seed = seed;
         return &system;
     };
     particles.SmokesGarage01 = smoke("SmokesGarage01", -0.5f, 21);
     particles.SmokesGarage02 = smoke("SmokesGarage02", 0.5f, 22);
     // The exhaust's flame: quick, bright yellow going red, shrinking as it dies.
-    engine::ParticleSystem& fire = AddParticles(effects, "FireGarage", 1.5f, false, 1.0f);
-    fire.EmissionRate = 40;
-    fire.StartSpeed = 0.9f;
-    fire.SpreadAngle = 15;
-    fire.ShapeRadius = 0.08f;
-    fire.StartSize = 0.25f;
-    fire.EndSize = 0.05f;
-    fire.StartColor = {1.0f, 0.85f, 0.3f, 1};
-    fire.EndColor = {0.9f, 0.2f, 0.05f, 0};
-    fire.Seed = 23;
-    particles.FireGarage = &fire;
+    particles.FireGarage = &AddParticles(effects, "FireGarage",
+                                         {.Duration = 1.5f,
+                                          .Looping = false,
+                                          .StartLifetime = 1.0f,
+                                          .EmissionRate = 40,
+                                          .StartSpeed = 0.9f,
+                                          .SpreadAngle = 15,
+                                          .ShapeRadius = 0.08f,
+                                          .StartSize = 0.25f,
+                                          .EndSize = 0.05f,
+                                          .StartColor = {1.0f, 0.85f, 0.3f, 1},
+                                          .EndColor = {0.9f, 0.2f, 0.05f, 0},
+                                          .Seed = 23});
 
     auto& platform = garage.AddChild("Platform").AddComponent<engine::Animator>();
     platform.AddState({.Name = "Down"});

@@ -18,8 +18,8 @@
 
 namespace engine {
 
-class ParticleSystem : public ParticleRenderer {
-public:
+// How a particle effect emits, moves and looks, as one value content can write at once.
+struct ParticleSettings {
     // Seconds of one emission cycle.
     float Duration = 5;
     // Emits cycle after cycle until stopped.
@@ -48,6 +48,14 @@ public:
     int MaxParticles = 200;
     // Seeds the particles' randomness; the game's own random numbers are left alone.
     uint32_t Seed = 1;
+};
+
+class ParticleSystem : public ParticleRenderer, public ParticleSettings {
+public:
+    // Takes every setting at once (the picture of a particle stays as it is).
+    void Configure(const ParticleSettings& settings) {
+        static_cast<ParticleSettings&>(*this) = settings;
+    }
 
     // One particle as drawn now.
     struct Particle {

@@ -17,4 +17,24 @@ std::optional<game::ServerConfig> LoadConfiguredServer(
     return std::nullopt;
 }
 
+bool ReadConfiguredServer(std::string_view program,
+                          const std::optional<std::filesystem::path>& config,
+                          std::optional<game::ServerConfig>& server, std::ostream& errors) {
+    std::string error;
+    server = LoadConfiguredServer(config, error);
+    if (error.empty()) return true;
+    errors << program << ": event server config: " << error << '\n';
+    return false;
+}
+
+void InstallServer(std::string_view program, std::optional<game::ServerConfig> server,
+                   std::ostream& out) {
+    if (server)
+        game::ServerConfig::Install(std::move(*server));
+    else
+        out << program
+            << ": no event server configured (see --config); the game will find no "
+               "destinations\n";
+}
+
 }  // namespace shell

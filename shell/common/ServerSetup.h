@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <string_view>
 
 #include "game/server/ServerConfig.h"
 
@@ -15,5 +17,16 @@ namespace shell {
 // finds no destinations); anything configured that cannot be read sets error.
 std::optional<game::ServerConfig> LoadConfiguredServer(
     const std::optional<std::filesystem::path>& config, std::string& error);
+
+// The same for a program: a config that cannot be read is written to errors as
+// "PROGRAM: event server config: WHY" and gives false (the program then stops).
+bool ReadConfiguredServer(std::string_view program,
+                          const std::optional<std::filesystem::path>& config,
+                          std::optional<game::ServerConfig>& server, std::ostream& errors);
+
+// Installs the program's event server; without one, says on out that the game will find no
+// destinations.
+void InstallServer(std::string_view program, std::optional<game::ServerConfig> server,
+                   std::ostream& out);
 
 }  // namespace shell

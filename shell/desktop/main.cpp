@@ -95,11 +95,9 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::optional<game::ServerConfig> server = shell::LoadConfiguredServer(options->Config, error);
-    if (!error.empty()) {
-        std::cerr << "ravok-desktop: event server config: " << error << '\n';
+    std::optional<game::ServerConfig> server;
+    if (!shell::ReadConfiguredServer(PROGRAM, options->Config, server, std::cerr))
         return CANNOT_USE;
-    }
 
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::cerr << "ravok-desktop: " << NO_DISPLAY_MESSAGE << "\n  (SDL: " << SDL_GetError()
@@ -134,11 +132,7 @@ int main(int argc, char** argv) {
     // The cave's searches of the camera's frames run beside the window's frames.
     engine::Services::Set(
         std::unique_ptr<engine::TargetDetection>(std::make_unique<engine::ThreadedDetection>()));
-    if (server)
-        game::ServerConfig::Install(std::move(*server));
-    else
-        std::cout << "ravok-desktop: no event server configured (see --config); the game "
-                     "will find no destinations\n";
+    shell::InstallServer(PROGRAM, std::move(server), std::cout);
 
     shell::WindowSetup windowSetup;
     windowSetup.Screen = screen;

@@ -99,13 +99,8 @@ int main(int argc, char** argv) {
     std::optional<Options> options = Parse(args, error);
     if (!options) return shell::RefuseArguments(PROGRAM, error, std::cerr);
 
-    std::string serverError;
-    std::optional<game::ServerConfig> server =
-        shell::LoadConfiguredServer(options->Config, serverError);
-    if (!serverError.empty()) {
-        std::cerr << "ravok-play: event server config: " << serverError << "\n";
-        return 1;
-    }
+    std::optional<game::ServerConfig> server;
+    if (!shell::ReadConfiguredServer(PROGRAM, options->Config, server, std::cerr)) return 1;
 
     shell::HostSetup setup;
     setup.DataDir = options->DataDir;
@@ -118,11 +113,7 @@ int main(int argc, char** argv) {
         engine::Services::Set(
             std::unique_ptr<engine::LocationService>(std::make_unique<engine::LocationSimulator>(
                 engine::GeoPoint{options->At->Latitude, options->At->Longitude, 0})));
-    if (server)
-        game::ServerConfig::Install(std::move(*server));
-    else
-        std::cout << "ravok-play: no event server configured (see --config); the game finds no "
-                     "destinations\n";
+    shell::InstallServer(PROGRAM, std::move(server), std::cout);
 
     int exitCode = 0;
     engine::Engine& engine = host.StartGame();

@@ -92,13 +92,8 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::string configError;
-    std::optional<game::ServerConfig> configured =
-        shell::LoadConfiguredServer(std::nullopt, configError);
-    if (!configError.empty()) {
-        std::cerr << "ravok-sim: event server config: " << configError << '\n';
-        return UNUSABLE;
-    }
+    std::optional<game::ServerConfig> configured;
+    if (!shell::ReadConfiguredServer(PROGRAM, std::nullopt, configured, std::cerr)) return UNUSABLE;
 
     TemporaryData temporary;
     std::filesystem::path dataDir;
