@@ -9,6 +9,7 @@
 #include "game/app/MenuScreenController.h"
 #include "game/common/ButtonClickSound.h"
 #include "game/common/PlayerTexts.h"
+#include "game/common/ShownPictures.h"
 
 namespace game {
 
@@ -56,7 +57,10 @@ void BuildMenuScreen(const Screen& screen) {
 
 void BuildBannerScreen(const Screen& screen) {
     auto& banner = screen.Root.AddComponent<BannerManager>();
-    engine::GameObject& picture = Place(screen.Panel.AddChild("BannerImage"), 40, 360, 1000, 1300);
+    constexpr ShownPicture BANNER = ShownPictures::BANNER;
+    engine::GameObject& picture =
+        Place(screen.Panel.AddChild("BannerImage"), (1080 - BANNER.Width) / 2.0f, 360, BANNER.Width,
+              BANNER.Height);
     banner.Image = &picture.AddComponent<engine::RawImage>();
     Place(AddButton(screen.Panel, "BannerCloseButton", PlayerTexts::BANNER_CLOSE,
                     Call(banner, &BannerManager::Close))

@@ -4,6 +4,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "game/common/PlayerTexts.h"
+#include "game/common/ShownPictures.h"
 #include "game/geo/TakeARouteScreenController.h"
 
 namespace game {
@@ -14,7 +15,9 @@ engine::Animator& BuildRouteScreen(const Screen& screen) {
 
     AddScreenTitle(panel, PlayerTexts::ROUTE_TITLE, 64, 1600, 140);
 
-    engine::GameObject& thumb = Place(panel.AddChild("ThumbImage"), 190, 1020, 700, 500);
+    constexpr ShownPicture THUMB = ShownPictures::THUMBNAIL;
+    engine::GameObject& thumb = Place(panel.AddChild("ThumbImage"), (1080 - THUMB.Width) / 2.0f,
+                                      1020, THUMB.Width, THUMB.Height);
     route.ThumbImage = &thumb.AddComponent<engine::RawImage>();
 
     route.NameText = &AddText(panel, "NameText", "", 56);

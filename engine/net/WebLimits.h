@@ -11,11 +11,15 @@ namespace engine {
 
 struct WebLimits {
     // Longest a request may take from Send to its end, whatever the server does (a trickle
-    // of bytes included); it then ends as a network error.
+    // of bytes included); it then ends as a network error. The pages of one collection
+    // share it.
     static constexpr std::chrono::milliseconds REQUEST_DEADLINE{20000};
-    // Largest collection answer (destinations, codes, devices) taken in; a larger one ends as
-    // a network error before any of it is parsed.
+    // Largest collection answer (destinations, codes, devices), all its pages together,
+    // taken in; a larger one ends as a network error before any of it is parsed.
     static constexpr std::size_t MAX_COLLECTION_BYTES = 2u * 1024u * 1024u;
+    // Most pages a collection is read in (a server sends 100 records a page); a server that
+    // counts more fails the collection.
+    static constexpr int MAX_COLLECTION_PAGES = 100;
     // Picture downloads running at the same time; more wait their turn.
     static constexpr int MAX_PICTURE_DOWNLOADS = 4;
 };

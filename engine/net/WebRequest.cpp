@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -9,6 +11,7 @@
 #include "engine/net/FileUrl.h"
 #include "engine/net/Network.h"
 #include "engine/net/WebTransport.h"
+#include "engine/storage/FileSystem.h"
 #include "engine/storage/Folders.h"
 
 namespace engine {
@@ -124,6 +127,26 @@ void WebRequest::SetMaxBodyBytes(std::size_t bytes) {
     maxBodyBytes = bytes;
 }
 
+void WebRequest::CountTimeFrom(const WebRequest& earlier) {
+    if (sent || !earlier.sent) {
+        Debug::LogError("[Net] The time of " + url + " was counted from " + earlier.url +
+                        (sent ? " after Send" : ", which was not sent") +
+                        "; count it from a request sent before, before sending.");
+        return;
+    }
+    timeFrom = earlier.TimeFrom();
+}
+
+void WebRequest::FitPicture(PictureFit fit) {
+    if (sent || !texture) {
+        Debug::LogError("[Net] A picture fit was set on " + url +
+                        (sent ? " after Send" : ", which is no picture request") +
+                        "; set it on a picture request before sending.");
+        return;
+    }
+    pictureFit = fit;
+}
+
 void WebRequest::SaveJpegCopy(std::filesystem::path file, int quality) {
     if (sent || !texture) {
         Debug::LogError("[Net] A JPEG copy was asked for " + url +
@@ -174,7 +197,63 @@ void WebRequest::Finish(long code, bool failed, std::string why, std::string ans
     networkError = failed;
     error = std::move(why);
     body = failed ? std::string() : std::move(answer);
+    if (failed) responseHeaders.clear();
     done.store(true, std::memory_order_release);
+}
+
+std::size_t WebRequest::BodyCap(std::size_t transportCap) const {
+    return maxBodyBytes > 0 ? std::min(maxBodyBytes, transportCap) : transportCap;
+}
+
+std::chrono::steady_clock::time_point WebRequest::TimeFrom() const {
+    return timeFrom.value_or(sentAt);
+}
+
+void WebRequest::FinishPicture(long code, std::string answer) {
+    std::string refusal;
+    std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(answer.data()),
+                                        answer.size());
+    // The texture is named by whoever takes it; the URL stands in until then.
+    std::shared_ptr<Texture> picture =
+        DecodeOutsidePicture(bytes, url, pictureLimits, pictureFit, refusal);
+    if (!picture) {
+        Finish(code, true, refusal, "");
+        return;
+    }
+    // Encoding takes longer than a frame for a large picture; here it holds only the decoder.
+    std::filesystem::path rereadFrom;
+    if (!jpegCopyFile.empty()) {
+        std::vector<std::uint8_t> jpeg = picture->EncodeToJPG(jpegCopyQuality);
+        jpegCopySaved = !jpeg.empty() && FileSystem::WriteAllBytes(jpegCopyFile, jpeg);
+        if (jpegCopySaved) rereadFrom = jpegCopyFile;
+    } else if (!http) {
+        std::string ignored;
+        rereadFrom = FileUrl::ToPath(url, ignored).value_or(std::filesystem::path());
+    }
+    // A JPEG copy has no transparency to give back: such a picture keeps its own pixels.
+    const std::vector<std::uint8_t>& rgba = std::as_const(*picture).Pixels();
+    bool opaque = true;
+    for (std::size_t i = 3; i < rgba.size() && opaque; i += 4) opaque = rgba[i] == 255;
+    if (!opaque && !jpegCopyFile.empty()) rereadFrom.clear();
+    if (!rereadFrom.empty()) {
+        // The picture as it reads again from its file, decoded the same way: the pixels can
+        // go while the picture is not drawn and come back when it is.
+        const PictureLimits limits = pictureLimits;
+        const PictureFit fit = pictureFit;
+        const std::string name = url;
+        Texture::PixelSource source = [rereadFrom, limits, fit,
+                                       name]() -> std::optional<std::vector<std::uint8_t>> {
+            std::optional<std::vector<std::uint8_t>> file = FileSystem::ReadAllBytes(rereadFrom);
+            if (!file) return std::nullopt;
+            std::string why;
+            std::shared_ptr<Texture> again = DecodeOutsidePicture(*file, name, limits, fit, why);
+            if (!again) return std::nullopt;
+            return std::move(again->Pixels());
+        };
+        picture->SetPixelSource(std::move(source));
+    }
+    this->picture = std::move(picture);
+    Finish(code, false, "", std::move(answer));
 }
 
 const std::string& WebRequest::Empty() {
@@ -197,6 +276,13 @@ const std::string& WebRequest::Text() const { return IsDone() ? body : Empty(); 
 const std::shared_ptr<Texture>& WebRequest::Picture() const {
     static const std::shared_ptr<Texture> none;
     return IsDone() ? picture : none;
+}
+
+const std::string& WebRequest::ResponseHeader(std::string_view name) const {
+    if (IsDone())
+        for (const auto& [key, value] : responseHeaders)
+            if (EqualsIgnoringCase(key, name)) return value;
+    return Empty();
 }
 
 bool WebRequest::JpegCopySaved() const { return IsDone() && jpegCopySaved; }

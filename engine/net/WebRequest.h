@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -47,7 +48,10 @@ public:
     static std::shared_ptr<WebRequest> Put(std::string url, std::string body);
     // A GET of a picture, decoded off the main thread into Picture(). Only a PNG or JPEG within
     // the device's picture limits is taken; any other answer ends as a network error whose
-    // Error() says why, as a failed download does.
+    // Error() says why, as a failed download does. Pictures are decoded on a queue of their
+    // own, so a picture never holds back another request. A picture read from a file, or kept
+    // as a JPEG copy (and opaque, as the copy is), can give its pixels up (Texture::Release)
+    // and read them again from it, as a later run would show it.
     static std::shared_ptr<WebRequest> GetTexture(std::string url);
 
     WebRequest(const WebRequest&) = delete;
@@ -60,6 +64,14 @@ public:
     // Caps the answer's body at that many bytes (below the transport's own cap); a longer one
     // ends as a network error. Only before Send.
     void SetMaxBodyBytes(std::size_t bytes);
+    // Counts the request's time towards the transport's deadline from when the earlier
+    // request was sent instead of from its own Send: the pages of one answer share one
+    // deadline. The earlier one must have been sent. Only before Send.
+    void CountTimeFrom(const WebRequest& earlier);
+
+    // Tells a GetTexture request where its picture is shown: it is decoded no larger than that
+    // (a PNG larger than the fit's bound is refused). Only before Send.
+    void FitPicture(PictureFit fit);
 
     // Makes a GetTexture request also keep a JPEG copy of its picture at that path (its folder
     // must exist; an earlier file there is replaced whole). The copy is encoded and written by
@@ -88,6 +100,9 @@ public:
     const std::string& Text() const;
     // The answer's body as bytes.
     std::span<const std::uint8_t> Bytes() const;
+    // A header of the final answer by its name in any letter case ("" when it did not come,
+    // or after a network error).
+    const std::string& ResponseHeader(std::string_view name) const;
     // The decoded picture of a GetTexture request that succeeded; nullptr otherwise.
     const std::shared_ptr<Texture>& Picture() const;
     // True when the JPEG copy asked for with SaveJpegCopy was written.
@@ -107,6 +122,14 @@ private:
 
     // Sets the outcome and makes it visible to IsDone(); called once by whoever finishes it.
     void Finish(long code, bool networkError, std::string error, std::string answer);
+    // The body cap of this request under a transport's own.
+    std::size_t BodyCap(std::size_t transportCap) const;
+    // When the request's time towards the deadline began.
+    std::chrono::steady_clock::time_point TimeFrom() const;
+    // Finishes a picture request whose answer arrived: decodes the body within the picture
+    // limits, writes the JPEG copy asked for and finishes with the picture, or as a network
+    // error with the decoder's refusal. Takes as long as the decode; any thread.
+    void FinishPicture(long code, std::string answer);
     static const std::string& Empty();
 
     // Set before Send, read-only afterwards.
@@ -121,10 +144,12 @@ private:
     bool http = false;                                // decided by Send
     std::vector<std::filesystem::path> allowedRoots;  // folders a file URL may be read from
     std::size_t maxBodyBytes = 0;                     // 0: the transport's cap
-    PictureLimits pictureLimits;                      // read from the device by Send
-    std::filesystem::path jpegCopyFile;               // "" for no copy
-    int jpegCopyQuality = 0;                          // 1 to 100
-    std::chrono::steady_clock::time_point sentAt;     // set by the transport when queued
+    std::optional<std::chrono::steady_clock::time_point> timeFrom;  // sentAt when absent
+    PictureFit pictureFit;                                          // where the picture is shown
+    PictureLimits pictureLimits;                                    // read from the device by Send
+    std::filesystem::path jpegCopyFile;                             // "" for no copy
+    int jpegCopyQuality = 0;                                        // 1 to 100
+    std::chrono::steady_clock::time_point sentAt;  // set by the transport when queued
 
     // Set by the transport; the abort reason is a WebTransport::AbortReason, 0 for none.
     std::atomic<int> abortReason{0};
@@ -135,6 +160,7 @@ private:
     bool networkError = false;
     std::string error;
     std::string body;
+    std::vector<std::pair<std::string, std::string>> responseHeaders;  // names in lower case
     std::shared_ptr<Texture> picture;
     bool jpegCopySaved = false;
 };

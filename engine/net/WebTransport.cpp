@@ -80,6 +80,37 @@ std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* use
     return length;
 }
 
+// The headers of the answer being received. A redirect or an interim answer ("100 Continue")
+// starts a new set with its status line, so only the final answer's are kept.
+struct HeaderSink {
+    static constexpr std::size_t MAX_HEADERS = 100;
+    std::vector<std::pair<std::string, std::string>> headers;
+};
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::size_t WriteHeader(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* sink = static_cast<HeaderSink*>(user);
+    const std::size_t length = size * count;
+    const std::string_view line(data, length);
+    if (line.starts_with("HTTP/")) {
+        sink->headers.clear();
+        return length;
+    }
+    const std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos || sink->headers.size() >= HeaderSink::MAX_HEADERS)
+        return length;
+    std::string name(Trimmed(line.substr(0, colon)));
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    sink->headers.emplace_back(std::move(name), std::string(Trimmed(line.substr(colon + 1))));
+    return length;
+}
+
 }  // namespace
 
 struct WebTransport::Worker {
@@ -101,6 +132,7 @@ WebTransport::WebTransport(WebTransportSettings settings) : settings(settings) {
     }
     for (auto& worker : workers)
         worker->thread = std::thread([this, w = worker.get()] { Run(*w); });
+    decoder = std::thread([this] { RunDecoder(); });
 }
 
 WebTransport::~WebTransport() {
@@ -118,13 +150,17 @@ WebTransport::~WebTransport() {
             }
     }
     wake.notify_all();
-    for (auto& request : waiting)
-        request->Finish(0, true, AbortText(static_cast<int>(AbortReason::SHUTDOWN)), "");
+    decodeWake.notify_all();
+    const std::string shutdown = AbortText(static_cast<int>(AbortReason::SHUTDOWN));
+    for (auto& request : waiting) request->Finish(0, true, shutdown, "");
     for (auto& worker : workers) {
         worker->thread.join();
         curl_easy_cleanup(worker->easy);
         curl_multi_cleanup(worker->multi);
     }
+    // The decoder ends after the picture it is on; the pictures still waiting go undecoded.
+    decoder.join();
+    for (Decode& left : decodes) left.Request->Finish(0, true, shutdown, "");
 }
 
 void WebTransport::ClockMoved() {
@@ -235,19 +271,44 @@ std::shared_ptr<WebRequest> WebTransport::NextJob(Worker& worker) {
 
 void WebTransport::Run(Worker& worker) {
     while (std::shared_ptr<WebRequest> request = NextJob(worker)) {
-        Perform(worker, *request);
-        // Freed and handed to the observers' list in one step, so IsIdle never sees a request
-        // that is neither running nor waiting to be reported.
+        std::optional<Decode> picture = Perform(worker, *request);
+        if (picture) picture->Request = request;
+        // Freed and handed on (to the decoder, or to the observers' list) in one step, so
+        // IsIdle never sees a request that is neither running nor waiting.
         std::lock_guard lock(mutex);
         worker.current.reset();
-        if (!observers.empty()) finished.push_back(std::move(request));
+        if (picture) {
+            decodes.push_back(std::move(*picture));
+            decodeWake.notify_one();
+        } else if (!observers.empty()) {
+            finished.push_back(std::move(request));
+        }
+    }
+}
+
+void WebTransport::RunDecoder() {
+    while (true) {
+        Decode next;
+        {
+            std::unique_lock lock(mutex);
+            decodeWake.wait(lock, [this] { return stopping || !decodes.empty(); });
+            if (stopping) return;
+            next = std::move(decodes.front());
+            decodes.pop_front();
+            decoding = next.Request;
+        }
+        next.Request->FinishPicture(next.Code, std::move(next.Body));
+        std::lock_guard lock(mutex);
+        decoding.reset();
+        if (!observers.empty()) finished.push_back(std::move(next.Request));
     }
 }
 
 bool WebTransport::IsIdle() {
     std::lock_guard lock(mutex);
-    return queue.empty() && std::none_of(workers.begin(), workers.end(),
-                                         [](const auto& worker) { return worker->current; });
+    return queue.empty() && decodes.empty() && !decoding &&
+           std::none_of(workers.begin(), workers.end(),
+                        [](const auto& worker) { return worker->current; });
 }
 
 struct WebTransport::Exchange {
@@ -260,45 +321,17 @@ struct WebTransport::Exchange {
     long Code = 0;
     std::string Redirect;  // where a 3xx answer points, "" for none
     BodySink Sink;
+    HeaderSink Headers;
     std::string ErrorText;
 };
 
-std::size_t WebTransport::BodyCap(const WebRequest& request) const {
-    return request.maxBodyBytes > 0 ? std::min(request.maxBodyBytes, settings.MaxBodyBytes)
-                                    : settings.MaxBodyBytes;
-}
-
-void WebTransport::FinishPicture(WebRequest& request, long code, std::string body) {
-    std::string refusal;
-    std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(body.data()),
-                                        body.size());
-    // The texture is named by whoever takes it; the URL stands in until then.
-    std::shared_ptr<Texture> picture =
-        DecodeOutsidePicture(bytes, request.url, request.pictureLimits, refusal);
-    if (!picture) {
-        request.Finish(code, true, refusal, "");
-        return;
-    }
-    // Encoding takes longer than a frame for a large picture; here it holds only this worker.
-    if (!request.jpegCopyFile.empty()) {
-        std::vector<std::uint8_t> jpeg = picture->EncodeToJPG(request.jpegCopyQuality);
-        request.jpegCopySaved =
-            !jpeg.empty() && FileSystem::WriteAllBytes(request.jpegCopyFile, jpeg);
-    }
-    request.picture = std::move(picture);
-    request.Finish(code, false, "", std::move(body));
-}
-
-void WebTransport::Perform(Worker& worker, WebRequest& request) {
-    if (request.http) {
-        PerformHttp(worker, request);
-        return;
-    }
-    FileUrl::ReadResult read = FileUrl::Read(request.url, request.allowedRoots, BodyCap(request));
-    if (read.Ok && request.texture)
-        FinishPicture(request, 200, std::move(read.Body));
-    else
-        request.Finish(read.Ok ? 200 : 0, !read.Ok, std::move(read.Error), std::move(read.Body));
+std::optional<WebTransport::Decode> WebTransport::Perform(Worker& worker, WebRequest& request) {
+    if (request.http) return PerformHttp(worker, request);
+    FileUrl::ReadResult read =
+        FileUrl::Read(request.url, request.allowedRoots, request.BodyCap(settings.MaxBodyBytes));
+    if (read.Ok && request.texture) return Decode{nullptr, 200, std::move(read.Body)};
+    request.Finish(read.Ok ? 200 : 0, !read.Ok, std::move(read.Error), std::move(read.Body));
+    return std::nullopt;
 }
 
 namespace {
@@ -333,18 +366,19 @@ bool IsRedirect(long code) { return code >= 300 && code < 400; }
 
 }  // namespace
 
-void WebTransport::PerformHttp(Worker& worker, WebRequest& request) {
+std::optional<WebTransport::Decode> WebTransport::PerformHttp(Worker& worker, WebRequest& request) {
     if (!worker.easy || !worker.multi) {
         request.Finish(0, true, "cannot start a transfer", "");
-        return;
+        return std::nullopt;
     }
     using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline = request.sentAt + settings.Deadline;
+    const std::chrono::milliseconds limit = settings.Deadline;
+    const Clock::time_point deadline = request.TimeFrom() + limit;
     const std::string stallText = "too slow: no byte sent or received for " +
                                   std::to_string(settings.StallTime.count()) + " s";
     const std::string deadlineText =
-        "no complete answer within " + std::to_string(settings.Deadline.count()) + " ms";
-    const std::size_t cap = BodyCap(request);
+        "no complete answer within " + std::to_string(limit.count()) + " ms";
+    const std::size_t cap = request.BodyCap(settings.MaxBodyBytes);
     // Redirects are followed here, not by curl, so that each target is checked: a GET goes
     // on only to the same scheme, host and port (a server may move its pages, not send the
     // game elsewhere); a POST or PUT, which carries the player's data or the credentials,
@@ -355,40 +389,40 @@ void WebTransport::PerformHttp(Worker& worker, WebRequest& request) {
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - settings.Clock());
         if (left.count() <= 0) {
             request.Finish(0, true, deadlineText, "");
-            return;
+            return std::nullopt;
         }
         Exchange exchange = PerformExchange(worker, request, target, deadline, cap);
         const long code = exchange.Code;
         if (exchange.Aborted) {
             request.Finish(0, true, AbortText(request.abortReason.load()), "");
-            return;
+            return std::nullopt;
         }
         if (exchange.PastDeadline) {
             request.Finish(0, true, deadlineText, "");
-            return;
+            return std::nullopt;
         }
         if (exchange.Stalled) {
             request.Finish(code, true, stallText, "");
-            return;
+            return std::nullopt;
         }
         if (exchange.Sink.overLimit || exchange.Result == CURLE_FILESIZE_EXCEEDED) {
             request.Finish(code, true,
                            "the answer is larger than " + std::to_string(cap) + " bytes", "");
-            return;
+            return std::nullopt;
         }
         // curl ends a transfer that outlives the deadline on the real clock, a few milliseconds
         // early at times (a connection it could not set up in time ends so too, sooner).
         if (exchange.Result == CURLE_OPERATION_TIMEDOUT &&
             Clock::now() + std::chrono::milliseconds(50) >= exchange.CurlDeadline) {
             request.Finish(code, true, deadlineText, "");
-            return;
+            return std::nullopt;
         }
         if (exchange.Result != CURLE_OK) {
             request.Finish(code, true,
                            exchange.ErrorText.empty() ? curl_easy_strerror(exchange.Result)
                                                       : Untimed(exchange.ErrorText),
                            "");
-            return;
+            return std::nullopt;
         }
         if (IsRedirect(code) && !exchange.Redirect.empty()) {
             std::string refusal;
@@ -402,17 +436,17 @@ void WebTransport::PerformHttp(Worker& worker, WebRequest& request) {
                 refusal = "more than " + std::to_string(MAX_REDIRECTS) + " redirects";
             if (!refusal.empty()) {
                 request.Finish(code, true, refusal, "");
-                return;
+                return std::nullopt;
             }
             target = exchange.Redirect;
             continue;
         }
+        request.responseHeaders = std::move(exchange.Headers.headers);
         if (request.texture && code < 400)
-            FinishPicture(request, code, std::move(exchange.Sink.body));
-        else
-            request.Finish(code, false, code >= 400 ? "HTTP " + std::to_string(code) : "",
-                           std::move(exchange.Sink.body));
-        return;
+            return Decode{nullptr, code, std::move(exchange.Sink.body)};
+        request.Finish(code, false, code >= 400 ? "HTTP " + std::to_string(code) : "",
+                       std::move(exchange.Sink.body));
+        return std::nullopt;
     }
 }
 
@@ -463,6 +497,8 @@ WebTransport::Exchange WebTransport::PerformExchange(Worker& worker, WebRequest&
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, WriteBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &exchange.Sink);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, WriteHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &exchange.Headers);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList);
     if (request.method == "GET") {

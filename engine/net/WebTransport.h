@@ -1,6 +1,8 @@
 // The service that performs web requests: a small pool of worker threads running http(s)
-// transfers over libcurl and file reads inside the game's folders. Destroying it aborts what
-// is in flight, fails what is queued and joins the workers, so no request runs past it.
+// transfers over libcurl and file reads inside the game's folders, and a thread of its own
+// that decodes the pictures they bring, so that a picture never holds a transfer back.
+// Destroying it aborts what is in flight, fails what is queued and joins the threads, so no
+// request runs past it.
 #pragma once
 
 #include <chrono>
@@ -10,6 +12,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -79,18 +83,25 @@ private:
     // The browser build's fetch-based implementation (WebTransport.web.cpp).
     friend struct BrowserFetch;
     struct Worker;
+    // A picture whose answer arrived, waiting for its decode.
+    struct Decode {
+        std::shared_ptr<WebRequest> Request;
+        long Code = 0;
+        std::string Body;
+    };
 
     void Enqueue(std::shared_ptr<WebRequest> request);
     void Finished(std::shared_ptr<WebRequest> request);
     std::shared_ptr<WebRequest> NextJob(Worker& worker);
     void Run(Worker& worker);
-    void Perform(Worker& worker, WebRequest& request);
-    void PerformHttp(Worker& worker, WebRequest& request);
+    // Performs the request; a picture's answer comes back to be decoded, anything else is
+    // finished.
+    std::optional<Decode> Perform(Worker& worker, WebRequest& request);
+    std::optional<Decode> PerformHttp(Worker& worker, WebRequest& request);
     struct Exchange;
     Exchange PerformExchange(Worker& worker, WebRequest& request, const std::string& url,
                              std::chrono::steady_clock::time_point deadline, std::size_t maxBytes);
-    void FinishPicture(WebRequest& request, long code, std::string body);
-    std::size_t BodyCap(const WebRequest& request) const;
+    void RunDecoder();
 
     const WebTransportSettings settings;
     std::mutex mutex;
@@ -98,6 +109,10 @@ private:
     bool stopping = false;
     std::deque<std::shared_ptr<WebRequest>> queue;
     std::vector<std::unique_ptr<Worker>> workers;
+    std::deque<Decode> decodes;
+    std::shared_ptr<WebRequest> decoding;  // the picture being decoded
+    std::condition_variable decodeWake;
+    std::thread decoder;
     std::vector<std::shared_ptr<WebRequest>> finished;
     std::vector<std::pair<int, CompletionObserver>> observers;
     int nextObserverId = 1;

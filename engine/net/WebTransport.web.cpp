@@ -1,18 +1,27 @@
-// The browser build's web transport: http(s) requests go through the browser's fetch
-// (emscripten_fetch, answered on the main thread), file reads inside the game's folders are
-// done at once. It keeps the desktop transport's rules: at most Workers requests at the same
-// time, a connection that gives no answer within ConnectTimeout or a transfer that stalls for
-// StallTime ends as a network error, a body over MaxBodyBytes ends as a network error, and
-// cutting the network or destroying the transport aborts what is in flight.
+// The browser build's web transport: http(s) requests go through the browser's fetch, whose
+// answer is read as a stream on the main thread; file reads inside the game's folders are done
+// at once; pictures are decoded on the frame loop, one a frame, after the answers. It keeps the
+// desktop transport's rules: at most Workers requests at the same time; the request's deadline
+// from Send, the queue included; a connection that gives no answer within ConnectTimeout or a
+// transfer that stalls for StallTime ends as a network error; the body is counted as it
+// arrives, decoded (a compressed answer counts what it expands to), and one over the cap ends
+// as a network error without being kept; a POST or PUT follows no redirect and a GET only
+// those to its own server; cutting the network or destroying the transport aborts what is in
+// flight.
+//
+// The browser follows a GET's redirect before the page can see where it leads: an answer from
+// another server is refused unread (the browser has dropped the request's Authorization on the
+// way, as fetch does for another origin).
 #include "engine/net/WebTransport.h"
 
 #include <emscripten/emscripten.h>
-#include <emscripten/fetch.h>
 #include <strings.h>
 
 #include <algorithm>
-#include <cstring>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
 #include "engine/net/FileUrl.h"
 
@@ -32,35 +41,125 @@ std::string AbortText(WebTransport::AbortReason reason) {
     return "request aborted";
 }
 
-std::string TooLarge(std::size_t limit) {
-    return "the answer is larger than " + std::to_string(limit) + " bytes";
-}
+// clang-format off
+// Starts a fetch; its end comes back through ravok_fetch_done with the same id, never before
+// this returns. Times are milliseconds: the transport's deadline, and what is left of it.
+EM_JS(void, ravok_fetch_start, (int id, const char* method, const char* url, const char* headers,
+                                const unsigned char* body, int bodyLength, double maxBytes,
+                                double limitMs, double leftMs, double connectMs, double stallMs), {
+    const fetches = Module.ravokFetches || (Module.ravokFetches = new Map());
+    const verb = UTF8ToString(method);
+    const target = UTF8ToString(url);
+    const init = { method: verb, headers: JSON.parse(UTF8ToString(headers)),
+                   redirect: verb === 'GET' ? 'follow' : 'manual' };
+    if (verb !== 'GET') init.body = HEAPU8.slice(body, body + bodyLength);
+    const controller = new AbortController();
+    init.signal = controller.signal;
+    const entry = { ended: false, controller: controller };
+    fetches.set(id, entry);
+    const text = (value) => {
+        const size = lengthBytesUTF8(value) + 1;
+        const copy = _malloc(size);
+        stringToUTF8(value, copy, size);
+        return copy;
+    };
+    const end = (status, error, bytes, headerText) => {
+        if (entry.ended) return;
+        entry.ended = true;
+        clearTimeout(entry.deadline);
+        clearTimeout(entry.connect);
+        clearTimeout(entry.stall);
+        fetches.delete(id);
+        controller.abort();
+        let pointer = 0;
+        const length = bytes ? bytes.length : 0;
+        if (bytes) {
+            pointer = _malloc(Math.max(1, length));
+            HEAPU8.set(bytes, pointer);
+        }
+        Module._ravok_fetch_done(id, status, pointer, length, text(error), text(headerText));
+    };
+    entry.abort = () => {
+        entry.ended = true;
+        clearTimeout(entry.deadline);
+        clearTimeout(entry.connect);
+        clearTimeout(entry.stall);
+        fetches.delete(id);
+        controller.abort();
+    };
+    const fail = (why) => end(0, why, null, '');
+    const stalls = () => {
+        clearTimeout(entry.stall);
+        entry.stall = setTimeout(() => fail('the transfer stalled'), stallMs);
+    };
+    entry.deadline = setTimeout(() => fail('no complete answer within ' + limitMs + ' ms'),
+                                Math.max(0, leftMs));
+    entry.connect = setTimeout(() => fail('connection timed out'), connectMs);
+    let origin = '';
+    try { origin = new URL(target, location.href).origin; } catch (e) { origin = ''; }
+    (async () => {
+        const response = await fetch(target, init);
+        clearTimeout(entry.connect);
+        if (entry.ended) return;
+        if (response.type === 'opaqueredirect') {
+            fail('the server redirected the ' + verb + '; it is not sent again');
+            return;
+        }
+        if (response.redirected && new URL(response.url).origin !== origin) {
+            fail('the server redirected the request to another server; not followed');
+            return;
+        }
+        let headerText = '';
+        response.headers.forEach((value, name) => { headerText += name + ': ' + value + '\n'; });
+        const chunks = [];
+        let total = 0;
+        stalls();
+        const reader = response.body ? response.body.getReader() : null;
+        while (reader) {
+            const { done, value } = await reader.read();
+            if (entry.ended) return;
+            if (done) break;
+            total += value.length;
+            if (total > maxBytes) {
+                fail('the answer is larger than ' + maxBytes + ' bytes');
+                return;
+            }
+            chunks.push(value);
+            stalls();
+        }
+        const bytes = new Uint8Array(total);
+        let at = 0;
+        for (const chunk of chunks) {
+            bytes.set(chunk, at);
+            at += chunk.length;
+        }
+        end(response.status, '', bytes, headerText);
+    })().catch(() => fail('could not reach the server'));
+});
+
+// Ends a fetch without its end being told.
+EM_JS(void, ravok_fetch_abort, (int id), {
+    const entry = Module.ravokFetches && Module.ravokFetches.get(id);
+    if (entry) entry.abort();
+});
+// clang-format on
+
+// The transport whose fetches are in flight (one at a time runs the game).
+WebTransport* live = nullptr;
+int nextFetchId = 1;
 
 }  // namespace
 
 // One request the browser is performing.
 struct WebTransport::Worker {
-    WebTransport* transport = nullptr;
+    int Id = 0;
     std::shared_ptr<WebRequest> current;
-    emscripten_fetch_t* fetch = nullptr;
-    double startedMs = 0;       // when it was handed to the browser
-    double lastProgressMs = 0;  // when the last byte arrived
-    bool answered = false;      // the server's status line came
-    // Header names and values, kept until the fetch is done.
-    std::vector<std::string> headerTexts;
-    std::vector<const char*> headerPointers;
 };
 
 // The steps of a fetch, on the main thread.
 struct BrowserFetch {
     using Worker = WebTransport::Worker;
-
-    static Worker* Of(emscripten_fetch_t* fetch) { return static_cast<Worker*>(fetch->userData); }
-
-    static auto Find(WebTransport& transport, const Worker* worker) {
-        return std::find_if(transport.workers.begin(), transport.workers.end(),
-                            [worker](const auto& w) { return w.get() == worker; });
-    }
+    using Clock = std::chrono::steady_clock;
 
     // Hands queued requests to the browser while fewer than Workers are in flight.
     static void StartQueued(WebTransport& transport) {
@@ -74,104 +173,108 @@ struct BrowserFetch {
     }
 
     static void Start(WebTransport& transport, std::shared_ptr<WebRequest> request) {
-        auto worker = std::make_unique<Worker>();
-        worker->transport = &transport;
-        worker->current = request;
+        const WebTransportSettings& settings = transport.settings;
+        const std::chrono::milliseconds limit = settings.Deadline;
+        const auto left = limit - std::chrono::duration_cast<std::chrono::milliseconds>(
+                                      Clock::now() - request->TimeFrom());
+        if (left.count() <= 0) {
+            End(transport, std::move(request), 0, true,
+                "no complete answer within " + std::to_string(limit.count()) + " ms", "");
+            return;
+        }
+        nlohmann::json headers = nlohmann::json::array();
         bool hasContentType = false;
         for (const auto& [name, value] : request->headers) {
-            worker->headerTexts.push_back(name);
-            worker->headerTexts.push_back(value);
+            headers.push_back({name, value});
             hasContentType = hasContentType || strcasecmp(name.c_str(), "Content-Type") == 0;
         }
-        if (!hasContentType && request->method == "POST") {
-            worker->headerTexts.push_back("Content-Type");
-            worker->headerTexts.push_back("application/x-www-form-urlencoded");
-        }
-        for (const std::string& text : worker->headerTexts)
-            worker->headerPointers.push_back(text.c_str());
-        worker->headerPointers.push_back(nullptr);
-
-        emscripten_fetch_attr_t attr;
-        emscripten_fetch_attr_init(&attr);
-        std::strncpy(attr.requestMethod, request->method.c_str(), sizeof attr.requestMethod - 1);
-        attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY | EMSCRIPTEN_FETCH_REPLACE;
-        attr.requestHeaders = worker->headerPointers.data();
-        if (request->method != "GET") {
-            attr.requestData = request->requestBody.data();
-            attr.requestDataSize = request->requestBody.size();
-        }
-        attr.onsuccess = Ended;
-        attr.onerror = Ended;
-        attr.onprogress = Progressed;
-        attr.userData = worker.get();
-        worker->startedMs = worker->lastProgressMs = emscripten_get_now();
-        Worker* started = worker.get();
+        if (!hasContentType && request->method == "POST")
+            headers.push_back({"Content-Type", "application/x-www-form-urlencoded"});
+        auto worker = std::make_unique<Worker>();
+        worker->Id = nextFetchId++;
+        worker->current = request;
+        const int id = worker->Id;
         transport.workers.push_back(std::move(worker));
-        emscripten_fetch_t* fetch = emscripten_fetch(&attr, request->url.c_str());
-        // The browser may have ended it already (a refused URL); then the worker is gone.
-        if (Find(transport, started) != transport.workers.end()) started->fetch = fetch;
+        ravok_fetch_start(id, request->method.c_str(), request->url.c_str(), headers.dump().c_str(),
+                          reinterpret_cast<const unsigned char*>(request->requestBody.data()),
+                          static_cast<int>(request->requestBody.size()),
+                          static_cast<double>(request->BodyCap(settings.MaxBodyBytes)),
+                          static_cast<double>(limit.count()), static_cast<double>(left.count()),
+                          static_cast<double>(settings.ConnectTimeout.count()),
+                          1000.0 * static_cast<double>(settings.StallTime.count()));
     }
 
-    // Ends the request of a worker in flight with the outcome and starts the next one.
-    static void Done(Worker& worker, long code, bool networkError, std::string why,
-                     std::string body) {
-        WebTransport& transport = *worker.transport;
-        auto it = Find(transport, &worker);
+    // The browser's end of the fetch with that id.
+    static void Ended(WebTransport& transport, int id, long status, std::string body,
+                      std::string error, std::string_view headerText) {
+        auto it = std::find_if(transport.workers.begin(), transport.workers.end(),
+                               [id](const auto& worker) { return worker->Id == id; });
         if (it == transport.workers.end()) return;
-        std::unique_ptr<Worker> owned = std::move(*it);
+        std::shared_ptr<WebRequest> request = std::move((*it)->current);
         transport.workers.erase(it);
-        if (owned->fetch) emscripten_fetch_close(owned->fetch);
-        owned->current->Finish(code, networkError, std::move(why), std::move(body));
-        transport.Finished(std::move(owned->current));
+        if (!error.empty() || status == 0) {
+            // The browser tells no more than this of a failure (no route, refused, reset,
+            // off-line).
+            End(transport, std::move(request), 0, true,
+                error.empty() ? "could not reach the server" : std::move(error), "");
+        } else {
+            request->responseHeaders = ReadHeaders(headerText);
+            if (request->texture && status < 400)
+                transport.decodes.push_back({std::move(request), status, std::move(body)});
+            else
+                End(transport, std::move(request), status, false,
+                    status >= 400 ? "HTTP " + std::to_string(status) : "", std::move(body));
+        }
         StartQueued(transport);
     }
 
-    static void Ended(emscripten_fetch_t* fetch) {
-        Worker* worker = Of(fetch);
-        worker->fetch = fetch;
-        const long code = fetch->status;
-        const std::size_t limit = worker->transport->settings.MaxBodyBytes;
-        if (fetch->numBytes > limit) {
-            Done(*worker, code, true, TooLarge(limit), "");
-        } else if (code == 0) {
-            // The browser tells no more than this (no route, refused, reset, off-line).
-            Done(*worker, 0, true, "could not reach the server", "");
-        } else {
-            std::string body(fetch->data ? fetch->data : "",
-                             static_cast<std::size_t>(fetch->numBytes));
-            Done(*worker, code, false, code >= 400 ? "HTTP " + std::to_string(code) : "",
-                 std::move(body));
+    // "name: value" lines, the names in lower case as the browser gives them.
+    static std::vector<std::pair<std::string, std::string>> ReadHeaders(std::string_view text) {
+        std::vector<std::pair<std::string, std::string>> headers;
+        while (!text.empty()) {
+            const std::size_t end = text.find('\n');
+            const std::string_view line = text.substr(0, end);
+            text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+            const std::size_t colon = line.find(": ");
+            if (colon != std::string_view::npos)
+                headers.emplace_back(std::string(line.substr(0, colon)),
+                                     std::string(line.substr(colon + 2)));
         }
+        return headers;
     }
 
-    static void Progressed(emscripten_fetch_t* fetch) {
-        Worker* worker = Of(fetch);
-        worker->fetch = fetch;
-        worker->lastProgressMs = emscripten_get_now();
-        if (fetch->status != 0) worker->answered = true;
-        const std::size_t limit = worker->transport->settings.MaxBodyBytes;
-        if (fetch->totalBytes > limit || fetch->dataOffset + fetch->numBytes > limit)
-            Done(*worker, fetch->status, true, TooLarge(limit), "");
+    static void End(WebTransport& transport, std::shared_ptr<WebRequest> request, long code,
+                    bool networkError, std::string why, std::string body) {
+        request->Finish(code, networkError, std::move(why), std::move(body));
+        transport.Finished(std::move(request));
     }
 
-    // The connect and stall time-outs, checked once a frame.
-    static void EndLate(WebTransport& transport) {
-        const double now = emscripten_get_now();
-        const auto& settings = transport.settings;
-        std::vector<std::pair<Worker*, std::string>> late;
-        for (auto& worker : transport.workers) {
-            if (!worker->answered &&
-                now - worker->startedMs > static_cast<double>(settings.ConnectTimeout.count()))
-                late.emplace_back(worker.get(), "connection timed out");
-            else if (now - worker->lastProgressMs >
-                     1000.0 * static_cast<double>(settings.StallTime.count()))
-                late.emplace_back(worker.get(), "the transfer stalled");
-        }
-        for (auto& [worker, why] : late) Done(*worker, 0, true, why, "");
+    // Decodes the picture that waited longest.
+    static void DecodeOne(WebTransport& transport) {
+        if (transport.decodes.empty()) return;
+        WebTransport::Decode next = std::move(transport.decodes.front());
+        transport.decodes.pop_front();
+        next.Request->FinishPicture(next.Code, std::move(next.Body));
+        transport.Finished(std::move(next.Request));
     }
 };
 
-WebTransport::WebTransport(WebTransportSettings settings) : settings(settings) {}
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void ravok_fetch_done(int id, int status, unsigned char* body, int length,
+                                           char* error, char* headers) {
+    std::string bytes(reinterpret_cast<const char*>(body),
+                      body ? static_cast<std::size_t>(length) : 0);
+    std::string why(error);
+    std::string headerText(headers);
+    std::free(body);
+    std::free(error);
+    std::free(headers);
+    if (live) BrowserFetch::Ended(*live, id, status, std::move(bytes), std::move(why), headerText);
+}
+}
+
+WebTransport::WebTransport(WebTransportSettings settings) : settings(settings) { live = this; }
 
 WebTransport::~WebTransport() {
     stopping = true;
@@ -179,10 +282,13 @@ WebTransport::~WebTransport() {
     for (auto& request : queue) request->Finish(0, true, why, "");
     queue.clear();
     for (auto& worker : workers) {
-        if (worker->fetch) emscripten_fetch_close(worker->fetch);
+        ravok_fetch_abort(worker->Id);
         worker->current->Finish(0, true, why, "");
     }
     workers.clear();
+    for (Decode& left : decodes) left.Request->Finish(0, true, why, "");
+    decodes.clear();
+    if (live == this) live = nullptr;
 }
 
 // The page's fetches keep their own timers on the page's clock; no worker waits to be woken.
@@ -199,13 +305,9 @@ void WebTransport::AbortHttpRequests(AbortReason reason) {
         }
     }
     for (auto it = workers.begin(); it != workers.end();) {
-        if ((*it)->current->http) {
-            if ((*it)->fetch) emscripten_fetch_close((*it)->fetch);
-            dropped.push_back(std::move((*it)->current));
-            it = workers.erase(it);
-        } else {
-            ++it;
-        }
+        ravok_fetch_abort((*it)->Id);
+        dropped.push_back(std::move((*it)->current));
+        it = workers.erase(it);
     }
     for (auto& request : dropped) {
         request->Finish(0, true, AbortText(reason), "");
@@ -223,10 +325,10 @@ void WebTransport::RemoveOnComplete(int id) {
     std::erase_if(observers, [id](const auto& entry) { return entry.first == id; });
 }
 
-bool WebTransport::IsIdle() { return queue.empty() && workers.empty(); }
+bool WebTransport::IsIdle() { return queue.empty() && workers.empty() && decodes.empty(); }
 
 void WebTransport::Update() {
-    BrowserFetch::EndLate(*this);
+    BrowserFetch::DecodeOne(*this);
     std::vector<std::shared_ptr<WebRequest>> batch;
     batch.swap(finished);
     const std::vector<std::pair<int, CompletionObserver>> snapshot = observers;
@@ -247,9 +349,14 @@ void WebTransport::Enqueue(std::shared_ptr<WebRequest> request) {
         return;
     }
     request->sendOrder = nextSendOrder++;
+    request->sentAt = std::chrono::steady_clock::now();
     if (!request->http) {
-        FileUrl::ReadResult read =
-            FileUrl::Read(request->url, request->allowedRoots, settings.MaxBodyBytes);
+        FileUrl::ReadResult read = FileUrl::Read(request->url, request->allowedRoots,
+                                                 request->BodyCap(settings.MaxBodyBytes));
+        if (read.Ok && request->texture) {
+            decodes.push_back({std::move(request), 200, std::move(read.Body)});
+            return;
+        }
         request->Finish(read.Ok ? 200 : 0, !read.Ok, std::move(read.Error), std::move(read.Body));
         Finished(std::move(request));
         return;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/core/DeviceInfo.h"
+#include "engine/render/JpegDecoder.h"
 
 namespace engine {
 
@@ -64,6 +65,17 @@ std::optional<PictureHeader> ReadJpegHeader(std::span<const std::uint8_t> bytes)
     return std::nullopt;
 }
 
+// The eighths of its size a JPEG is decoded at: the fewest that still cover the size it is
+// shown at on both sides, the whole when it is shown at its own size or larger.
+int JpegEighths(const PictureHeader& header, const PictureFit& fit) {
+    if (fit.Width <= 0 || fit.Height <= 0) return 8;
+    for (int eighths = 1; eighths < 8; ++eighths)
+        if ((header.Width * eighths + 7) / 8 >= fit.Width &&
+            (header.Height * eighths + 7) / 8 >= fit.Height)
+            return eighths;
+    return 8;
+}
+
 const char* FormatName(PictureFormat format) {
     return format == PictureFormat::PNG ? "PNG" : "JPEG";
 }
@@ -81,6 +93,12 @@ std::optional<PictureHeader> ReadPictureHeader(std::span<const std::uint8_t> byt
 
 std::shared_ptr<Texture> DecodeOutsidePicture(std::span<const std::uint8_t> bytes, std::string name,
                                               const PictureLimits& limits, std::string& refusal) {
+    return DecodeOutsidePicture(bytes, std::move(name), limits, PictureFit{}, refusal);
+}
+
+std::shared_ptr<Texture> DecodeOutsidePicture(std::span<const std::uint8_t> bytes, std::string name,
+                                              const PictureLimits& limits, const PictureFit& fit,
+                                              std::string& refusal) {
     std::optional<PictureHeader> header = ReadPictureHeader(bytes);
     if (!header) {
         refusal = "[Texture] The picture \"" + name + "\" is not a PNG or JPEG file";
@@ -91,26 +109,43 @@ std::shared_ptr<Texture> DecodeOutsidePicture(std::span<const std::uint8_t> byte
         refusal = "[Texture] The picture \"" + name + "\" has no pixels (" + size + ")";
         return nullptr;
     }
-    if (header->Width > limits.MaxSide || header->Height > limits.MaxSide ||
-        header->Width * header->Height > limits.MaxPixels) {
+    const bool png = header->Format == PictureFormat::PNG;
+    if (png && fit.PngMaxWidth > 0 &&
+        (header->Width > fit.PngMaxWidth || header->Height > fit.PngMaxHeight)) {
+        refusal = "[Texture] The PNG picture \"" + name +
+                  "\" is larger than where it is shown: " + size + " (a PNG at most " +
+                  std::to_string(fit.PngMaxWidth) + "x" + std::to_string(fit.PngMaxHeight) + ")";
+        return nullptr;
+    }
+    const int eighths = png ? 8 : JpegEighths(*header, fit);
+    const std::int64_t width = (header->Width * eighths + 7) / 8;
+    const std::int64_t height = (header->Height * eighths + 7) / 8;
+    if (width > limits.MaxSide || height > limits.MaxSide || width * height > limits.MaxPixels) {
         refusal = "[Texture] The picture \"" + name + "\" is too large: " + size + " (at most " +
                   std::to_string(limits.MaxSide) + " a side and " +
                   std::to_string(limits.MaxPixels) + " pixels)";
         return nullptr;
     }
     std::string error;
-    std::shared_ptr<Texture> texture = Texture::TryDecode(bytes, name, error);
+    std::shared_ptr<Texture> texture =
+        png ? Texture::TryDecode(bytes, name, error)
+            : DecodeJpeg(bytes, name, {eighths, limits.MaxSide, limits.MaxPixels}, error);
     if (!texture) {
         refusal = "[Texture] The " + std::string(FormatName(header->Format)) + " picture \"" +
                   name + "\" does not decode: " + error;
         return nullptr;
     }
     // The decoder read the same header; a picture of another size was not what was checked.
-    if (texture->Width() != header->Width || texture->Height() != header->Height) {
+    if (texture->Width() != width || texture->Height() != height) {
         refusal =
             "[Texture] The picture \"" + name + "\" decodes to another size than its header says";
         return nullptr;
     }
+    const int fitWidth = static_cast<int>(fit.Width > 0 ? fit.Width : width);
+    const int fitHeight = static_cast<int>(fit.Height > 0 ? fit.Height : height);
+    if (texture->Width() > fitWidth || texture->Height() > fitHeight)
+        texture = texture->Scaled(std::min(texture->Width(), fitWidth),
+                                  std::min(texture->Height(), fitHeight));
     return texture;
 }
 

@@ -43,6 +43,10 @@ public:
     // it is out of date.
     uint64_t Version() const { return version; }
 
+    // From now on the pixels can be released and read again from the source, which gives the
+    // same ones; until they are written to.
+    void SetPixelSource(PixelSource pixelSource) { source = std::move(pixelSource); }
+
     // Whether the pixels are in memory now.
     bool Resident() const { return resident; }
     // Frees the pixels of a texture that can read them again from its source and was not

@@ -4,8 +4,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/net/WebRequest.h"
+#include "engine/render/PictureBudget.h"
 #include "engine/render/Texture.h"
 #include "game/app/GameController.h"
+#include "game/common/ShownPictures.h"
 #include "game/geo/DestinationController.h"
 
 namespace game {
@@ -35,6 +37,7 @@ engine::Task BannerManager::DownloadBanner() {
     std::string url = DestinationController::Instance->NearDestiny->Banner;
     if (url.find('.') == std::string::npos) co_return;
     auto request = engine::WebRequest::GetTexture(url);
+    request->FitPicture(ShownPictures::BANNER.OnThisScreen());
     request->Send();
     co_await request;
 
@@ -46,6 +49,7 @@ engine::Task BannerManager::DownloadBanner() {
         engine::Debug::Log(request->Error());
     } else if (std::shared_ptr<engine::Texture> texture = request->Picture()) {
         texture->Name = "Banner";
+        if (engine::PictureBudget* budget = engine::Pictures()) budget->Hold(texture);
         if (Image) Image->SetTexture(std::move(texture));
     }
     IsBannerLoaded = true;

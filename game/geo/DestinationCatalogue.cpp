@@ -1,16 +1,21 @@
 #include "game/geo/DestinationCatalogue.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <optional>
 #include <utility>
 
 #include "engine/core/DeviceInfo.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/net/WebLimits.h"
 #include "engine/net/WebRequest.h"
 #include "engine/platform/Locale.h"
+#include "engine/render/PictureBudget.h"
 #include "engine/storage/FileSystem.h"
 #include "engine/storage/Folders.h"
+#include "game/common/ShownPictures.h"
 #include "game/common/StoredKeys.h"
 #include "game/server/Authorization.h"
 #include "game/server/RenderedText.h"
@@ -215,7 +220,10 @@ engine::Task DestinationCatalogue::VerifyDestinations() {
     }
 
     AllowedHunting = !Destinations.empty();
-    if (!AllowedHunting) RunTask(VerifyInternetToRestart());
+    if (AllowedHunting)
+        retryDelay = RETRY_FIRST_SECONDS;
+    else
+        RunTask(VerifyInternetToRestart());
 }
 
 void DestinationCatalogue::TransformDestiniesInDestinations(bool fromWeb) {
@@ -326,6 +334,7 @@ engine::Task DestinationCatalogue::GetAndSetTexture(std::string url,
     co_await engine::WaitUntil(slotFree);
     PictureSlot slot(picturesInFlight);
     auto request = engine::WebRequest::GetTexture(source);
+    request->FitPicture(ShownPictures::THUMBNAIL.OnThisScreen());
     // The copy for later runs is encoded and written by the transport's worker, not the frame.
     std::string copy = fromWeb ? GetFileName(url) : "";
     if (!copy.empty()) {
@@ -345,18 +354,50 @@ engine::Task DestinationCatalogue::GetAndSetTexture(std::string url,
     }
     if (std::shared_ptr<engine::Texture> texture = request->Picture()) {
         texture->Name = destination->Name;
+        // A long catalogue's pictures are more than a phone holds at once: the ones not shown
+        // give their pixels up and read them again from their copy when shown.
+        if (engine::PictureBudget* budget = engine::Pictures()) budget->Hold(texture);
         destination->Thumbnail = std::move(texture);
     }
 }
 
 engine::Task DestinationCatalogue::VerifyInternetToRestart() {
-    // One question a frame, starting next frame: a pass that ends at once (no server configured)
+    // A server that is down is asked again later and later, not every frame: a crowd of
+    // phones would otherwise keep it down. A network that comes back is tried at once. One
+    // question a frame, starting next frame: a pass that ends at once (no server configured)
     // must not start the next one inside itself.
+    bool cut = !WebConnection::HasInternetConnection();
+    const float wait = cut ? 0 : WaitBeforeRetry();
+    float waited = 0;
     while (true) {
         co_await engine::NextFrame{};
-        if (WebConnection::HasInternetConnection()) break;
+        if (!WebConnection::HasInternetConnection()) {
+            cut = true;
+            continue;
+        }
+        if (cut) {
+            retryDelay = RETRY_FIRST_SECONDS;
+            break;
+        }
+        waited += engine::Time::UnscaledDeltaTime();
+        if (waited >= wait) break;
     }
     RunTask(VerifyDestinations());
+}
+
+float DestinationCatalogue::WaitBeforeRetry() {
+    if (!jitter) {
+        // FNV-1a of the device's identifier: each phone waits its own way.
+        uint32_t seed = 2166136261u;
+        for (char c : engine::Device().UniqueIdentifier) {
+            seed ^= static_cast<unsigned char>(c);
+            seed *= 16777619u;
+        }
+        jitter.emplace(seed == 0 ? 1 : seed);
+    }
+    const float base = retryDelay;
+    retryDelay = std::min(retryDelay * 2, RETRY_MAX_SECONDS);
+    return base * std::uniform_real_distribution<float>(0.5f, 1.0f)(*jitter);
 }
 
 }  // namespace game

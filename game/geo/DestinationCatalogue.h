@@ -5,6 +5,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,8 +63,16 @@ public:
     // copy, made off the frame loop.
     engine::Task GetAndSetTexture(std::string url, std::shared_ptr<Destination> destination,
                                   bool fromWeb);
-    // Waits until the network is reachable, then starts a new load pass.
+    // Waits before the next load pass: while the network is reachable, for the retry delay
+    // (below); once it is back after a cut, not at all. Then starts the pass.
     engine::Task VerifyInternetToRestart();
+
+    // The wait after the first pass that found no destinations, seconds; each further one
+    // doubles it up to RETRY_MAX_SECONDS, and a network that comes back starts it again. Each
+    // wait is a random part of it (from half to all), so phones that lost one server together
+    // do not come back to it together.
+    static constexpr float RETRY_FIRST_SECONDS = 1;
+    static constexpr float RETRY_MAX_SECONDS = 60;
 
 protected:
     DestinationCatalogue() = default;
@@ -80,6 +90,12 @@ private:
         PictureSlot& operator=(const PictureSlot&) = delete;
         int& Count;
     };
+
+    // The retry delay's base and the jitter's numbers, drawn apart from the game's own random
+    // numbers and seeded by the device, so that a run retries the same way every time.
+    float WaitBeforeRetry();
+    float retryDelay = RETRY_FIRST_SECONDS;
+    std::optional<std::minstd_rand> jitter;
 
     int picturesInFlight = 0;
 };

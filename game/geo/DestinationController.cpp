@@ -62,7 +62,9 @@ float DestinationController::MinimumDistanceToHunt() const {
 }
 
 float DestinationController::GetDistance(const LatLon& destiny) const {
-    return GetDistance(LatLongConverter::LatLonToXY(destiny));
+    // Measured in the destination's own plane, so that a phone in the next zone (or across the
+    // equator) is as far from it as it is on the ground.
+    return LatLongConverter::Distance(UserPosition, destiny);
 }
 
 float DestinationController::GetDistance(const glm::vec2& destiny) const {
@@ -76,12 +78,13 @@ std::shared_ptr<Destination> DestinationController::GetNearest() const {
 std::shared_ptr<Destination> DestinationController::GetNearest(const LatLon& from) const {
     std::shared_ptr<Destination> nearest;
     float best = std::numeric_limits<float>::max();
-    glm::vec2 origin = LatLongConverter::LatLonToXY(from);
     for (const std::shared_ptr<Destination>& destination : Destinations) {
         if (!destination->Active()) continue;
         // The operator's way of making a destination reachable from anywhere.
         if (destination->Latitude == 0.0 && destination->Longitude == 0.0) return destination;
-        float distance = glm::distance(origin, LatLongConverter::LatLonToXY(destination->LatLon()));
+        // Each destination in its own plane: the phone and the destinations may lie in
+        // different zones.
+        float distance = LatLongConverter::Distance(from, destination->LatLon());
         if (distance < best) {
             best = distance;
             nearest = destination;

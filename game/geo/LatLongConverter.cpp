@@ -1,14 +1,35 @@
 #include "game/geo/LatLongConverter.h"
 
 #include <cmath>
+#include <glm/geometric.hpp>
 
 namespace game {
 
 glm::vec2 LatLongConverter::LatLonToXY(const LatLon& latLon) {
-    float zone = std::floor((latLon.Longitude + 180.0f) / 6.0f) + 1.0f;
     std::array<float, 2> xy{};
-    LatLonToUTMXY(DegToRad(latLon.Latitude), DegToRad(latLon.Longitude), zone, xy);
+    LatLonToUTMXY(DegToRad(latLon.Latitude), DegToRad(latLon.Longitude), ZoneOf(latLon), xy);
     return {xy[0], xy[1]};
+}
+
+float LatLongConverter::ZoneOf(const LatLon& latLon) {
+    return std::floor((latLon.Longitude + 180.0f) / 6.0f) + 1.0f;
+}
+
+glm::vec2 LatLongConverter::LatLonToXY(const LatLon& latLon, float zone, bool south) {
+    std::array<float, 2> xy{};
+    MapLatLonToXY(DegToRad(latLon.Latitude), DegToRad(latLon.Longitude), UTMCentralMeridian(zone),
+                  xy);
+    xy[0] = xy[0] * UTMScaleFactor + 500000.0f;
+    xy[1] = xy[1] * UTMScaleFactor;
+    if (south) xy[1] = xy[1] + 10000000.0f;
+    return {xy[0], xy[1]};
+}
+
+float LatLongConverter::Distance(const LatLon& from, const LatLon& to) {
+    const float zone = ZoneOf(to);
+    // The hemisphere as the point's own projection tells it (a negative northing).
+    const bool south = LatLonToXY(to, zone, false).y < 0.0f;
+    return glm::distance(LatLonToXY(from, zone, south), LatLonToXY(to, zone, south));
 }
 
 float LatLongConverter::DegToRad(float deg) { return deg / 180.0f * PI; }

@@ -16,6 +16,18 @@ public:
     // Easting and northing in metres, each position projected in its own 6-degree zone
     // (no special zones, no wrap at 180 degrees; longitude 180 is zone 61).
     static glm::vec2 LatLonToXY(const LatLon& latLon);
+    // The 6-degree zone a position falls in.
+    static float ZoneOf(const LatLon& latLon);
+    // Easting and northing of a position in the plane of that zone, with the southern
+    // hemisphere's false northing when south is set (whichever side of the equator the
+    // position itself lies on).
+    static glm::vec2 LatLonToXY(const LatLon& latLon, float zone, bool south);
+    // Planar distance in metres from one position to another, both projected in the plane of
+    // the second (its zone and hemisphere). Two positions each in its own zone or hemisphere
+    // lie in different planes, where no distance between them means anything; in one plane
+    // the distance is the ground's, and within one zone and hemisphere it is the same as
+    // between their own planar points.
+    static float Distance(const LatLon& from, const LatLon& to);
 
     static float DegToRad(float deg);
     static float RadToDeg(float rad);

@@ -162,6 +162,24 @@ std::string WrapAnswer(std::string_view body) {
     return wrapped;
 }
 
+std::string JoinPages(const std::vector<std::string>& pages) {
+    if (pages.size() == 1) return pages.front();
+    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    std::string joined = "[";
+    for (std::string_view page : pages) {
+        while (!page.empty() && isSpace(page.front())) page.remove_prefix(1);
+        while (!page.empty() && isSpace(page.back())) page.remove_suffix(1);
+        // Inside the page's brackets.
+        std::string_view records = page.size() >= 2 ? page.substr(1, page.size() - 2) : "";
+        while (!records.empty() && isSpace(records.front())) records.remove_prefix(1);
+        if (records.empty()) continue;
+        if (joined.size() > 1) joined += ',';
+        joined.append(records);
+    }
+    joined += ']';
+    return joined;
+}
+
 void from_json(const json& value, TitleWP& record) {
     record.Rendered = ReadText(value, "rendered");
 }

@@ -89,6 +89,11 @@ struct AllowedDevicesCollection {
 // the body exactly as received and a closing brace.
 std::string WrapAnswer(std::string_view body);
 
+// The pages of one collection answer as one array: each page's records, in page order, as
+// received. Each page must be a JSON array (as the readers below check); a single page comes
+// back exactly as it was.
+std::string JoinPages(const std::vector<std::string>& pages);
+
 // Reads a wrapped answer into its collection. Text that is not JSON or not of the expected
 // shape (an object where an array belongs, an entry that is no object, a field of the wrong
 // type) gives no collection and says why in error; no partial record is ever returned.

@@ -10,6 +10,7 @@
 #include "engine/net/WebTransport.h"
 #include "engine/platform/ArKit.h"
 #include "engine/platform/DeviceProfile.h"
+#include "engine/render/PictureBudget.h"
 #include "engine/storage/Folders.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/app/RunReset.h"
@@ -34,6 +35,7 @@ GameHost::GameHost(const HostSetup& setup) {
     }
     engine::DeviceProfile::Install(setup.Device);
     engine::Services::Set(std::make_unique<engine::Network>(setup.Device.Reachability));
+    engine::Services::Set(std::make_unique<engine::PictureBudget>());
     OpenStores();
 }
 

@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/WorldRenderer.h"
 #include "engine/storage/SettingsStore.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRaycaster.h"
@@ -196,6 +197,14 @@ std::vector<std::string> GameProbe::CapturedIds() const {
     return captured;
 }
 
+std::map<std::string, glm::ivec2> GameProbe::Pictures() const {
+    std::map<std::string, glm::ivec2> pictures;
+    for (engine::RawImage* image : game.FindObjectsOfType<engine::RawImage>(true))
+        if (const std::shared_ptr<engine::Texture>& picture = image->GetTexture())
+            pictures.emplace(image->Owner().Name, glm::ivec2(picture->Width(), picture->Height()));
+    return pictures;
+}
+
 nlohmann::json GameProbe::Snapshot() const {
     nlohmann::json state;
     state["state"] = State().value_or("");
@@ -234,6 +243,9 @@ nlohmann::json GameProbe::Snapshot() const {
                                 {"at", Point(target.Screen)},
                                 {"hint", target.HintShown}});
     state["imageTargets"] = imageTargets;
+    nlohmann::json pictures = nlohmann::json::object();
+    for (const auto& [name, size] : Pictures()) pictures[name] = {size.x, size.y};
+    state["pictures"] = pictures;
     return state;
 }
 

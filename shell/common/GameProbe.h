@@ -119,9 +119,13 @@ public:
     std::optional<bool> Captured(const std::string& id) const;
     std::vector<std::string> CapturedIds() const;
 
+    // The pictures the raw image elements hold (the banner, the route screen's thumbnail, the
+    // photo's), shown or not, by object name (the first of a name): each picture's size.
+    std::map<std::string, glm::ivec2> Pictures() const;
+
     // All of the above that the browser suites read, as one JSON object (fields "state",
     // "transition", "screen", "scene", "villains", "controls", "villainIcons", "arenaTargets",
-    // "arenaAim", "shots", "captured", "imageTargets").
+    // "arenaAim", "shots", "captured", "imageTargets", "pictures").
     nlohmann::json Snapshot() const;
 
 private:

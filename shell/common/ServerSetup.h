@@ -1,5 +1,5 @@
-// The event server a desktop run talks to, from --config, the default config file or the
-// environment.
+// The event server a run talks to, from --config, the default config file or the environment;
+// or from an event server's env file.
 #pragma once
 
 #include <filesystem>
@@ -28,5 +28,12 @@ bool ReadConfiguredServer(std::string_view program,
 // destinations.
 void InstallServer(std::string_view program, std::optional<game::ServerConfig> server,
                    std::ostream& out);
+
+// The server and the game's account from an event server's env file (eventserver/start.sh
+// writes one: KEY="value" lines, of which RAVOK_SERVER_URL, RAVOK_SERVER_USER and
+// RAVOK_SERVER_PASSWORD are read), or nothing and why in error: the file cannot be read, names
+// no URL or a URL the game refuses. The password is never part of an error.
+std::optional<game::ServerConfig> ReadServerEnvFile(const std::filesystem::path& file,
+                                                    std::string& error);
 
 }  // namespace shell

@@ -1,10 +1,11 @@
 #include "shell/headless/PhoneView.h"
 
-#include <glm/geometric.hpp>
+#include <cstdio>
 #include <memory>
 #include <ostream>
 #include <string>
 
+#include "engine/core/WallClock.h"
 #include "engine/platform/Locale.h"
 #include "game/geo/LatLongConverter.h"
 
@@ -14,6 +15,22 @@ namespace {
 
 std::string Metres(float metres) {
     return engine::FormatNumber(metres, 1, engine::Locale::Invariant()) + " m";
+}
+
+// Day/month/year, as the event data writes its dates.
+std::string Day(const engine::LocalDateTime& date) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d/%02d/%04d", date.Day, date.Month, date.Year);
+    return text;
+}
+
+std::string CentreState(const game::Destination& centre, const engine::LocalDateTime& now) {
+    if (centre.EventFinalDate == game::Destination::MinDateTime())
+        return "never open: its last day does not read as a date";
+    if (!centre.Active()) return "ended";
+    if (now < centre.EventInitDate)
+        return "not started (its first day is still to come; the game lets players in already)";
+    return "open";
 }
 
 }  // namespace
@@ -38,8 +55,7 @@ void DescribePhoneView(const game::DestinationController* controller, const Coor
     if (nearest->Latitude == 0.0 && nearest->Longitude == 0.0) {
         out << "  distance             none: it stands at 0,0 and is near from anywhere\n";
     } else {
-        const float distance = glm::distance(game::LatLongConverter::LatLonToXY(here),
-                                             game::LatLongConverter::LatLonToXY(nearest->LatLon()));
+        const float distance = game::LatLongConverter::Distance(here, nearest->LatLon());
         out << "  distance             " << Metres(distance) << "; hunting within "
             << Metres(nearest->MinimumDistance) << ": "
             << (distance < nearest->MinimumDistance ? "yes" : "no, the route screen") << '\n';
@@ -47,6 +63,24 @@ void DescribePhoneView(const game::DestinationController* controller, const Coor
     out << "  event code           " << (nearest->UsePassword ? "asked" : "not asked") << '\n';
     out << "  banner               " << (nearest->Banner.empty() ? "none" : nearest->Banner)
         << '\n';
+}
+
+void DescribeCentres(const game::DestinationController* controller, std::ostream& out) {
+    const engine::LocalDateTime now = engine::Clock().Now();
+    out << "on " << Day(now) << " the centres are:\n";
+    if (!controller || controller->Destinations.empty()) {
+        out << "  none: the catalogue did not load (no server, or it lists none)\n";
+        return;
+    }
+    for (const std::shared_ptr<game::Destination>& centre : controller->Destinations) {
+        const bool dated = centre->EventInitDate != game::Destination::MinDateTime();
+        out << "  " << centre->Name << " (id " << centre->ID << "), "
+            << (dated ? Day(centre->EventInitDate) : "?") << " to "
+            << (centre->EventFinalDate != game::Destination::MinDateTime()
+                    ? Day(centre->EventFinalDate)
+                    : "?")
+            << ": " << CentreState(*centre, now) << '\n';
+    }
 }
 
 }  // namespace shell

@@ -1,6 +1,6 @@
 // The command line of ravok-sim:
-//   ravok-sim SCENARIO.json [--data-dir DIR] [--trace FILE] [--screens DIR] [--server URL]
-//             [--seed N] [--keep-data]
+//   ravok-sim SCENARIO.json [--data-dir DIR] [--trace FILE] [--screens DIR]
+//             [--server URL | --server-env FILE] [--seed N] [--keep-data]
 // --help and --version are answered before these are read (shell/common/ProgramOptions.h).
 #pragma once
 
@@ -18,6 +18,7 @@ struct SimOptions {
     std::optional<std::filesystem::path> Trace;
     std::optional<std::filesystem::path> Screens;
     std::optional<std::string> Server;
+    std::optional<std::filesystem::path> ServerEnv;
     std::optional<uint32_t> Seed;
     bool KeepData = false;
 };

@@ -187,7 +187,8 @@ void Player::BuildWorld() {
 }
 
 void Player::InstallServer() {
-    // The configured server, then the scenario's fields, then the command line's URL.
+    // The configured server, then the scenario's fields, then the command line's URL and
+    // account.
     game::ServerConfig config = setup.ConfiguredServer.value_or(game::ServerConfig{});
     if (const std::optional<ServerWorld>& server = scenario.Start.Server) {
         if (server->Url) config.BaseUrl = *server->Url;
@@ -195,6 +196,8 @@ void Player::InstallServer() {
         if (server->AppPassword) config.AppPassword = *server->AppPassword;
     }
     if (setup.ServerUrl) config.BaseUrl = *setup.ServerUrl;
+    if (setup.ServerUser) config.User = *setup.ServerUser;
+    if (setup.ServerPassword) config.AppPassword = *setup.ServerPassword;
     if (config.BaseUrl.empty()) return;
     game::ServerConfig::Install(std::move(config));
 }

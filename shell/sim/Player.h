@@ -38,6 +38,9 @@ struct PlayerSetup {
     std::optional<game::ServerConfig> ConfiguredServer;
     // The event server's base URL, over the scenario's and the configured one.
     std::optional<std::string> ServerUrl;
+    // The game's account on that server, over the scenario's and the configured one.
+    std::optional<std::string> ServerUser;
+    std::optional<std::string> ServerPassword;
     // What the failed expectations and the final `N passed, M failed` line go to, and the
     // file name the failure lines start with.
     std::ostream* Report = nullptr;

@@ -91,6 +91,15 @@ int main(int argc, char** argv) {
             return UNUSABLE;
         }
     }
+    std::optional<game::ServerConfig> serverEnv;
+    if (options->ServerEnv) {
+        std::string problem;
+        serverEnv = shell::ReadServerEnvFile(*options->ServerEnv, problem);
+        if (!serverEnv) {
+            std::cerr << "ravok-sim: --server-env: " << problem << '\n';
+            return UNUSABLE;
+        }
+    }
 
     std::optional<game::ServerConfig> configured;
     if (!shell::ReadConfiguredServer(PROGRAM, std::nullopt, configured, std::cerr)) return UNUSABLE;
@@ -134,6 +143,11 @@ int main(int argc, char** argv) {
     setup.Seed = options->Seed;
     setup.ConfiguredServer = std::move(configured);
     setup.ServerUrl = options->Server;
+    if (serverEnv) {
+        setup.ServerUrl = serverEnv->BaseUrl;
+        setup.ServerUser = serverEnv->User;
+        setup.ServerPassword = serverEnv->AppPassword;
+    }
     setup.ScreensDir = options->Screens;
     setup.Report = &std::cout;
     setup.ScenarioName = name;

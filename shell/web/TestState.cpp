@@ -5,6 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/DeviceInfo.h"
+#include "engine/core/Services.h"
+#include "engine/net/WebRequest.h"
+#include "engine/net/WebTransport.h"
 #include "engine/platform/Gyroscope.h"
 #include "engine/ui/InputField.h"
 #include "game/common/MessageManager.h"
@@ -28,9 +31,22 @@ TestState::TestState() {
         [this](const game::MessageManager::Appearance& shown) {
             messages.push_back(GameProbe::Record(shown));
         });
+    requestWatch = engine::Services::Get<engine::WebTransport>().OnComplete(
+        [this](const engine::WebRequest& request) {
+            if (requests.size() == REQUESTS_KEPT) requests.erase(requests.begin());
+            requests.push_back({{"method", request.Method()},
+                                {"url", request.Url()},
+                                {"status", request.ResponseCode()},
+                                {"error", request.Error()},
+                                {"picture", request.Picture() != nullptr}});
+        });
 }
 
-TestState::~TestState() { game::MessageManager::Appeared().Unsubscribe(messageWatch); }
+TestState::~TestState() {
+    game::MessageManager::Appeared().Unsubscribe(messageWatch);
+    if (auto* transport = engine::Services::Find<engine::WebTransport>())
+        transport->RemoveOnComplete(requestWatch);
+}
 
 std::string TestState::Json(engine::Engine& game, const Platform& platform) const {
     nlohmann::json state = GameProbe(game).Snapshot();
@@ -39,6 +55,7 @@ std::string TestState::Json(engine::Engine& game, const Platform& platform) cons
         popups.push_back({{"panel", m.Panel}, {"title", m.Title}, {"body", m.Body}});
     state["popups"] = popups;
     state["settings"] = settings.Written();
+    state["requests"] = requests;
     // What each text field of the scene holds, by its object's name.
     nlohmann::json fields = nlohmann::json::object();
     for (const engine::InputField* field : game.FindObjectsOfType<engine::InputField>())

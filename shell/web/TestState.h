@@ -1,11 +1,14 @@
 // What the browser tests read of the running game, through the probe the headless player
 // reads it with (shell/common/GameProbe.h): state, screen, scene, transition, pop-ups shown,
-// settings written, controls, text fields, villains, the arena, captured characters; and the
-// screen's size, the phone's attitude and the page's camera, keyboard and overlay. Only made
-// when the page asks for it (the "teste" flag in the page's address); the page then reads it as
-// JSON through Module.ravokTestState(). Nothing in the game reads it.
+// settings written, controls, text fields, villains, the arena, captured characters, the
+// pictures held, the web requests finished (method, address, status and error, never a
+// header); and the screen's size, the phone's attitude and the page's camera, keyboard and
+// overlay. Only made when the page asks for it (the "teste" flag in the page's address); the
+// page then reads it as JSON through Module.ravokTestState(). Nothing in the game reads it.
 #pragma once
 
+#include <cstddef>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -17,8 +20,8 @@ namespace shell {
 
 class TestState {
 public:
-    // Starts hearing the pop-ups that appear and the settings store's writes; the store must
-    // be open.
+    // Starts hearing the pop-ups that appear, the settings store's writes and the web
+    // requests that finish; the store and the web transport must be open.
     TestState();
     ~TestState();
     TestState(const TestState&) = delete;
@@ -40,9 +43,14 @@ public:
     static bool Wanted();
 
 private:
+    // Requests kept, the latest.
+    static constexpr std::size_t REQUESTS_KEPT = 200;
+
     std::vector<MessageRecord> messages;
     WrittenSettings settings;
     int messageWatch = 0;
+    std::vector<nlohmann::json> requests;
+    int requestWatch = 0;
 };
 
 }  // namespace shell

@@ -20,6 +20,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/UiEventSystem.h"
 #include "engine/ui/UiRaycaster.h"
+#include "game/geo/DestinationController.h"
 #include "game/server/ServerConfig.h"
 #include "shell/common/ServerSetup.h"
 #include "shell/desktop/SdlScreen.h"
@@ -122,6 +123,7 @@ WebFrontEnd::WebFrontEnd() = default;
 
 WebFrontEnd::~WebFrontEnd() {
     if (running == this) running = nullptr;
+    if (pictureCopies) game::DestinationController::PictureCached.Unsubscribe(pictureCopies);
     test.reset();
     if (host) host->QuitGame();
     host.reset();
@@ -200,6 +202,9 @@ bool WebFrontEnd::Start() {
     // the page coalesces writes that come while one is under way); Frame holds the game until
     // the copy is committed.
     engine::Settings().OnWrite([](const engine::SettingsWrite&) { ravok_storage_wrote(); });
+    // So is every picture's copy, which a later start without network shows.
+    pictureCopies = game::DestinationController::PictureCached.Subscribe(
+        [](const std::string&) { ravok_storage_wrote(); });
     game.SetRenderer([this] { Render(); });
     running = this;
     if (TestState::Wanted()) {

@@ -103,6 +103,7 @@ private:
     uint64_t drawnAt = 0;  // the redraw marks it was drawn at
     bool changed = false;  // the canvas does not show the latest drawing yet
     bool online = true;
+    int pictureCopies = 0;       // the subscription that keeps each picture copy in storage
     bool tookLastFrame = false;  // SDL's events came in the last frame
     bool moved = false;          // something on the screen changed in the last step
     bool firstFrame = true;

@@ -1,5 +1,6 @@
 #include "support/FakeEventServer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -53,8 +54,11 @@ void FakeEventServer::SetList(const std::string& route, nlohmann::json list) {
 }
 
 void FakeEventServer::SetBody(const std::string& route, std::string text) {
+    auto parsed =
+        std::make_shared<const nlohmann::json>(nlohmann::json::parse(text, nullptr, false));
     std::lock_guard lock(mutex);
     routes[route].Body = std::move(text);
+    routes[route].Parsed = std::move(parsed);
 }
 
 nlohmann::json FakeEventServer::List(const std::string& route) {
@@ -68,9 +72,10 @@ void FakeEventServer::Fail(const std::string& route, int status) {
     routes[route].Fault = status ? ServerFault::STATUS : ServerFault::NONE;
 }
 
-void FakeEventServer::SetFault(const std::string& route, ServerFault fault) {
+void FakeEventServer::SetFault(const std::string& route, ServerFault fault, int page) {
     std::lock_guard lock(mutex);
     routes[route].Fault = fault;
+    routes[route].FaultPage = page;
     // A new stall holds its answers until the next Release.
     if (fault == ServerFault::STALL) released = false;
 }
@@ -111,6 +116,9 @@ void FakeEventServer::Serve(const httplib::Request& req, httplib::Response& res,
         route = routes[name];
         large = largeBytes;
     }
+    const std::string page = req.has_param("page") ? req.get_param_value("page") : "1";
+    if (route.FaultPage != 0 && page != std::to_string(route.FaultPage))
+        route.Fault = ServerFault::NONE;
     switch (route.Fault) {
         case ServerFault::STATUS:
             res.status = route.Status;
@@ -160,13 +168,65 @@ void FakeEventServer::Serve(const httplib::Request& req, httplib::Response& res,
             res.set_content(body, JSON);
             return;
         }
+        case ServerFault::RATE_LIMITED:
+            res.status = 429;
+            res.set_header("Retry-After", "60");
+            res.set_content(
+                R"({"code":"ravok_rate_limited","message":"Muitas tentativas.","data":{"status":429}})",
+                JSON);
+            return;
+        case ServerFault::ENDLESS_PAGES:
+            res.set_header("X-WP-TotalPages", "1000000");
+            res.set_content(R"([{"id":)" + page + "}]", JSON);
+            return;
         case ServerFault::NONE:
             break;
     }
+    if (req.method == "GET" && ServePage(req, res, route)) return;
     if (name == "put") MarkCodeUsed(req.matches[1]);
     // WordPress answers a created record with 201.
     if (name == "clientes") res.status = 201;
     res.set_content(route.Body, JSON);
+}
+
+bool FakeEventServer::ServePage(const httplib::Request& req, httplib::Response& res,
+                                const Route& route) {
+    const nlohmann::json& list = *route.Parsed;
+    if (!list.is_array()) return false;
+    auto number = [&req](const char* param, int absent) {
+        if (!req.has_param(param)) return absent;
+        const std::string text = req.get_param_value(param);
+        return text.find_first_not_of("0123456789") == std::string::npos && !text.empty() &&
+                       text.size() < 6
+                   ? std::stoi(text)
+                   : -1;
+    };
+    const int perPage = number("per_page", 100);
+    const int page = number("page", 1);
+    if (perPage < 1 || perPage > 100 || page < 1) {
+        res.status = 400;
+        res.set_content(R"({"code":"rest_invalid_param","data":{"status":400}})", JSON);
+        return true;
+    }
+    const int total = static_cast<int>(list.size());
+    const int pages = (total + perPage - 1) / perPage;
+    if (page > std::max(pages, 1)) {
+        res.status = 400;
+        res.set_content(R"({"code":"rest_post_invalid_page_number","data":{"status":400}})", JSON);
+        return true;
+    }
+    res.set_header("X-WP-Total", std::to_string(total));
+    res.set_header("X-WP-TotalPages", std::to_string(pages));
+    // A list of one page goes out exactly as it was set.
+    if (pages <= 1) {
+        res.set_content(route.Body, JSON);
+        return true;
+    }
+    nlohmann::json slice = nlohmann::json::array();
+    for (int i = (page - 1) * perPage; i < std::min(total, page * perPage); ++i)
+        slice.push_back(list[static_cast<std::size_t>(i)]);
+    res.set_content(slice.dump(), JSON);
+    return true;
 }
 
 void FakeEventServer::MarkCodeUsed(const std::string& id) {
@@ -177,6 +237,7 @@ void FakeEventServer::MarkCodeUsed(const std::string& id) {
         if (code.is_object() && code.value("id", nlohmann::json()).dump() == id)
             code["password_ravok_used_password"] = "on";
     routes["passwords"].Body = codes.dump();
+    routes["passwords"].Parsed = std::make_shared<const nlohmann::json>(std::move(codes));
 }
 
 void FakeEventServer::WaitForRelease() {

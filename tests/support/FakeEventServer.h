@@ -1,8 +1,9 @@
 // The event server of the tests, in the test process: cpp-httplib on 127.0.0.1 at an ephemeral
 // port. It keeps the destinations, event codes and allowed devices as JSON texts and plays the
-// protocol the game speaks: the three GETs, the player POST, and the PUT that marks a code "on"
-// in the list it serves next. Every route can be made to answer with one of the faults a real
-// network and server show; suites add routes of their own (pictures, say) at construction.
+// protocol the game speaks: the three GETs (in WordPress's pages of 100 records, or of the size
+// asked for, with the page count in X-WP-TotalPages), the player POST, and the PUT that marks a
+// code "on" in the list it serves next. Every route can be made to answer with one of the faults a
+// real network and server show; suites add routes of their own (pictures, say) at construction.
 #pragma once
 
 #include <httplib.h>
@@ -11,6 +12,7 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -42,7 +44,9 @@ enum class ServerFault {
     NOT_JSON,          // a captive portal's HTML page
     TRUNCATED,         // the first half of the answer
     OBJECT_FOR_ARRAY,  // a WordPress error object where a list belongs
-    LARGE              // a valid list larger than LargeBytes
+    LARGE,             // a valid list larger than LargeBytes
+    RATE_LIMITED,      // 429 with Retry-After, as the plugin answers a flood of writes
+    ENDLESS_PAGES      // every page a record and a count of a million pages
 };
 
 class FakeEventServer {
@@ -71,8 +75,9 @@ public:
     nlohmann::json List(const std::string& route);
     // Makes a route answer with that HTTP status and no body; 0 makes it answer well again.
     void Fail(const std::string& route, int status);
-    // Makes a route answer with the fault (NONE: well again).
-    void SetFault(const std::string& route, ServerFault fault);
+    // Makes a route answer with the fault (NONE: well again); with a page, only that page of a
+    // list answers so and the others well.
+    void SetFault(const std::string& route, ServerFault fault, int page = 0);
     // The size a LARGE answer exceeds.
     void SetLargeBytes(std::size_t bytes);
     // Lets the stalled answers go, now and from now on.
@@ -85,9 +90,16 @@ public:
 private:
     struct Route {
         std::string Body = "[]";
+        // The body read as JSON once, for its pages (a discarded value when it is no JSON).
+        std::shared_ptr<const nlohmann::json> Parsed =
+            std::make_shared<nlohmann::json>(nlohmann::json::array());
         ServerFault Fault = ServerFault::NONE;
+        int FaultPage = 0;  // 0: every page
         int Status = 0;
     };
+    // Answers a list's page as WordPress does; false when the body is no list (it then goes
+    // out as it is).
+    static bool ServePage(const httplib::Request& req, httplib::Response& res, const Route& route);
     void Serve(const httplib::Request& req, httplib::Response& res, const std::string& route);
     void MarkCodeUsed(const std::string& id);
     void WaitForRelease();

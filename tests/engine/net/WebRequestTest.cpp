@@ -10,11 +10,13 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -61,6 +63,7 @@ protected:
     void SetUp() override {
         server.Get("/echo", [this](const httplib::Request& req, httplib::Response& res) {
             Record("/echo", req);
+            res.set_header("X-WP-TotalPages", "3");
             res.set_content("hello", "text/plain");
         });
         server.Post("/form", [this](const httplib::Request& req, httplib::Response& res) {
@@ -80,6 +83,7 @@ protected:
             res.set_content("boom", "text/plain");
         });
         server.Get("/redirect", [](const httplib::Request&, httplib::Response& res) {
+            res.set_header("X-Moved-By", "redirect");
             res.set_redirect("/echo");
         });
         server.Get("/reset", [](const httplib::Request&, httplib::Response& res) {
@@ -132,6 +136,9 @@ protected:
         server.Get("/picture.png", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(picture.begin(), picture.end()), "image/png");
         });
+        server.Get("/photo.jpg", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(photo.begin(), photo.end()), "image/jpeg");
+        });
         server.Get("/huge.png", [](const httplib::Request&, httplib::Response& res) {
             std::vector<uint8_t> png = testing_support::ClaimedPng(32768, 32768);
             res.set_content(std::string(png.begin(), png.end()), "image/png");
@@ -153,6 +160,11 @@ protected:
             res.set_redirect(Url("/put"), 308);
         });
         picture = Texture("picture", 5, 3).EncodeToPNG();
+        // A photo of four megapixels, whose decoding takes a while (its file is small).
+        Texture gradient("photo", 2048, 2048);
+        for (size_t i = 0; i < gradient.Pixels().size(); ++i)
+            gradient.Pixels()[i] = static_cast<uint8_t>(i % 4 == 3 ? 255 : (i / 4) % 2048 / 8);
+        photo = gradient.EncodeToJPG(90);
         port = server.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port, 0);
         serverThread = std::thread([this] { server.listen_after_bind(); });
@@ -255,6 +267,7 @@ protected:
     testing_support::TempFolder temp;
     OtherServer other;
     std::vector<uint8_t> picture;
+    std::vector<uint8_t> photo;
     httplib::Server server;
     std::thread serverThread;
     int port = 0;
@@ -285,6 +298,9 @@ TEST_F(WebRequests, GetCarriesItsHeadersAndReadsTheBody) {
     EXPECT_EQ(request->Text(), "hello");
     EXPECT_EQ(request->Method(), "GET");
     EXPECT_EQ(request->Url(), Url("/echo"));
+    EXPECT_EQ(request->ResponseHeader("x-wp-totalpages"), "3");
+    EXPECT_EQ(request->ResponseHeader("Content-Type"), "text/plain");
+    EXPECT_EQ(request->ResponseHeader("X-Absent"), "");
 
     Seen got = *SeenAt("/echo");
     EXPECT_EQ(got.method, "GET");
@@ -615,6 +631,9 @@ TEST_F(WebRequests, RedirectsAreFollowedOnlyByGetsOnTheSameServer) {
     EXPECT_EQ(other.hits, 0) << "nothing reached the other server";
     EXPECT_FALSE(SeenAt("/form")) << "the moved registration was not sent again";
     EXPECT_FALSE(SeenAt("/put"));
+    EXPECT_EQ(cases[0].Request->ResponseHeader("X-Moved-By"), "")
+        << "only the final answer's headers are kept";
+    EXPECT_EQ(cases[0].Request->ResponseHeader("X-WP-TotalPages"), "3");
 }
 
 TEST_F(WebRequests, ARequestEndsAtItsDeadlineWhateverTheServerDoes) {
@@ -634,6 +653,30 @@ TEST_F(WebRequests, ARequestEndsAtItsDeadlineWhateverTheServerDoes) {
         EXPECT_EQ(request->Text(), "");
         EXPECT_EQ(request->Error(), "no complete answer within 800 ms");
     }
+}
+
+// A request whose time counts from an earlier one (the pages of one answer) ends at the
+// earlier one's deadline; another sent with it goes on to its own.
+TEST_F(WebRequests, ARequestCanShareTheDeadlineOfAnEarlierOne) {
+    Services::Remove<WebTransport>();
+    InstallTransport(2, std::chrono::milliseconds(800));
+    auto first = WebRequest::Get(Url("/echo"));
+    first->Send();
+    ASSERT_TRUE(testing::WaitDone(*first));
+    clock.Advance(std::chrono::milliseconds(600), *transport);
+    auto page = WebRequest::Get(Url("/trickle"));
+    page->CountTimeFrom(*first);
+    auto own = WebRequest::Get(Url("/trickle"));
+    page->Send();
+    own->Send();
+    ASSERT_TRUE(WaitUntilSeen("/trickle"));
+    clock.Advance(std::chrono::milliseconds(200), *transport);
+    ASSERT_TRUE(testing::WaitDone(*page));
+    EXPECT_EQ(page->Error(), "no complete answer within 800 ms");
+    EXPECT_FALSE(own->IsDone()) << "its own deadline is 600 ms away";
+    clock.Advance(std::chrono::milliseconds(600), *transport);
+    ASSERT_TRUE(testing::WaitDone(*own));
+    EXPECT_EQ(own->Error(), "no complete answer within 800 ms");
 }
 
 TEST_F(WebRequests, ABodyCapOfTheRequestEndsLongerAnswers) {
@@ -701,7 +744,58 @@ TEST_F(WebRequests, APicturesJpegCopyIsWrittenByTheWorkerWithThePicture) {
         EXPECT_EQ(copy->Width(), 5);
         EXPECT_EQ(copy->Height(), 3);
         EXPECT_EQ(requests[i]->Picture()->Width(), 5) << "the picture is handed on as well";
+        // Its pixels can go while it is not drawn, and come back from the copy.
+        // Its copy has no transparency to give back: it keeps its own pixels.
+        EXPECT_FALSE(requests[i]->Picture()->Release());
     }
+}
+
+// Pictures are decoded on a queue of their own: a request sent after three large pictures,
+// on a transport of one worker, is answered while they are still being decoded. A picture read
+// from a file, or kept as a JPEG copy, can give its pixels up and read them again, decoded to
+// its fit as before.
+TEST_F(WebRequests, PicturesAreDecodedApartFromTheRequests) {
+    Services::Remove<WebTransport>();
+    InstallTransport(1);
+    std::vector<std::shared_ptr<WebRequest>> photos;
+    for (int i = 0; i < 3; ++i) {
+        photos.push_back(WebRequest::GetTexture(Url("/photo.jpg")));
+        photos.back()->Send();
+    }
+    auto echo = WebRequest::Get(Url("/echo"));
+    echo->Send();
+    ASSERT_TRUE(testing::WaitDone(*echo));
+    EXPECT_EQ(echo->Text(), "hello");
+    EXPECT_FALSE(photos.back()->IsDone()) << "the request did not wait for the decodes";
+    for (const auto& request : photos) {
+        ASSERT_TRUE(testing::WaitDone(*request));
+        ASSERT_TRUE(request->Picture()) << request->Error();
+        EXPECT_EQ(request->Picture()->Width(), 2048);
+    }
+
+    std::filesystem::create_directories(temp / "copies");
+    auto copied = WebRequest::GetTexture(Url("/photo.jpg"));
+    copied->SaveJpegCopy(temp / "copies" / "photo.jpg", 75);
+    copied->Send();
+    ASSERT_TRUE(testing::WaitDone(*copied));
+    const Texture& shown = *copied->Picture();
+    EXPECT_TRUE(copied->Picture()->Release());
+    EXPECT_FALSE(shown.Resident());
+    EXPECT_EQ(shown.Pixels().size(), 2048u * 2048u * 4u) << "read again from the copy";
+
+    std::filesystem::create_directories(temp / "data");
+    const std::filesystem::path file = temp / "data" / "photo.jpg";
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(photo.data()),
+               static_cast<std::streamsize>(photo.size()));
+    auto local = WebRequest::GetTexture("file://" + file.string());
+    local->FitPicture({700, 500, 1400, 1000});
+    local->Send();
+    ASSERT_TRUE(testing::WaitDone(*local));
+    ASSERT_TRUE(local->Picture()) << local->Error();
+    EXPECT_EQ(local->Picture()->Width(), 700);
+    EXPECT_TRUE(local->Picture()->Release());
+    EXPECT_EQ(std::as_const(*local->Picture()).Pixels().size(), 700u * 500u * 4u);
 }
 
 }  // namespace

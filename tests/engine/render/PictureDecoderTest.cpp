@@ -85,5 +85,80 @@ TEST(PictureDecoder, DecodesPicturesWithinTheLimits) {
     }
 }
 
+// A picture shown smaller than its file is decoded at the size it shows: a JPEG at the reduced
+// scale just above it and brought down, so even a camera's photo beyond the limits shows; a
+// PNG, which has no reduced scale, is taken up to its bound and refused above it.
+TEST(PictureDecoder, APictureIsDecodedNoLargerThanItIsShown) {
+    auto encoded = [](int width, int height, bool png) {
+        Texture picture("p", width, height);
+        for (size_t i = 0; i < picture.Pixels().size(); i += 4)
+            picture.Pixels()[i] = picture.Pixels()[i + 3] = 200;
+        return png ? picture.EncodeToPNG() : picture.EncodeToJPG(75);
+    };
+    const PictureFit thumbnail{700, 500, 1400, 1000};
+    struct Case {
+        const char* What;
+        std::vector<uint8_t> Bytes;
+        PictureFit Fit;
+        int Width, Height;  // 0: refused
+        const char* Why;
+    } cases[] = {
+        {"a camera's photo, over the limits",
+         encoded(6000, 4000, false),
+         {1000, 1300, 2000, 2600},
+         1000,
+         1300,
+         ""},
+        {"a 4096 x 4096 thumbnail", encoded(4096, 4096, false), thumbnail, 700, 500, ""},
+        {"a JPEG smaller than its place", encoded(300, 200, false), thumbnail, 300, 200, ""},
+        {"a PNG at its bound", encoded(1400, 1000, true), thumbnail, 700, 500, ""},
+        {"a PNG over its bound", encoded(1401, 1000, true), thumbnail, 0, 0,
+         "larger than where it is shown: 1401x1000 (a PNG at most 1400x1000)"},
+    };
+    for (const Case& c : cases) {
+        std::string refusal;
+        std::shared_ptr<Texture> picture =
+            DecodeOutsidePicture(c.Bytes, "p", PHONE, c.Fit, refusal);
+        if (c.Width == 0) {
+            EXPECT_FALSE(picture) << c.What;
+            EXPECT_THAT(refusal, HasSubstr(c.Why)) << c.What;
+            continue;
+        }
+        ASSERT_TRUE(picture) << c.What << ": " << refusal;
+        EXPECT_EQ(picture->Width(), c.Width) << c.What;
+        EXPECT_EQ(picture->Height(), c.Height) << c.What;
+        EXPECT_NEAR(picture->Pixels()[0], 200, 8) << c.What << ": the colour survives";
+    }
+    std::string refusal;
+    EXPECT_FALSE(DecodeOutsidePicture(encoded(6000, 4000, false), "p", PHONE, refusal))
+        << "shown at its own size, the photo is beyond the limits";
+}
+
+// A progressive file is read scan after scan, each a pass over the whole picture: a file of
+// more scans than any encoder writes is refused, not decoded for a minute; a file cut short
+// is refused rather than shown half grey.
+TEST(PictureDecoder, AJpegOfEndlessScansOrCutShortIsRefused) {
+    std::string refusal;
+    std::shared_ptr<Texture> ten = DecodeOutsidePicture(ProgressiveJpeg(), "p", PHONE, refusal);
+    ASSERT_TRUE(ten) << refusal;
+    EXPECT_EQ(ten->Width(), 16);
+
+    EXPECT_TRUE(
+        DecodeOutsidePicture(WithLastScanRepeated(ProgressiveJpeg(), 80), "p", PHONE, refusal))
+        << "90 scans are within the bound: " << refusal;
+    EXPECT_FALSE(
+        DecodeOutsidePicture(WithLastScanRepeated(ProgressiveJpeg(), 10000), "p", PHONE, refusal));
+    EXPECT_THAT(refusal, HasSubstr("more than 100 scans"));
+
+    Texture photo("photo", 64, 64);
+    // Detail, so that most of the file is the picture's data and half of it cuts into that.
+    for (size_t i = 0; i < photo.Pixels().size(); ++i)
+        photo.Pixels()[i] = static_cast<uint8_t>(i * 2654435761u >> 13);
+    std::vector<uint8_t> cut = photo.EncodeToJPG(90);
+    cut.resize(cut.size() / 2);
+    EXPECT_FALSE(DecodeOutsidePicture(cut, "cut", PHONE, refusal));
+    EXPECT_THAT(refusal, HasSubstr("ends before its picture does"));
+}
+
 }  // namespace
 }  // namespace engine

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <filesystem>
 #include <map>
@@ -10,11 +12,13 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Services.h"
 #include "engine/net/Network.h"
 #include "engine/net/WebTransport.h"
+#include "engine/render/PictureBudget.h"
 #include "engine/render/Texture.h"
 #include "engine/storage/FileSystem.h"
 #include "game/geo/DestinationController.h"
@@ -301,6 +305,52 @@ TEST_F(DestinationCatalogue, EmptyArrayReplacesTheKeptAnswerAndPassesRepeat) {
     EXPECT_TRUE(Destinations().Destinations.empty());
 }
 
+// A server that fails is asked again later and later: after 1 s, then twice as long each time
+// up to a minute, each wait a random part (half to all) of that; when the network comes back
+// after a cut, at once, and from 1 s again.
+TEST_F(DestinationCatalogue, AFailingServerIsAskedAgainLaterAndLater) {
+    server.SetFault("destinos", testing_support::ServerFault::SERVER_ERROR);
+    Log.Expect("Error downloading: HTTP 500");
+    auto* transport = engine::Services::Find<engine::WebTransport>();
+    // One frame, once every request sent before it has its answer: the game time of each
+    // request is then the frame's.
+    auto step = [&] {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!transport->IsIdle() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        StepFrames(1);
+    };
+    std::vector<double> sentAt;
+    // A catalogue that hammers the server ends the count early.
+    auto stepFor = [&](double seconds) {
+        for (double t = 0; t < seconds && sentAt.size() < 30; t += STEP) {
+            step();
+            while (static_cast<int>(sentAt.size()) < DestinationRequests())
+                sentAt.push_back(Engine().UnscaledTime());
+        }
+    };
+    Boot();
+    stepFor(180);
+    // 0.5-1, 1-2, 2-4, ... 30-60, then 30-60 s each: far from a request every other frame.
+    ASSERT_GE(sentAt.size(), 8u);
+    EXPECT_LE(sentAt.size(), 14u);
+    for (size_t i = 1; i < sentAt.size(); ++i) {
+        const double base = std::min(std::pow(2.0, static_cast<double>(i - 1)), 60.0);
+        const double gap = sentAt[i] - sentAt[i - 1];
+        EXPECT_GE(gap, base / 2 - 2 * STEP) << "retry " << i;
+        EXPECT_LE(gap, base + 3 * STEP) << "retry " << i;
+    }
+
+    engine::NetworkService().SetReachable(false);
+    stepFor(5);
+    const size_t beforeReturn = sentAt.size();
+    engine::NetworkService().SetReachable(true);
+    stepFor(3 * STEP);
+    ASSERT_EQ(sentAt.size(), beforeReturn + 1) << "the network's return is tried at once";
+    stepFor(1.1);
+    EXPECT_EQ(sentAt.size(), beforeReturn + 2) << "and the waits start from a second again";
+}
+
 TEST_F(DestinationCatalogue, PictureAddressesFromTheServerCannotReachOutsideTheImagesFolder) {
     const std::string settingsFile = (DataFolder() / "settings.sqlite3").string();
     SetAnswer("[" + Record(1, "Dots", Url("/pics/..png/")) + "," +
@@ -394,9 +444,63 @@ TEST_F(DestinationCatalogue, APictureTooLargeOrOfAnotherFormatFailsLikeADownload
     StepUntil([&] { return Log.Count("[Texture]") >= 2; }, 5);
     EXPECT_FALSE(Destinations().Destinations[0]->Thumbnail);
     EXPECT_FALSE(Destinations().Destinations[1]->Thumbnail);
-    EXPECT_EQ(Log.Count("is too large: 32768x32768"), 1u);
+    EXPECT_EQ(Log.Count("larger than where it is shown: 32768x32768"), 1u);
     EXPECT_EQ(Log.Count("is not a PNG or JPEG file"), 1u);
     EXPECT_FALSE(engine::FileSystem::FileExists(CopyOf("/pics/huge.png")));
+}
+
+// Thumbnails are decoded at the size the route screen shows them (700 x 500 on a 1080 x 1920
+// screen), a JPEG of any size at its reduced scale and a PNG up to twice that; and a long
+// catalogue's pictures held at once stay within the budget, the ones not shown read again
+// from their copies when they are.
+TEST_F(DestinationCatalogue, ThumbnailsAreDecodedAtTheirSizeAndHeldWithinTheBudget) {
+    auto& budget = engine::Services::Set(std::make_unique<engine::PictureBudget>(3u << 20));
+    engine::Texture camera("camera", 4096, 4096);
+    for (size_t i = 0; i < camera.Pixels().size(); i += 4)
+        camera.Pixels()[i] = camera.Pixels()[i + 3] = 255;
+    pictures["/pics/camera.jpg"] = camera.EncodeToJPG(75);
+    pictures["/pics/large.png"] = engine::Texture("large", 1401, 1000).EncodeToPNG();
+    std::string list = "[" + Record(1, "Camera", Url("/pics/camera.jpg")) + "," +
+                       Record(2, "Grande", Url("/pics/large.png"));
+    for (int i = 0; i < 10; ++i) {
+        pictures["/pics/shop" + std::to_string(i) + ".jpg"] =
+            engine::Texture("shop", 700, 500).EncodeToJPG(75);
+        list += "," + Record(10 + i, "Loja" + std::to_string(i),
+                             Url("/pics/shop" + std::to_string(i) + ".jpg"));
+    }
+    SetAnswer(list + "]");
+    Boot();
+    auto arrived = [&] {
+        const auto& all = Destinations().Destinations;
+        return all.size() == 12 &&
+               std::all_of(all.begin() + 2, all.end(),
+                           [](const auto& d) { return d->Thumbnail != nullptr; }) &&
+               all[0]->Thumbnail;
+    };
+    ASSERT_TRUE(StepUntil(arrived));
+    StepUntil([&] { return Log.Count("larger than where it is shown") >= 1; }, 5);
+    EXPECT_EQ(Log.Count("larger than where it is shown: 1401x1000 (a PNG at most 1400x1000)"), 1u);
+    EXPECT_FALSE(Destinations().Destinations[1]->Thumbnail);
+
+    const auto& all = Destinations().Destinations;
+    EXPECT_EQ(all[0]->Thumbnail->Width(), 700);
+    EXPECT_EQ(all[0]->Thumbnail->Height(), 500);
+    auto copy = engine::Texture::LoadFile(CopyOf("/pics/camera.jpg"));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->Width(), 700) << "the copy is of the picture as shown";
+    StepFrames(1);
+    EXPECT_LE(budget.HeldBytes(), budget.Budget());
+    int resident = 0;
+    for (const auto& destination : all)
+        if (destination->Thumbnail && destination->Thumbnail->Resident()) ++resident;
+    EXPECT_LT(resident, 11) << "eleven of 1.4 MB are more than 3 MB";
+    // Shown again, a picture reads its pixels back from its copy.
+    for (const auto& destination : all) {
+        if (!destination->Thumbnail) continue;
+        EXPECT_EQ(std::as_const(*destination->Thumbnail).Pixels().size(), 700u * 500u * 4u);
+        StepFrames(1);
+        EXPECT_LE(budget.HeldBytes(), budget.Budget());
+    }
 }
 
 TEST_F(DestinationCatalogue, AnAnswerAboveTheLimitIsRefusedAndTheKeptOneUsed) {

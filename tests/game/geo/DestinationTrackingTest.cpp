@@ -49,6 +49,7 @@ TEST_F(DestinationTracking, NearestIsTheClosestActiveDestinationInCatalogueOrder
          {Make("ended", -23.5505, -46.6333, 1000, false), Make("far", -24.5, -46.6)},
          "far"},
         {"no active destination", {Make("ended", -23.5505, -46.6333, 1000, false)}, nullptr},
+
         {"empty catalogue", {}, nullptr},
     };
     for (const Case& c : cases) {
@@ -59,6 +60,14 @@ TEST_F(DestinationTracking, NearestIsTheClosestActiveDestinationInCatalogueOrder
         else
             EXPECT_FALSE(nearest) << c.What;
     }
+
+    // Near the west edge of Sao Paulo's zone, in Curitiba's: Sao Paulo is 150 km away on the
+    // ground and Curitiba 210 km; measured between the two zones' planes Sao Paulo would
+    // seem 460 km away.
+    Destinations().Destinations = {Make("Curitiba", -25.4284, -49.2733),
+                                   Make("Sao Paulo", -23.5505, -46.6333)};
+    std::shared_ptr<Destination> nearest = Destinations().GetNearest(LatLon(-23.9f, -48.05f));
+    EXPECT_EQ(nearest ? nearest->Name : "<none>", "Sao Paulo");
 }
 
 TEST_F(DestinationTracking, EachNewCandidateIsLogged) {

@@ -60,6 +60,49 @@ TEST(LatLongConverterTest, PointsAcrossAZoneBoundaryAreFarApartOnThePlane) {
     EXPECT_GT(glm::distance(west, east), 600000.0f);
 }
 
+// Great-circle distance on the mean sphere, metres: the reference for the distances below.
+double GroundDistance(LatLon a, LatLon b) {
+    const double radians = 3.14159265358979 / 180.0;
+    const double dLat = (b.Latitude - a.Latitude) * radians;
+    const double dLon = (b.Longitude - a.Longitude) * radians;
+    const double h = std::pow(std::sin(dLat / 2), 2) + std::cos(a.Latitude * radians) *
+                                                           std::cos(b.Latitude * radians) *
+                                                           std::pow(std::sin(dLon / 2), 2);
+    return 2 * 6371008.8 * std::asin(std::sqrt(h));
+}
+
+// A distance is measured in the plane of the place it goes to, so it is the ground's across a
+// zone boundary and across the equator too; within one zone and hemisphere it is the same as
+// between the two points' own planar points.
+TEST(LatLongConverterTest, DistancesAreMeasuredInThePlaneOfTheirDestination) {
+    struct Case {
+        const char* What;
+        LatLon From;
+        LatLon To;
+    };
+    const Case cases[] = {
+        {"Curitiba (zone 22) to Sao Paulo (zone 23)",
+         {-25.4284f, -49.2733f},
+         {-23.5505f, -46.6333f}},
+        {"Sao Paulo to Curitiba", {-23.5505f, -46.6333f}, {-25.4284f, -49.2733f}},
+        {"20 m across the boundary of zones 23 and 24", {-23.5f, -42.0001f}, {-23.5f, -41.9999f}},
+        {"Macapa across the equator", {0.0005f, -51.07f}, {-0.0005f, -51.07f}},
+        {"Sao Paulo to Campinas, one zone", {-23.5505f, -46.6333f}, {-22.9056f, -47.0608f}},
+    };
+    for (const Case& c : cases) {
+        const double ground = GroundDistance(c.From, c.To);
+        // The ellipsoid's plane and the sphere differ by up to half a percent (more north and
+        // south than east and west); a distance between two planes is off by hundreds of km.
+        EXPECT_NEAR(LatLongConverter::Distance(c.From, c.To), ground, 2.0 + ground * 0.006)
+            << c.What;
+    }
+    const LatLon saoPaulo(-23.5505f, -46.6333f), campinas(-22.9056f, -47.0608f);
+    EXPECT_EQ(LatLongConverter::Distance(saoPaulo, campinas),
+              glm::distance(LatLongConverter::LatLonToXY(saoPaulo),
+                            LatLongConverter::LatLonToXY(campinas)))
+        << "within a zone the distance is the planar points' to the last float";
+}
+
 TEST(LatLongConverterTest, OneMetreOnTheGroundIsAboutOneUnit) {
     // The reference is the ground distance between the float inputs the game has. Float
     // radians resolve about 0.4 m of longitude here and northings near 7.4 million half a

@@ -17,6 +17,7 @@
 #include "engine/storage/FileSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
+#include "game/server/Authorization.h"
 #include "game/server/PasswordsController.h"
 #include "game/server/ServerRecords.h"
 #include "tests/game/server/AccountGame.h"
@@ -137,6 +138,34 @@ TEST_F(ServerIntegrationAccount, AcceptedCodeIsUsedOnTheServerAfterwards) {
     engine::TaskHandle other = passwords.StartTask(passwords.VerifyPassword(code, "101"));
     ASSERT_TRUE(StepUntil([&] { return other.Done(); }));
     EXPECT_EQ(passwords.State, game::PasswordsController::PasswordState::IN_USE);
+}
+
+// An event hands out more codes than one page of the server's list: the oldest of them, on the
+// list's last page, is accepted like any other.
+TEST_F(ServerIntegrationAccount, TheLastOfManyCodesIsAccepted) {
+    Boot("Ok", "ravok");
+    const std::string marker = Marker();
+    std::vector<nlohmann::json> codes;
+    for (int i = 0; i < 250; ++i) {
+        codes.push_back({{"status", "publish"},
+                         {"password_ravok_password", marker + "-" + std::to_string(i)},
+                         {"password_ravok_passwords_shopping", "101"}});
+        // The server lists the newest first: the first one, dated long ago, comes last.
+        if (i == 0) codes.back()["date"] = "2001-01-01T12:00:00";
+    }
+    for (const std::string& id : server_test::CreateAsOperator(env, "passwordsravok", codes))
+        made.push_back("passwordsravok/" + id);
+    ASSERT_EQ(made.size(), 250u);
+
+    game::PasswordsController& passwords = *game::PasswordsController::Instance;
+    engine::TaskHandle check = passwords.StartTask(passwords.VerifyPassword(marker + "-0", "101"));
+    ASSERT_TRUE(StepUntil([&] { return check.Done(); }));
+    EXPECT_EQ(passwords.State, game::PasswordsController::PasswordState::SUCCESS)
+        << testing::PrintToString(Log.Errors());
+    ASSERT_TRUE(passwords.CurrentPassword);
+    EXPECT_EQ("passwordsravok/" + passwords.CurrentPassword->Id, made.front());
+    EXPECT_GE(game::Authorization::Instance->PasswordRecords.Info.size(), 250u);
+    ASSERT_TRUE(StepUntil([&] { return Log.Contains("UPDATE Result: \n"); }));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <arpa/inet.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
@@ -57,7 +58,8 @@ enum class Fault {
     NOT_JSON,
     TRUNCATED,
     OBJECT_FOR_ARRAY,
-    LARGE
+    LARGE,
+    RATE_LIMITED
 };
 
 const char* FaultName(Fault fault) {
@@ -84,6 +86,8 @@ const char* FaultName(Fault fault) {
             return "ObjectForArray";
         case Fault::LARGE:
             return "Large";
+        case Fault::RATE_LIMITED:
+            return "RateLimited";
     }
     return "?";
 }
@@ -145,6 +149,8 @@ protected:
                 return ServerFault::OBJECT_FOR_ARRAY;
             case Fault::LARGE:
                 return ServerFault::LARGE;
+            case Fault::RATE_LIMITED:
+                return ServerFault::RATE_LIMITED;
             case Fault::NONE:
             case Fault::REFUSED:
             case Fault::NETWORK_CUT:
@@ -262,6 +268,100 @@ TEST_F(AuthorizationClient, EmptyArrayIsStoredWrappedAndReadsAsNoDestinations) {
     EXPECT_EQ(auth->DestinyJson, "{ \"info\":[]}");
     EXPECT_TRUE(ParseDestinyCollection(auth->DestinyJson).Info.empty());
     EXPECT_TRUE(Log.Errors().empty());
+}
+
+// The ids of a stored answer's records, in order.
+std::vector<int> IdsOf(const std::string& wrapped) {
+    std::vector<int> ids;
+    const nlohmann::json answer = nlohmann::json::parse(wrapped);
+    for (const nlohmann::json& record : answer["info"]) ids.push_back(record["id"].get<int>());
+    return ids;
+}
+
+// A collection of 250 records comes in three pages of 100: every one is read, in order, as one
+// answer; the first page's address is the collection's own, the later ones add the page.
+TEST_F(AuthorizationClient, EveryPageOfACollectionIsReadAsOneAnswer) {
+    nlohmann::json list = nlohmann::json::array();
+    std::vector<int> all;
+    for (int id = 1; id <= 250; ++id) {
+        list.push_back({{"id", id}});
+        all.push_back(id);
+    }
+    for (const Collection& c : Collections()) {
+        SCOPED_TRACE(c.Name);
+        server.SetList(c.Route, list);
+        const size_t before = SeenRequests().size();
+        ASSERT_TRUE(Run(*auth, c.Request(*auth)));
+        EXPECT_TRUE(Log.Errors().empty()) << testing::PrintToString(Log.Errors());
+        EXPECT_EQ(IdsOf(auth->*c.Holder), all);
+
+        std::vector<Seen> gets = SeenRequests();
+        gets.erase(gets.begin(), gets.begin() + static_cast<long>(before));
+        ASSERT_EQ(gets.size(), 3u);
+        std::vector<std::string> pages;
+        for (const Seen& get : gets) {
+            auto page = get.Params.find("page");
+            pages.push_back(page == get.Params.end() ? "-" : page->second);
+            EXPECT_EQ(get.Header("Authorization"),
+                      c.Holder == &Authorization::DestinyJson ? "<absent>" : BASIC);
+        }
+        EXPECT_EQ(pages, (std::vector<std::string>{"-", "2", "3"}));
+        if (c.Holder == &Authorization::DestinyJson) {
+            EXPECT_EQ(gets[2].Params.find("per_page")->second, "100");
+        }
+    }
+    EXPECT_EQ(auth->PasswordRecords.Info.size(), 250u);
+    EXPECT_EQ(auth->PasswordRecords.Info.back().Id, "250");
+}
+
+// One page that fails, a count of pages beyond reason, or pages that add up to more than one
+// answer may hold: the collection fails as one failed request does, and keeps its last answer.
+TEST_F(AuthorizationClient, ACollectionFailsWholeOnAPageThatFails) {
+    using testing_support::ServerFault;
+    nlohmann::json small = nlohmann::json::array();
+    nlohmann::json heavy = nlohmann::json::array();
+    const std::string filler(9000, 'x');
+    for (int id = 1; id <= 250; ++id) {
+        small.push_back({{"id", id}});
+        // 100 of these make a page within the transport's cap; three pages are more than one
+        // collection may be.
+        heavy.push_back({{"id", id}, {"password_ravok_password", filler}});
+    }
+    struct Case {
+        const char* Name;
+        nlohmann::json List;
+        ServerFault Failure;
+        int Page;
+        std::string Error;
+        std::string Url;
+    };
+    const std::string codes = server.BaseUrl() + "/passwordsravok";
+    const Case cases[] = {
+        {"SecondPageAnswers500", small, ServerFault::SERVER_ERROR, 2, "HTTP 500",
+         codes + "?page=2"},
+        {"LastPageIsNotJson", small, ServerFault::NOT_JSON, 3, "", codes + "?page=3"},
+        {"AMillionPages", small, ServerFault::ENDLESS_PAGES, 0,
+         "the server lists 1000000 pages, more than 100", codes},
+        {"PagesTooLargeTogether", heavy, ServerFault::NONE, 0, "larger than", codes + "?page=3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        server.SetList("passwords", nlohmann::json::array({{{"id", 7}}}));
+        server.SetFault("passwords", ServerFault::NONE);
+        ASSERT_TRUE(Run(*auth, auth->RequestPasswords()));
+        const std::string good = auth->PasswordsJson;
+
+        server.SetList("passwords", c.List);
+        server.SetFault("passwords", c.Failure, c.Page);
+        Log.Clear();
+        ASSERT_TRUE(Run(*auth, auth->RequestPasswords()));
+        EXPECT_EQ(auth->PasswordsJson, good);
+        EXPECT_EQ(auth->PasswordRequestStatus, RequestStatus::ERROR);
+        std::vector<std::string> errors = ErrorsStartingWith("Error downloading: ");
+        ASSERT_EQ(errors.size(), 1u) << testing::PrintToString(Log.All());
+        EXPECT_THAT(errors[0], testing::HasSubstr(c.Error));
+        EXPECT_TRUE(errors[0].ends_with(" URL: " + c.Url)) << errors[0];
+    }
 }
 
 // The catalogue awaits RequestDestinies inside its own task; the GET itself belongs to the
@@ -464,7 +564,8 @@ void PrintTo(const WriteFaultCase& c, std::ostream* os) {
 class WriteFaults : public FakeServerWorld, public ::testing::WithParamInterface<WriteFaultCase> {};
 
 // A failed write changes nothing but the error log; a failed POST leaves the registration
-// waiting on the device.
+// waiting on the device. A write the server turns away for coming too often (429 with
+// Retry-After) is one such failure.
 TEST_P(WriteFaults, ChangeNothingButTheErrorLog) {
     const WriteFaultCase& c = GetParam();
     SetAnswer(c.Post ? "clientes" : "put", c.Failure, "{}");
@@ -488,7 +589,7 @@ std::vector<WriteFaultCase> WriteFaultCases() {
     std::vector<WriteFaultCase> cases;
     for (bool post : {true, false})
         for (Fault f : {Fault::NOT_FOUND, Fault::SERVER_ERROR, Fault::REFUSED, Fault::NETWORK_CUT,
-                        Fault::RESET, Fault::STALL, Fault::LARGE})
+                        Fault::RESET, Fault::STALL, Fault::LARGE, Fault::RATE_LIMITED})
             cases.push_back({post ? "Post" : "Put", post, f});
     return cases;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,24 @@ TEST_F(PasswordsControllerTest, AfterASuccessOnlyTheRememberedCodeRenewsForTheCo
     auto& fresh = Add<PasswordsController>("PasswordsController");
     ASSERT_TRUE(Run(fresh, fresh.VerifyPassword("errado", "101")));
     EXPECT_EQ(fresh.State, State::FAIL);
+}
+
+// An event hands out more codes than the server sends in one page: the last of 250 is as
+// good as the first.
+TEST_F(PasswordsControllerTest, TheLastOfManyCodesIsAccepted) {
+    nlohmann::json codes = nlohmann::json::array();
+    for (int id = 1; id <= 250; ++id) {
+        char code[16];
+        std::snprintf(code, sizeof code, "heroi-%04d", id);
+        codes.push_back(Code(1000 + id, code, "", "101"));
+    }
+    Server.SetList("passwords", codes);
+    EXPECT_EQ(Verify("heroi-0250"), State::SUCCESS);
+    ASSERT_TRUE(Passwords.CurrentPassword);
+    EXPECT_EQ(Passwords.CurrentPassword->Id, "1250");
+    ASSERT_EQ(Server.Seen("PUT").size(), 1u);
+    EXPECT_EQ(Server.Seen("PUT")[0].Path, Mark(1250));
+    EXPECT_EQ(Server.Seen("GET", "/passwordsravok").size(), 3u);
 }
 
 TEST_F(PasswordsControllerTest, FailedDownloadFailsEvenAfterASuccess) {

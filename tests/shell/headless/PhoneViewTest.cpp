@@ -74,4 +74,37 @@ TEST_F(PhoneViewTest, SaysWhenThereIsNothingToSee) {
     }
 }
 
+// On the day the phone's clock reads, each centre is open, still to start (the game lets
+// players in already) or over, by its days.
+TEST_F(PhoneViewTest, SaysWhetherEachCentreIsOpenOnTheClocksDay) {
+    StartController();
+    auto open = Make("Aberto", -23.56, -46.64);
+    auto later = Make("Depois", -22.9, -43.2);
+    later->EventInitDate = {2027, 1, 10, 0, 0, 0, 0};
+    later->EventFinalDate = {2027, 1, 20, 0, 0, 0, 0};
+    auto over = Make("Encerrado", -25.4, -49.3, 1000, false);
+    auto undated = Make("Sem data", -3.7, -38.5);
+    undated->EventFinalDate = game::Destination::MinDateTime();
+    Destinations().Destinations = {open, later, over, undated};
+    std::ostringstream out;
+    shell::DescribeCentres(game::DestinationController::Instance.Get(), out);
+    const std::string text = out.str();
+    for (const char* line : {"on 20/12/2026 the centres are:\n",
+                             "  Aberto (id Aberto), 01/12/2026 to 31/12/2026: open\n",
+                             "  Depois (id Depois), 10/01/2027 to 20/01/2027: not started (its "
+                             "first day is still to come; "
+                             "the game lets players in already)\n",
+                             "  Encerrado (id Encerrado), 01/12/2026 to 19/12/2026: ended\n",
+                             "  Sem data (id Sem data), 01/12/2026 to ?: never open: its last day "
+                             "does not read as a date\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\nin\n" << text;
+
+    engine::Clock().Set({2027, 1, 21, 9, 0, 0, 0});
+    std::ostringstream after;
+    shell::DescribeCentres(game::DestinationController::Instance.Get(), after);
+    EXPECT_NE(after.str().find("Depois (id Depois), 10/01/2027 to 20/01/2027: ended"),
+              std::string::npos)
+        << after.str();
+}
+
 }  // namespace

@@ -73,6 +73,8 @@ protected:
         setup.Report = &report;
         setup.ScreensDir = folder / "screens";
         setup.ServerUrl = serverUrl;
+        setup.ServerUser = serverUser;
+        setup.ServerPassword = serverPassword;
         setup.ScenarioName = "test.json";
         Played run;
         {
@@ -85,6 +87,9 @@ protected:
     }
 
     std::optional<std::string> serverUrl;  // as --server gives it
+    // As --server-env gives them with the URL.
+    std::optional<std::string> serverUser;
+    std::optional<std::string> serverPassword;
     testing_support::LogCapture log;
     testing_support::TempFolder folder;
 };
@@ -260,7 +265,7 @@ TEST_F(PlayerTest, APathOfNamesPicksOneOfTheChildrenThatShareAName) {
     EXPECT_NE(run.Report.find("6 passed, 1 failed\n"), std::string::npos) << run.Report;
 }
 
-TEST_F(PlayerTest, TheCommandLinesServerUrlGoesOverTheScenariosFields) {
+TEST_F(PlayerTest, TheCommandLinesServerAndAccountGoOverTheScenariosFields) {
     // Neither address needs a server behind it: only where the game would ask is looked at.
     log.Expect("Error downloading: ");
     std::optional<game::ServerConfig> installed;
@@ -281,6 +286,15 @@ TEST_F(PlayerTest, TheCommandLinesServerUrlGoesOverTheScenariosFields) {
     EXPECT_EQ(installed->BaseUrl, "http://127.0.0.1:9000/wp-json/wp/v2");
     EXPECT_EQ(installed->User, "ravokgame");
     EXPECT_EQ(run.Trace.find("abcd"), std::string::npos) << "the password never reaches the trace";
+
+    // An event server's env file brings the game's account on that server with it.
+    serverUser = "outrojogo";
+    serverPassword = "wxyz wxyz";
+    run = Play(text, look);
+    EXPECT_EQ(installed->BaseUrl, "http://127.0.0.1:9000/wp-json/wp/v2");
+    EXPECT_EQ(installed->User, "outrojogo");
+    EXPECT_EQ(installed->AppPassword, "wxyz wxyz");
+    EXPECT_EQ(run.Trace.find("wxyz"), std::string::npos);
 }
 
 TEST_F(PlayerTest, ATimedOutWaitFailsAndTheRunGoesOn) {
