@@ -63,22 +63,7 @@ EM_JS(void, ravok_fetch_start, (int id, const char* method, const char* url, con
         stringToUTF8(value, copy, size);
         return copy;
     };
-    const end = (status, error, bytes, headerText) => {
-        if (entry.ended) return;
-        entry.ended = true;
-        clearTimeout(entry.deadline);
-        clearTimeout(entry.connect);
-        clearTimeout(entry.stall);
-        fetches.delete(id);
-        controller.abort();
-        let pointer = 0;
-        const length = bytes ? bytes.length : 0;
-        if (bytes) {
-            pointer = _malloc(Math.max(1, length));
-            HEAPU8.set(bytes, pointer);
-        }
-        Module._ravok_fetch_done(id, status, pointer, length, text(error), text(headerText));
-    };
+    // Ends the fetch and its timers; nothing of it is told after this.
     entry.abort = () => {
         entry.ended = true;
         clearTimeout(entry.deadline);
@@ -86,6 +71,17 @@ EM_JS(void, ravok_fetch_start, (int id, const char* method, const char* url, con
         clearTimeout(entry.stall);
         fetches.delete(id);
         controller.abort();
+    };
+    const end = (status, error, bytes, headerText) => {
+        if (entry.ended) return;
+        entry.abort();
+        let pointer = 0;
+        const length = bytes ? bytes.length : 0;
+        if (bytes) {
+            pointer = _malloc(Math.max(1, length));
+            HEAPU8.set(bytes, pointer);
+        }
+        Module._ravok_fetch_done(id, status, pointer, length, text(error), text(headerText));
     };
     const fail = (why) => end(0, why, null, '');
     const stalls = () => {

@@ -18,6 +18,12 @@ require_once __DIR__ . '/json-position.php';
 // Pictures the phones must be able to show: the smallest texture size common among phones
 // a side, which also keeps them within 16 megapixels.
 const RAVOK_PICTURE_MAX_SIDE = 4096;
+// The largest pictures the game shows, width and height in pixels, by their places: a
+// destination's picture on the route screen, the banner on its screen (places of 700 x 500 and
+// 1000 x 1300 units at twice the reference screen, game/common/ShownPictures.h). A larger one
+// only costs phones the download and memory.
+const RAVOK_THUMBNAIL_MAX = array( 1400, 1000 );
+const RAVOK_BANNER_MAX    = array( 2000, 2600 );
 
 // The checked data of a file: the records of each type (their REST fields, "id", "title" and,
 // for a destination, "picture"), the picture files to publish (name => path, or null for a
@@ -74,6 +80,8 @@ final class RavokDataChecker {
 	private bool $placeholders     = false;
 	private array $ids             = array();
 	private array $named_pictures  = array();
+	private array $picture_sizes   = array();
+	private array $shown_pictures  = array();
 	private array $destinations    = array();
 	private array $codes           = array();
 	private array $devices         = array();
@@ -118,7 +126,22 @@ final class RavokDataChecker {
 				$this->record( $type, "{$type}[$i]", $record );
 			}
 		}
+		$this->fit_shown_pictures();
 		$this->warn();
+	}
+
+	// Each picture within what the game shows where it is shown.
+	private function fit_shown_pictures(): void {
+		foreach ( $this->shown_pictures as $shown ) {
+			list( $where, $name, $max, $place ) = $shown;
+			if ( ! isset( $this->picture_sizes[ $name ] ) ) {
+				continue;
+			}
+			list( $width, $height ) = $this->picture_sizes[ $name ];
+			if ( $width > $max[0] || $height > $max[1] ) {
+				$this->error( $where, "$name is $width x $height pixels; the game shows $place at most {$max[0]} x {$max[1]}" );
+			}
+		}
 	}
 
 	// What the site keeps, except the records the file replaces: the destinations codes may
@@ -194,7 +217,11 @@ final class RavokDataChecker {
 		$clean = array( 'id' => $id ) + $check->clean;
 		if ( 'destinosravok' === $type ) {
 			if ( isset( $record['picture'] ) && $this->picture( "$where picture", $record['picture'] ) ) {
-				$clean['picture'] = $record['picture'];
+				$clean['picture']        = $record['picture'];
+				$this->shown_pictures[] = array( "$where picture", $record['picture'], RAVOK_THUMBNAIL_MAX, "a destination's picture" );
+			}
+			if ( str_starts_with( $clean['destinos_ravok_banner'] ?? '', '{pictures}/' ) ) {
+				$this->shown_pictures[] = array( "$where destinos_ravok_banner", substr( $clean['destinos_ravok_banner'], strlen( '{pictures}/' ) ), RAVOK_BANNER_MAX, 'a banner' );
 			}
 			if ( null !== $id ) {
 				$this->destinations[ (string) $id ] = array( 'title' => $clean['title'], 'asks_codes' => ravok_asks_codes( $clean['destinos_ravok_use_passwords'] ), 'codes' => 0, 'where' => $where ) + $clean;
@@ -266,6 +293,7 @@ final class RavokDataChecker {
 			return false;
 		}
 		$this->out->pictures[ $name ] = $path;
+		$this->picture_sizes[ $name ] = array( $size[0], $size[1] );
 		return true;
 	}
 }

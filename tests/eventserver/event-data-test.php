@@ -21,6 +21,9 @@ function picture( string $file, int $width, int $height ): void {
 picture( "$dir/centro.jpg", 40, 30 );
 picture( "$dir/banner.png", 40, 30 );
 picture( "$dir/wide.png", 4097, 2 );
+picture( "$dir/large-thumbnail.jpg", 1401, 1000 );
+picture( "$dir/largest-thumbnail.jpg", 1400, 1000 );
+picture( "$dir/large-banner.png", 2000, 2601 );
 file_put_contents( "$dir/cut.png", substr( (string) file_get_contents( "$dir/banner.png" ), 0, 60 ) );
 // A baseline JPEG cut short still decodes in GD, as grey below the cut.
 $photo = imagecreatetruecolor( 200, 150 );
@@ -87,6 +90,8 @@ $cases = array(
 	'missing picture'        => array( with( $valid, array( ...$d, 'picture' ), 'absent.jpg' ), 'destinosravok[0] (id 101) picture: the picture absent.jpg is not in' ),
 	'picture outside'        => array( with( $valid, array( ...$d, 'picture' ), '../centro.jpg' ), 'picture: "../centro.jpg": a plain file name' ),
 	'picture too wide'       => array( with( $valid, array( ...$d, 'picture' ), 'wide.png' ), 'picture: wide.png is 4097 x 2 pixels; phones show at most 4096 a side' ),
+	'picture over its place' => array( with( $valid, array( ...$d, 'picture' ), 'large-thumbnail.jpg' ), "picture: large-thumbnail.jpg is 1401 x 1000 pixels; the game shows a destination's picture at most 1400 x 1000" ),
+	'banner over its place'  => array( with( with( $valid, array( 'pictures', 1 ), 'large-banner.png' ), array( ...$d, 'destinos_ravok_banner' ), '{pictures}/large-banner.png' ), 'destinos_ravok_banner: large-banner.png is 2000 x 2601 pixels; the game shows a banner at most 2000 x 2600' ),
 	'damaged picture'        => array( with( $valid, array( 'pictures', 1 ), 'cut.png' ), 'pictures[1]: cut.png cannot be decoded' ),
 	'JPEG cut short'         => array( with( $valid, array( 'pictures', 1 ), 'cut.jpg' ), 'pictures[1]: cut.jpg cannot be decoded: the file is damaged or cut short' ),
 	'device without an id'   => array( with( $valid, array( 'alloweddevicesravok', 0, 'alloweddevices_ravok_id' ), '' ), 'alloweddevicesravok[0] (id 301) alloweddevices_ravok_id: is missing' ),
@@ -117,6 +122,7 @@ $read = static function ( array $data, ?RavokSiteRecords $site = null, string $t
 $good = $read( $valid );
 $check( 'the valid file passes, without warnings', array() === $good->errors && array() === $good->warnings, implode( '; ', array_merge( $good->errors, $good->warnings ) ) );
 $check( 'a whole JPEG passes', array() === $read( with( $valid, array( 'pictures', 1 ), 'whole.jpg' ) )->errors, '' );
+$check( 'a picture as large as its place passes', array() === $read( with( $valid, array( ...$d, 'picture' ), 'largest-thumbnail.jpg' ) )->errors, '' );
 $check(
 	'the valid file gives its records in stored form',
 	'-43.9378' === ravok_number_text( $good->records['destinosravok'][0]['destinos_ravok_longitude'] )
