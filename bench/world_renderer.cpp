@@ -139,7 +139,6 @@ void PictureThroughFourSamples(benchmark::State& state) {
         engine::Texture photo("Photo", 1080, 1920);
         camera->TargetTexture = target;
         camera->Render();
-        target->Resolve();
         target->ReadPixels(photo, 0, 0, 1080, 1920);
         camera->TargetTexture = nullptr;
         benchmark::DoNotOptimize(photo.Pixels().data());

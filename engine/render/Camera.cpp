@@ -64,7 +64,7 @@ Ray Camera::ScreenPointToRay(const glm::vec2& screen) const {
 
 void Camera::Render() const {
     if (TargetTexture && TargetTexture->IsCreated())
-        WorldRenderer::Draw(*this, TargetTexture->Surface());
+        TargetTexture->Draw([this](RenderDevice& device) { WorldRenderer::Draw(*this, device); });
 }
 
 Camera* Camera::Main() {

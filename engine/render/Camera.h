@@ -36,7 +36,8 @@ public:
     // Where Render draws; without one the camera draws on the screen.
     std::shared_ptr<RenderTexture> TargetTexture;
 
-    // Draws the camera's view into its target's surface now; does nothing without a target.
+    // Draws the camera's view into its target now (the target's picture, anti-aliased); does
+    // nothing without a target.
     void Render() const;
 
     // The picture's size: the device's screen.

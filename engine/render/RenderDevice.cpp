@@ -362,8 +362,17 @@ struct RenderDevice::Cache {
             }
     }
 
+    // Whether every texel of a picture (by id) is opaque, and at which version it was looked at.
+    bool Opaque(const Texture& picture) {
+        auto [it, added] = opacity.try_emplace(picture.Id());
+        if (added || it->second.first != picture.Version())
+            it->second = {picture.Version(), AllOpaque(picture.Pixels())};
+        return it->second.second;
+    }
+
     SDL_Renderer* renderer;
     std::unordered_map<uint64_t, Upload> pictures;
+    std::unordered_map<uint64_t, std::pair<uint64_t, bool>> opacity;
     std::map<TextKey, Upload> texts;
     std::map<StretchKey, Upload> stretched;
     std::map<std::pair<int, bool>, TTF_Font*> fonts;
@@ -396,6 +405,22 @@ std::unique_ptr<RenderDevice> RenderDevice::ForPicture(Texture& picture) {
     return std::unique_ptr<RenderDevice>(new RenderDevice(renderer, surface));
 }
 
+std::unique_ptr<RenderDevice> RenderDevice::ForPictureBand(Texture& band, glm::ivec2 pictureSize) {
+    std::unique_ptr<RenderDevice> device = ForPicture(band);
+    if (!device) return nullptr;
+    device->pictureSize = pictureSize;
+    device->ShowRowsFrom(0);
+    return device;
+}
+
+void RenderDevice::ShowRowsFrom(int top) {
+    // The viewport's offset moves SDL's whole-pixel positions, so each band draws exactly the
+    // pixels the whole picture would hold there; SDL keeps what falls inside the band.
+    bandTop = top;
+    const SDL_Rect whole{0, -top, pictureSize.x, pictureSize.y};
+    SDL_RenderSetViewport(renderer, &whole);
+}
+
 RenderDevice::~RenderDevice() {
     cache.reset();
     if (surface) {
@@ -405,6 +430,7 @@ RenderDevice::~RenderDevice() {
 }
 
 glm::ivec2 RenderDevice::Size() const {
+    if (pictureSize.x > 0) return pictureSize;
     glm::ivec2 size(0);
     if (SDL_Texture* target = SDL_GetRenderTarget(renderer))
         SDL_QueryTexture(target, nullptr, nullptr, &size.x, &size.y);
@@ -432,6 +458,7 @@ void RenderDevice::SetClip(std::optional<PixelRect> clip) {
 void RenderDevice::DrawPicture(const Texture& picture, const Rect& part,
                                const std::array<glm::vec2, 4>& corners, const Color& tint) {
     if (tint.A <= 0 || part.Width <= 0 || part.Height <= 0) return;
+    if (DrawnInRows(picture, part, corners, tint)) return;
     const Upload* upload = cache->Picture(picture);
     if (!upload) return;
     const SDL_Color c = ToSdl(tint);
@@ -493,6 +520,93 @@ void RenderDevice::DrawPicture(const Texture& picture, const Rect& part,
                  {{corners[2].x, corners[2].y}, c, {u1, v1}},
                  {{corners[3].x, corners[3].y}, c, {u0, v1}}},
                 Area());
+}
+
+bool RenderDevice::DrawnInRows(const Texture& picture, const Rect& part,
+                               const std::array<glm::vec2, 4>& corners, const Color& tint) {
+    // A band device draws a stretched picture that its band cuts as the whole picture would
+    // hold it, row for row, and keeps the band's rows: SDL would stretch it whole into a copy
+    // first, and stretch a part of it otherwise than the whole. The picture is read as it is,
+    // never uploaded whole.
+    if (pictureSize.x <= 0) return false;
+    const std::optional<SDL_Rect> to = Upright(corners);
+    if (!to || to->w <= 0 || to->h <= 0) return false;
+    const SDL_Rect from{
+        static_cast<int>(std::lround(part.X)), static_cast<int>(std::lround(part.Y)),
+        static_cast<int>(std::lround(part.Width)), static_cast<int>(std::lround(part.Height))};
+    const PixelRect band = BandArea();
+    if ((from.w == to->w && from.h == to->h) ||
+        Inside(*to, {band.X, band.Y, band.Width, band.Height}))
+        return false;
+    if (std::optional<std::pair<SDL_Rect, SDL_Rect>> shown = ShownPart(from, *to, Area())) {
+        const auto& [texels, onTarget] = *shown;
+        const bool blended = !cache->Opaque(picture) || ToSdl(tint).a != 255;
+        const std::vector<uint8_t>& pixels = picture.Pixels();
+        const size_t width = static_cast<size_t>(picture.Width());
+        DrawStretchedRows(
+            [&](int x, int y, uint8_t* rgba) {
+                std::copy_n(pixels.data() + (static_cast<size_t>(y) * width + x) * 4, 4, rgba);
+            },
+            {texels.x, texels.y, texels.w, texels.h},
+            {onTarget.x, onTarget.y, onTarget.w, onTarget.h}, blended, tint);
+    }
+    return true;
+}
+
+PixelRect RenderDevice::BandArea() const {
+    return {0, bandTop, pictureSize.x, surface ? surface->h : 0};
+}
+
+void RenderDevice::DrawGenerated(glm::ivec2 size, const TexelSource& texel, const PixelRect& to) {
+    if (!DrawsInBands() || size.x <= 0 || size.y <= 0) return;
+    DrawStretchedRows(texel, {0, 0, size.x, size.y}, to, false, {1, 1, 1, 1});
+}
+
+void RenderDevice::DrawStretchedRows(const TexelSource& texel, const PixelRect& texels,
+                                     const PixelRect& onTarget, bool blended, const Color& tint) {
+    const int first = std::max(onTarget.Y, bandTop);
+    const int last = std::min(onTarget.Y + onTarget.Height, bandTop + (surface ? surface->h : 0));
+    if (last <= first || onTarget.Width <= 0) return;
+    // SDL's own nearest stretch: each target pixel takes the texel under its centre, stepped in
+    // 16.16 fixed point from half a step in.
+    const uint64_t stepX = (static_cast<uint64_t>(texels.Width) << 16) / onTarget.Width;
+    const uint64_t stepY = (static_cast<uint64_t>(texels.Height) << 16) / onTarget.Height;
+    const int rows = last - first;
+    std::vector<uint8_t> pixels(static_cast<size_t>(onTarget.Width) * rows * 4);
+    const size_t rowBytes = static_cast<size_t>(onTarget.Width) * 4;
+    int previousRow = -1;
+    for (int row = 0; row < rows; ++row) {
+        const uint64_t y = static_cast<uint64_t>(first - onTarget.Y + row);
+        const int sourceRow = texels.Y + static_cast<int>((stepY / 2 + y * stepY) >> 16);
+        uint8_t* out = pixels.data() + static_cast<size_t>(row) * rowBytes;
+        // A row or texel stretched over several takes its texels once.
+        if (sourceRow == previousRow) {
+            std::copy_n(out - rowBytes, rowBytes, out);
+            continue;
+        }
+        previousRow = sourceRow;
+        int previousX = -1;
+        for (int x = 0; x < onTarget.Width; ++x) {
+            const int sourceX =
+                texels.X + static_cast<int>((stepX / 2 + static_cast<uint64_t>(x) * stepX) >> 16);
+            if (sourceX == previousX)
+                std::copy_n(out + (x - 1) * 4, 4, out + x * 4);
+            else
+                texel(sourceX, sourceRow, out + x * 4);
+            previousX = sourceX;
+        }
+    }
+    SDL_Texture* rowsTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
+                                                 SDL_TEXTUREACCESS_STATIC, onTarget.Width, rows);
+    if (!rowsTexture) return;
+    const SDL_Color c = ToSdl(tint);
+    SDL_UpdateTexture(rowsTexture, nullptr, pixels.data(), onTarget.Width * 4);
+    SDL_SetTextureBlendMode(rowsTexture, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(rowsTexture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(rowsTexture, c.a);
+    const SDL_Rect to{onTarget.X, first, onTarget.Width, rows};
+    SDL_RenderCopy(renderer, rowsTexture, nullptr, &to);
+    SDL_DestroyTexture(rowsTexture);
 }
 
 PixelRect RenderDevice::Area() const {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <optional>
@@ -56,6 +57,19 @@ public:
     // the device and keep its size. Nullptr and a "[RenderDevice]" error line when SDL cannot
     // make one.
     static std::unique_ptr<RenderDevice> ForPicture(Texture& picture);
+    // A software device that draws a band of rows of a larger picture into band: everything is
+    // laid out as for the whole picture of pictureSize (Size() is that), and only the rows from
+    // ShowRowsFrom's on, as many as the band has, are kept. The band must outlive the device.
+    static std::unique_ptr<RenderDevice> ForPictureBand(Texture& band, glm::ivec2 pictureSize);
+    // Moves a band device on to the rows from top (the picture's rows, from its top).
+    void ShowRowsFrom(int top);
+    // True for a band device.
+    bool DrawsInBands() const { return pictureSize.x > 0; }
+    // A band device's rows of an opaque picture of that size that exists only as its texels,
+    // stretched over the rectangle as DrawPicture stretches one: texel(x, y, rgba) gives each
+    // texel the rows need (rows from the top), and nothing of it is held whole.
+    using TexelSource = std::function<void(int x, int y, uint8_t* rgba)>;
+    void DrawGenerated(glm::ivec2 size, const TexelSource& texel, const PixelRect& to);
     ~RenderDevice();
     RenderDevice(const RenderDevice&) = delete;
     RenderDevice& operator=(const RenderDevice&) = delete;
@@ -101,11 +115,21 @@ public:
 private:
     struct Cache;
     RenderDevice(SDL_Renderer* renderer, SDL_Surface* owned);
-    // What drawing may reach now: the target within the clip.
+    // What drawing may reach now: the target (a band device's whole picture) within the clip.
     PixelRect Area() const;
+    // The picture's rows a band device keeps now.
+    PixelRect BandArea() const;
+    // For a band device, draws an upright stretched picture that its band cuts, and says so.
+    bool DrawnInRows(const Texture& picture, const Rect& part,
+                     const std::array<glm::vec2, 4>& corners, const Color& tint);
+    // A band device's rows of texels stretched onto a rectangle of the picture, tinted.
+    void DrawStretchedRows(const TexelSource& texel, const PixelRect& texels,
+                           const PixelRect& onTarget, bool blended, const Color& tint);
 
     SDL_Renderer* renderer;
-    SDL_Surface* surface;  // owned, for a device over a picture
+    SDL_Surface* surface;       // owned, for a device over a picture
+    glm::ivec2 pictureSize{0};  // a band device's whole picture; zero for any other device
+    int bandTop = 0;            // the picture's row a band device's first row shows
     std::unique_ptr<Cache> cache;
     std::optional<PixelRect> clip;
     bool software = false;  // SDL's software renderer, which stretches and blends slowly

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/render/RenderDevice.h"
+
 namespace engine {
 
 namespace {
@@ -26,21 +28,35 @@ RenderTexture::RenderTexture(int width, int height, int depthBits, int antiAlias
       depthBits(SupportedDepth(depthBits)),
       antiAliasing(SupportedSamples(antiAliasing)),
       sampleScale(this->antiAliasing >= 4 ? 2 : 1),
-      surface(std::make_unique<Texture>("RenderTexture", this->width * sampleScale,
-                                        this->height * sampleScale)),
       resolved("RenderTexture", this->width, this->height) {
     std::vector<uint8_t>& pixels = resolved.Pixels();
     for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
 }
 
-void RenderTexture::Resolve() {
-    if (!surface) return;
-    const std::vector<uint8_t>& from = surface->Pixels();
+void RenderTexture::Draw(const std::function<void(RenderDevice&)>& draw) {
+    if (!IsCreated()) return;
+    const int s = sampleScale;
+    Texture band("RenderTextureBand", width * s, std::min(BAND_ROWS, height) * s);
+    std::unique_ptr<RenderDevice> device =
+        RenderDevice::ForPictureBand(band, {width * s, height * s});
+    if (!device) return;
+    // SDL moves whole pixels with the band's offset: each band holds exactly the samples the
+    // whole surface would hold there.
+    for (int top = 0; top < height; top += BAND_ROWS) {
+        device->ShowRowsFrom(top * s);
+        draw(*device);
+        device->FinishFrame();
+        ResolveBand(band, top, std::min(BAND_ROWS, height - top));
+    }
+}
+
+void RenderTexture::ResolveBand(const Texture& band, int top, int rows) {
+    const std::vector<uint8_t>& from = band.Pixels();
     std::vector<uint8_t>& to = resolved.Pixels();
     const int s = sampleScale;
-    const size_t fromRow = static_cast<size_t>(surface->Width()) * 4;
+    const size_t fromRow = static_cast<size_t>(band.Width()) * 4;
     const int samples = s * s;
-    for (int y = 0; y < height; ++y)
+    for (int y = 0; y < rows; ++y)
         for (int x = 0; x < width; ++x)
             for (int c = 0; c < 4; ++c) {
                 int sum = 0;
@@ -48,7 +64,7 @@ void RenderTexture::Resolve() {
                     for (int sx = 0; sx < s; ++sx)
                         sum += from[static_cast<size_t>(y * s + sy) * fromRow +
                                     static_cast<size_t>(x * s + sx) * 4 + c];
-                to[(static_cast<size_t>(y) * width + x) * 4 + c] =
+                to[(static_cast<size_t>(top + y) * width + x) * 4 + c] =
                     static_cast<uint8_t>((sum + samples / 2) / samples);
             }
 }
@@ -71,7 +87,6 @@ void RenderTexture::ReadPixels(Texture& into, int x, int y, int w, int h, int de
 }
 
 void RenderTexture::Release() {
-    surface.reset();
     resolved = Texture("RenderTexture", 0, 0);
     width = 0;
     height = 0;

@@ -32,50 +32,63 @@ float Mix(float a, float b, float t) { return a + (b - a) * t; }
 // The longest side of the simulated camera's picture, in pixels.
 constexpr int CAMERA_IMAGE_LONG_SIDE = 1920;
 
+// One texel of the hall of that size (rows from the top): red, green, blue and alpha into p.
+void CameraImageTexel(int x, int y, int width, int height, uint8_t* p) {
+    const float horizon = 0.45f * static_cast<float>(height);  // rows from the top
+    const float fy = static_cast<float>(y);
+    const float fx = static_cast<float>(x) / static_cast<float>(width);
+    float r;
+    float g;
+    float b;
+    if (fy < horizon) {
+        const float t = fy / horizon;
+        r = Mix(0.93f, 0.55f, t);
+        g = Mix(0.88f, 0.47f, t);
+        b = Mix(0.76f, 0.42f, t);
+        // Shop windows: lit bands along the horizon.
+        const bool window = t > 0.55f && std::fmod(fx * 6.0f, 1.0f) < 0.7f;
+        if (window) {
+            r = Mix(r, 0.98f, 0.5f);
+            g = Mix(g, 0.90f, 0.5f);
+            b = Mix(b, 0.62f, 0.5f);
+        }
+    } else {
+        const float depth = (fy - horizon) / (static_cast<float>(height) - horizon);
+        const float across = (fx - 0.5f) / std::max(depth, 0.02f);
+        const float along = 1.0f / std::max(depth, 0.02f);
+        const bool dark = (static_cast<int>(std::floor(across * 4.0f)) +
+                           static_cast<int>(std::floor(along * 2.0f))) %
+                              2 ==
+                          0;
+        const float shade = Mix(0.45f, 0.78f, depth) * (dark ? 0.9f : 1.0f);
+        r = shade;
+        g = shade * 0.97f;
+        b = shade * 0.93f;
+    }
+    p[0] = Channel(r);
+    p[1] = Channel(g);
+    p[2] = Channel(b);
+    p[3] = 255;
+}
+
 std::unique_ptr<Texture> MakeCameraImage(int width, int height) {
     auto image = std::make_unique<Texture>("CameraImage", width, height);
     std::vector<uint8_t>& pixels = image->Pixels();
-    const float horizon = 0.45f * static_cast<float>(height);  // rows from the top
-    for (int y = 0; y < height; ++y) {
-        const float fy = static_cast<float>(y);
-        for (int x = 0; x < width; ++x) {
-            const float fx = static_cast<float>(x) / static_cast<float>(width);
-            float r;
-            float g;
-            float b;
-            if (fy < horizon) {
-                const float t = fy / horizon;
-                r = Mix(0.93f, 0.55f, t);
-                g = Mix(0.88f, 0.47f, t);
-                b = Mix(0.76f, 0.42f, t);
-                // Shop windows: lit bands along the horizon.
-                const bool window = t > 0.55f && std::fmod(fx * 6.0f, 1.0f) < 0.7f;
-                if (window) {
-                    r = Mix(r, 0.98f, 0.5f);
-                    g = Mix(g, 0.90f, 0.5f);
-                    b = Mix(b, 0.62f, 0.5f);
-                }
-            } else {
-                const float depth = (fy - horizon) / (static_cast<float>(height) - horizon);
-                const float across = (fx - 0.5f) / std::max(depth, 0.02f);
-                const float along = 1.0f / std::max(depth, 0.02f);
-                const bool dark = (static_cast<int>(std::floor(across * 4.0f)) +
-                                   static_cast<int>(std::floor(along * 2.0f))) %
-                                      2 ==
-                                  0;
-                const float shade = Mix(0.45f, 0.78f, depth) * (dark ? 0.9f : 1.0f);
-                r = shade;
-                g = shade * 0.97f;
-                b = shade * 0.93f;
-            }
-            uint8_t* p = pixels.data() + (static_cast<size_t>(y) * width + x) * 4;
-            p[0] = Channel(r);
-            p[1] = Channel(g);
-            p[2] = Channel(b);
-            p[3] = 255;
-        }
-    }
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            CameraImageTexel(x, y, width, height,
+                             pixels.data() + (static_cast<size_t>(y) * width + x) * 4);
     return image;
+}
+
+// The size of the hall a view of that size shows: at most a phone screen's long side, which an
+// anti-aliased photo target, four times the screen, stretches instead of holding a copy that
+// large.
+glm::ivec2 CameraImageSize(glm::ivec2 view) {
+    const float fit = std::min(1.0f, static_cast<float>(CAMERA_IMAGE_LONG_SIDE) /
+                                         static_cast<float>(std::max(view.x, view.y)));
+    return {std::max(1, static_cast<int>(std::lround(static_cast<float>(view.x) * fit))),
+            std::max(1, static_cast<int>(std::lround(static_cast<float>(view.y) * fit)))};
 }
 
 bool Shows(const Camera& camera, int layer) {
@@ -419,19 +432,23 @@ void WorldRenderer::DrawView(const Camera& camera, RenderDevice& device, bool on
         device.Clear({0, 0, 0, 0});
     } else if (backdrop && backdrop->IsShowing()) {
         // The phone camera's own picture where the platform gives one, else the simulated
-        // hall. That is at most a phone screen's size: an anti-aliased photo target, four times
-        // the screen, stretches it instead of holding a copy that large.
-        const float fit = std::min(1.0f, static_cast<float>(CAMERA_IMAGE_LONG_SIDE) /
-                                             static_cast<float>(std::max(size.x, size.y)));
-        const Texture& hall =
-            live
-                ? *live
-                : CameraImage(
-                      std::max(1, static_cast<int>(std::lround(static_cast<float>(size.x) * fit))),
-                      std::max(1, static_cast<int>(std::lround(static_cast<float>(size.y) * fit))));
+        // hall. A picture drawn in bands takes the hall's texels as each band shows them
+        // instead of holding the hall whole.
+        const PixelRect whole{0, 0, size.x, size.y};
         device.Clear({0, 0, 0, 1});
-        device.DrawPicture(hall, LivePart(hall.Width(), hall.Height(), size),
-                           PixelRect{0, 0, size.x, size.y}, {1, 1, 1, 1});
+        if (live) {
+            device.DrawPicture(*live, LivePart(live->Width(), live->Height(), size), whole,
+                               {1, 1, 1, 1});
+        } else if (const glm::ivec2 hall = CameraImageSize(size); device.DrawsInBands()) {
+            device.DrawGenerated(
+                hall,
+                [hall](int x, int y, uint8_t* p) { CameraImageTexel(x, y, hall.x, hall.y, p); },
+                whole);
+        } else {
+            device.DrawPicture(CameraImage(hall.x, hall.y),
+                               {0, 0, static_cast<float>(hall.x), static_cast<float>(hall.y)},
+                               whole, {1, 1, 1, 1});
+        }
     } else {
         device.Clear(camera.ClearColor);
     }

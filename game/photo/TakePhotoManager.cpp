@@ -256,12 +256,12 @@ void TakePhotoManager::TakePicture() {
     const int height = std::max(1, device.ScreenHeight);
     auto target =
         std::make_shared<engine::RenderTexture>(width, height, PICTURE_DEPTH_BITS, PICTURE_SAMPLES);
-    currentPhoto = std::make_shared<engine::Texture>("Photo", width, height);
 
     camera->CullingMask &= ~PlaneIndicatorLayer;
     camera->TargetTexture = target;
+    // The target averages its samples as the camera draws, so its picture is read at once.
     camera->Render();
-    target->Resolve();
+    currentPhoto = std::make_shared<engine::Texture>("Photo", width, height);
     target->ReadPixels(*currentPhoto, 0, 0, width, height);
     // An RGB picture: nothing of it is see-through.
     std::vector<uint8_t>& pixels = currentPhoto->Pixels();

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/render/RenderDevice.h"
@@ -129,4 +132,57 @@ TEST(RenderDeviceTest, ATurnedPictureReachingPastTheScreenIsDrawnWhereItShows) {
         EXPECT_EQ(At(screen, 599, 599), (Rgba{0, 0, red, 255}));
         EXPECT_EQ(At(screen, 601, 300), (Rgba{0, 0, 0, 255}));
     }
+}
+
+// A picture drawn in bands is the picture drawn whole, pixel for pixel: pictures stretched by
+// a whole or a broken factor, opaque, see-through or faded, inside the picture or cut by its
+// edge, a turned one, and a picture that exists only as its texels.
+TEST(RenderDeviceTest, APictureDrawnInBandsIsThePictureDrawnWhole) {
+    std::vector<uint8_t> noise(37 * 23 * 4);
+    uint32_t seed = 7;
+    for (size_t i = 0; i < noise.size(); ++i) {
+        seed = seed * 1103515245u + 12345u;
+        noise[i] = static_cast<uint8_t>(i % 4 == 3 ? 255 : seed >> 24);
+    }
+    const Texture opaque("noise", 37, 23, noise);
+    for (size_t i = 3; i < noise.size(); i += 8) noise[i] = 90;
+    const Texture seeThrough("holes", 37, 23, noise);
+    const Rect whole{0, 0, 37, 23};
+    auto draw = [&](RenderDevice& device) {
+        device.Clear({0.1f, 0.2f, 0.3f, 1});
+        device.DrawPicture(opaque, whole, PixelRect{0, 0, 140, 90}, {1, 1, 1, 1});
+        device.DrawPicture(opaque, whole, PixelRect{10, 7, 74, 46}, {1, 1, 1, 0.5f});
+        device.DrawPicture(seeThrough, whole, PixelRect{-9, 40, 101, 63}, {1, 1, 1, 1});
+        device.DrawPicture(seeThrough, {3, 2, 20, 17}, PixelRect{90, -5, 55, 33}, {1, 0.5f, 1, 1});
+        device.DrawPicture(opaque, whole, {glm::vec2{100, 20}, {130, 40}, {110, 70}, {80, 50}},
+                           {1, 1, 1, 1});
+        device.DrawGenerated(
+            {13, 9},
+            [](int x, int y, uint8_t* rgba) {
+                rgba[0] = static_cast<uint8_t>(x * 19);
+                rgba[1] = static_cast<uint8_t>(y * 27);
+                rgba[2] = 200;
+                rgba[3] = 255;
+            },
+            PixelRect{60, 60, 70, 29});
+    };
+    Texture whole1("whole", 140, 90);
+    {
+        std::unique_ptr<RenderDevice> device = RenderDevice::ForPictureBand(whole1, {140, 90});
+        ASSERT_TRUE(device);
+        draw(*device);
+        device->FinishFrame();
+    }
+    Texture banded("banded", 140, 90);
+    Texture band("band", 140, 16);
+    std::unique_ptr<RenderDevice> device = RenderDevice::ForPictureBand(band, {140, 90});
+    for (int top = 0; top < 90; top += 16) {
+        device->ShowRowsFrom(top);
+        draw(*device);
+        device->FinishFrame();
+        const int rows = std::min(16, 90 - top);
+        std::copy_n(band.Pixels().data(), static_cast<size_t>(rows) * 140 * 4,
+                    banded.Pixels().data() + static_cast<size_t>(top) * 140 * 4);
+    }
+    EXPECT_EQ(banded.Pixels(), whole1.Pixels());
 }

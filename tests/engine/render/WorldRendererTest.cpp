@@ -11,6 +11,7 @@
 #include "engine/platform/ArKit.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldRenderer.h"
@@ -188,9 +189,8 @@ TEST_F(WorldRendererTest, TheCamerasWholePictureFillsTheViewWithItsMiddle) {
 TEST_F(WorldRendererTest, ARenderTargetDrawsAtTheScreensProportionsAndResolvesItsSamples) {
     AddSprite("Sprite", {0, 0, 3}, 255);
     camera->TargetTexture = std::make_shared<engine::RenderTexture>(45, 80, 24, 4);
-    ASSERT_EQ(camera->TargetTexture->Surface().Width(), 90);
+    ASSERT_EQ(camera->TargetTexture->SampleScale(), 2);
     camera->Render();
-    camera->TargetTexture->Resolve();
     Texture read("Read", 45, 80);
     camera->TargetTexture->ReadPixels(read, 0, 0, 45, 80);
     Texture screen("Screen", 45, 80);
@@ -350,20 +350,45 @@ TEST_F(WorldRendererTest, MeshesAreCutAtTheNearPlaneAndShadedByTheirFacesTurn) {
     EXPECT_NE(left, right);
 }
 
-TEST(RenderTextureTest, ResolveAveragesEachPixelsSamples) {
-    engine::RenderTexture target(1, 1, 24, 4);
-    std::vector<uint8_t>& samples = target.Surface().Pixels();
-    ASSERT_EQ(samples.size(), 16u);
-    const uint8_t reds[4] = {0, 100, 200, 100};
-    for (int i = 0; i < 4; ++i) samples[static_cast<size_t>(i) * 4] = reds[i];
-    target.Resolve();
-    EXPECT_EQ(target.Resolved().Pixels()[0], 100);
+// Each band hands the drawing the whole surface's size, shows its own rows, and its samples
+// are averaged into the picture: a picture taller than a band comes out as the surface drawn
+// whole would.
+TEST(RenderTextureTest, BandsAverageTheirSamplesIntoTheWholePicture) {
+    const int height = engine::RenderTexture::BAND_ROWS * 2 + 3;
+    engine::RenderTexture target(3, height, 24, 4);
+    int bands = 0;
+    // Surface row y is red y % 256 and green 100 in the left sample column, 200 in the right.
+    target.Draw([&](engine::RenderDevice& device) {
+        EXPECT_EQ(device.Size(), glm::ivec2(6, 2 * height));
+        for (int y = 0; y < 2 * height; ++y)
+            for (int x = 0; x < 6; ++x) {
+                const float red = static_cast<float>(y % 256) / 255.0f;
+                const float green = x % 2 == 0 ? 100 / 255.0f : 200 / 255.0f;
+                device.FillPolygon(
+                    std::array<glm::vec2, 4>{glm::vec2(x, y), glm::vec2(x + 1, y),
+                                             glm::vec2(x + 1, y + 1), glm::vec2(x, y + 1)}
+                        .data(),
+                    4, {red, green, 0, 1});
+            }
+        ++bands;
+    });
+    EXPECT_EQ(bands, 3);
+    const std::vector<uint8_t>& picture = target.Resolved().Pixels();
+    for (int row :
+         {0, engine::RenderTexture::BAND_ROWS - 1, engine::RenderTexture::BAND_ROWS, height - 1}) {
+        SCOPED_TRACE(row);
+        // The mean of surface rows 2 row and 2 row + 1, and of the two sample columns.
+        EXPECT_EQ(picture[static_cast<size_t>(row) * 3 * 4],
+                  (2 * row % 256 + (2 * row + 1) % 256 + 1) / 2);
+        EXPECT_EQ(picture[static_cast<size_t>(row) * 3 * 4 + 1], 150);
+    }
 
     // Reading past the target's edge copies what lies inside and leaves the rest.
-    Texture into("Into", 3, 3);
-    target.ReadPixels(into, 0, 0, 5, 5);
-    EXPECT_EQ(into.Pixels()[0], 100);
-    EXPECT_EQ(into.Pixels()[4], 0);
+    Texture into("Into", 4, 3);
+    target.ReadPixels(into, 0, 1, 5, 5);
+    EXPECT_EQ(into.Pixels()[0], picture[3 * 4]);
+    EXPECT_EQ(into.Pixels()[1], 150);
+    EXPECT_EQ(into.Pixels()[3 * 4 + 1], 0);
     target.Release();
     EXPECT_FALSE(target.IsCreated());
 }
