@@ -1,7 +1,8 @@
 // The image-target tracker on the generated test set (640x480 frames, the camera of 62 degrees
 // across): the database's build at start, a detection attempt and a tracking step per frame
-// (Google Benchmark's times), and the quality figures, printed by BM_Quality
-// (--benchmark_filter=BM_Detect and the like leave them out):
+// (Google Benchmark's times; BM_Track/handheld, /walkin, /fastpan for each sequence), and the
+// quality figures, printed by BM_Quality/database, /detection, /tracking and /range
+// (--benchmark_filter=BM_Quality/tracking prints one, BM_Detect and the like none):
 //   found      share of still frames of an A4 print within 0.77 m and 45 degrees of tilt in
 //              which detection finds it where it is (mean corner error under 5 px)
 //   false      detections on frames with no target (rooms, other posters)
@@ -38,7 +39,7 @@ struct Bench {
     std::vector<TargetPicture> pictures;
     std::shared_ptr<const TargetDatabase> database;
     std::vector<testset::Frame> stills;
-    std::vector<testset::Frame> handheld;
+    std::map<std::string, std::vector<testset::Frame>> sequences;  // of the first target
 };
 
 Bench& Shared() {
@@ -59,7 +60,8 @@ Bench& Shared() {
         b.database = std::make_shared<const TargetDatabase>(std::move(*pictures));
         for (const testset::Still& s : testset::StillShots(*b.renderer, 6, 5))
             b.stills.push_back(b.renderer->Render(s.Scene));
-        b.handheld = testset::Sequence(*b.renderer, "handheld", 0, 90, 3);
+        for (const std::string& kind : testset::SEQUENCE_KINDS)
+            b.sequences[kind] = testset::Sequence(*b.renderer, kind, 0, 90, 3);
         return b;
     }();
     return bench;
@@ -107,19 +109,21 @@ double FoundShare(const Bench& b, int t, float distance, float tilt, int frames,
     return static_cast<double>(found) / frames;
 }
 
-void PrintQuality() {
+// The database's build, as the game does it at start.
+void PrintDatabase() {
     Bench& b = Shared();
-    // The database's build, as the game does it at start.
-    {
-        const auto start = std::chrono::steady_clock::now();
-        const TargetDatabase again(b.pictures);
-        const double ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count();
-        std::printf("database: %d targets, %zu features, built in %.1f ms\n", again.Size(),
-                    again.Targets()[0].Features.size() * again.Size(), ms);
-    }
-    // Found rate in the near range: every A4 target, 0.3-0.77 m, tilts 0-45 degrees.
+    const auto start = std::chrono::steady_clock::now();
+    const TargetDatabase again(b.pictures);
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::printf("database: %d targets, %zu features, built in %.1f ms\n", again.Size(),
+                again.Targets()[0].Features.size() * again.Size(), ms);
+}
+
+// Found rate in the near range: every A4 target, 0.3-0.77 m, tilts 0-45 degrees; false
+// detections on frames with no target.
+void PrintDetection() {
+    Bench& b = Shared();
     {
         int frames = 0, found = 0;
         for (int t = 0; t < b.database->Size(); ++t) {
@@ -136,7 +140,6 @@ void PrintQuality() {
         std::printf("found: %.1f %% of %d frames (A4 within 0.77 m and 45 degrees)\n",
                     100.0 * found / frames, frames);
     }
-    // False detections.
     {
         const TargetDetector detector(*b.database);
         int detections = 0;
@@ -147,54 +150,58 @@ void PrintQuality() {
         std::printf("false: %d detections on %zu frames with no target\n", detections,
                     empty.size());
     }
-    // Tracking accuracy and jitter over the sequences.
-    {
-        std::vector<double> errors, jitter;
-        int tracked = 0, total = 0;
-        std::map<std::string, std::pair<int, int>> byKind;  // tracked, frames
-        for (int t = 0; t < b.database->Size(); ++t)
-            for (const std::string& kind : testset::SEQUENCE_KINDS) {
-                const std::vector<testset::Frame> frames = testset::Sequence(
-                    *b.renderer, kind, t, 90, 11u + static_cast<std::uint32_t>(t));
-                InlineTracking tracking(b.database, CameraModel{});
-                const Target& target = b.database->Targets()[static_cast<std::size_t>(t)];
-                std::array<Point2, 4> last{};
-                bool lastTracked = false;
-                for (const testset::Frame& f : frames) {
-                    const TargetState& s =
-                        tracking.Track(f.Image, f.Seconds, f.Attitude)[static_cast<std::size_t>(t)];
-                    ++total;
-                    ++byKind[kind].second;
-                    const bool now = s.Status == TrackingStatus::TRACKED;
-                    if (now) {
-                        ++tracked;
-                        ++byKind[kind].first;
-                        const std::array<Point2, 4> off =
-                            testset::CornerOffsets(s.Corners, f.Targets[0].Map,
-                                                   target.Picture.Width, target.Picture.Height);
-                        for (int c = 0; c < 4; ++c) {
-                            errors.push_back(std::hypot(off[static_cast<std::size_t>(c)].X,
-                                                        off[static_cast<std::size_t>(c)].Y));
-                            if (lastTracked)
-                                jitter.push_back(
-                                    std::hypot(off[static_cast<std::size_t>(c)].X -
-                                                   last[static_cast<std::size_t>(c)].X,
-                                               off[static_cast<std::size_t>(c)].Y -
-                                                   last[static_cast<std::size_t>(c)].Y));
-                        }
-                        last = off;
+}
+
+// Tracking accuracy and jitter over the sequences.
+void PrintTracking() {
+    Bench& b = Shared();
+    std::vector<double> errors, jitter;
+    int tracked = 0, total = 0;
+    std::map<std::string, std::pair<int, int>> byKind;  // tracked, frames
+    for (int t = 0; t < b.database->Size(); ++t)
+        for (const std::string& kind : testset::SEQUENCE_KINDS) {
+            const std::vector<testset::Frame> frames =
+                testset::Sequence(*b.renderer, kind, t, 90, 11u + static_cast<std::uint32_t>(t));
+            InlineTracking tracking(b.database, CameraModel{});
+            const Target& target = b.database->Targets()[static_cast<std::size_t>(t)];
+            std::array<Point2, 4> last{};
+            bool lastTracked = false;
+            for (const testset::Frame& f : frames) {
+                const TargetState& s =
+                    tracking.Track(f.Image, f.Seconds, f.Attitude)[static_cast<std::size_t>(t)];
+                ++total;
+                ++byKind[kind].second;
+                const bool now = s.Status == TrackingStatus::TRACKED;
+                if (now) {
+                    ++tracked;
+                    ++byKind[kind].first;
+                    const std::array<Point2, 4> off = testset::CornerOffsets(
+                        s.Corners, f.Targets[0].Map, target.Picture.Width, target.Picture.Height);
+                    for (int c = 0; c < 4; ++c) {
+                        errors.push_back(std::hypot(off[static_cast<std::size_t>(c)].X,
+                                                    off[static_cast<std::size_t>(c)].Y));
+                        if (lastTracked)
+                            jitter.push_back(std::hypot(off[static_cast<std::size_t>(c)].X -
+                                                            last[static_cast<std::size_t>(c)].X,
+                                                        off[static_cast<std::size_t>(c)].Y -
+                                                            last[static_cast<std::size_t>(c)].Y));
                     }
-                    lastTracked = now;
+                    last = off;
                 }
+                lastTracked = now;
             }
-        std::printf("error: median %.2f px, p90 %.2f px over %d TRACKED frames of %d\n",
-                    Percentile(errors, 0.5), Percentile(errors, 0.9), tracked, total);
-        for (const auto& [kind, counts] : byKind)
-            std::printf("tracked: %s %d of %d frames\n", kind.c_str(), counts.first, counts.second);
-        std::printf("jitter: p95 %.2f px (frame-to-frame change of a corner's error)\n",
-                    Percentile(jitter, 0.95));
-    }
-    // Range: the farthest distance found in at least half the frames, for each tilt.
+        }
+    std::printf("error: median %.2f px, p90 %.2f px over %d TRACKED frames of %d\n",
+                Percentile(errors, 0.5), Percentile(errors, 0.9), tracked, total);
+    for (const auto& [kind, counts] : byKind)
+        std::printf("tracked: %s %d of %d frames\n", kind.c_str(), counts.first, counts.second);
+    std::printf("jitter: p95 %.2f px (frame-to-frame change of a corner's error)\n",
+                Percentile(jitter, 0.95));
+}
+
+// Range: the farthest distance found in at least half the frames, for each tilt.
+void PrintRange() {
+    Bench& b = Shared();
     for (float tilt : {0.0f, 30.0f, 45.0f, 60.0f}) {
         float reach = 0;
         for (float d = 0.3f; d <= 3.01f; d += 0.1f) {
@@ -204,14 +211,20 @@ void PrintQuality() {
         std::printf("range: A4 at %2.0f degrees found in half the frames up to %.1f m\n", tilt,
                     reach);
     }
-    std::fflush(stdout);
 }
 
-// The quality figures, once (its time means nothing).
-void BM_Quality(benchmark::State& state) {
-    for (auto _ : state) PrintQuality();
+// The quality figures, once each (their times mean nothing): BM_Quality runs them all,
+// BM_Quality/tracking (and the like) one of them.
+void BM_Quality(benchmark::State& state, void (*print)()) {
+    for (auto _ : state) {
+        print();
+        std::fflush(stdout);
+    }
 }
-BENCHMARK(BM_Quality)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_Quality, database, PrintDatabase)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_Quality, detection, PrintDetection)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_Quality, tracking, PrintTracking)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_Quality, range, PrintRange)->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_DatabaseBuild(benchmark::State& state) {
     Bench& b = Shared();
@@ -235,15 +248,16 @@ void BM_Detect(benchmark::State& state) {
 }
 BENCHMARK(BM_Detect)->Unit(benchmark::kMillisecond);
 
-// One tracking step of a held target, through the handheld sequence.
-void BM_Track(benchmark::State& state) {
+// One tracking step of a held target, through one of the sequences played in a loop.
+void BM_Track(benchmark::State& state, const char* kind) {
     Bench& b = Shared();
+    const std::vector<testset::Frame>& frames = b.sequences.at(kind);
     const TargetDetector detector(*b.database);
     TargetTracker tracker(b.database, CameraModel{});
     std::int32_t n = 0;
     std::size_t i = 0;
     for (auto _ : state) {
-        const testset::Frame& f = b.handheld[i % b.handheld.size()];
+        const testset::Frame& f = frames[i % frames.size()];
         if (!tracker.HoldsAny()) {
             state.PauseTiming();
             tracker.AddDetections(detector.Detect(f.Image, n, 1));
@@ -253,7 +267,9 @@ void BM_Track(benchmark::State& state) {
         ++i;
     }
 }
-BENCHMARK(BM_Track)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Track, handheld, "handheld")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Track, walkin, "walkin")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Track, fastpan, "fastpan")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -83,7 +83,7 @@ EM_JS(void, ravok_fetch_start, (int id, const char* method, const char* url, con
         }
         Module._ravok_fetch_done(id, status, pointer, length, text(error), text(headerText));
     };
-    const fail = (why) => end(0, why, null, '');
+    const fail = (why) => end(0, why, null, "");
     const stalls = () => {
         clearTimeout(entry.stall);
         entry.stall = setTimeout(() => fail('the transfer stalled'), stallMs);
@@ -91,8 +91,8 @@ EM_JS(void, ravok_fetch_start, (int id, const char* method, const char* url, con
     entry.deadline = setTimeout(() => fail('no complete answer within ' + limitMs + ' ms'),
                                 Math.max(0, leftMs));
     entry.connect = setTimeout(() => fail('connection timed out'), connectMs);
-    let origin = '';
-    try { origin = new URL(target, location.href).origin; } catch (e) { origin = ''; }
+    let origin = "";
+    try { origin = new URL(target, location.href).origin; } catch (e) { origin = ""; }
     (async () => {
         const response = await fetch(target, init);
         clearTimeout(entry.connect);
@@ -105,7 +105,7 @@ EM_JS(void, ravok_fetch_start, (int id, const char* method, const char* url, con
             fail('the server redirected the request to another server; not followed');
             return;
         }
-        let headerText = '';
+        let headerText = "";
         response.headers.forEach((value, name) => { headerText += name + ': ' + value + '\n'; });
         const chunks = [];
         let total = 0;
@@ -129,7 +129,7 @@ EM_JS(void, ravok_fetch_start, (int id, const char* method, const char* url, con
             bytes.set(chunk, at);
             at += chunk.length;
         }
-        end(response.status, '', bytes, headerText);
+        end(response.status, "", bytes, headerText);
     })().catch(() => fail('could not reach the server'));
 });
 

@@ -1,7 +1,9 @@
 #include "engine/vision/GreyImage.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace engine::vision {
 namespace {
@@ -50,10 +52,40 @@ std::uint8_t ToByte(float v) {
     return static_cast<std::uint8_t>(std::clamp(v + 0.5f, 0.0f, 255.0f));
 }
 
+// A shrink by a whole factor (1280x720 or 1920x1080 to 640x360): each new pixel the mean of a
+// factor x factor block, rounded as the general path rounds.
+GreyImage ShrinkBy(const GreyImage& image, int factor) {
+    if (factor == 2) return HalfSize(image);
+    GreyImage result(image.Width / factor, image.Height / factor);
+    const int area = factor * factor;
+    std::vector<std::uint16_t> sums(static_cast<std::size_t>(image.Width));
+    for (int y = 0; y < result.Height; ++y) {
+        std::fill(sums.begin(), sums.end(), 0);
+        for (int k = 0; k < factor; ++k) {
+            const std::uint8_t* in = image.Row(factor * y + k);
+            for (int x = 0; x < image.Width; ++x)
+                sums[static_cast<std::size_t>(x)] =
+                    static_cast<std::uint16_t>(sums[static_cast<std::size_t>(x)] + in[x]);
+        }
+        std::uint8_t* out = result.Row(y);
+        for (int x = 0; x < result.Width; ++x) {
+            int sum = 0;
+            for (int k = 0; k < factor; ++k) sum += sums[static_cast<std::size_t>(factor * x + k)];
+            out[x] = static_cast<std::uint8_t>((2 * sum + area) / (2 * area));
+        }
+    }
+    return result;
+}
+
 }  // namespace
 
 GreyImage Resize(const GreyImage& image, int width, int height) {
     if (width < 1 || height < 1 || image.Empty()) return {};
+    // 255 * factor^2 must fit the 16-bit sums.
+    const int factor = image.Width / width;
+    if (factor >= 2 && factor <= 16 && width * factor == image.Width &&
+        height * factor == image.Height)
+        return ShrinkBy(image, factor);
     const std::vector<Tap> across = Taps(image.Width, width);
     const std::vector<Tap> down = Taps(image.Height, height);
     // Across first into floats, then down.
@@ -85,12 +117,26 @@ GreyImage Resize(const GreyImage& image, int width, int height) {
 }
 
 GreyImage HalfSize(const GreyImage& image) {
+    // Eight new pixels at a time: sixteen bytes of each row read as eight 16-bit lanes, whose
+    // low and high bytes are a pixel pair (the byte order of x86 and WebAssembly alike).
+    static_assert(std::endian::native == std::endian::little);
+    using Lanes = std::uint16_t __attribute__((vector_size(16)));
+    using Bytes = std::uint8_t __attribute__((vector_size(8)));
     GreyImage result(image.Width / 2, image.Height / 2);
     for (int y = 0; y < result.Height; ++y) {
         const std::uint8_t* a = image.Row(2 * y);
         const std::uint8_t* b = image.Row(2 * y + 1);
         std::uint8_t* out = result.Row(y);
-        for (int x = 0; x < result.Width; ++x)
+        int x = 0;
+        for (; x + 8 <= result.Width; x += 8) {
+            Lanes top, bottom;
+            std::memcpy(&top, a + 2 * x, sizeof top);
+            std::memcpy(&bottom, b + 2 * x, sizeof bottom);
+            const Lanes sum = (top & 0xff) + (top >> 8) + (bottom & 0xff) + (bottom >> 8) + 2;
+            const Bytes mean = __builtin_convertvector(sum >> 2, Bytes);
+            std::memcpy(out + x, &mean, sizeof mean);
+        }
+        for (; x < result.Width; ++x)
             out[x] = static_cast<std::uint8_t>(
                 (a[2 * x] + a[2 * x + 1] + b[2 * x] + b[2 * x + 1] + 2) >> 2);
     }

@@ -45,7 +45,8 @@ struct Normaliser {
         double mean = 0;
         for (const PointPair& p : pairs) {
             const Point2 q = frame ? p.Frame : p.Reference;
-            mean += std::hypot(q.X - n.Cx, q.Y - n.Cy);
+            const double dx = q.X - n.Cx, dy = q.Y - n.Cy;
+            mean += std::sqrt(dx * dx + dy * dy);
         }
         mean /= pairs.size();
         n.S = mean > 1e-9 ? std::sqrt(2.0) / mean : 1.0;
@@ -66,9 +67,12 @@ struct SplitMix {
     }
 };
 
-double ReprojectionError(const Homography& h, const PointPair& p) {
+// Whether the map takes the pair's reference point within threshold pixels of its frame point
+// (squared distances: no root in RANSAC's inner loop).
+bool Agrees(const Homography& h, const PointPair& p, double threshold) {
     const Point2 q = h.Map(p.Reference);
-    return std::hypot(q.X - p.Frame.X, q.Y - p.Frame.Y);
+    const double dx = q.X - p.Frame.X, dy = q.Y - p.Frame.Y;
+    return dx * dx + dy * dy < threshold * threshold;
 }
 
 double Cross(Point2 o, Point2 a, Point2 b) {
@@ -114,19 +118,53 @@ std::optional<Homography> FitHomography(std::span<const PointPair> pairs) {
     if (pairs.size() < 4) return std::nullopt;
     const Normaliser from = Normaliser::Of(pairs, false);
     const Normaliser to = Normaliser::Of(pairs, true);
-    // Normal equations of the eight unknowns with h33 = 1.
-    std::array<std::array<double, 9>, 8> a{};
+    // Normal equations of the eight unknowns with h33 = 1. Each pair gives the rows
+    // (x, y, 1, 0, 0, 0, -ux, -uy | u) and (0, 0, 0, x, y, 1, -vx, -vy | v): the sums of their
+    // products are gathered by kind (the 3x3 block of x, y, 1 is the same for both rows) and
+    // the symmetric matrix filled in afterwards.
+    double xx = 0, xy = 0, yy = 0, sx = 0, sy = 0, n = 0;
+    // Sums against the last three columns: (-ux, -uy, u) and (-vx, -vy, v).
+    std::array<std::array<double, 3>, 3> xu{}, xv{};  // x, y, 1 times each
+    double uu[3][3] = {}, vv[3][3] = {};              // among themselves, upper triangle
     for (const PointPair& p : pairs) {
         const double x = (p.Reference.X - from.Cx) * from.S;
         const double y = (p.Reference.Y - from.Cy) * from.S;
         const double u = (p.Frame.X - to.Cx) * to.S;
         const double v = (p.Frame.Y - to.Cy) * to.S;
-        const double rows[2][9] = {{x, y, 1, 0, 0, 0, -u * x, -u * y, u},
-                                   {0, 0, 0, x, y, 1, -v * x, -v * y, v}};
-        for (const auto& row : rows)
-            for (int i = 0; i < 8; ++i)
-                for (int j = 0; j < 9; ++j) a[i][j] += row[i] * row[j];
+        xx += x * x, xy += x * y, yy += y * y, sx += x, sy += y, n += 1;
+        const double base[3] = {x, y, 1};
+        const double tu[3] = {-u * x, -u * y, u};
+        const double tv[3] = {-v * x, -v * y, v};
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) {
+                xu[i][j] += base[i] * tu[j];
+                xv[i][j] += base[i] * tv[j];
+                if (j >= i) {
+                    uu[i][j] += tu[i] * tu[j];
+                    vv[i][j] += tv[i] * tv[j];
+                }
+            }
     }
+    std::array<std::array<double, 9>, 8> a{};
+    const double block[3][3] = {{xx, xy, sx}, {xy, yy, sy}, {sx, sy, n}};
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            a[i][j] = a[3 + i][3 + j] = block[i][j];
+            // Columns 6, 7 and the right-hand side 8.
+            a[i][6 + j] = xu[i][j];
+            a[3 + i][6 + j] = xv[i][j];
+        }
+    }
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 3; ++j) {
+            const double both = i <= j ? uu[i][j] + vv[i][j] : uu[j][i] + vv[j][i];
+            a[6 + i][6 + j] = both;
+        }
+    for (int i = 0; i < 3; ++i)
+        for (int k = 0; k < 2; ++k) {
+            a[6 + k][i] = xu[i][k];
+            a[6 + k][3 + i] = xv[i][k];
+        }
     std::array<double, 8> h{};
     if (!Solve<8>(a, h)) return std::nullopt;
     const Homography normalised{{h[0], h[1], h[2], h[3], h[4], h[5], h[6], h[7], 1.0}};
@@ -173,7 +211,7 @@ std::optional<RobustFit> FitHomographyRobust(std::span<const PointPair> pairs, d
         if (!h) continue;
         int count = 0;
         for (const PointPair& p : pairs)
-            if (ReprojectionError(*h, p) < threshold) ++count;
+            if (Agrees(*h, p, threshold)) ++count;
         if (count > bestCount) {
             bestCount = count;
             best = h;
@@ -196,7 +234,7 @@ std::optional<RobustFit> FitHomographyRobust(std::span<const PointPair> pairs, d
         std::vector<int> inliers;
         std::vector<PointPair> kept;
         for (int i = 0; i < n; ++i)
-            if (ReprojectionError(fit.Map, pairs[i]) < threshold) {
+            if (Agrees(fit.Map, pairs[i], threshold)) {
                 inliers.push_back(i);
                 kept.push_back(pairs[i]);
             }
@@ -208,7 +246,7 @@ std::optional<RobustFit> FitHomographyRobust(std::span<const PointPair> pairs, d
     }
     fit.Inliers.clear();
     for (int i = 0; i < n; ++i)
-        if (ReprojectionError(fit.Map, pairs[i]) < threshold) fit.Inliers.push_back(i);
+        if (Agrees(fit.Map, pairs[i], threshold)) fit.Inliers.push_back(i);
     if (static_cast<int>(fit.Inliers.size()) < minInliers) return std::nullopt;
     return fit;
 }

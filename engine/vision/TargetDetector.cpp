@@ -59,11 +59,9 @@ std::vector<Detection> TargetDetector::Detect(const GreyImage& frame, std::int32
 
     // Brute force: for each frame feature the nearest reference feature, and the nearest one
     // from another place (another target, or far enough on the same one) for the ratio test.
-    // The distances of one feature to a target's descriptors come first, in one tight loop
-    // over contiguous bits (vector code where the machine has it), then the choice.
+    // Nearly every distance is beyond the second nearest so far: the choice is rarely made.
     std::vector<std::vector<PointPair>> pairs(targets.size());
     const float samePlace2 = options.SamePlace * options.SamePlace;
-    std::vector<std::uint16_t> distances;
     for (const Feature& f : features) {
         int best = INT_MAX, second = INT_MAX;
         int bestTarget = -1;
@@ -71,12 +69,9 @@ std::vector<Detection> TargetDetector::Detect(const GreyImage& frame, std::int32
         for (int t : searched) {
             const TargetBits& bits = targetBits[static_cast<std::size_t>(t)];
             const std::size_t n = bits.Bits.size();
-            distances.resize(n);
             const Descriptor* b = bits.Bits.data();
-            for (std::size_t i = 0; i < n; ++i)
-                distances[i] = static_cast<std::uint16_t>(HammingDistance(f.Bits, b[i]));
             for (std::size_t i = 0; i < n; ++i) {
-                const int d = distances[i];
+                const int d = HammingDistance(f.Bits, b[i]);
                 if (d >= second) continue;
                 const Point2 at = bits.Points[i];
                 const bool samePlace =

@@ -26,10 +26,23 @@ double ViewScale(const Homography& map, const Target& target) {
                      (static_cast<double>(target.Picture.Width) * target.Picture.Height));
 }
 
+// How far apart two maps put the corners of the target's picture, in frame pixels.
+float FarthestCorner(const Homography& a, const Homography& b, const Target& target) {
+    const std::array<Point2, 4> p = MapCorners(a, target.Picture.Width, target.Picture.Height);
+    const std::array<Point2, 4> q = MapCorners(b, target.Picture.Width, target.Picture.Height);
+    float farthest = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        farthest = std::max(farthest, std::hypot(p[i].X - q[i].X, p[i].Y - q[i].Y));
+    return farthest;
+}
+
+// A print whose last frame's prediction was this close (frame pixels, at its farthest corner)
+// is aligned straight from the next prediction: well inside what an alignment pulls in.
+constexpr float PREDICTABLE = 1.0f;
 // Frame pixels between followed points.
 constexpr float POINT_SPACING = 8;
 // Points followed from frame to frame to predict the map.
-constexpr std::size_t PREDICTING_POINTS = 40;
+constexpr std::size_t PREDICTING_POINTS = 16;
 // The share of the time between frames a camera exposes a frame for (1/60 s at 30 a second).
 constexpr float EXPOSURE_SHARE = 0.5f;
 // Followed points stay this far inside the frame: their patch, its gradients and a step.
@@ -92,6 +105,8 @@ const std::vector<TargetState>& TargetTracker::Track(const GreyImage& frame,
             states[t] = TargetState{};
             states[t].Target = static_cast<int>(t);
             tracks[t].Points.clear();
+            tracks[t].Motion = {};
+            tracks[t].Predictable = false;
             tracks[t].Filter.Reset();
         }
     }
@@ -104,10 +119,20 @@ const std::vector<TargetState>& TargetTracker::Track(const GreyImage& frame,
     for (int t = 0; t < database->Size(); ++t) {
         TargetState& state = states[static_cast<std::size_t>(t)];
         if (IsHeld(state.Status)) {
-            if (havePrevious && Hold(t, turn.After(state.Map)))
+            TargetTrack& track = tracks[static_cast<std::size_t>(t)];
+            // The print is expected to go on as it went in the last frame, beyond what the
+            // gyroscope says the phone turned.
+            const Homography turned = turn.After(state.Map);
+            const Homography predicted = turn.After(track.Motion).After(state.Map);
+            if (havePrevious && Hold(t, predicted)) {
+                track.Motion = state.Map.After(turned.Inverse());
+                track.Predictable =
+                    FarthestCorner(predicted, state.Map,
+                                   database->Targets()[static_cast<std::size_t>(t)]) < PREDICTABLE;
                 SetHeld(t, TrackingStatus::TRACKED, seconds);
-            else
+            } else {
                 SetLost(t, seconds, previousAttitude);
+            }
         }
         if (state.Status == TrackingStatus::EXTENDED_TRACKED) {
             TargetTrack& track = tracks[static_cast<std::size_t>(t)];
@@ -158,6 +183,8 @@ bool TargetTracker::TakeUp(int t, const Detection& detection) {
     if (from == kept.end()) return false;
     TargetTrack& track = tracks[static_cast<std::size_t>(t)];
     track.Points.clear();
+    track.Motion = {};
+    track.Predictable = false;
     Homography map = detection.Map;
     Refill(t, map, from->Levels.Levels[0]);
     // Through the kept frames to the present, one step at a time.
@@ -186,9 +213,23 @@ bool TargetTracker::TakeUp(int t, const Detection& detection) {
 
 bool TargetTracker::Hold(int t, const Homography& predicted) {
     TargetTrack& track = tracks[static_cast<std::size_t>(t)];
+    const Target& target = database->Targets()[static_cast<std::size_t>(t)];
+    const Point2 middle{target.Picture.Width / 2.0f, target.Picture.Height / 2.0f};
+    const Point2 before = states[static_cast<std::size_t>(t)].Map.Map(middle);
+    // The motion since the last frame, at the print's centre: a share of it smeared the frame.
+    auto smear = [&](const Homography& map) {
+        const Point2 now = map.Map(middle);
+        return Point2{EXPOSURE_SHARE * (now.X - before.X), EXPOSURE_SHARE * (now.Y - before.Y)};
+    };
+    // While the print moves as predicted (a steady hand, a walk), its points are aligned against
+    // the reference straight from the prediction; when they do not hold, they are followed from
+    // the last frame first, as after a jolt.
+    const std::size_t followed = track.Points.size();
+    if (track.Predictable && Reanchor(t, predicted, smear(predicted))) return true;
+    track.Points.resize(followed);  // the points refilled for the prediction's view
     Homography guess = predicted;
     if (kept.size() >= 2) {
-        const Pyramid& before = kept[kept.size() - 2].Levels;
+        const Pyramid& previous = kept[kept.size() - 2].Levels;
         const Pyramid& now = kept.back().Levels;
         // A share of the points, spread over the list, is enough to predict the map; every
         // point is aligned against the reference afterwards.
@@ -197,20 +238,14 @@ bool TargetTracker::Hold(int t, const Homography& predicted) {
         for (std::size_t i = 0; i < track.Points.size(); i += step) {
             const FollowedPoint& p = track.Points[i];
             const std::optional<Point2> to =
-                FollowPoint(before, now, p.Frame, predicted.Map(p.Reference));
+                FollowPoint(previous, now, p.Frame, predicted.Map(p.Reference));
             if (to) pairs.push_back({p.Reference, *to});
         }
         if (const std::optional<RobustFit> fit = FitHomographyRobust(
                 pairs, options.Threshold, 8, 100, 0x7u + static_cast<std::uint32_t>(t)))
             guess = fit->Map;
     }
-    // The motion since the last frame, at the print's centre: a share of it smeared the frame.
-    const Target& target = database->Targets()[static_cast<std::size_t>(t)];
-    const Point2 middle{target.Picture.Width / 2.0f, target.Picture.Height / 2.0f};
-    const Point2 now = guess.Map(middle);
-    const Point2 before = states[static_cast<std::size_t>(t)].Map.Map(middle);
-    return Reanchor(t, guess,
-                    {EXPOSURE_SHARE * (now.X - before.X), EXPOSURE_SHARE * (now.Y - before.Y)});
+    return Reanchor(t, guess, smear(guess));
 }
 
 bool TargetTracker::Reanchor(int t, const Homography& predicted, Point2 blur) {
@@ -305,6 +340,8 @@ void TargetTracker::SetLost(int t, double seconds, const glm::quat& attitude) {
     track.LostAttitude = attitude;
     track.LostAt = seconds;
     track.Points.clear();
+    track.Motion = {};
+    track.Predictable = false;
     states[static_cast<std::size_t>(t)].Status = TrackingStatus::EXTENDED_TRACKED;
 }
 

@@ -42,14 +42,14 @@ struct TargetState {
 };
 
 struct TrackerOptions {
-    int MaxPoints = 100;     // followed a target
-    int RefillBelow = 70;    // new points are taken from the reference below this many
+    int MaxPoints = 60;      // followed a target
+    int RefillBelow = 45;    // new points are taken from the reference below this many
     float LostShare = 0.4f;  // lost when fewer of the followed points stay inliers
     int MinInliers = 15;
     double Threshold = 3.0;        // pixels, RANSAC
     double ExtendedSeconds = 1.5;  // how long a lost target is held by the gyroscope
     int KeptFrames = 12;           // how old a detection may be and still be carried forward
-    int PyramidLevels = 4;
+    int PyramidLevels = 3;
 };
 
 class TargetTracker {
@@ -87,7 +87,11 @@ private:
     };
     struct TargetTrack {
         std::vector<FollowedPoint> Points;
-        Homography LostMap;  // the map when the picture lost it
+        // How the print moved in the frame from the last frame but one to the last, less the
+        // phone's turn: what it is expected to do again.
+        Homography Motion;
+        bool Predictable = false;  // the last prediction was close: the next is aligned as it is
+        Homography LostMap;        // the map when the picture lost it
         glm::quat LostAttitude{1, 0, 0, 0};
         double LostAt = 0;
         PoseFilter Filter;
