@@ -42,7 +42,7 @@ engine::AudioSource& AddSound(engine::GameObject& object, const std::string& cli
 // any of it shows it also keeps taps from the screens below.
 engine::Animator& BuildFade(engine::GameObject& overlay) {
     engine::GameObject& fade = overlay.AddChild("Fade");
-    engine::GameObject& curtain = fade.AddChild("Curtain");
+    engine::GameObject& curtain = FillScreen(fade.AddChild("Curtain"));
     auto& black = AddImage(curtain, "UI/fade");
     black.SetColor({0, 0, 0, 0});
     curtain.SetActive(false);
@@ -66,7 +66,7 @@ engine::Animator& BuildFade(engine::GameObject& overlay) {
 
 // The loading picture, a new one each time it comes up, with the dots below it.
 void BuildLoading(engine::GameObject& overlay, GameController& controller) {
-    engine::GameObject& loading = overlay.AddChild("LoadingImage");
+    engine::GameObject& loading = FillScreen(overlay.AddChild("LoadingImage"));
     auto& selector = loading.AddComponent<LoadingSelector>();
     selector.Image = &AddImage(loading, "Loading/loading_hero");
     for (const char* picture :

@@ -100,10 +100,7 @@ void BuildInventory(engine::GameObject& canvas, engine::GameObject& controllerRo
     screens.InventoryAnimator = &screen.Animator;
     auto& controller = screen.Root.AddComponent<InventoryScreenController>();
     controller.RavokImage = LoadSprite("Portraits/portrait_ravok");
-    Place(AddText(screen.Panel, "Title", PlayerTexts::INVENTORY_TITLE, 96).Owner(), 60, 1700, 960,
-          160)
-        .GetComponent<engine::Text>()
-        ->SetColor(GOLD);
+    AddScreenTitle(screen.Panel, PlayerTexts::INVENTORY_TITLE, 96, 1700, 160);
     engine::GameObject& hero =
         Place(screen.Panel.AddChild("InventoryHeroImage"), 415, 1400, 250, 250);
     controller.ChosenCharacter = &AddImage(hero, "Portraits/portrait_ravok");
@@ -118,7 +115,10 @@ void BuildInventory(engine::GameObject& canvas, engine::GameObject& controllerRo
     slots.AddComponent<engine::RowLayout>(SLOT_SPACING);
     scroll.SetContent(&slots);
 
+    // The asylum holds the villains a player captures: a slot for each of them, none for the
+    // heroes.
     for (const RosterEntry& entry : Roster()) {
+        if (entry.Type != Character::CharacterType::Villain) continue;
         engine::GameObject& container =
             Place(slots.AddChild(std::string("SlotContainer_") + entry.ID), 0, 0, SLOT_WIDTH,
                   SLOT_HEIGHT);
@@ -141,6 +141,10 @@ void BuildInventory(engine::GameObject& canvas, engine::GameObject& controllerRo
             });
         controller.Character.emplace_back(&inventoryItem);
     }
+    Place(AddButton(screen.Panel, "InventoryScrollBackButton", "<",
+                    Call(controller, &InventoryScreenController::ScrollBack))
+              .Owner(),
+          40, 560, 200, 140);
     Place(AddButton(screen.Panel, "InventoryScrollButton", ">",
                     Call(controller, &InventoryScreenController::Scroll))
               .Owner(),
@@ -158,10 +162,11 @@ Screen BuildScreen(engine::GameObject& canvas, const std::string& name, bool sta
     // Below the panel and over every screen drawn before this one: from the moment this screen
     // starts to appear, the screen it covers takes no more taps, also where the sliding panel
     // does not cover it yet.
-    engine::GameObject& shield = root.AddChild("TouchShield");
+    engine::GameObject& shield = FillScreen(root.AddChild("TouchShield"));
     shield.AddComponent<engine::Image>().SetColor({0, 0, 0, 0});
     shield.SetActive(startsShown);
-    engine::GameObject& panel = root.AddChild("Panel");
+    // The background reaches the screen's edges; the screen's controls keep their places.
+    engine::GameObject& panel = FillScreen(root.AddChild("Panel"));
     AddImage(panel, "UI/panel_background");
     panel.SetActive(startsShown);
     auto& hide = root.AddComponent<HideScreen>();
@@ -191,7 +196,7 @@ void BuildScreens(engine::Scene& scene, engine::GameObject& controllerRoot) {
     auto& screens = canvas.AddComponent<ScreenManager>();
 
     Screen introduction = BuildScreen(canvas, "IntroductionScreen", true);
-    AddImage(Place(introduction.Panel.AddChild("Splash"), 0, 0, 1080, 1920),
+    AddImage(FillScreen(Place(introduction.Panel.AddChild("Splash"), 0, 0, 1080, 1920)),
              "Loading/loading_hero");
     screens.IntroductionAnimator = &introduction.Animator;
     // A reloaded main scene opens on the introduction; the menu start takes it away at once.

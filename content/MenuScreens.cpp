@@ -57,11 +57,15 @@ void BuildMenuScreen(const Screen& screen) {
 
 void BuildBannerScreen(const Screen& screen) {
     auto& banner = screen.Root.AddComponent<BannerManager>();
+    // The event's own banner covers the game's event art once it has arrived; without it, the
+    // frame shows the art.
     constexpr ShownPicture BANNER = ShownPictures::BANNER;
-    engine::GameObject& picture =
-        Place(screen.Panel.AddChild("BannerImage"), (1080 - BANNER.Width) / 2.0f, 360, BANNER.Width,
+    engine::GameObject& frame =
+        Place(screen.Panel.AddChild("BannerFrame"), (1080 - BANNER.Width) / 2.0f, 360, BANNER.Width,
               BANNER.Height);
-    banner.Image = &picture.AddComponent<engine::RawImage>();
+    AddImage(frame, "Banner/banner_event");
+    banner.Image = &frame.AddChild("BannerImage").AddComponent<engine::RawImage>();
+    banner.Image->SetEnabled(false);
     Place(AddButton(screen.Panel, "BannerCloseButton", PlayerTexts::BANNER_CLOSE,
                     Call(banner, &BannerManager::Close))
               .Owner(),

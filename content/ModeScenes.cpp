@@ -21,7 +21,8 @@ namespace {
 void AddSafetyWarning(engine::GameObject& canvas) {
     engine::GameObject& holder = canvas.AddChild("SafetyWarning");
     auto& warning = holder.AddComponent<SafetyWarningController>();
-    engine::GameObject& advise = holder.AddChild("Advise");
+    // The dim covers the whole screen, the world around the canvas too.
+    engine::GameObject& advise = FillScreen(holder.AddChild("Advise"));
     AddImage(advise, "UI/fade").SetColor({0, 0, 0, 0.6f});
     BuildSafetyWarningPanel(advise, Call(warning, &SafetyWarningController::SendAgreedClick));
     warning.Advise = &advise;

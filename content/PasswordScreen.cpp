@@ -23,6 +23,7 @@ engine::Animator& BuildPasswordScreen(const Screen& screen) {
     input.SetFontSize(56);
     input.SetTextColor(LABEL_WHITE);
     input.SetAlignment(engine::TextAnchor::MIDDLE_CENTER);
+    input.SetFocusColor(GOLD);
     codes.PasswordTextbox = &input;
     // An accepted code goes on as the menu's hunt button does.
     codes.Hunt = [] {

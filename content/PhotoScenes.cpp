@@ -194,7 +194,8 @@ void BuildButtons(engine::GameObject& canvas, TakePhotoManager& manager) {
 }
 
 void BuildPictureView(engine::GameObject& canvas, TakePhotoManager& manager) {
-    engine::GameObject& picture = Place(canvas.AddChild("RawImage"), 0, 0, 1080, 1920);
+    // The picture taken has the screen's size and covers it edge to edge.
+    engine::GameObject& picture = FillScreen(Place(canvas.AddChild("RawImage"), 0, 0, 1080, 1920));
     manager.RawImage = &picture.AddComponent<engine::RawImage>();
 }
 

@@ -2,12 +2,18 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/render/Resources.h"
+#include "engine/ui/ScreenFill.h"
 #include "engine/ui/UiRect.h"
 
 namespace game {
 
 std::shared_ptr<engine::Sprite> LoadSprite(const std::string& path) {
     return engine::Resources::Load<engine::Sprite>("Sprites/1x/" + path);
+}
+
+engine::GameObject& FillScreen(engine::GameObject& object) {
+    if (!object.GetComponent<engine::ScreenFill>()) object.AddComponent<engine::ScreenFill>();
+    return object;
 }
 
 engine::GameObject& Place(engine::GameObject& object, float x, float y, float width, float height) {

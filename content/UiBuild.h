@@ -21,6 +21,10 @@ inline constexpr engine::Color LABEL_WHITE{1.0f, 1.0f, 1.0f, 1.0f};
 
 // The sprite of a picture of the 1x set ("UI/button"); the quality swap picks the device's set.
 std::shared_ptr<engine::Sprite> LoadSprite(const std::string& path);
+// Lets the object reach out to the screen's edges on screens of other shapes than the
+// reference canvas (engine/ui/ScreenFill.h): for backgrounds, curtains, dims and pictures that
+// cover the screen.
+engine::GameObject& FillScreen(engine::GameObject& object);
 // Gives the object its rectangle in its parent element.
 engine::GameObject& Place(engine::GameObject& object, float x, float y, float width, float height);
 engine::Image& AddImage(engine::GameObject& object, const std::string& sprite);

@@ -92,6 +92,7 @@ LIBRARIES = {
     "libcurl": (re.compile(r"^curl/"), ["engine/net/WebTransport.cpp"]),
     "SQLite": (re.compile(r"^sqlite3\.h$"), ["engine/storage/SettingsStore.cpp"]),
     "PCRE2": (re.compile(r"^pcre2\.h$"), ["game/server/EmailPattern.cpp"]),
+    "utf8proc": (re.compile(r"^utf8proc\.h$"), ["game/server/EmailPattern.cpp"]),
     "pugixml": (re.compile(r"^pugixml\.hpp$"),
                 ["engine/platform/ArKit.cpp", "engine/platform/GpxTrack.cpp",
                  "engine/platform/TargetDataset.cpp"]),

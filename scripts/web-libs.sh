@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the C libraries of the browser build (SDL2, SDL2_image with libpng/zlib/libjpeg,
-# SDL2_ttf with FreeType, SQLite, PCRE2, pugixml) with emscripten from Debian's source
+# SDL2_ttf with FreeType, SQLite, PCRE2, utf8proc, pugixml) with emscripten from Debian's source
 # packages, the same versions the desktop build links against.
 #
 # The result lands in a cache outside the clone, one folder per set of versions:
@@ -17,12 +17,12 @@ source "$(dirname "$0")/help.sh"
 cache_root="${RAVOK_WEB_CACHE:-$HOME/.cache/ravok-web}"
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 # Bump when the way the libraries are built changes, so older caches are not reused.
-recipe=3
+recipe=4
 
 # Runtime package of each library -> its source package and version, as installed for the
 # desktop build.
 runtime_packages=(libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libsqlite3-0 libpcre2-8-0
-  libpugixml1v5 libpng16-16 zlib1g libjpeg62-turbo libfreetype6)
+  libutf8proc2 libpugixml1v5 libpng16-16 zlib1g libjpeg62-turbo libfreetype6)
 declare -A version
 sources=()
 for p in "${runtime_packages[@]}"; do
@@ -138,7 +138,8 @@ cmake_build() { # cmake_build NAME SRCDIR CMAKE-OPTIONS...
 
 build_zlib() {
   local d; d=$(srcdir zlib)
-  archive z "$d" -- "$d"/{adler32,compress,crc32,deflate,gzclose,gzlib,gzread,gzwrite,infback,inffast,inflate,inftrees,trees,uncompr,zutil}.c
+  # The gz* files read and write through unistd.h, which only zlib's own configure would enable.
+  archive z "$d" -DHAVE_UNISTD_H -- "$d"/{adler32,compress,crc32,deflate,gzclose,gzlib,gzread,gzwrite,infback,inffast,inflate,inftrees,trees,uncompr,zutil}.c
   cp "$d/zlib.h" "$d/zconf.h" "$out/include/"
 }
 
@@ -205,6 +206,12 @@ build_pcre2() {
     -DPCRE2_BUILD_PCRE2GREP=OFF -DPCRE2_SUPPORT_JIT=OFF -DCMAKE_INSTALL_LIBDIR=lib
 }
 
+build_utf8proc() {
+  local d; d=$(srcdir utf8proc)
+  archive utf8proc "$d" -DUTF8PROC_STATIC -- "$d/utf8proc.c"
+  cp "$d/utf8proc.h" "$out/include/"
+}
+
 build_pugixml() {
   local d; d=$(srcdir pugixml)
   archive pugixml "$d/src" -- "$d/src/pugixml.cpp"
@@ -214,7 +221,14 @@ build_pugixml() {
 # The library each step leaves.
 declare -A made=([zlib]=libz.a [png]=libpng16.a [jpeg]=libjpeg.a [freetype]=libfreetype.a
   [sdl]=libSDL2.a [sdl_image]=libSDL2_image.a [sdl_ttf]=libSDL2_ttf.a [sqlite]=libsqlite3.a
-  [pcre2]=libpcre2-8.a [pugixml]=libpugixml.a)
+  [pcre2]=libpcre2-8.a [utf8proc]=libutf8proc.a [pugixml]=libpugixml.a)
+
+# Runs one builder in a shell of its own with errexit on. Called inside `if` (or an && list),
+# bash ignores errexit in every function below it, so a failed compile would go on to archive
+# what is left and count as done.
+run_builder() { # run_builder NAME
+  bash -c "set -euo pipefail; $(declare -p out work jobs cflags version sources); $(declare -f); build_$1"
+}
 
 # Runs one step with its log; on failure shows the log's end.
 step() {
@@ -222,7 +236,7 @@ step() {
   if [ -f "$work/logs/$name.ok" ] && { [ -z "${made[$name]:-}" ] || [ -f "$out/lib/${made[$name]}" ]; }; then
     return 0
   fi
-  if ! "build_$name" >"$work/logs/$name.log" 2>&1; then
+  if ! run_builder "$name" >"$work/logs/$name.log" 2>&1; then
     echo "web-libs: $name failed, log $work/logs/$name.log" >&2
     tail -30 "$work/logs/$name.log" >&2
     return 1
@@ -238,6 +252,7 @@ step jpeg & pids+=($!)
 step sdl & pids+=($!)
 step sqlite & pids+=($!)
 step pcre2 & pids+=($!)
+step utf8proc & pids+=($!)
 step pugixml & pids+=($!)
 failed=0
 for p in "${pids[@]}"; do wait "$p" || failed=1; done
@@ -250,7 +265,7 @@ wait "$b" || failed=1
 
 # Every step must have left its library; a step marked done by an interrupted run may not have.
 for lib in libz.a libpng16.a libjpeg.a libfreetype.a libSDL2.a libSDL2_image.a libSDL2_ttf.a \
-  libsqlite3.a libpcre2-8.a libpugixml.a; do
+  libsqlite3.a libpcre2-8.a libutf8proc.a libpugixml.a; do
   [ -f "$out/lib/$lib" ] || { echo "web-libs: $lib is missing; run again to rebuild it" >&2; exit 1; }
 done
 touch "$out/.complete"

@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/ScreenFill.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRaycaster.h"
 #include "engine/ui/UiRect.h"
@@ -46,6 +47,22 @@ void ApplyFill(FillMethod method, float amount, Rect& from, PixelRect& to) {
     from.Height = keptFrom;
     to.Y += to.Height - keptTo;
     to.Height = keptTo;
+}
+
+// The middle part of the source with the destination's proportions: a picture that fills the
+// screen covers it without being stretched.
+void Cover(Rect& from, const PixelRect& to) {
+    if (to.Width <= 0 || to.Height <= 0 || from.Width <= 0 || from.Height <= 0) return;
+    const float wanted = static_cast<float>(to.Width) / static_cast<float>(to.Height);
+    if (from.Width / from.Height > wanted) {
+        const float width = from.Height * wanted;
+        from.X += (from.Width - width) * 0.5f;
+        from.Width = width;
+    } else {
+        const float height = from.Width / wanted;
+        from.Y += (from.Height - height) * 0.5f;
+        from.Height = height;
+    }
 }
 
 // The turn of an element about the screen's normal, in radians counter-clockwise.
@@ -103,17 +120,70 @@ TextLook LookOf(const std::string& text, int fontSize, FontStyle style, TextAnch
         style == FontStyle::BOLD, anchor};
 }
 
+PixelRect Overlap(const PixelRect& a, const PixelRect& b) {
+    const int left = std::max(a.X, b.X);
+    const int top = std::max(a.Y, b.Y);
+    const int right = std::min(a.X + a.Width, b.X + b.Width);
+    const int bottom = std::min(a.Y + a.Height, b.Y + b.Height);
+    return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
+// A text box: its one line of text (or placeholder) inside its padding, clipped there; while
+// focused, a mark along its edge and the caret after the text.
+void DrawField(RenderDevice& device, const InputField& field, const PixelRect& area,
+               const PixelRect& clip, const Turns& turns) {
+    const float scale = Canvas::ScaleFactor();
+    auto pixels = [&](float units) {
+        return std::max(1, static_cast<int>(std::lround(units * scale)));
+    };
+    const int padding = pixels(UiRenderer::INPUT_FIELD_PADDING);
+    const PixelRect inner{area.X + padding, area.Y, std::max(0, area.Width - 2 * padding),
+                          area.Height};
+    const bool empty = field.GetText().empty();
+    Color color = field.TextColor();
+    if (empty) color.A *= 0.5f;
+    TextLook look = LookOf(empty ? field.Placeholder() : field.GetText(), field.FontSize(),
+                           FontStyle::NORMAL, field.Alignment());
+    look.SingleLine = true;
+    look.EndInView = field.IsFocused();
+    device.SetClip(Overlap(inner, clip));
+    device.DrawText(look, inner, turns.Apply(inner), color);
+    if (field.CaretShown()) {
+        // Where typing goes on: after the text, or where the alignment starts an empty one.
+        const int column = static_cast<int>(field.Alignment()) % 3;
+        const int start = inner.X + inner.Width * column / 2;
+        const PixelRect placed = device.PlaceText(look, inner);
+        const int end = empty ? start : placed.X + placed.Width;
+        const int x = std::clamp(end, inner.X, inner.X + inner.Width - pixels(4));
+        const int tall = static_cast<int>(std::lround(static_cast<float>(look.PixelSize) * 1.1f));
+        const PixelRect caret{x, area.Y + (area.Height - tall) / 2, pixels(4), tall};
+        device.DrawPicture(White(), {0, 0, 1, 1}, turns.Apply(caret), field.TextColor());
+    }
+    device.SetClip(clip);
+    if (!field.IsFocused()) return;
+    // Along the frame's straight edges, clear of its round corners.
+    const int edge = pixels(UiRenderer::FOCUS_MARK_WIDTH);
+    const int corner = std::min(pixels(UiRenderer::FOCUS_MARK_CORNER), area.Height / 3);
+    for (const PixelRect& bar :
+         {PixelRect{area.X + corner, area.Y, area.Width - 2 * corner, edge},
+          PixelRect{area.X + corner, area.Y + area.Height - edge, area.Width - 2 * corner, edge},
+          PixelRect{area.X, area.Y + corner, edge, area.Height - 2 * corner},
+          PixelRect{area.X + area.Width - edge, area.Y + corner, edge, area.Height - 2 * corner}})
+        device.DrawPicture(White(), {0, 0, 1, 1}, turns.Apply(bar), field.FocusColor());
+}
+
 }  // namespace
 
 void UiRenderer::Draw(RenderDevice& device) {
     const int height = device.Size().y;
-    const float scale = Canvas::ScaleFactor();
 
     for (GameObject* element : UiRaycaster::DrawOrder()) {
         const PixelRect area = ToTarget(ScreenRectOf(*element), height);
-        device.SetClip(ToTarget(ScreenClipOf(*element), height));
+        const PixelRect clip = ToTarget(ScreenClipOf(*element), height);
+        device.SetClip(clip);
         const Turns turns(*element, height);
         const Button* button = element->GetComponent<Button>();
+        const bool fills = element->GetComponent<ScreenFill>() != nullptr;
         for (const auto& component : element->Components()) {
             if (const auto* image = dynamic_cast<const Image*>(component.get())) {
                 if (!image->Enabled()) continue;
@@ -127,14 +197,16 @@ void UiRenderer::Draw(RenderDevice& device) {
                 else
                     texture = &White();
                 PixelRect to = area;
+                if (fills && texture != &White()) Cover(from, to);
                 ApplyFill(image->GetFillMethod(), image->FillAmount(), from, to);
                 device.DrawPicture(*texture, from, turns.Apply(to), image->GetColor());
             } else if (const auto* raw = dynamic_cast<const RawImage*>(component.get())) {
                 if (!raw->Enabled()) continue;
                 const Texture* texture = raw->GetTexture().get();
                 if (!texture) texture = &White();
-                const Rect from{0, 0, static_cast<float>(texture->Width()),
-                                static_cast<float>(texture->Height())};
+                Rect from{0, 0, static_cast<float>(texture->Width()),
+                          static_cast<float>(texture->Height())};
+                if (fills) Cover(from, area);
                 device.DrawPicture(*texture, from, turns.Apply(area), raw->GetColor());
             } else if (const auto* text = dynamic_cast<const Text*>(component.get())) {
                 if (!text->Enabled()) continue;
@@ -143,15 +215,7 @@ void UiRenderer::Draw(RenderDevice& device) {
                     area, turns.Apply(area), text->GetColor());
             } else if (const auto* field = dynamic_cast<const InputField*>(component.get())) {
                 if (!field->Enabled()) continue;
-                const int padding = static_cast<int>(std::lround(INPUT_FIELD_PADDING * scale));
-                const PixelRect inner{area.X + padding, area.Y,
-                                      std::max(0, area.Width - 2 * padding), area.Height};
-                const bool empty = field->GetText().empty();
-                Color color = field->TextColor();
-                if (empty) color.A *= 0.5f;
-                device.DrawText(LookOf(empty ? field->Placeholder() : field->GetText(),
-                                       field->FontSize(), FontStyle::NORMAL, field->Alignment()),
-                                inner, turns.Apply(inner), color);
+                DrawField(device, *field, area, clip, turns);
             }
         }
     }

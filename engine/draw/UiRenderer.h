@@ -18,7 +18,11 @@ class GameObject;
 class UiRenderer {
 public:
     // Room between an input field's edges and its text, in reference units.
-    static constexpr float INPUT_FIELD_PADDING = 10.0f;
+    static constexpr float INPUT_FIELD_PADDING = 32.0f;
+    // Width of the mark along a focused input field's edge, in reference units.
+    static constexpr float FOCUS_MARK_WIDTH = 6.0f;
+    // How far the mark keeps from the field's corners (its frame's rounding), reference units.
+    static constexpr float FOCUS_MARK_CORNER = 24.0f;
 
     // Draws the canvases over what the device's target holds (the world, drawn first); the
     // target stands for the device's screen.

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <system_error>
+#include <utility>
 
 #include "engine/platform/TargetDataset.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 namespace {
@@ -58,6 +60,24 @@ std::optional<vision::GreyImage> CameraFrameFile::Next() {
     }
     if (nextPicture >= pictures.size()) return std::nullopt;
     std::optional<vision::GreyImage> frame = ReadGreyPicture(pictures[nextPicture++], error);
+    return frame;
+}
+
+std::optional<CameraFrame> CameraFrameFile::NextInColour() {
+    if (!Ok()) return std::nullopt;
+    CameraFrame frame;
+    if (y4m) {
+        std::optional<vision::GreyImage> grey = y4m->Next(frame.Rgba);
+        if (!y4m->Ok()) error = y4m->Error();
+        if (!grey) return std::nullopt;
+        frame.Grey = std::move(*grey);
+        return frame;
+    }
+    if (nextPicture >= pictures.size()) return std::nullopt;
+    const std::shared_ptr<Texture> picture = ReadPicture(pictures[nextPicture++], error);
+    if (!picture) return std::nullopt;
+    frame.Rgba = std::move(picture->Pixels());
+    frame.Grey = vision::GreyFromRgba(frame.Rgba.data(), picture->Width(), picture->Height());
     return frame;
 }
 

@@ -1,8 +1,10 @@
 // Camera frames from a file instead of a camera, for the desktop's --camera, the headless
 // player and the tools: a Y4M video (what Chromium's fake camera plays), a folder of pictures
-// (PNG or JPEG, in name order) or one picture. Frames come out grey, as the tracker takes them.
+// (PNG or JPEG, in name order) or one picture. Frames come out grey, as the tracker takes them,
+// and on request in colour beside, for showing the recording as it is.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -14,6 +16,12 @@
 #include "engine/vision/Y4mStream.h"
 
 namespace engine {
+
+// A frame in grey and in colour.
+struct CameraFrame {
+    vision::GreyImage Grey;
+    std::vector<std::uint8_t> Rgba;  // Grey.Width * Grey.Height * 4 bytes, rows from the top
+};
 
 class CameraFrameFile {
 public:
@@ -28,6 +36,8 @@ public:
     // The next frame, or nothing at the end; a frame that cannot be read also ends the file and
     // sets Error().
     std::optional<vision::GreyImage> Next();
+    // The next frame as Next gives it, with its colour.
+    std::optional<CameraFrame> NextInColour();
 
 private:
     std::string error;

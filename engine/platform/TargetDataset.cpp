@@ -59,20 +59,23 @@ std::filesystem::path ReferencePicturePath(const std::filesystem::path& folder,
     return folder / (std::string(name) + ".png");
 }
 
-std::optional<vision::GreyImage> ReadGreyPicture(const std::filesystem::path& file,
-                                                 std::string& error) {
+std::shared_ptr<Texture> ReadPicture(const std::filesystem::path& file, std::string& error) {
     const std::optional<std::vector<std::uint8_t>> bytes = FileSystem::ReadAllBytes(file);
     if (!bytes) {
         error = file.string() + " cannot be read";
-        return std::nullopt;
+        return nullptr;
     }
     std::string refusal;
-    const std::shared_ptr<Texture> picture =
+    std::shared_ptr<Texture> picture =
         DecodeOutsidePicture(*bytes, file.filename().string(), FRAME_LIMITS, refusal);
-    if (!picture) {
-        error = file.string() + ": " + refusal;
-        return std::nullopt;
-    }
+    if (!picture) error = file.string() + ": " + refusal;
+    return picture;
+}
+
+std::optional<vision::GreyImage> ReadGreyPicture(const std::filesystem::path& file,
+                                                 std::string& error) {
+    const std::shared_ptr<Texture> picture = ReadPicture(file, error);
+    if (!picture) return std::nullopt;
     return vision::GreyFromRgba(picture->Pixels().data(), picture->Width(), picture->Height());
 }
 

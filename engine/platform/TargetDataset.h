@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,8 @@
 #include "engine/vision/TargetDatabase.h"
 
 namespace engine {
+
+class Texture;
 
 // The dataset description's file name inside a dataset folder.
 inline constexpr const char* DATASET_DESCRIPTION = "RavokDatabase.xml";
@@ -33,7 +36,10 @@ std::optional<std::vector<ImageTargetInfo>> ReadDatasetDescription(
 std::filesystem::path ReferencePicturePath(const std::filesystem::path& folder,
                                            std::string_view name);
 
-// The grey picture of a PNG or JPEG file; nothing and why in error when it cannot be read.
+// The picture of a PNG or JPEG file, in colour; nothing and why in error when it cannot be
+// read.
+std::shared_ptr<Texture> ReadPicture(const std::filesystem::path& file, std::string& error);
+// The same picture in grey.
 std::optional<vision::GreyImage> ReadGreyPicture(const std::filesystem::path& file,
                                                  std::string& error);
 

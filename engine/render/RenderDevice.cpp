@@ -61,6 +61,21 @@ PixelRect Align(TextAnchor anchor, const PixelRect& area, int w, int h) {
     return {x, y, w, h};
 }
 
+// Where a text's block of that size goes in its rectangle: by its alignment; a single line
+// wider than the rectangle starts at its left edge, or ends at its right edge to keep its end
+// in view.
+PixelRect PlaceBlock(const TextLook& look, const PixelRect& area, int w, int h) {
+    PixelRect placed = Align(look.Alignment, area, w, h);
+    if (look.SingleLine && w > area.Width)
+        placed.X = look.EndInView ? area.X + area.Width - w : area.X;
+    return placed;
+}
+
+// The width a text wraps at in its rectangle; 0 wraps only at line breaks.
+int WrapWidth(const TextLook& look, const PixelRect& area) {
+    return look.SingleLine ? 0 : std::max(0, area.Width);
+}
+
 // The corners as an upright rectangle of whole pixels, when they form one.
 std::optional<SDL_Rect> Upright(const std::array<glm::vec2, 4>& c) {
     if (c[0].y != c[1].y || c[1].x != c[2].x || c[2].y != c[3].y || c[3].x != c[0].x)
@@ -641,9 +656,9 @@ void RenderDevice::DrawText(const TextLook& look, const PixelRect& area, const C
 void RenderDevice::DrawText(const TextLook& look, const PixelRect& area,
                             const std::array<glm::vec2, 4>& corners, const Color& color) {
     if (look.Content.empty() || color.A <= 0) return;
-    const Upload* upload = cache->Text(look, area.Width);
+    const Upload* upload = cache->Text(look, WrapWidth(look, area));
     if (!upload) return;
-    const PixelRect placed = Align(look.Alignment, area, upload->Width, upload->Height);
+    const PixelRect placed = PlaceBlock(look, area, upload->Width, upload->Height);
     const SDL_Color c = ToSdl(color);
     if (Upright(corners)) {
         const SDL_Rect to{placed.X, placed.Y, placed.Width, placed.Height};
@@ -674,6 +689,13 @@ void RenderDevice::DrawText(const TextLook& look, const PixelRect& area,
                 Area());
 }
 
+PixelRect RenderDevice::PlaceText(const TextLook& look, const PixelRect& area) {
+    const Upload* upload =
+        look.Content.empty() ? nullptr : cache->Text(look, WrapWidth(look, area));
+    if (!upload) return {area.X, area.Y, 0, 0};
+    return PlaceBlock(look, area, upload->Width, upload->Height);
+}
+
 PixelRect RenderDevice::TextInk(const TextLook& look, const PixelRect& area) {
     const PixelRect none{area.X, area.Y, 0, 0};
     TTF_Font* font = look.Content.empty() ? nullptr : cache->Font(look.PixelSize, look.Bold);
@@ -681,12 +703,12 @@ PixelRect RenderDevice::TextInk(const TextLook& look, const PixelRect& area) {
     TTF_SetFontWrappedAlign(font, WrapAlignOf(look.Alignment));
     SDL_Surface* rendered =
         TTF_RenderUTF8_Blended_Wrapped(font, look.Content.c_str(), SDL_Color{255, 255, 255, 255},
-                                       static_cast<Uint32>(std::max(0, area.Width)));
+                                       static_cast<Uint32>(WrapWidth(look, area)));
     SDL_Surface* pixels =
         rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     if (rendered) SDL_FreeSurface(rendered);
     if (!pixels) return none;
-    const PixelRect block = Align(look.Alignment, area, pixels->w, pixels->h);
+    const PixelRect block = PlaceBlock(look, area, pixels->w, pixels->h);
     int left = pixels->w, right = -1, top = pixels->h, bottom = -1;
     for (int y = 0; y < pixels->h; ++y) {
         const auto* row = static_cast<const Uint8*>(pixels->pixels) + y * pixels->pitch;

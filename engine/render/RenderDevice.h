@@ -33,12 +33,16 @@ struct PixelRect {
 };
 
 // How a text is laid out: its UTF-8 string, font pixel size and weight, wrapped to a width and
-// aligned in its rectangle.
+// aligned in its rectangle. A single line is never wrapped; one wider than its rectangle runs
+// out on the right, or with EndInView its end stays in view and its start runs out on the left
+// (what a text box shows while its text is typed).
 struct TextLook {
     std::string Content;
     int PixelSize = 1;
     bool Bold = false;
     TextAnchor Alignment{};
+    bool SingleLine = false;
+    bool EndInView = false;
 };
 
 // The rectangle's corners in DrawPicture's order.
@@ -100,6 +104,9 @@ public:
     void DrawText(const TextLook& look, const PixelRect& area, const Color& color);
     void DrawText(const TextLook& look, const PixelRect& area,
                   const std::array<glm::vec2, 4>& corners, const Color& color);
+    // Where DrawText sets the text's block of lines in the rectangle (zero-sized at the
+    // rectangle's corner for a text that draws nothing).
+    PixelRect PlaceText(const TextLook& look, const PixelRect& area);
     // The part of an upright rectangle that DrawText inks with the text's lines (the glyphs'
     // painted pixels, not the block the lines are set in); zero-sized, at the rectangle's
     // corner, for a text that draws nothing.

@@ -1,6 +1,9 @@
 #include "engine/ui/InputField.h"
 
+#include <cmath>
+
 #include "engine/core/Redraw.h"
+#include "engine/core/Time.h"
 #include "engine/ui/UiEventSystem.h"
 
 namespace engine {
@@ -33,9 +36,26 @@ bool InputField::EnterText(std::string value) {
     return true;
 }
 
+bool InputField::CaretShown() const {
+    if (!focused) return false;
+    const double since = Time::UnscaledTimeExact() - blinkFrom;
+    return std::fmod(since, 2 * CARET_BLINK_SECONDS) < CARET_BLINK_SECONDS;
+}
+
+void InputField::Update() {
+    // Typing or a new focus shows the caret at once.
+    if (focused != drawnFocused) blinkFrom = Time::UnscaledTimeExact();
+    const bool caret = CaretShown();
+    if (focused == drawnFocused && caret == drawnCaret) return;
+    drawnFocused = focused;
+    drawnCaret = caret;
+    MarkRedraw();
+}
+
 void InputField::Append(std::string_view typed) {
     if (typed.empty()) return;
     text += typed;
+    blinkFrom = Time::UnscaledTimeExact();
     MarkRedraw();
     onValueChanged.Raise(text);
 }
@@ -45,6 +65,7 @@ void InputField::Backspace() {
     size_t end = text.size() - 1;
     while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
     text.erase(end);
+    blinkFrom = Time::UnscaledTimeExact();
     MarkRedraw();
     onValueChanged.Raise(text);
 }

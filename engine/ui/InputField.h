@@ -1,6 +1,8 @@
-// A UI text box the player types into: its text (or a greyed placeholder while empty), drawn
-// over the element's rectangle; a tap focuses it, the keyboard's text goes into it while it is
-// focused, and leaving it (Return, a tap elsewhere) ends the edit.
+// A UI text box the player types into: its text (or a greyed placeholder while empty) on one
+// line over the element's rectangle, the end of a long text kept in view; a tap focuses it,
+// the keyboard's text goes into it while it is focused, and leaving it (Return, a tap
+// elsewhere) ends the edit. While focused it wears a mark around its edge and a blinking caret
+// after its text. Its content type tells a phone which keyboard to bring up.
 #pragma once
 
 #include <string>
@@ -15,6 +17,11 @@ namespace engine {
 
 class InputField : public Selectable {
 public:
+    // What the text holds, for the phone's keyboard layout.
+    enum class ContentType { STANDARD, EMAIL, PHONE };
+    // How long the caret shows, then hides, while the field is focused.
+    static constexpr double CARET_BLINK_SECONDS = 0.5;
+
     const std::string& GetText() const { return text; }
     // Replaces the text; OnValueChanged hears of a change.
     void SetText(std::string value);
@@ -38,6 +45,14 @@ public:
     }
     TextAnchor Alignment() const { return alignment; }
     void SetAlignment(TextAnchor value) { alignment = value; }
+    ContentType GetContentType() const { return contentType; }
+    void SetContentType(ContentType value) { contentType = value; }
+    // The colour of the mark around the focused field.
+    const Color& FocusColor() const { return focusColor; }
+    void SetFocusColor(const Color& value) { focusColor = value; }
+    // True while focused, in the blink's shown half (from the moment it was focused or typed
+    // into).
+    bool CaretShown() const;
 
     // Raised with the new text after every change.
     Event<const std::string&>& OnValueChanged() { return onValueChanged; }
@@ -60,6 +75,8 @@ public:
     // Focuses the field when a tap can reach it.
     void OnTap() override;
     void OnDisable() override;
+    // Redraws the field when its caret blinks or its focus changes.
+    void Update() override;
 
 private:
     friend class UiEventSystem;
@@ -68,6 +85,11 @@ private:
     int fontSize = 40;
     Color textColor = Text::DEFAULT_COLOR;
     TextAnchor alignment = TextAnchor::MIDDLE_LEFT;
+    ContentType contentType = ContentType::STANDARD;
+    Color focusColor{1, 1, 1, 1};
+    double blinkFrom = 0;  // unscaled time the caret last started showing
+    bool drawnFocused = false;
+    bool drawnCaret = false;
     Event<const std::string&> onValueChanged;
     Event<const std::string&> onEndEdit;
     bool focused = false;

@@ -27,6 +27,8 @@ public:
     InputField* FocusedField() const;
     // Gives the keyboard to that field (nullptr: to none); the previous one ends its edit.
     void Focus(InputField* field);
+    // Lets go of what the finger pressed without tapping it (the finger drags a scroll view).
+    void Cancel(int pointer) { Release(pointer, glm::vec2(0.0f), false); }
 
     void OnEnable() override;
     void OnDisable() override;

@@ -5,6 +5,7 @@
 #include "engine/core/DeviceInfo.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ScreenFill.h"
 #include "engine/ui/ScrollRect.h"
 
 namespace engine {
@@ -83,7 +84,13 @@ UiBox UiBox::Intersect(const UiBox& other) const {
 
 UiBox CanvasBoxOf(const GameObject& element) { return Place(element).Box; }
 
-UiBox ScreenRectOf(const GameObject& element) { return Canvas::ToScreen(CanvasBoxOf(element)); }
+UiBox ScreenRectOf(const GameObject& element) {
+    UiBox box = Canvas::ToScreen(CanvasBoxOf(element));
+    if (!element.GetComponent<ScreenFill>()) return box;
+    // The room beyond the fitted canvas is the same on opposite sides.
+    const glm::vec2 room = Canvas::ScreenOffset();
+    return {box.X - room.x, box.Y - room.y, box.Width + 2 * room.x, box.Height + 2 * room.y};
+}
 
 UiBox ScreenClipOf(const GameObject& element) {
     const DeviceInfo& device = Device();

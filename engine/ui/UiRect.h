@@ -50,7 +50,8 @@ private:
 // The element's rectangle in reference units from its canvas's bottom-left corner. A canvas
 // (and anything outside one) covers the whole reference canvas.
 UiBox CanvasBoxOf(const GameObject& element);
-// The element's rectangle in screen pixels, origin bottom-left.
+// The element's rectangle in screen pixels, origin bottom-left; grown out to the screen's
+// edges for an element marked ScreenFill.
 UiBox ScreenRectOf(const GameObject& element);
 // The part of the screen (pixels) where the element can show and be touched: the screen
 // narrowed by the viewport of every scroll view above it.

@@ -16,7 +16,10 @@ constexpr int AREA = SIDE * SIDE;
 constexpr float MIN_FOLLOW_CORRELATION = 0.6f;
 constexpr float MIN_ANCHOR_CORRELATION = 0.6f;
 // Samples along a smear at most (a longer one is sampled more sparsely).
-constexpr int MAX_BLUR_TAPS = 6;
+constexpr int MAX_BLUR_TAPS = 12;
+// Frame pixels a smear reaches each way from a sample at most, across and down (a longer
+// stroke is taken as this long).
+constexpr int MAX_SMEAR_REACH = 16;
 
 // Patch arrays are walked four floats at a time; the ones Align keeps on its stack are padded
 // to a whole number of vectors with zeros, which add nothing to its sums.
@@ -298,44 +301,81 @@ Patch WarpedPatch(const std::vector<GreyImage>& mips, const Homography& frameToR
                    static_cast<int>(mips.size()) - 1);
     const GreyImage& mip = mips[static_cast<std::size_t>(level)];
     const float scale = 1.0f / static_cast<float>(1 << level);
-    // One sample more all round, for the gradients.
-    constexpr int WIDE = SIDE + 2;
-    float wide[WIDE * WIDE];
-    // A camera moving while the frame is exposed smears it along the motion: the template is
-    // smeared the same way, a mean of samples along the stroke (one sample when still).
-    const float length = std::sqrt(blur.X * blur.X + blur.Y * blur.Y);
-    const int taps =
-        length < 1.5f ? 1 : std::min(MAX_BLUR_TAPS, static_cast<int>(std::ceil(length)) + 1);
     // Over a patch this small the map is affine to well under a hundredth of a pixel: each
     // sample is a step from the centre's, in the mip's own pixels.
     const float ox = (c.X + 0.5f) * scale - 0.5f, oy = (c.Y + 0.5f) * scale - 0.5f;
     const float ax = (right.X - c.X) * scale, ay = (right.Y - c.Y) * scale;  // per frame x
     const float bx = (down.X - c.X) * scale, by = (down.Y - c.Y) * scale;    // per frame y
-    auto fill = [&](auto sample) {
-        for (int y = 0; y < WIDE; ++y)
-            for (int x = 0; x < WIDE; ++x) {
-                const float dx = static_cast<float>(x - PATCH_HALF - 1);
-                const float dy = static_cast<float>(y - PATCH_HALF - 1);
-                float sum = 0;
-                for (int k = 0; k < taps; ++k) {
-                    const float along =
-                        taps == 1 ? 0.0f : static_cast<float>(k) / (taps - 1) - 0.5f;
-                    const float fx = dx + along * blur.X, fy = dy + along * blur.Y;
-                    sum += sample(mip, ox + ax * fx + bx * fy, oy + ay * fx + by * fy);
-                }
-                wide[y * WIDE + x] = sum / static_cast<float>(taps);
-            }
+    // The reference seen at whole frame pixels from the centre, reachX across and reachY down
+    // each way, into a grid of (2 * reachX + 1) x (2 * reachY + 1).
+    auto sampleGrid = [&](int reachX, int reachY, float* out) {
+        const int width = 2 * reachX + 1;
+        auto fill = [&](auto sample) {
+            for (int y = -reachY; y <= reachY; ++y)
+                for (int x = -reachX; x <= reachX; ++x)
+                    out[(y + reachY) * width + x + reachX] =
+                        sample(mip, ox + ax * static_cast<float>(x) + bx * static_cast<float>(y),
+                               oy + ay * static_cast<float>(x) + by * static_cast<float>(y));
+        };
+        // Most patches lie well inside the picture: their samples need no clamping at its edges.
+        const float spanX =
+            std::abs(ax) * static_cast<float>(reachX) + std::abs(bx) * static_cast<float>(reachY);
+        const float spanY =
+            std::abs(ay) * static_cast<float>(reachX) + std::abs(by) * static_cast<float>(reachY);
+        if (ox - spanX >= 0 && oy - spanY >= 0 && ox + spanX < mip.Width - 1 &&
+            oy + spanY < mip.Height - 1)
+            fill(SampleInside);
+        else
+            fill(Sample);
     };
-    // Most patches lie well inside the picture: their samples need no clamping at its edges.
-    const float reachX = PATCH_HALF + 1 + 0.5f * std::abs(blur.X);
-    const float reachY = PATCH_HALF + 1 + 0.5f * std::abs(blur.Y);
-    const float spanX = std::abs(ax) * reachX + std::abs(bx) * reachY;
-    const float spanY = std::abs(ay) * reachX + std::abs(by) * reachY;
-    if (ox - spanX >= 0 && oy - spanY >= 0 && ox + spanX < mip.Width - 1 &&
-        oy + spanY < mip.Height - 1)
-        fill(SampleInside);
-    else
-        fill(Sample);
+    // One sample more all round, for the gradients.
+    constexpr int WIDE = SIDE + 2;
+    constexpr int REACH = PATCH_HALF + 1;
+    float wide[WIDE * WIDE];
+    // A camera moving while the frame is exposed smears it along the motion: the template is
+    // smeared the same way, a mean of copies shifted along the stroke (one when still). The
+    // copies are read between the samples of one grid, wider by the stroke: every sample of a
+    // copy shares its fractions, so that reading it is as cheap as a shift.
+    blur.X = std::clamp(blur.X, -2.0f * MAX_SMEAR_REACH, 2.0f * MAX_SMEAR_REACH);
+    blur.Y = std::clamp(blur.Y, -2.0f * MAX_SMEAR_REACH, 2.0f * MAX_SMEAR_REACH);
+    const float length = std::sqrt(blur.X * blur.X + blur.Y * blur.Y);
+    const int taps =
+        length < 1.5f ? 1 : std::min(MAX_BLUR_TAPS, static_cast<int>(std::ceil(length)) + 1);
+    if (taps == 1) {
+        sampleGrid(REACH, REACH, wide);
+        return PatchOfWideGrid(wide);
+    }
+    const int reachX = REACH + 1 + static_cast<int>(std::ceil(0.5f * std::abs(blur.X)));
+    const int reachY = REACH + 1 + static_cast<int>(std::ceil(0.5f * std::abs(blur.Y)));
+    const int width = 2 * reachX + 1;
+    float
+        smeared[(2 * (REACH + 1 + MAX_SMEAR_REACH) + 1) * (2 * (REACH + 1 + MAX_SMEAR_REACH) + 1)];
+    sampleGrid(reachX, reachY, smeared);
+    // Each copy's top-left sample in the grid, and the fractions its samples share.
+    const float* from[MAX_BLUR_TAPS];
+    Float4 fx[MAX_BLUR_TAPS], fy[MAX_BLUR_TAPS];
+    for (int k = 0; k < taps; ++k) {
+        const float along = static_cast<float>(k) / static_cast<float>(taps - 1) - 0.5f;
+        const float sx = along * blur.X, sy = along * blur.Y;
+        const float wholeX = std::floor(sx), wholeY = std::floor(sy);
+        fx[k] = Splat4(sx - wholeX);
+        fy[k] = Splat4(sy - wholeY);
+        from[k] = smeared + (reachY - REACH + static_cast<int>(wholeY)) * width + reachX - REACH +
+                  static_cast<int>(wholeX);
+    }
+    const Float4 share = Splat4(1.0f / static_cast<float>(taps));
+    for (int y = 0; y < WIDE; ++y)
+        ForRow<WIDE>([&](int x) {
+            Float4 sum{};
+            for (int k = 0; k < taps; ++k) {
+                const float* top = from[k] + y * width + x;
+                const Float4 a = Load4(top), b = Load4(top + width);
+                const Float4 upper = a + fx[k] * (Load4(top + 1) - a);
+                const Float4 lower = b + fx[k] * (Load4(top + width + 1) - b);
+                sum += upper + fy[k] * (lower - upper);
+            }
+            Store4(wide + y * WIDE + x, sum * share);
+        });
     return PatchOfWideGrid(wide);
 }
 

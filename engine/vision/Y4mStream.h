@@ -1,6 +1,6 @@
 // Reading a YUV4MPEG2 video (what Chromium's fake camera plays) as grey frames: the header's
-// size and rate, then each frame's luma plane. Only the 8-bit 4:2:0, 4:2:2, 4:4:4 and mono
-// layouts are read; the chroma planes are skipped.
+// size and rate, then each frame's luma plane, and its colour on request. Only the 8-bit 4:2:0,
+// 4:2:2, 4:4:4 and mono layouts are read.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +8,7 @@
 #include <istream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/vision/GreyImage.h"
 
@@ -27,16 +28,27 @@ public:
     double Rate() const { return rate; }
 
     // The next frame's luma, or nothing at the end of the file; a cut-short or malformed frame
-    // also gives nothing and sets Error().
+    // also gives nothing and sets Error(). The chroma planes are skipped.
     std::optional<GreyImage> Next();
+    // The same, with the frame in colour in rgba (Width() * Height() * 4 bytes, opaque): full
+    // range BT.601, the luma read as grey as Next reads it, each chroma sample spread over the
+    // pixels it covers; a mono video gives grey.
+    std::optional<GreyImage> Next(std::vector<std::uint8_t>& rgba);
 
 private:
+    std::optional<GreyImage> Read(std::vector<std::uint8_t>* rgba);
+    // The frame's colour from its luma and its chroma planes (Cb, then Cr).
+    void Colour(const GreyImage& luma, const std::vector<std::uint8_t>& chroma,
+                std::vector<std::uint8_t>& rgba) const;
+
     std::istream& in;
     std::string error;
     int width = 0;
     int height = 0;
     double rate = 30;
-    std::size_t chromaBytes = 0;
+    // The size of each chroma plane (none in a mono video).
+    int chromaWidth = 0;
+    int chromaHeight = 0;
 };
 
 }  // namespace engine::vision

@@ -50,7 +50,10 @@ engine::Task BannerManager::DownloadBanner() {
     } else if (std::shared_ptr<engine::Texture> texture = request->Picture()) {
         texture->Name = "Banner";
         if (engine::PictureBudget* budget = engine::Pictures()) budget->Hold(texture);
-        if (Image) Image->SetTexture(std::move(texture));
+        if (Image) {
+            Image->SetTexture(std::move(texture));
+            Image->SetEnabled(true);
+        }
     }
     IsBannerLoaded = true;
 }

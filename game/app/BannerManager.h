@@ -12,8 +12,9 @@ namespace game {
 
 class BannerManager : public IController<BannerManager> {
 public:
-    // Editor-set value: where the banner goes; the first raw image below this object (hidden
-    // ones too) when not set.
+    // Editor-set value: where the banner goes, switched on when it arrives (the content may
+    // keep it off over a picture of its own until then); the first raw image below this object
+    // (hidden ones too) when not set.
     engine::Ref<engine::RawImage> Image;
     // The banner attempt has finished, with or without a picture.
     bool IsBannerLoaded = false;

@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/net/Network.h"
 #include "game/common/StoredKeys.h"
 #include "game/device/QualityHooks.h"
 #include "game/geo/DestinationController.h"
@@ -74,6 +75,7 @@ void GameController::Start() {
     InstallQualityHooks();
 
     lastTimeVerified = 0;
+    wasReachable = engine::NetworkService().IsReachable();
 
     // A registration stored on the device in an earlier run that never reached the server
     // (the player left the main scene before a destination was near) is sent from here: the
@@ -110,6 +112,8 @@ std::optional<GameStateEnum> GameController::CurrentState() const {
 bool GameController::IsInTransition() const {
     return StateMachine && StateMachine->IsInTransition();
 }
+
+bool GameController::IsExitingState() const { return StateMachine && StateMachine->IsExiting(); }
 
 void GameController::ChangeState(GameStateEnum newState) {
     const auto number = static_cast<size_t>(newState);
@@ -163,7 +167,24 @@ engine::Task GameController::FadeIn() {
         if (SoundIdentifier* alive = marker.Get()) alive->Owner().SetActive(false);
 }
 
-void GameController::Update() { ReverifyEventCode(); }
+void GameController::Update() {
+    ReverifyEventCode();
+    SendWaitingRegistrationOnReconnect();
+}
+
+void GameController::SendWaitingRegistrationOnReconnect() {
+    const bool reachable = engine::NetworkService().IsReachable();
+    const bool cameBack = reachable && !wasReachable;
+    wasReachable = reachable;
+    // The Authorization of each load of the main scene tells; the run remembers.
+    if (const Authorization* auth = Authorization::Instance.Get();
+        auth && auth->RegistrationAnswered)
+        registrationAnswered = true;
+    if (!cameBack || registrationAnswered || !reconnectRegistration.Done() ||
+        StoredKeys::ALREADY_MADE_REGISTER.Read() != Registration::WAIT)
+        return;
+    reconnectRegistration = StartTask(RegisterPlayer());
+}
 
 void GameController::ReverifyEventCode() {
     DestinationController* destinations = DestinationController::Instance.Get();
@@ -204,6 +225,9 @@ engine::Task GameController::RegisterPlayer() {
             "device.");
         co_return;
     }
+    // Another send of this registration is on its way (the screen's and the one of a network
+    // that came back may both have waited for the destination).
+    if (auth->SendingRegistration) co_return;
     if (!shopping.empty()) name += " | " + shopping;
     StartTask(auth->SendInformationClientes(name, email, phone, destinationID,
                                             engine::Device().UniqueIdentifier));

@@ -76,6 +76,7 @@ public:
     void ChangeState(GameStateEnum newState) override;
     std::optional<GameStateEnum> CurrentState() const override;
     bool IsInTransition() const override;
+    bool IsExitingState() const override;
     // The registered character with that ID, or nullptr.
     Character* GetCharacter(const std::string& ID) const override;
     // Darkens the screen (about one second), then shows the loading picture.
@@ -97,6 +98,10 @@ private:
     // Every 600 seconds while a destination that asks for an event code is near and a code was
     // accepted, checks that code again with the server.
     void ReverifyEventCode();
+    // When the network comes back during the run, sends the registration still waiting on the
+    // device, unless the server has answered one of this run already (its refusal is not sent
+    // again) or one is being sent.
+    void SendWaitingRegistrationOnReconnect();
 
     // Adds the state component and files it under its number.
     template <class S>
@@ -110,6 +115,9 @@ private:
     bool alreadyInitialized = false;
     std::vector<engine::Ref<SoundIdentifier>> soundIdentifier;
     float lastTimeVerified = 0;
+    bool wasReachable = true;
+    bool registrationAnswered = false;
+    engine::TaskHandle reconnectRegistration;
 };
 
 }  // namespace game

@@ -61,6 +61,16 @@ void InventoryScreenController::Scroll() {
     ScrollRect->SetNormalizedPosition({std::clamp(next, 0.0f, 1.0f), 0.0f});
 }
 
+void InventoryScreenController::ScrollBack() {
+    if (!ScrollRect) {
+        engine::Debug::LogError("[Inventory] No scroll view is set for the slots.");
+        return;
+    }
+    const float x = ScrollRect->HorizontalNormalizedPosition();
+    const float next = x <= 0.2f ? 0.0f : x / 1.2f;
+    ScrollRect->SetNormalizedPosition({std::clamp(next, 0.0f, 1.0f), 0.0f});
+}
+
 void InventoryScreenController::ShowMessageBlocked() {
     MessageManager* messages = MessageManager::Instance.Get();
     if (!messages) {

@@ -38,6 +38,8 @@ public:
     void BackButtonClick();
     // Moves the slots 20 % further right (to 0.2 from the left edge), up to the right edge.
     void Scroll();
+    // Its mirror: moves the slots back by as much, to the left edge from 0.2 and below.
+    void ScrollBack();
     // Tells the player that locked slots open by capturing their villains.
     void ShowMessageBlocked();
     // A tap on a slot: the locked-slot message when its character is not captured yet.

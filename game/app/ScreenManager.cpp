@@ -12,6 +12,15 @@ void ScreenManager::Start() { CurrentScreen = GameStateEnum::INTRODUCTION; }
 
 void ScreenManager::Show(GameStateEnum newScreen) {
     engine::Debug::Log("ScreenManager Show " + ToString(newScreen));
+    waitingScreen.reset();
+    const engine::Ref<engine::Animator>* slot = AnimatorOf(newScreen);
+    if (isInTransition && slot && *slot) {
+        // The state has changed already (a tap within the lock): its screen must follow, so it
+        // appears as soon as the one appearing now allows.
+        engine::Debug::Log("Scapeing transition");
+        waitingScreen = newScreen;
+        return;
+    }
     newScreenToShow = newScreen;
     Change(newScreen, true);
 }
@@ -20,6 +29,16 @@ void ScreenManager::Hide() {
     engine::Debug::Log("Hide CurrentScreen  " + ToString(CurrentScreen));
     Change(CurrentScreen, false);
     CurrentScreen = newScreenToShow;
+    appearing = false;
+    ShowWaiting();
+}
+
+void ScreenManager::ShowWaiting() {
+    if (!waitingScreen || isInTransition || appearing) return;
+    const GameStateEnum screen = *waitingScreen;
+    waitingScreen.reset();
+    newScreenToShow = screen;
+    Change(screen, true);
 }
 
 engine::Task ScreenManager::StartWithMenu() {
@@ -71,23 +90,24 @@ void ScreenManager::Change(GameStateEnum screen, bool show) {
         return;
     }
     if (show) {
-        if (isInTransition) {
-            engine::Debug::Log("Scapeing transition");
-            return;
-        }
         engine::Debug::Log("Doing the transition");
         isInTransition = true;
+        appearing = true;
         Invoke("SetTransitionToFalse", TRANSITION_LOCK_SECONDS);
         // The screen that appears lies over the others from its first frame, so it takes the
         // taps at once and the one it covers no longer does.
         animator->Owner().GetTransform().SetAsLastSibling();
     }
+    // A screen hidden and shown again in one frame (the one that waited for the lock) plays
+    // the later of the two.
+    animator->ResetTrigger(show ? "Hide" : "Show");
     animator->SetTrigger(show ? "Show" : "Hide");
 }
 
 void ScreenManager::SetTransitionToFalse() {
     engine::Debug::Log("SetTransitionToFalse");
     isInTransition = false;
+    ShowWaiting();
 }
 
 }  // namespace game

@@ -1,8 +1,12 @@
 // Plays the appearance and disappearance of the main scene's screens by state number. A state
 // shows its own screen, which is put over the other screens as it starts to appear; the screen
 // shown before it goes only when the new screen's content calls HideScreen.Hide. A half-second
-// lock drops an appearance that would start on top of the one just started.
+// lock keeps two appearances from starting on top of each other: one asked for meanwhile waits
+// until the lock has ended and the screen appearing is up, so the screen shown always follows
+// the state.
 #pragma once
+
+#include <optional>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Object.h"
@@ -14,7 +18,7 @@ namespace game {
 
 class ScreenManager : public IController<ScreenManager> {
 public:
-    // Seconds after an appearance has started during which another appearance is dropped.
+    // Seconds after an appearance has started during which another appearance waits.
     static constexpr float TRANSITION_LOCK_SECONDS = 0.5f;
 
     // Editor-set values: one animator per screen, with the triggers "Show" and "Hide";
@@ -46,10 +50,13 @@ public:
     ScreenManager();
     void Start() override;
 
-    // Starts the appearance of that state's screen (unless the lock drops it) and remembers it
-    // as the screen that the next Hide makes current. States without a screen change only that.
+    // Starts the appearance of that state's screen and remembers it as the screen that the
+    // next Hide makes current. Within the lock the appearance waits (the last one asked for
+    // wins) until the lock has ended and the screen appearing now has called Hide. States
+    // without a screen change only the screen that the next Hide makes current.
     void Show(GameStateEnum newScreen);
-    // Starts the disappearance of the current screen and makes the last one asked for current.
+    // Starts the disappearance of the current screen and makes the last one that started to
+    // appear current.
     void Hide();
     // After a new load of the main scene: hides the introduction and shows the menu by their
     // start animations, without the lock, and makes the menu current.
@@ -65,9 +72,15 @@ private:
     const engine::Ref<engine::Animator>* AnimatorOf(GameStateEnum screen) const;
     void Change(GameStateEnum screen, bool show);
     void SetTransitionToFalse();
+    // Starts the waiting appearance once the lock has ended and the screen before it is up.
+    void ShowWaiting();
 
     GameStateEnum newScreenToShow = GameStateEnum::LIMBO;
     bool isInTransition = false;
+    // The screen that met the lock, to appear next.
+    std::optional<GameStateEnum> waitingScreen;
+    // A screen has started to appear and its content has not called Hide yet.
+    bool appearing = false;
 };
 
 }  // namespace game

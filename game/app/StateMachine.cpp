@@ -49,7 +49,9 @@ engine::Task StateMachine::Transition(engine::Ref<GameState> newState) {
     if (GameState* state = currentState.Get()) {
         engine::Debug::Log("[FSM] Exiting " + NameOf(state));
         oldState = state->State;
+        exiting = true;
         co_await state->StartTask(state->Exit(newState->State));
+        exiting = false;
     }
     if (GameState* state = newState.Get()) {
         engine::Debug::Log("[FSM] Entering " + NameOf(state));

@@ -28,6 +28,8 @@ public:
     GameState* GetCurrentState() const { return currentState.Get(); }
     // True from the start of a transition until its exit and entry have both ended.
     bool IsInTransition() const { return inTransition; }
+    // True while a transition runs the current state's exit: the state is on its way out.
+    bool IsExiting() const { return exiting; }
     // Starts the current state's exit towards newState without changing the current state;
     // an invalid handle when no state is current.
     engine::TaskHandle QuitCurrentState(GameStateEnum newState);
@@ -40,6 +42,7 @@ private:
 
     engine::Ref<GameState> currentState;
     bool inTransition = false;
+    bool exiting = false;
 };
 
 }  // namespace game

@@ -17,6 +17,11 @@ bool GameFlow::InTransition() {
     return flow && flow->IsInTransition();
 }
 
+bool GameFlow::IsLeaving(GameStateEnum state) {
+    GameFlow* flow = Live();
+    return flow && flow->IsExitingState() && flow->CurrentState() == state;
+}
+
 void GameFlow::Request(GameStateEnum state) {
     if (GameFlow* flow = Live()) flow->ChangeState(state);
 }

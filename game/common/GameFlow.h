@@ -28,6 +28,9 @@ public:
     static bool IsSettledIn(GameStateEnum state);
     // True while the state machine runs a transition; false when no controller lives.
     static bool InTransition();
+    // True while the current state is state and a transition runs its exit: the state is being
+    // left.
+    static bool IsLeaving(GameStateEnum state);
     // Asks the live controller for a state; nothing happens when none lives.
     static void Request(GameStateEnum state);
 
@@ -42,6 +45,8 @@ public:
     virtual std::optional<GameStateEnum> CurrentState() const = 0;
     // True from the start of a transition until its exit and entry have both ended.
     virtual bool IsInTransition() const = 0;
+    // True while a transition runs the current state's exit.
+    virtual bool IsExitingState() const = 0;
     // The registered character with that ID, or nullptr.
     virtual Character* GetCharacter(const std::string& ID) const = 0;
     // Darkens the screen (about one second), then shows the loading picture.

@@ -158,6 +158,11 @@ struct PlayerTexts {
         "Não conseguimos abrir a câmera do aparelho. Feche outros aplicativos que estejam "
         "usando a câmera e toque em Tentar de novo.";
     static constexpr const char* CAVE_CAMERA_RETRY = "Tentar de novo";
+    // The browser's overlay while the phone is held the other way than the game asks.
+    static constexpr const char* TURN_PHONE_TITLE = "Vire o celular";
+    static constexpr const char* TURN_PHONE_UPRIGHT = "Segure o celular em pé para jogar.";
+    static constexpr const char* TURN_PHONE_SIDEWAYS =
+        "Deite o celular de lado para explorar a caverna.";
 
     // Every text above, for the checks that a screen shows nothing else.
     static constexpr auto ALL = std::to_array<std::string_view>({
@@ -258,6 +263,9 @@ struct PlayerTexts {
         CAVE_CAMERA_REFUSED,
         CAVE_CAMERA_MISSING,
         CAVE_CAMERA_RETRY,
+        TURN_PHONE_TITLE,
+        TURN_PHONE_UPRIGHT,
+        TURN_PHONE_SIDEWAYS,
     });
 };
 

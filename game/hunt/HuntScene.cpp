@@ -168,9 +168,10 @@ void HuntScene::FixedUpdate() {
     std::optional<glm::vec2> release = TakeRelease();
     if (!heroKnown || !GameFlow::IsIn(GameStateEnum::HUNT)) return;
     ClearOldElementsToHunt();
-    // While the state changes (the fade after "Voltar") the map is on its way out: a villain
-    // that came now would be announced over the next screen and reset the pace unseen.
-    if (!GameFlow::InTransition() && VerifyToCreateNewElementToHunt()) {
+    // While the hunt is being left (the fade after "Voltar") the map is on its way out: a
+    // villain that came now would be announced over the next screen and reset the pace unseen.
+    // While it is being entered (the fade-in over the new map) villains come as ever.
+    if (!GameFlow::IsLeaving(GameStateEnum::HUNT) && VerifyToCreateNewElementToHunt()) {
         CreateNewElementToHunt();
         UpdateElementsToHuntPositions();
     }

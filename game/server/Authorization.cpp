@@ -199,7 +199,10 @@ engine::Task Authorization::SendInformation(std::string url, std::string name, s
     auto request = engine::WebRequest::Post(url, form.ToForm());
     request->SetRequestHeader("Authorization", config->AuthorizationHeader());
     request->Send();
+    SendingRegistration = true;
     co_await request;
+    SendingRegistration = false;
+    if (!request->IsNetworkError()) RegistrationAnswered = true;
 
     if (request->IsNetworkError() || request->IsHttpError()) {
         // "AlreadyMadeRegister" stays "Wait": the player is kept on the device only.

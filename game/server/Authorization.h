@@ -37,6 +37,11 @@ public:
     AllowedDevicesCollection AllowedDeviceRecords;
     // DOING whenever any request starts; SUCCESS or ERROR when an event-codes request ends.
     RequestStatus PasswordRequestStatus = RequestStatus::DOING;
+    // True while a registration POST of this object is on its way.
+    bool SendingRegistration = false;
+    // True once the server has answered a registration this object sent, storing the player or
+    // refusing it (a refusal is not sent again in the same run).
+    bool RegistrationAnswered = false;
 
     void Start() override;
 

@@ -2,8 +2,11 @@
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
+#include <utf8proc.h>
 
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -30,13 +33,25 @@ struct Compiled {
     std::unique_ptr<pcre2_match_context, MatchContextDeleter> Context;
 };
 
-// Compiled once for the run, in UTF mode with Unicode properties for \w.
+// The pattern with each \w spelled out: PCRE2's own \w leaves marks and connector punctuation
+// other than the underscore out.
+std::string Expanded() {
+    std::string pattern = EmailPattern::PATTERN;
+    const std::string word = EmailPattern::WORD_CHARACTER;
+    for (std::size_t at = pattern.find("\\w"); at != std::string::npos;
+         at = pattern.find("\\w", at + word.size()))
+        pattern.replace(at, 2, word);
+    return pattern;
+}
+
+// Compiled once for the run, in UTF mode.
 const Compiled& Pattern() {
     static const Compiled compiled = [] {
         Compiled result;
         int error = 0;
         PCRE2_SIZE offset = 0;
-        result.Code.reset(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(EmailPattern::PATTERN),
+        const std::string pattern = Expanded();
+        result.Code.reset(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.c_str()),
                                         PCRE2_ZERO_TERMINATED, PCRE2_UTF | PCRE2_UCP, &error,
                                         &offset, nullptr));
         if (!result.Code) {
@@ -60,11 +75,29 @@ std::size_t Characters(std::string_view text) {
     return count;
 }
 
+// The text in Unicode's composed form (NFC); nothing when it is not valid UTF-8.
+std::optional<std::string> Composed(std::string_view text) {
+    utf8proc_uint8_t* composed = nullptr;
+    const utf8proc_ssize_t length =
+        utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(text.data()),
+                     static_cast<utf8proc_ssize_t>(text.size()), &composed,
+                     static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE));
+    if (length < 0) return std::nullopt;
+    std::string result(reinterpret_cast<const char*>(composed), static_cast<std::size_t>(length));
+    std::free(composed);
+    return result;
+}
+
 }  // namespace
 
-bool EmailPattern::IsEmail(std::string_view text) {
+bool EmailPattern::IsEmail(std::string_view typed) {
     const Compiled& pattern = Pattern();
     if (!pattern.Code) return false;
+    // Longer texts are no address and are refused before composing them.
+    if (typed.size() > MAX_LENGTH * 4) return false;
+    const std::optional<std::string> composed = Composed(typed);
+    if (!composed) return false;
+    const std::string_view text = *composed;
     std::unique_ptr<pcre2_match_data, MatchDataDeleter> data(
         pcre2_match_data_create_from_pattern(pattern.Code.get(), nullptr));
     if (!data) return false;

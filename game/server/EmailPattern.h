@@ -1,5 +1,7 @@
-// The test the registration form makes of an e-mail address: the text must consist of matches
-// of the address pattern only. \w is any Unicode word character (accented letters included).
+// The test the registration form makes of an e-mail address: the text, in its composed form
+// (NFC), must consist of matches of the address pattern only. \w in the pattern is any Unicode
+// word character: a letter, a mark, a digit or connector punctuation (accented letters
+// included, typed composed or as a letter and its accent).
 #pragma once
 
 #include <cstddef>
@@ -12,9 +14,12 @@ public:
     // Longest address taken, in characters.
     static constexpr std::size_t MAX_LENGTH = 254;
     static constexpr const char* PATTERN = R"(\w+([-+.']\w+)*@\w+([-.]\w+)*\.\w+([-.]\w+)*)";
+    // What \w of PATTERN stands for.
+    static constexpr const char* WORD_CHARACTER = R"([\p{L}\p{M}\p{N}\p{Pc}])";
 
-    // True when the text is at most MAX_LENGTH characters, the pattern matches somewhere in it
-    // and removing every match leaves nothing. Text that is not valid UTF-8 is no address.
+    // True when the composed text is at most MAX_LENGTH characters, the pattern matches
+    // somewhere in it and removing every match leaves nothing. Text that is not valid UTF-8 is
+    // no address.
     static bool IsEmail(std::string_view text);
 };
 

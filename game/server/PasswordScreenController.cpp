@@ -8,6 +8,7 @@
 #include "game/common/PlayerTexts.h"
 #include "game/geo/DestinationController.h"
 #include "game/server/PasswordsController.h"
+#include "game/server/WhiteSpace.h"
 
 namespace game {
 namespace {
@@ -38,7 +39,9 @@ engine::Task PasswordScreenController::CheckPassword() {
         engine::Debug::LogError("[Password] No destination is near; the code is not checked.");
         co_return;
     }
-    co_await passwords->VerifyPassword(PasswordTextbox->GetText(), destinations->NearDestiny->ID);
+    // Phone keyboards add a blank after a suggestion; no code of the server has one around it.
+    co_await passwords->VerifyPassword(std::string(TrimWhiteSpace(PasswordTextbox->GetText())),
+                                       destinations->NearDestiny->ID);
     if (!self || !PasswordsController::Instance) co_return;
 
     using State = PasswordsController::PasswordState;

@@ -10,6 +10,7 @@
 #include "game/common/PlayerTexts.h"
 #include "game/common/StoredKeys.h"
 #include "game/server/EmailPattern.h"
+#include "game/server/WhiteSpace.h"
 
 namespace game {
 namespace {
@@ -17,13 +18,6 @@ namespace {
 constexpr float FORM_ERROR_SECONDS = 4;
 constexpr float FACEBOOK_ERROR_SECONDS = 2;
 constexpr float SUCCESS_SECONDS = 2;
-
-std::string_view Trim(std::string_view text) {
-    constexpr std::string_view SPACE = " \t\n\r\f\v";
-    size_t first = text.find_first_not_of(SPACE);
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(SPACE) - first + 1);
-}
 
 std::string FieldText(const engine::Ref<engine::InputField>& field) {
     return field ? field->GetText() : std::string();
@@ -83,7 +77,7 @@ void RegisterScreenController::RegisterClick() {
         ShowError(PlayerTexts::REGISTER_NO_NAME, FORM_ERROR_SECONDS);
     else if (email.empty())
         ShowError(PlayerTexts::REGISTER_NO_EMAIL, FORM_ERROR_SECONDS);
-    else if (IsEmail(Trim(email)))
+    else if (IsEmail(TrimWhiteSpace(email)))
         StartTask(Register(name, email, FieldText(PhoneInputField), FieldText(ShoppingInputField)));
     else
         ShowError(PlayerTexts::REGISTER_CHECK_EMAIL, FORM_ERROR_SECONDS);

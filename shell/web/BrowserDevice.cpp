@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/platform/ArKit.h"
+
 namespace {
 
 // clang-format off
@@ -110,6 +112,11 @@ engine::DeviceInfo BrowserDevice() {
     device.Dpi = static_cast<float>(std::lround(density * 160));
     device.PictureSet = Taken(ravok_picture_set());
     device.SupportsGyroscope = ravok_device_number(4) != 0;
+    // The page turns the AR views by the phone's own orientation readings, which fuse its
+    // gyroscope, accelerometer and compass: the kit's sensor fusion, good for placing the
+    // characters on the ground.
+    device.FusionProvider =
+        device.SupportsGyroscope ? engine::ArKit::FUSION_SENSOR : engine::ArKit::FUSION_VISION_ONLY;
     device.Locale = Text(3);
     device.Reachability = ravok_device_number(5)
                               ? engine::NetworkReachability::REACHABLE_VIA_LOCAL_AREA

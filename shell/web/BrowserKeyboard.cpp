@@ -50,12 +50,14 @@ EM_JS(void, ravok_keyboard_make, (), {
         if (e.key === 'Enter') { e.preventDefault(); Module._ravok_keyboard_key(2); }
     });
     // A phone brings its keyboard up only for a focus taken inside the tap: a finger lifted
-    // on one of the game's text fields focuses the box at once; the game takes the tap in its
-    // next frame.
+    // on one of the game's text fields focuses the box at once, with the field's layout; the
+    // game takes the tap in its next frame.
     Module.canvas.addEventListener('touchend', (e) => {
         const touch = e.changedTouches[0];
         const area = Module.canvas.getBoundingClientRect();
-        if (touch && Module._ravok_field_at(Math.round(touch.clientX - area.left), Math.round(touch.clientY - area.top))) {
+        const type = touch ? Module._ravok_field_at(Math.round(touch.clientX - area.left), Math.round(touch.clientY - area.top)) : 0;
+        if (type) {
+            box.inputMode = ['text', 'email', 'tel'][type - 1] || 'text';
             reset();
             box.focus({ preventScroll: true });
         }
@@ -63,8 +65,11 @@ EM_JS(void, ravok_keyboard_make, (), {
     Module.ravokKeyboard = { box: box, reset: reset };
 });
 
-EM_JS(void, ravok_keyboard_show, (int show), {
+// The keyboard's layout follows what the field holds: inputmode asks for it and leaves the
+// box a text box (an e-mail box would trim the spaces the box keeps).
+EM_JS(void, ravok_keyboard_show, (int show, int type), {
     const keyboard = Module.ravokKeyboard;
+    keyboard.box.inputMode = ['text', 'email', 'tel'][type] || 'text';
     if (show) {
         if (document.activeElement !== keyboard.box) keyboard.reset();
         keyboard.box.focus({ preventScroll: true });
@@ -133,7 +138,7 @@ bool BrowserKeyboard::Feed(engine::Input& input, KeyFeed& keys) {
 void BrowserKeyboard::Follow(const engine::InputField* focused) {
     if (focused == field) return;
     field = focused;
-    ravok_keyboard_show(field ? 1 : 0);
+    ravok_keyboard_show(field ? 1 : 0, field ? static_cast<int>(field->GetContentType()) : 0);
 }
 
 }  // namespace shell

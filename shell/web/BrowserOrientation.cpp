@@ -2,23 +2,55 @@
 
 #include <emscripten/emscripten.h>
 
+#include "game/common/PlayerTexts.h"
+
 namespace {
 
 // clang-format off
-EM_JS(void, ravok_orientation_make, (), {
+// The overlay in the game's look: the night backdrop with the hero's glow, a phone that turns
+// the way to hold it, the gold title and a line that says how to hold it.
+EM_JS(void, ravok_orientation_make, (const char* title, const char* upright, const char* sideways), {
+    const style = document.createElement('style');
+    style.textContent =
+        '#ravok-turn{position:fixed;inset:0;display:none;flex-direction:column;align-items:center;' +
+        'justify-content:center;gap:4vmin;z-index:10;text-align:center;padding:6vmin;box-sizing:border-box;' +
+        'font-family:"DejaVu Sans",sans-serif;color:#fff;' +
+        'background:radial-gradient(ellipse at 50% 40%,rgba(255,206,92,.28),rgba(0,0,0,0) 60%),' +
+        'linear-gradient(#12142a,#55200f);}' +
+        '#ravok-turn .phone{width:14vmin;height:24vmin;border:1.6vmin solid #ffce5c;border-radius:3vmin;' +
+        'box-shadow:0 0 4vmin rgba(255,206,92,.6);animation:ravok-turn 2s ease-in-out infinite;}' +
+        '#ravok-turn.sideways .phone{animation-name:ravok-turn-back;}' +
+        '#ravok-turn .title{font-weight:bold;font-size:7vmin;color:#ffce5c;' +
+        'text-shadow:0 .6vmin 0 #14101c,0 0 3vmin rgba(231,112,20,.8);}' +
+        '#ravok-turn .line{font-size:4.2vmin;max-width:80vmin;}' +
+        '@keyframes ravok-turn{0%,25%{transform:rotate(90deg)}60%,100%{transform:rotate(0deg)}}' +
+        '@keyframes ravok-turn-back{0%,25%{transform:rotate(0deg)}60%,100%{transform:rotate(90deg)}}';
+    document.head.appendChild(style);
     const overlay = document.createElement('div');
     overlay.id = 'ravok-turn';
-    overlay.textContent = 'Vire o celular';
-    overlay.style.cssText = 'position:fixed;inset:0;display:none;align-items:center;' +
-        'justify-content:center;background:#000;color:#fff;font:bold 24px sans-serif;' +
-        'z-index:10;text-align:center;';
+    overlay.setAttribute('role', 'alert');
+    const phone = document.createElement('div');
+    phone.className = 'phone';
+    const heading = document.createElement('div');
+    heading.className = 'title';
+    heading.textContent = UTF8ToString(title);
+    const line = document.createElement('div');
+    line.className = 'line';
+    overlay.append(phone, heading, line);
     document.body.appendChild(overlay);
-    const state = { overlay: overlay, wanted: false, ours: false };
+    const texts = { upright: UTF8ToString(upright), sideways: UTF8ToString(sideways) };
+    // A desktop browser's window is no phone to turn: only a touch screen is asked to.
+    const phoneScreen = matchMedia('(pointer: coarse)');
+    const state = { overlay: overlay, style: style, wanted: false, ours: false };
     state.update = () => {
-        const upright = window.innerHeight > window.innerWidth;
-        overlay.style.display = state.wanted && upright ? 'flex' : 'none';
+        const landscape = window.innerWidth > window.innerHeight;
+        const wrong = landscape !== state.wanted && (phoneScreen.matches || state.wanted);
+        overlay.classList.toggle('sideways', state.wanted);
+        line.textContent = state.wanted ? texts.sideways : texts.upright;
+        overlay.style.display = wrong ? 'flex' : 'none';
     };
     window.addEventListener('resize', state.update);
+    state.update();
     Module.ravokOrientation = state;
 });
 
@@ -49,7 +81,12 @@ EM_JS(int, ravok_orientation_overlay, (), {
 });
 
 EM_JS(void, ravok_orientation_remove, (), {
-    if (Module.ravokOrientation) Module.ravokOrientation.overlay.remove();
+    const state = Module.ravokOrientation;
+    if (!state) return;
+    window.removeEventListener('resize', state.update);
+    state.overlay.remove();
+    state.style.remove();
+    Module.ravokOrientation = undefined;
 });
 // clang-format on
 
@@ -57,7 +94,11 @@ EM_JS(void, ravok_orientation_remove, (), {
 
 namespace shell {
 
-BrowserOrientation::BrowserOrientation() { ravok_orientation_make(); }
+BrowserOrientation::BrowserOrientation() {
+    ravok_orientation_make(game::PlayerTexts::TURN_PHONE_TITLE,
+                           game::PlayerTexts::TURN_PHONE_UPRIGHT,
+                           game::PlayerTexts::TURN_PHONE_SIDEWAYS);
+}
 
 BrowserOrientation::~BrowserOrientation() { ravok_orientation_remove(); }
 

@@ -48,6 +48,7 @@ ravok_web_library(SDL2_ttf::SDL2_ttf FILES libSDL2_ttf.a LINKS SDL2::SDL2 Freety
 ravok_web_library(SQLite::SQLite3 FILES libsqlite3.a INCLUDES ${inc})
 ravok_web_library(pugixml::pugixml FILES libpugixml.a INCLUDES ${inc})
 ravok_web_library(PkgConfig::PCRE2 FILES libpcre2-8.a INCLUDES ${inc} DEFINES PCRE2_STATIC)
+ravok_web_library(PkgConfig::UTF8PROC FILES libutf8proc.a INCLUDES ${inc} DEFINES UTF8PROC_STATIC)
 
 # The game catches exceptions (the JSON parser's among them); the browser build keeps that.
 add_compile_options(-fexceptions)

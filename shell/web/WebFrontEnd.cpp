@@ -100,8 +100,10 @@ EMSCRIPTEN_KEEPALIVE const char* ravok_test_state() {
     return text.c_str();
 }
 
+// 0 where no text field of the game lies; else 1 + the field's content type.
 EMSCRIPTEN_KEEPALIVE int ravok_field_at(int x, int y) {
-    return running && running->FieldAt(x, y) ? 1 : 0;
+    const engine::InputField* field = running ? running->FieldAt(x, y) : nullptr;
+    return field ? 1 + static_cast<int>(field->GetContentType()) : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void ravok_wake() {
@@ -237,6 +239,7 @@ void WebFrontEnd::Frame() {
     bool due = took || tookLastFrame;
     tookLastFrame = took;
     due = keyboard.Feed(engine::Input::Of(*game), keys) || due;
+    due = backKey.Feed(keys) || due;
     due = motion.TakeMoved() || due;
     due = camera.BeforeStep() || due;
     const bool reachable = ravok_is_online() != 0;
@@ -316,17 +319,17 @@ float WebFrontEnd::CssPerPixel() const {
            static_cast<float>(std::max(1, sdl->WindowPixels().Width));
 }
 
-bool WebFrontEnd::FieldAt(int x, int y) const {
-    if (!mapping || !host || !host->Engine()) return false;
+const engine::InputField* WebFrontEnd::FieldAt(int x, int y) const {
+    if (!mapping || !host || !host->Engine()) return nullptr;
     const float css = CssPerPixel();
     const std::optional<glm::vec2> at = mapping->ToScreen(static_cast<int>(std::lround(x / css)),
                                                           static_cast<int>(std::lround(y / css)));
-    if (!at) return false;
+    if (!at) return nullptr;
     for (engine::GameObject* object = engine::UiRaycaster::Raycast(*at); object;
          object = object->Parent())
         if (const engine::InputField* field = object->GetComponent<engine::InputField>())
-            return field->IsInteractable();
-    return false;
+            return field->IsInteractable() ? field : nullptr;
+    return nullptr;
 }
 
 void WebFrontEnd::FitCanvas() {

@@ -1,12 +1,12 @@
 // The browser front end: the page's canvas through SDL's WebGL renderer, drawn by the game's
 // one drawing path (ScreenRenderer over a RenderDevice) into a screen texture shown letterboxed
 // in the canvas; the phone's fingers and the mouse as the engine's touches; the phone's
-// keyboard, motion sensors, camera and screen orientation through their browser services (the
-// camera's video lies under the canvas, seen through the AR views' clear backdrop); the
-// browser's network state; one game step per animation frame while something moves. A still
-// screen is neither drawn nor stepped more than IDLE_STEP_MILLISECONDS apart, so an idle menu
-// costs the phone next to nothing. A write of the settings store holds the game until the
-// browser's persistent storage has committed it.
+// keyboard, back key, motion sensors, camera and screen orientation through their browser
+// services (the camera's video lies under the canvas, seen through the AR views' clear
+// backdrop); the browser's network state; one game step per animation frame while something
+// moves. A still screen is neither drawn nor stepped more than IDLE_STEP_MILLISECONDS apart, so
+// an idle menu costs the phone next to nothing. A write of the settings store holds the game
+// until the browser's persistent storage has committed it.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,7 @@
 #include "shell/common/GameHost.h"
 #include "shell/desktop/DesktopKeys.h"
 #include "shell/desktop/ScreenMapping.h"
+#include "shell/web/BrowserBackKey.h"
 #include "shell/web/BrowserCamera.h"
 #include "shell/web/BrowserKeyboard.h"
 #include "shell/web/BrowserMotion.h"
@@ -54,9 +55,9 @@ public:
 
     // One animation frame of the page: input, a game step when one is due, the picture shown.
     void Frame();
-    // Whether a finger at that point of the page (CSS pixels) lands on a text field of the
-    // game: the page then brings up the phone's keyboard inside the tap's gesture.
-    bool FieldAt(int x, int y) const;
+    // The text field of the game a finger at that point of the page (CSS pixels) lands on, or
+    // nullptr: the page then brings up the phone's keyboard inside the tap's gesture.
+    const engine::InputField* FieldAt(int x, int y) const;
 
     // Back to the browser's animation frames after a quiet spell: the page heard a touch, a
     // key or a resize.
@@ -91,6 +92,7 @@ private:
     std::unique_ptr<ScreenMapping> mapping;
     KeyFeed keys;
     BrowserKeyboard keyboard;
+    BrowserBackKey backKey;
     BrowserMotion motion;
     BrowserCamera camera;
     BrowserOrientation orientation;

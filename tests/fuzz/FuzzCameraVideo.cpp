@@ -1,10 +1,13 @@
-// A camera video (Y4M) as --camera or a fake camera gives it, read and played to the tracker:
-// any header and any frames, of any size it takes, never crash it.
+// A camera video (Y4M) as --camera or a fake camera gives it, read (every other frame in
+// colour too) and played to the tracker: any header and any frames, of any size it takes,
+// never crash it.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/vision/InlineTracking.h"
 #include "engine/vision/Y4mStream.h"
@@ -32,9 +35,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!video.Ok() || video.Width() > 320 || video.Height() > 320) return 0;
     engine::vision::CameraModel camera{video.Width(), video.Height(), 62};
     engine::vision::InlineTracking tracking(Database(), camera);
+    std::vector<std::uint8_t> rgba;
     for (int n = 0; n < 4; ++n) {
-        const auto frame = video.Next();
+        const bool colour = n % 2 == 1;
+        const auto frame = colour ? video.Next(rgba) : video.Next();
         if (!frame) break;
+        if (colour && rgba.size() != 4 * frame->Pixels.size()) std::abort();
         tracking.Track(*frame, n / 30.0);
     }
     return 0;

@@ -14,6 +14,8 @@ test.use({ geolocation: WEST_OF_PAULISTA, permissions: ['geolocation', 'camera']
 test('a first start plays the whole path, and a reload keeps the player and the capture', async ({ page, context, request }) => {
   // The whole event, played at the game's own pace.
   test.setTimeout(600_000);
+  // Where the emulated GPS puts the player.
+  let here = { ...WEST_OF_PAULISTA };
   await openGame(page);
 
   await test.step('registration by the form', async () => {
@@ -44,14 +46,16 @@ test('a first start plays the whole path, and a reload keeps the player and the 
     await page.waitForTimeout(1000);
     await tap(page, 'HuntButton');
     await waitFor(page, 'the route screen', inState('TAKE_A_ROUTE'));
-    // The player walks east to the shopping centre; the phone's GPS follows.
-    for (let i = 1; i <= 6; i++) {
+    // The player walks east to the shopping centre (the phone's GPS follows) and stops once
+    // the hunt opens: the first villain comes as the map does, near where the player stands.
+    for (let i = 1; i <= 6 && (await gameState(page)).state === 'TAKE_A_ROUTE'; i++) {
       const f = i / 6;
-      await context.setGeolocation({
+      here = {
         latitude: WEST_OF_PAULISTA.latitude,
         longitude: WEST_OF_PAULISTA.longitude + f * (PAULISTA.longitude - WEST_OF_PAULISTA.longitude),
         accuracy: 5,
-      });
+      };
+      await context.setGeolocation(here);
       await page.waitForTimeout(700);
     }
     await waitFor(page, 'the hunt', (s) => s.state === 'HUNT' && s.scene === 'Hunt' && settled(s), 30_000);
@@ -61,7 +65,7 @@ test('a first start plays the whole path, and a reload keeps the player and the 
     await waitFor(page, 'a villain on the map', (s) => s.villainIcons.length > 0 &&
       popupTitled('Você encontrou um vilão!')(s), 30_000);
     await page.waitForTimeout(3000);
-    const { point } = await walkToVillain(page, context, PAULISTA);
+    const { point } = await walkToVillain(page, context, here);
     await page.touchscreen.tap(point.x, point.y);
     await waitFor(page, 'the 3D arena', (s) => s.scene === 'Capture' && settled(s), 20_000);
   });

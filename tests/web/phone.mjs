@@ -3,6 +3,7 @@
 // typing into its fields, the emulated GPS, the operator's allow-list.
 import { expect } from '@playwright/test';
 import { readFileSync } from 'node:fs';
+import { inflateSync } from 'node:zlib';
 
 // Shopping Paulista of the demo data (no event code, 500 m), and a street 1.2 km west of it.
 export const PAULISTA = { latitude: -23.5614, longitude: -46.6559, accuracy: 5 };
@@ -366,4 +367,59 @@ export function testVideo(name) {
 // how it answers the game's camera request.
 export function launchWithMedia(launchOptions, media) {
   return { ...launchOptions, args: [...launchOptions.args.filter((a) => !a.includes('-for-media-stream')), ...media] };
+}
+
+// The page as the player sees it, as rows of RGB pixels: a screenshot's PNG decoded (8-bit
+// RGB or RGBA, not interlaced, as Chromium writes them).
+export async function seenPixels(page) {
+  const png = await page.screenshot();
+  let at = 8;
+  let width = 0, height = 0, channels = 0;
+  const data = [];
+  while (at < png.length) {
+    const length = png.readUInt32BE(at);
+    const type = png.toString('latin1', at + 4, at + 8);
+    const body = png.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      channels = { 2: 3, 6: 4 }[body[9]];
+      if (body[8] !== 8 || !channels || body[12] !== 0) throw new Error('unexpected PNG format');
+    } else if (type === 'IDAT') {
+      data.push(body);
+    }
+    at += 12 + length;
+  }
+  const raw = inflateSync(Buffer.concat(data));
+  const stride = width * channels;
+  const rows = [];
+  let previous = new Uint8Array(stride);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)];
+    const line = new Uint8Array(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
+    for (let i = 0; i < stride; i++) {
+      const left = i >= channels ? line[i - channels] : 0;
+      const up = previous[i];
+      const corner = i >= channels ? previous[i - channels] : 0;
+      const p = left + up - corner;
+      const paeth = Math.abs(p - left) <= Math.abs(p - up) && Math.abs(p - left) <= Math.abs(p - corner)
+        ? left : Math.abs(p - up) <= Math.abs(p - corner) ? up : corner;
+      const add = [0, left, up, (left + up) >> 1, paeth][filter];
+      line[i] = (line[i] + add) & 255;
+    }
+    rows.push(line);
+    previous = line;
+  }
+  // The mean colour of the rows between two shares of the page's height.
+  const band = (from, to) => {
+    const sum = [0, 0, 0];
+    let count = 0;
+    for (let y = Math.floor(from * height); y < Math.floor(to * height); y++)
+      for (let x = 0; x < width; x += 4) {
+        for (let c = 0; c < 3; c++) sum[c] += rows[y][x * channels + c];
+        count++;
+      }
+    return sum.map((v) => v / count);
+  };
+  return { width, height, band };
 }

@@ -224,6 +224,29 @@ void DrawScreenBackground(Canvas& canvas) {
 
 namespace {
 
+// "RAVOK" and its line across the top of a full picture.
+void DrawGameTitle(Canvas& canvas) {
+    const float w = canvas.Width(), k = w / 360;
+    ShadowedText(canvas, "RAVOK", {w / 2, 96 * k}, 70 * k,
+                 LinearGradient({0, 70 * k}, HERO_GOLD, {0, 122 * k}, HERO_ORANGE));
+    ShadowedText(canvas, "A caçada aos vilões", {w / 2, 146 * k}, 18 * k,
+                 Solid(WithAlpha(WHITE, 220)), false);
+}
+
+// The hero signal, its beam rising from the rooftops at beamX.
+void DrawSignal(Canvas& canvas, Point signal, float beamX, float baseY) {
+    const float k = canvas.Width() / 360;
+    canvas.Fill(
+        Polygon({{beamX, baseY},
+                 {beamX + 14 * k, baseY},
+                 {signal.X + 44 * k, signal.Y + 36 * k},
+                 {signal.X - 40 * k, signal.Y - 42 * k}}),
+        LinearGradient({0, baseY}, WithAlpha(HERO_GOLD, 150), signal, WithAlpha(HERO_GOLD, 40)));
+    canvas.Fill(Circle(signal, 62 * k), Solid(WithAlpha(HERO_GOLD, 120)), 24 * k);
+    canvas.Fill(Circle(signal, 56 * k), Solid(WithAlpha(HERO_GOLD, 225)));
+    canvas.Text("R", signal, 80 * k, Solid(WithAlpha(INK, 220)));
+}
+
 // Ravok's shield with its "R", drawn in a 360-unit frame (the loading screen's) scaled by k
 // and moved by offset.
 void DrawShield(Canvas& canvas, Point offset, float k) {
@@ -241,9 +264,8 @@ void DrawShield(Canvas& canvas, Point offset, float k) {
     ShadowedText(canvas, "R", at(180, 318), 150 * k, Solid(WHITE));
 }
 
-}  // namespace
-
-void DrawLoading(Canvas& canvas, LoadingTheme theme) {
+// A loading picture's theme under the game's title.
+void DrawTitledScene(Canvas& canvas, LoadingTheme theme) {
     const float w = canvas.Width(), h = canvas.Height(), k = w / 360;
     switch (theme) {
         case LoadingTheme::HERO: {
@@ -256,16 +278,7 @@ void DrawLoading(Canvas& canvas, LoadingTheme theme) {
         case LoadingTheme::CITY: {
             DrawBackdrop(canvas, NIGHT_DEEP, Darker(HERO_EMBER, 0.2f), WithAlpha(HERO_AMBER, 30));
             const float baseY = h - 110 * k;
-            const Point signal{150 * k, 250 * k};
-            canvas.Fill(Polygon({{244 * k, baseY},
-                                 {258 * k, baseY},
-                                 {signal.X + 44 * k, signal.Y + 36 * k},
-                                 {signal.X - 40 * k, signal.Y - 42 * k}}),
-                        LinearGradient({0, baseY}, WithAlpha(HERO_GOLD, 150), signal,
-                                       WithAlpha(HERO_GOLD, 40)));
-            canvas.Fill(Circle(signal, 62 * k), Solid(WithAlpha(HERO_GOLD, 120)), 24 * k);
-            canvas.Fill(Circle(signal, 56 * k), Solid(WithAlpha(HERO_GOLD, 225)));
-            canvas.Text("R", signal, 80 * k, Solid(WithAlpha(INK, 220)));
+            DrawSignal(canvas, {150 * k, 250 * k}, 244 * k, baseY);
             DrawSkyline(canvas, baseY);
             break;
         }
@@ -289,11 +302,25 @@ void DrawLoading(Canvas& canvas, LoadingTheme theme) {
             break;
         }
     }
-    ShadowedText(canvas, "RAVOK", {w / 2, 96 * k}, 70 * k,
-                 LinearGradient({0, 70 * k}, HERO_GOLD, {0, 122 * k}, HERO_ORANGE));
-    ShadowedText(canvas, "A caçada aos vilões", {w / 2, 146 * k}, 18 * k,
-                 Solid(WithAlpha(WHITE, 220)), false);
+    DrawGameTitle(canvas);
+}
+
+}  // namespace
+
+void DrawLoading(Canvas& canvas, LoadingTheme theme) {
+    DrawTitledScene(canvas, theme);
+    const float w = canvas.Width(), h = canvas.Height(), k = w / 360;
     ShadowedText(canvas, "Carregando…", {w / 2, h - 56 * k}, 20 * k, Solid(WHITE), false);
+}
+
+void DrawEventBanner(Canvas& canvas) {
+    const float h = canvas.Height(), k = canvas.Width() / 360;
+    DrawBackdrop(canvas, NIGHT_DEEP, Darker(HERO_EMBER, 0.2f), WithAlpha(HERO_AMBER, 30));
+    // The signal over the low roofs on the right, clear of the title and the towers.
+    const float baseY = h - 12 * k;
+    DrawSignal(canvas, {282 * k, 218 * k}, 90 * k, baseY);
+    DrawSkyline(canvas, baseY);
+    DrawGameTitle(canvas);
 }
 
 void DrawAppIcon(Canvas& canvas, bool maskable) {

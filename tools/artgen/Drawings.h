@@ -32,6 +32,9 @@ inline constexpr float INPUT_FIELD_FRAME = 1.5f;
 void DrawInputField(Canvas& canvas);
 void DrawScreenBackground(Canvas& canvas);
 void DrawLoading(Canvas& canvas, LoadingTheme theme);
+// The game's own event art, for a banner screen whose event sent no picture: the hero signal
+// over the night skyline under the title.
+void DrawEventBanner(Canvas& canvas);
 // The game's icon on a phone's home screen: Ravok's shield on the night sky. A maskable one
 // fills the whole square and keeps the shield inside the circle any launcher's mask leaves.
 void DrawAppIcon(Canvas& canvas, bool maskable);

@@ -118,6 +118,10 @@ std::vector<Picture> AllPictures() {
                         std::string(loading.Shows) + ", \"RAVOK\" and \"Carregando…\"",
                         [theme = loading.Theme](Canvas& c) { DrawLoading(c, theme); }});
     }
+    // The banner screen's frame is 1000 x 1300 units.
+    list.push_back({"Banner/banner_event", FULL_SCREEN_WIDTH, FULL_SCREEN_WIDTH * 13 / 10,
+                    "event banner: the hero signal over a night skyline under \"RAVOK\"",
+                    DrawEventBanner});
     return list;
 }
 

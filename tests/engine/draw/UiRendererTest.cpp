@@ -233,6 +233,70 @@ TEST_F(UiRendererTest, TextsAreDrawnWhereTheirAlignmentPutsThem) {
     EXPECT_TRUE(Log.Errors().empty());
 }
 
+// A text box: one line whatever its length, the end of a long text in view and its start cut
+// at the padding; while focused, a mark along its edge and a blinking caret after the text.
+TEST_F(UiRendererTest, AFieldKeepsOneLineAndShowsItsCaretAndMarkWhileFocused) {
+    auto& field = Element(*canvas, "EmailInputField", 0, 100, 216, 60).AddComponent<InputField>();
+    field.SetFontSize(150);  // 30 pixels
+    field.SetTextColor({1, 1, 1, 1});
+    const Color gold{1.0f, 0.8f, 0.35f, 1.0f};
+    field.SetFocusColor(gold);
+    const int padding = static_cast<int>(UiRenderer::INPUT_FIELD_PADDING / 5);
+    // Lit pixels of the picture in a box of screen pixels.
+    auto lit = [](const Texture& t, int fromX, int toX, int fromY, int toY) {
+        int count = 0;
+        for (int x = fromX; x < toX; ++x)
+            for (int y = fromY; y < toY; ++y) count += At(t, x, y)[0] > 60;
+        return count;
+    };
+    // The lit column furthest right inside the field's padding, or -1.
+    auto lastLitColumn = [&](const Texture& t) {
+        for (int x = 216 - padding; x >= padding; --x)
+            for (int y = 110; y < 150; ++y)
+                if (At(t, x, y)[0] > 60) return x;
+        return -1;
+    };
+
+    field.SetText("ana.lima.souza.da.silva.pereira@exemplo.com.br");
+    auto picture = renderer.Draw();
+    EXPECT_EQ(lit(*picture, 0, 216, 0, 100) + lit(*picture, 0, 216, 160, 384), 0)
+        << "a long address stays on the field's one line";
+    EXPECT_GT(lit(*picture, padding, padding + 20, 100, 160), 20) << "its start shows";
+    EXPECT_EQ(lit(*picture, 216 - padding + 1, 216, 100, 160), 0) << "cut at the padding";
+    field.ActivateInputField();
+    picture = renderer.Draw();
+    EXPECT_EQ(lit(*picture, 0, 216, 0, 100) + lit(*picture, 0, 216, 160, 384), 0);
+    EXPECT_EQ(lit(*picture, 2, padding - 1, 110, 150), 0) << "typed, its start is cut";
+    EXPECT_GT(lit(*picture, 216 - padding - 30, 216 - padding, 100, 160), 20) << "its end shows";
+    field.DeactivateInputField();
+
+    field.SetText("Ana");
+    picture = renderer.Draw();
+    const int textEnd = lastLitColumn(*picture);
+    ASSERT_GT(textEnd, padding);
+    EXPECT_NE(At(*picture, 0, 130), (Rgba{255, 204, 89, 255})) << "no mark while not focused";
+
+    field.ActivateInputField();
+    ASSERT_TRUE(field.CaretShown());
+    picture = renderer.Draw();
+    EXPECT_EQ(At(*picture, 0, 130), (Rgba{255, 204, 89, 255})) << "the mark along the edge";
+    EXPECT_EQ(At(*picture, 108, 100), (Rgba{255, 204, 89, 255}));
+    const int caret = lastLitColumn(*picture);
+    EXPECT_GT(caret, textEnd) << "the caret after the text";
+    EXPECT_LT(caret, textEnd + 8);
+
+    StepSeconds(InputField::CARET_BLINK_SECONDS + 0.05);
+    EXPECT_FALSE(field.CaretShown()) << "it blinks";
+    StepSeconds(InputField::CARET_BLINK_SECONDS);
+    EXPECT_TRUE(field.CaretShown());
+    field.Append("!");
+    EXPECT_TRUE(field.CaretShown()) << "typing shows it at once";
+    StepSeconds(InputField::CARET_BLINK_SECONDS - 0.1);
+    EXPECT_TRUE(field.CaretShown());
+    field.DeactivateInputField();
+    EXPECT_FALSE(field.CaretShown());
+}
+
 TEST_F(UiRendererTest, AScreenshotIsAPngOfTheScreen) {
     Element(*canvas, "Red", 0, 0, 108, 384).AddComponent<Image>().SetColor({1, 0, 0, 1});
     testing_support::TempFolder folder;

@@ -119,6 +119,42 @@ TEST(CameraFrameFile, FramesComeFromVideosFoldersAndPictures) {
     EXPECT_FALSE(one.Next());
 }
 
+TEST(CameraFrameFile, FramesComeInColourOnRequest) {
+    TempFolder folder;
+    // A picture as it is, and its grey as Next gives it.
+    const std::vector<std::uint8_t> orange = {200, 40, 10, 255, 200, 40, 10, 255};
+    const std::vector<std::uint8_t> png = engine::Texture("orange", 2, 1, orange).EncodeToPNG();
+    Write(folder / "orange.png", std::string(png.begin(), png.end()));
+    engine::CameraFrameFile picture(folder / "orange.png");
+    const auto shot = picture.NextInColour();
+    ASSERT_TRUE(shot) << picture.Error();
+    EXPECT_EQ(shot->Rgba, orange);
+    EXPECT_EQ(shot->Grey.Pixels, engine::CameraFrameFile(folder / "orange.png").Next()->Pixels);
+    EXPECT_FALSE(picture.NextInColour());
+
+    // A video's chroma: a 2x2 frame of one red chroma sample (full-range BT.601).
+    Write(folder / "red.y4m", "YUV4MPEG2 W2 H2 C420jpeg\nFRAME\nLLLL\x55\xff");
+    engine::CameraFrameFile clip(folder / "red.y4m");
+    const auto frame = clip.NextInColour();
+    ASSERT_TRUE(frame) << clip.Error();
+    EXPECT_EQ(frame->Grey.Pixels, std::vector<std::uint8_t>(4, 'L'));
+    ASSERT_EQ(frame->Rgba.size(), 16u);
+    EXPECT_GE(frame->Rgba[0], 250);
+    EXPECT_LE(frame->Rgba[1], 5);
+    EXPECT_LE(frame->Rgba[2], 5);
+    EXPECT_FALSE(clip.NextInColour());
+    EXPECT_TRUE(clip.Ok());
+
+    Write(folder / "short.y4m", "YUV4MPEG2 W2 H2 C420jpeg\nFRAME\nLLLL\x55");
+    engine::CameraFrameFile cut(folder / "short.y4m");
+    EXPECT_FALSE(cut.NextInColour());
+    EXPECT_NE(cut.Error().find("cut short"), std::string::npos) << cut.Error();
+    Write(folder / "broken.png", "not a picture");
+    engine::CameraFrameFile broken(folder / "broken.png");
+    EXPECT_FALSE(broken.NextInColour());
+    EXPECT_FALSE(broken.Ok());
+}
+
 TEST(CameraFrameFile, WhatCannotBeReadSaysSo) {
     TempFolder folder;
     std::filesystem::create_directories(folder / "empty");

@@ -6,6 +6,7 @@
 #include "engine/core/Services.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RowLayout.h"
+#include "engine/ui/ScreenFill.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiRect.h"
 #include "support/TestWorld.h"
@@ -64,6 +65,32 @@ TEST_F(UiLayoutTest, ReferenceRectanglesScaleToTheScreen) {
         ExpectBox(ScreenRectOf(panel), c.panel, screen + " panel");
         ExpectBox(ScreenRectOf(button), c.button, screen + " button");
         ExpectBox(ScreenRectOf(label), c.button, screen + " label");
+    }
+}
+
+// A background, curtain or dim reaches the screen's edges on phones of other shapes; what it
+// holds stays where the layout puts it.
+TEST_F(UiLayoutTest, AScreenFillReachesTheScreensEdgesAndItsChildrenKeepTheirPlaces) {
+    GameObject& canvas = MakeCanvas();
+    GameObject& panel = canvas.AddChild("Panel");  // no rectangle: the whole canvas
+    panel.AddComponent<ScreenFill>();
+    GameObject& button = panel.AddChild("Button");
+    button.AddComponent<UiRect>(100, 50, 300, 120);
+    struct Case {
+        int width, height;
+        UiBox button;
+    };
+    const Case cases[] = {
+        {1080, 1920, {100, 50, 300, 120}},
+        {1080, 2340, {100, 260, 300, 120}},  // a tall phone: 210 pixels above and below
+        {1440, 1920, {280, 50, 300, 120}},   // a wide window: 180 pixels on either side
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        SetScreen(c.width, c.height);
+        ExpectBox(ScreenRectOf(panel),
+                  {0, 0, static_cast<float>(c.width), static_cast<float>(c.height)}, "panel");
+        ExpectBox(ScreenRectOf(button), c.button, "button");
     }
 }
 

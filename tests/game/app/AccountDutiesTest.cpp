@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/net/Network.h"
 #include "game/app/GameController.h"
 #include "game/server/PasswordsController.h"
 #include "tests/game/server/AccountGame.h"
@@ -142,6 +143,49 @@ TEST_F(AccountDuties, RegistrationWhoseScreenWentEndsWithoutSending) {
     StepFrames(30);
     EXPECT_TRUE(Server.Seen("POST").empty());
     EXPECT_EQ(Setting(RegisterState::ALREADY_MADE_REGISTER), "Wait");
+}
+
+// Registered off-line: the registration goes out when the network comes back during the run,
+// unless the server had answered it (a refusal is not repeated).
+TEST_F(AccountDuties, ARegistrationThatFoundNoNetworkGoesOutWhenItComesBack) {
+    struct Case {
+        const char* Name;
+        bool ServerRefuses;
+        size_t Posts;  // seen by the server in the end
+        const char* After;
+    };
+    const Case cases[] = {
+        {"no answer while off-line: sent again on reconnection", false, 1, "Ok"},
+        {"the server refused it: not repeated", true, 1, "Wait"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        RestartGame();
+        engine::Settings().DeleteAll();
+        Server.Fail("clientes", c.ServerRefuses ? 500 : 0);
+        const size_t before = Server.Seen("POST").size();
+        Boot("", "ravok");
+        WaitForDestinations();
+        if (!c.ServerRefuses) engine::NetworkService().SetReachable(false);
+        SetSetting(RegisterState::ALREADY_MADE_REGISTER, "Wait");
+        SetSetting(RegisterState::USER_NAME, "Ana Lima");
+        auto& screen = Engine().CreateObject("Screen").AddComponent<engine::Behaviour>();
+        engine::TaskHandle sending = screen.StartTask(GameController::Instance->RegisterPlayer());
+        ASSERT_TRUE(StepUntil([&] { return sending.Done(); }));
+        StepSeconds(2);
+        EXPECT_EQ(Setting(RegisterState::ALREADY_MADE_REGISTER), "Wait");
+
+        engine::NetworkService().SetReachable(false);
+        StepSeconds(1);
+        engine::NetworkService().SetReachable(true);
+        if (c.ServerRefuses)
+            StepSeconds(3);
+        else
+            StepUntil([&] { return Setting(RegisterState::ALREADY_MADE_REGISTER) == "Ok"; });
+        EXPECT_EQ(Server.Seen("POST").size(), before + c.Posts);
+        EXPECT_EQ(Setting(RegisterState::ALREADY_MADE_REGISTER), c.After);
+        Log.Errors();  // the failed sends are logged
+    }
 }
 
 // A registration stored in an earlier run that never reached the server is sent by the game

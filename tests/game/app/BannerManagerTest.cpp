@@ -7,6 +7,7 @@
 
 #include "engine/render/Texture.h"
 #include "engine/storage/FileSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "game/app/BannerManager.h"
 #include "game/geo/DestinationController.h"
@@ -95,6 +96,39 @@ TEST_F(BannerManagerTest, ABannerTextWithoutADotNamesNoPictureAndNeverFinishes) 
     NearDestiny("no-banner");
     StepSeconds(3);
     EXPECT_FALSE(Banner().IsBannerLoaded);
+}
+
+// The banner screen of the main scene: the game's event art in the frame until the event's
+// banner has arrived, and when it cannot be had.
+class BannerScreenTest : public testing_support::GameWorld {};
+
+TEST_F(BannerScreenTest, TheFrameShowsTheGamesEventArtUnlessTheEventsBannerArrived) {
+    engine::Texture picture("banner", 6, 3);
+    std::filesystem::create_directories(DataFolder());
+    engine::FileSystem::WriteAllBytes(DataFolder() / "banner.png", picture.EncodeToPNG());
+    for (const char* file : {"missing.png", "banner.png"}) {
+        SCOPED_TRACE(file);
+        RestartGame();
+        StartGame();
+        StepFrames(2);
+        DestinationController& destinations = *DestinationController::Instance;
+        destinations.SetKeepTracking(false);
+        auto destination = std::make_shared<game::Destination>();
+        destination->Banner = (DataFolder() / file).string();
+        destinations.NearDestiny = destination;
+        ASSERT_TRUE(StepUntil([] { return BannerManager::Instance->IsBannerLoaded; }, 5));
+        const engine::RawImage& banner = *BannerManager::Instance->Image;
+        // The screen is hidden: its frame is found through the banner's picture.
+        const engine::GameObject* frame = banner.Owner().Parent();
+        ASSERT_TRUE(frame && frame->Name == "BannerFrame");
+        const auto* art = frame->GetComponent<engine::Image>();
+        ASSERT_TRUE(art && art->GetSprite());
+        EXPECT_EQ(art->GetSprite()->Name(), "banner_event");
+        const bool arrived = std::string(file) == "banner.png";
+        EXPECT_EQ(banner.Enabled(), arrived) << "no empty white frame over the art";
+        EXPECT_EQ(banner.GetTexture() != nullptr, arrived);
+        Log.Errors();
+    }
 }
 
 }  // namespace

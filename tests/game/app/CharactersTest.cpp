@@ -131,16 +131,21 @@ TEST_F(CharactersTest, ALoneHeroStaysShownWhenPaging) {
     EXPECT_EQ(HeroesShown(), std::vector<std::string>{"ravok"});
 }
 
-TEST_F(CharactersTest, InventorySlotsFollowTheCapturedFlagsAcrossRestartsAndHideTheChosenHero) {
+TEST_F(CharactersTest, InventorySlotsAreTheVillainsAndFollowTheCapturedFlagsAcrossRestarts) {
     BootToMenu();
     ChangeStateAndWait(S::INVENTORY);
-    for (const char* id : {"kesso", "ilvane", "krazzo", "ladysombra", "rainhacinza"}) {
+    // The asylum is for villains: one slot each, none for a hero.
+    std::vector<std::string> slotted;
+    for (auto& item : game::InventoryScreenController::Instance->Character)
+        slotted.push_back(item->CharacterScreenItem->Character->ID);
+    EXPECT_EQ(slotted, (std::vector<std::string>{"krazzo", "ladysombra", "doutorferrugem",
+                                                 "madamenevoa", "trovaorubro", "rainhacinza"}));
+    for (const std::string& id : slotted) {
         SCOPED_TRACE(id);
         Slot slot = SlotOf(id);
         EXPECT_TRUE(slot.Shown);
         EXPECT_FALSE(slot.Captured) << "a fresh install has every slot locked";
     }
-    EXPECT_FALSE(SlotOf("ravok").Shown) << "the chosen hero's slot is left out";
     EXPECT_EQ(game::InventoryScreenController::Instance->ChosenCharacter->GetSprite()->Name(),
               "portrait_ravok");
 
@@ -151,8 +156,6 @@ TEST_F(CharactersTest, InventorySlotsFollowTheCapturedFlagsAcrossRestartsAndHide
     ChangeStateAndWait(S::INVENTORY);
     EXPECT_TRUE(SlotOf("krazzo").Captured) << "the capture outlives the run";
     EXPECT_FALSE(SlotOf("ladysombra").Captured);
-    EXPECT_TRUE(SlotOf("ravok").Shown) << "the old hero's slot is back";
-    EXPECT_FALSE(SlotOf("kesso").Shown);
     EXPECT_TRUE(
         Log.Contains("currentCharactersInventory[i].transform.parent = SlotContainer_krazzo: "
                      "isCaptured: True"));
@@ -170,7 +173,7 @@ TEST_F(CharactersTest, InventorySlotsFollowTheCapturedFlagsAcrossRestartsAndHide
 TEST_F(CharactersTest, AnUnknownStoredHeroShowsEverySlotAndSaysSo) {
     BootToMenu("nobody");
     ChangeStateAndWait(S::INVENTORY);
-    EXPECT_TRUE(SlotOf("ravok").Shown);
+    EXPECT_TRUE(SlotOf("krazzo").Shown);
     EXPECT_TRUE(Log.Contains("The stored hero 'nobody' is not a registered character"));
     EXPECT_TRUE(Log.Contains("[Menu] The stored hero 'nobody' is none of the game's characters"));
 }

@@ -272,6 +272,7 @@ TEST_F(GameWalkTest, AFirstRunFromTheIntroductionThroughEveryModeAndBack) {
         ASSERT_TRUE(Reaches(S::BANNER));
         LetTheScreenSettle();
         auto* picture = Engine().Find("BannerImage")->GetComponent<engine::RawImage>();
+        ASSERT_TRUE(picture->Enabled());
         ASSERT_TRUE(picture->GetTexture());
         EXPECT_EQ(picture->GetTexture()->Width(), 8);
         ASSERT_TRUE(Tap(wait == 5.0 ? "BannerCloseButton" : "BannerBackButton"));

@@ -5,8 +5,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/UiRect.h"
 #include "game/app/GameController.h"
 #include "game/app/InventoryScreenController.h"
 #include "game/app/TextAnimator.h"
@@ -240,15 +242,21 @@ TEST_F(InventoryScrollTest, EachPressMovesTwentyPercentFurtherAndLockedSlotsExpl
     ChangeStateAndWait(game::GameStateEnum::INVENTORY);
     auto& inventory = *game::InventoryScreenController::Instance;
     engine::ScrollRect& scroll = *inventory.ScrollRect;
+    // ">" moves on, "<" mirrors it back to the left edge.
     struct Case {
+        const char* Button;
         float From;
         float To;
     };
-    const Case cases[] = {{0, 0.2f}, {0.05f, 0.2f}, {0.1f, 0.12f}, {0.5f, 0.6f}, {0.9f, 1}, {1, 1}};
+    const char* const on = "InventoryScrollButton";
+    const char* const back = "InventoryScrollBackButton";
+    const Case cases[] = {{on, 0, 0.2f},   {on, 0.05f, 0.2f},  {on, 0.1f, 0.12f},  {on, 0.5f, 0.6f},
+                          {on, 0.9f, 1},   {on, 1, 1},         {back, 0, 0},       {back, 0.15f, 0},
+                          {back, 0.2f, 0}, {back, 0.6f, 0.5f}, {back, 1, 1 / 1.2f}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.From);
+        SCOPED_TRACE(std::string(c.Button) + " from " + std::to_string(c.From));
         scroll.SetNormalizedPosition({c.From, 0.7f});
-        engine::FindObject("InventoryScrollButton")->GetComponent<engine::Button>()->Click();
+        engine::FindObject(c.Button)->GetComponent<engine::Button>()->Click();
         EXPECT_NEAR(scroll.HorizontalNormalizedPosition(), c.To, 1e-6);
         EXPECT_EQ(scroll.VerticalNormalizedPosition(), 0);
     }
@@ -270,6 +278,46 @@ TEST_F(InventoryScrollTest, EachPressMovesTwentyPercentFurtherAndLockedSlotsExpl
     StepSeconds(10);
     engine::FindObject("InventorySlot_ladysombra")->GetComponent<engine::Button>()->Click();
     EXPECT_TRUE(messages.Messages.empty()) << "a captured villain's slot has nothing to say";
+}
+
+TEST_F(InventoryScrollTest, TheSlotsFollowAFingerAndADragTapsNoSlot) {
+    SetSetting(game::RegisterState::ALREADY_MADE_REGISTER, "Ok");
+    SetSetting(game::CharacterState::CHOOSEN_CHARACTER, "ravok");
+    StartGame();
+    StepSeconds(4);
+    ChangeStateAndWait(game::GameStateEnum::INVENTORY);
+    StepSeconds(1);
+    engine::ScrollRect& scroll = *game::InventoryScreenController::Instance->ScrollRect;
+    auto& messages = *MessageManager::Instance;
+    engine::Input& input = engine::Input::Of(Engine());
+    const engine::UiBox view = engine::ScreenRectOf(scroll.Owner());
+    const glm::vec2 start = view.Center();
+    // A finger down on a slot, moved left by a quarter of the viewport in steps, lifted.
+    auto drag = [&](float by) {
+        input.FeedTouchDown(0, start);
+        StepFrames(1);
+        for (int i = 1; i <= 8; ++i) {
+            input.FeedTouchMove(0, start + glm::vec2(by * static_cast<float>(i) / 8, 0));
+            StepFrames(1);
+        }
+        input.FeedTouchUp(0, start + glm::vec2(by, 0));
+        StepFrames(1);
+    };
+    drag(-view.Width / 4);
+    const float left = scroll.HorizontalNormalizedPosition();
+    EXPECT_GT(left, 0.05f) << "dragged left, the slots further right come into view";
+    EXPECT_TRUE(messages.Messages.empty()) << "a drag that ends on a locked slot is no tap";
+    drag(view.Width / 8);
+    EXPECT_LT(scroll.HorizontalNormalizedPosition(), left);
+    EXPECT_GT(scroll.HorizontalNormalizedPosition(), 0);
+    EXPECT_TRUE(messages.Messages.empty());
+
+    // A finger that stays put taps the slot under it.
+    input.FeedTouchDown(0, start);
+    StepFrames(1);
+    input.FeedTouchUp(0, start);
+    StepFrames(1);
+    EXPECT_EQ(messages.Messages.size(), 1u) << "a locked slot explains itself";
 }
 
 }  // namespace

@@ -70,12 +70,28 @@ struct LockCase {
     S Current;
 };
 
-TEST_F(ScreenManagerTest, TheHalfSecondLockDropsAppearancesButNeverDisappearances) {
+TEST_F(ScreenManagerTest, TheHalfSecondLockHoldsAppearancesBackButNeverDisappearances) {
     const LockCase cases[] = {
-        {"a second show within the lock is dropped, yet Hide makes it current",
+        {"a show within the lock waits for the lock to end",
          {Show(S::MENU), Wait(0.2), Show(S::INVENTORY), Hide()},
          {{S::MENU, {"Show"}}, {S::INTRODUCTION, {"Hide"}}},
+         S::MENU},
+        {"then it appears, and the next Hide makes it current",
+         {Show(S::MENU), Wait(0.2), Show(S::INVENTORY), Hide(), Wait(0.4), Hide()},
+         {{S::MENU, {"Show", "Hide"}}, {S::INVENTORY, {"Show"}}, {S::INTRODUCTION, {"Hide"}}},
          S::INVENTORY},
+        {"it also waits for the screen appearing to be up",
+         {Show(S::MENU), Wait(0.2), Show(S::INVENTORY), Wait(0.4)},
+         {{S::MENU, {"Show"}}},
+         S::INTRODUCTION},
+        {"the last screen asked for within the lock is the one that appears",
+         {Show(S::MENU), Show(S::INVENTORY), Show(S::CHARACTER), Hide(), Wait(0.6)},
+         {{S::MENU, {"Show"}}, {S::CHARACTER, {"Show"}}, {S::INTRODUCTION, {"Hide"}}},
+         S::MENU},
+        {"a state without a screen asked for within the lock leaves none waiting",
+         {Show(S::MENU), Show(S::INVENTORY), Show(S::HUNT), Hide(), Wait(0.6)},
+         {{S::MENU, {"Show"}}, {S::INTRODUCTION, {"Hide"}}},
+         S::HUNT},
         {"after the lock the next show plays",
          {Show(S::MENU), Wait(0.52), Show(S::INVENTORY), Hide()},
          {{S::MENU, {"Show"}}, {S::INVENTORY, {"Show"}}, {S::INTRODUCTION, {"Hide"}}},
@@ -93,9 +109,9 @@ TEST_F(ScreenManagerTest, TheHalfSecondLockDropsAppearancesButNeverDisappearance
          {{S::REGISTER, {"Show", "Hide"}}, {S::INTRODUCTION, {"Hide"}}},
          S::REGISTER},
         {"hiding is not held by the lock",
-         {Show(S::CHARACTER), Hide(), Show(S::MENU), Hide()},
-         {{S::CHARACTER, {"Show", "Hide"}}, {S::INTRODUCTION, {"Hide"}}},
-         S::MENU},
+         {Show(S::CHARACTER), Hide(), Show(S::MENU), Hide(), Wait(0.6)},
+         {{S::CHARACTER, {"Show", "Hide"}}, {S::INTRODUCTION, {"Hide"}}, {S::MENU, {"Show"}}},
+         S::CHARACTER},
     };
     for (const LockCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -189,6 +205,29 @@ TEST_F(MainScreensTest, BackFromAStateWithItsOwnSceneTheMenuTakesTheIntroduction
     EXPECT_TRUE(PanelShown("InventoryScreen"));
     EXPECT_FALSE(PanelShown("MenuScreen"));
     EXPECT_EQ(ScreenManager::Instance->CurrentScreen, S::INVENTORY);
+}
+
+TEST_F(MainScreensTest, AButtonTappedAsTheMenuComesBackBringsItsScreen) {
+    SetSetting(game::RegisterState::ALREADY_MADE_REGISTER, "Ok");
+    SetSetting(game::CharacterState::CHOOSEN_CHARACTER, "ravok");
+    StartGame();
+    StepSeconds(4);
+    ASSERT_TRUE(Tap("InventoryButton"));
+    StepSeconds(1.5);
+    ASSERT_TRUE(Tap("InventoryBackButton"));
+    StepUntil([] { return ScreenManager::Instance->NewScreenToShow() == S::MENU; });
+    // Within the menu's half second, "Asilo" again.
+    StepSeconds(0.2);
+    ASSERT_TRUE(Tap("InventoryButton"));
+    StepSeconds(2);
+    EXPECT_EQ(CurrentState(), static_cast<int>(S::INVENTORY));
+    EXPECT_EQ(ScreenManager::Instance->CurrentScreen, S::INVENTORY);
+    EXPECT_TRUE(PanelShown("InventoryScreen"));
+    EXPECT_FALSE(PanelShown("MenuScreen"));
+    EXPECT_TRUE(Tap("InventoryBackButton")) << "the inventory's controls work";
+    StepSeconds(1.5);
+    EXPECT_EQ(CurrentState(), static_cast<int>(S::MENU));
+    EXPECT_TRUE(PanelShown("MenuScreen"));
 }
 
 TEST_F(MainScreensTest, TheAppearingScreenTakesTheTapsAtOnceAndTheLeavingOneNoLonger) {

@@ -74,6 +74,7 @@ protected:
         Engine().SceneLoaded().Subscribe([this](engine::Scene& scene) {
             if (scene.Name() == "Hunt") huntLoadedAt = engine::Time::GameTimeExact();
         });
+
         StepUntilIdle();
         StepSeconds(4.5);
         ASSERT_EQ(CurrentState(), static_cast<int>(S::MENU));
@@ -83,8 +84,20 @@ protected:
         }
         ChangeStateAndWait(S::HUNT);
         ASSERT_EQ(Engine().ActiveScene()->Name(), "Hunt");
-        // Villains come once the fade-in is over: a physics step after the transition.
         StepSeconds(0.1);
+    }
+    void SetUp() override {
+        GameWorld::SetUp();
+        spawnWatch = HuntScene::VillainChanged().Subscribe(
+            [this](HuntScene::VillainChange change, const auto&) {
+                if (change != HuntScene::VillainChange::SPAWN || firstSpawnAt) return;
+                firstSpawnAt = engine::Time::GameTimeExact();
+                firstSpawnInTransition = Controller().IsInTransition();
+            });
+    }
+    void TearDown() override {
+        HuntScene::VillainChanged().Unsubscribe(spawnWatch);
+        GameWorld::TearDown();
     }
 
     static std::string CatalogueJson() {
@@ -149,10 +162,17 @@ protected:
                                                "madamenevoa", "trovaorubro", "rainhacinza"};
     engine::LocationSimulator* location = nullptr;
     double huntLoadedAt = 0;
+    std::optional<double> firstSpawnAt;
+    bool firstSpawnInTransition = false;
+    int spawnWatch = 0;
 };
 
 TEST_F(HuntSceneTest, TheFirstHuntFindsAVillainAtOnceWithinReachAndTheWalkHintComesWhenItGoes) {
     Boot({});
+    // On the first physics step of the loaded map, while its fade-in still runs.
+    ASSERT_TRUE(firstSpawnAt);
+    EXPECT_LE(*firstSpawnAt - huntLoadedAt, 0.05);
+    EXPECT_TRUE(firstSpawnInTransition);
     ASSERT_EQ(Villains().size(), 1u);
     const HuntScene::ElementToHunt& villain = Villains().front();
     EXPECT_NE(IdOf(villain), "ravok");

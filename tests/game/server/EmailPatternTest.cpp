@@ -18,9 +18,13 @@ TEST(EmailPattern, AcceptsOnlyTextsMadeOfAddresses) {
         {"joão.conceição@exemplo.com.br", true},  // \w takes accented letters
         {"zoë_ü@dömäin.de", true},
         {"ana_lima@exemplo-shop.com", true},
-        {"ana@examplecom", false},       // no dot after the at sign
-        {"ana@example.com foo", false},  // a trailing word is left over
-        {" ana@example.com ", false},    // the form trims before it asks
+        {"ana\u203Flima@exemplo.com", true},        // connector punctuation (undertie)
+        {"jose\u0301.silva@exemplo.com.br", true},  // e and a combining acute accent
+        {"\u0301ana@exemplo.com", true},            // composes with nothing, but is a mark
+        {"ana\u00A0lima@exemplo.com", false},       // a no-break space inside
+        {"ana@examplecom", false},                  // no dot after the at sign
+        {"ana@example.com foo", false},             // a trailing word is left over
+        {" ana@example.com ", false},               // the form trims before it asks
         {"ana@example.com,bia@example.com", false},
         {"ana@@example.com", false},
         {"@example.com", false},
@@ -44,6 +48,11 @@ TEST(EmailPattern, TakesAtMost254Characters) {
     EXPECT_TRUE(game::EmailPattern::IsEmail(accented + domain)) << "characters, not bytes";
     EXPECT_FALSE(game::EmailPattern::IsEmail("a" + fits));
     EXPECT_FALSE(game::EmailPattern::IsEmail("\xC3\xA9" + accented + domain));
+    // Counted in the composed form: e and its accent are one character.
+    std::string decomposed;
+    for (size_t i = 0; i < 254 - domain.size(); ++i) decomposed += "e\xCC\x81";
+    EXPECT_TRUE(game::EmailPattern::IsEmail(decomposed + domain));
+    EXPECT_FALSE(game::EmailPattern::IsEmail("e\xCC\x81" + decomposed + domain));
 }
 
 TEST(EmailPattern, LongTextEndsQuickly) {

@@ -22,7 +22,8 @@ protected:
                        {Code(201, "heroi-0001", "", "101"), Code(204, "usado-0001", "on", "101")});
         Boot("Ok", "ravok");
         WaitForDestinations();
-        // The screen manager drops a screen that would appear within half a second of the last.
+        // The screen manager holds back a screen that would appear within half a second of the
+        // last.
         StepSeconds(game::ScreenManager::TRANSITION_LOCK_SECONDS + 0.1);
         ChangeStateAndWait(GameStateEnum::PASSWORD);
         screen = engine::FindObject("PasswordScreen");
@@ -65,6 +66,9 @@ TEST_F(PasswordScreen, EachOutcomeHasItsMessageAndSuccessGoesOnToTheHunt) {
         {"usado-0001", "O código está em uso!",
          "O código informado já está em uso, por favor, verifique se você digitou corretamente."},
         {"HEROI-0001", nullptr, nullptr},
+        // A phone keyboard's blank after a suggestion, a pasted no-break space.
+        {"heroi-0001 ", nullptr, nullptr},
+        {"\xC2\xA0heroi-0001", nullptr, nullptr},
         {"nada-0000", "Renovação de código.",
          "O tempo do código utilizado anteriormente expirou. Você pode solicitar um novo código "
          "com os responsáveis pelo evento."},

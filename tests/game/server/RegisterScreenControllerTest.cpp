@@ -12,6 +12,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/UiRect.h"
 #include "game/server/RegisterScreenController.h"
+#include "support/LayoutChecks.h"
 #include "tests/game/server/AccountGame.h"
 
 using game::GameStateEnum;
@@ -66,8 +67,7 @@ double Luminance(double r, double g, double b) {
 double Contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
 
 // Typed text and the placeholder (drawn at half the text's opacity) read on the field's body
-// with a contrast of at least 4.5:1, and the field's frame is no wider than the room the
-// renderer leaves before the text, so the text starts inside it.
+// with a contrast of at least 4.5:1, and the text starts well inside the field's frame.
 TEST_F(RegisterScreen, FieldsAreReadableAndTheirTextStartsInsideTheFrame) {
     Open();
     for (const char* name :
@@ -98,7 +98,24 @@ TEST_F(RegisterScreen, FieldsAreReadableAndTheirTextStartsInsideTheFrame) {
         };
         while (frame < w / 2 && differs(pixel(frame, h / 2))) ++frame;
         const double frameUnits = frame * engine::CanvasBoxOf(field.Owner()).Width / w;
-        EXPECT_LE(frameUnits, engine::UiRenderer::INPUT_FIELD_PADDING);
+        EXPECT_LE(frameUnits + 16, engine::UiRenderer::INPUT_FIELD_PADDING)
+            << "the text keeps room from the frame";
+    }
+}
+
+// A refusal names a field: its pop-up never covers one, nor does any other pop-up.
+TEST_F(RegisterScreen, PopUpsLeaveTheFormsFieldsInView) {
+    Open();
+    for (const game::MessageItem* panel :
+         {Messages().ErrorMessage.Get(), Messages().SuccessMessage.Get()}) {
+        SCOPED_TRACE(panel->Owner().Name);
+        const engine::UiBox shown = engine::ScreenRectOf(panel->Owner());
+        for (const char* name :
+             {"NameInputField", "EmailInputField", "PhoneInputField", "ShoppingInputField"}) {
+            SCOPED_TRACE(name);
+            EXPECT_FALSE(
+                testing_support::Overlap(shown, engine::ScreenRectOf(Field(name).Owner())));
+        }
     }
 }
 
@@ -161,13 +178,15 @@ TEST_F(RegisterScreen, RegistrationStoresTheFormAsTypedAndGoesToTheHeroChoiceOrT
         Open(c.Hero);
         ClearMessages();
         Type("NameInputField", "Joana D'Ávila");
-        Type("EmailInputField", "  joana.dávila@exemplo.com.br ");
+        // Pasted with a no-break space before it and after it an em space.
+        Type("EmailInputField", "\xC2\xA0 joana.dávila@exemplo.com.br\xE2\x80\x83");
         Type("PhoneInputField", "+55 11 98765-4321");
         Type("ShoppingInputField", "Shopping Leste");
         Tap("RegisterButton");
 
         EXPECT_EQ(Setting(RegisterState::USER_NAME), "Joana D'Ávila");
-        EXPECT_EQ(Setting(RegisterState::USER_EMAIL), "  joana.dávila@exemplo.com.br ")
+        EXPECT_EQ(Setting(RegisterState::USER_EMAIL),
+                  "\xC2\xA0 joana.dávila@exemplo.com.br\xE2\x80\x83")
             << "stored with its spaces";
         EXPECT_EQ(Setting(RegisterState::USER_PHONE), "+55 11 98765-4321");
         EXPECT_EQ(Setting(RegisterState::SHOPPING_CENTER), "Shopping Leste");
