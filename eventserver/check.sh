@@ -6,12 +6,15 @@
 # and the limits of the game's account (it registers players and marks codes used, nothing
 # more) on every path a write can take (REST, XML-RPC, autosaves, revisions, batches); the
 # players' field limits and the body cap; the rate limits per address; the code marks' log and
-# its hand-back; the logins hidden and locked out; the poster scans.
-# Reads the accounts from the env file that start.sh writes. The rate limits and the lockout
-# are tried from other loopback addresses (127.0.0.3 to .5, and two drawn at random for each
-# run, whose counts start afresh), so other clients of the server are not limited: against a
-# server elsewhere those checks are skipped.
-# Records it creates (players, event codes) are deleted again at the end.
+# its hand-back; the logins hidden and locked out; the poster scans; no page or feed naming
+# WordPress's version.
+# Reads the accounts from the env file that start.sh writes. Against a server on this machine
+# every request comes from a loopback address drawn for the run, and each rate limit and the
+# lockout are tried from one more of their own, so each run's counts start afresh (it can run
+# again at once) and no other client of the server is limited; against a server elsewhere
+# those checks are skipped.
+# Records it creates (players, event codes, a destination that is over) are deleted again at
+# the end, so nothing of a run is left in the event's figures.
 #   eventserver/check.sh      the server of RAVOK_EVENTSERVER_DIR (build/eventserver), or of a
 #                             production install's folder (with CURL_CA_BUNDLE for a self-signed one)
 set -euo pipefail
@@ -50,12 +53,21 @@ event_api="$site/wp-json/ravok/v1"
 game="$RAVOK_SERVER_USER:$RAVOK_SERVER_PASSWORD"
 operator="$RAVOK_OPERATOR_USER:$RAVOK_OPERATOR_PASSWORD"
 marker="CHECK-$$-$RANDOM"
-# Loopback addresses of their own for the probes that get an address limited.
+# Loopback addresses of the run's own: one for every request, one for each probe that gets an
+# address limited or locked out.
 local_server=false
 [[ "$site" =~ ^https?://127\.0\.0\.1(:[0-9]+)?$ ]] && local_server=true
 random_loopback() { echo "127.$((RANDOM % 200 + 20)).$((RANDOM % 250 + 1)).$((RANDOM % 250 + 2))"; }
+from=()
+if $local_server; then
+  run_address="$(random_loopback)"
+  from=(--interface "$run_address")
+fi
 registering_from="$(random_loopback)"
 marking_from="$(random_loopback)"
+scanning_from="$(random_loopback)"
+failing_from="$(random_loopback)"
+locked_from="$(random_loopback)"
 
 work="$(mktemp -d)"
 created=()
@@ -75,7 +87,7 @@ request() {
   local name="$1" method="$2" target="$3"
   shift 3
   status="$(curl -g -s -o "$work/$name" -D "$work/$name.headers" -w '%{http_code}' --connect-timeout 3 --max-time 15 \
-    -X "$method" "$@" "$target")" || status="000"
+    -X "$method" "${from[@]}" "$@" "$target")" || status="000"
 }
 is() { [ "$status" = "$1" ]; }
 refused() { [ "$status" -ge 400 ]; }
@@ -319,14 +331,21 @@ list codes_after "$url/passwordsravok" -u "$game" -H 'Content-Type: application/
 check "a later GET of the codes shows the code used" json codes_after 'any(.[]; .id == $code and .password_ravok_used_password == "on")'
 mark_as_game put_again "$code_id"
 check "marking a used code again answers 200 (the game does so every 600 s)" is 200
-request marks GET "$event_api/marks" -u "$operator" -G --data-urlencode "address=127.0.0.1"
+request marks GET "$event_api/marks${run_address:+?address=$run_address}" -u "$operator"
 mark_logged() { $local_server || { json marks 'type == "array"'; return; }; json marks 'map(select(.code_id == $code)) | length == 1 and (.[0].marked_at | test("^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}$")) and .[0].source == "game"'; }
 check "the mark is logged once, with its time and address, for the operator" mark_logged
 request game_marks GET "$event_api/marks" -u "$game"
 check "the game cannot read the log of marks" refused
 
-# A code of a destination that is over is not marked used.
-make_code ended 104
+# A code of a destination that is over is not marked used. The destination is the run's own,
+# far out at sea, so the scans below count for no destination of the event.
+request over POST "$url/destinosravok" -u "$operator" --data status=publish --data-urlencode "title=Encerrado $marker" \
+  --data destinos_ravok_initial_date=01/01/2020 --data destinos_ravok_final_date=02/01/2020 --data destinos_ravok_latitude=-60 \
+  --data destinos_ravok_longitude=-30 --data destinos_ravok_minimum_distance=100 --data destinos_ravok_use_passwords=1
+over="$(jq -r '.id // empty' "$work/over" 2>/dev/null || true)"
+if [ -n "$over" ]; then created+=("destinosravok/$over"); fi
+check "the operator adds a destination that is over" is 201
+make_code ended "${over:-0}"
 ended_code="$made_code"
 mark_as_game ended_mark "$ended_code"
 check "a mark for a destination that is not open is refused (403)" answers 403 ended_mark '.code == "ravok_destination_not_open"'
@@ -365,8 +384,6 @@ if $local_server && [ "$(limit registrations_per_minute)" -gt 0 ] && [ "$(limit 
   check "another address still registers (201)" is 201
 
   marks_limit="$(limit marks_per_minute)"
-  # A minute ago in the site's time zone (the server runs on this machine's clock).
-  since="$(TZ="$(curl -s --max-time 15 "$site/wp-json/" | jq -r '.timezone_string // empty')" date -d "@$(($(date +%s) - 60))" '+%Y-%m-%d %H:%M')"
   burn=()
   for i in $(seq 1 $((2 * marks_limit + 2))); do
     make_code "burn$i" 101
@@ -376,6 +393,8 @@ if $local_server && [ "$(limit registrations_per_minute)" -gt 0 ] && [ "$(limit 
   check "code marks past the limit from one address answer 429" until_limited $((2 * marks_limit + 2)) burn_mark
   request burn_log GET "$event_api/marks" -u "$operator" -G --data-urlencode "address=$marking_from"
   check "the burn is in the log under its address, each mark the limit let through" json burn_log "map(select(.code | endswith(\$marker))) | length >= $marks_limit"
+  # The operator reads the burn's first minute from the log, in the site's time.
+  since="$(jq -r --arg marker "$marker" '[.[] | select(.code | endswith($marker)) | .marked_at] | min // "" | .[0:16]' "$work/burn_log" 2>/dev/null || true)"
   "$server_dir/unuse-code.sh" --from "$marking_from" --since "$since" >"$work/unuse_out" 2>&1 || true
   list burn_after "$url/passwordsravok" -u "$operator"
   burn_undone() { json burn_after "map(select(.password_ravok_password | startswith(\"burn\")) | select(.password_ravok_password | endswith(\$marker))) | length == $((2 * marks_limit + 2)) and all(.password_ravok_used_password == \"\")"; }
@@ -403,7 +422,7 @@ login_error() {
 }
 # Wrong logins count towards the lockout of their address: from one of its own when it can.
 login_from=()
-$local_server && login_from=(--interface 127.0.0.5)
+$local_server && login_from=(--interface "$failing_from")
 same_error() {
   local known unknown
   known="$(login_error "$RAVOK_OPERATOR_USER" "wrong-$marker" "${login_from[@]}")"
@@ -414,27 +433,35 @@ check "wp-login says the same for a wrong password and an unknown login" same_er
 login_password="$secrets_dir/$RAVOK_OPERATOR_USER-password"
 if $local_server && [ -r "$login_password" ] && [ "$(limit login_failures)" -gt 0 ]; then
   failures="$(limit login_failures)"
-  for _ in $(seq 1 "$failures"); do login_error "$RAVOK_OPERATOR_USER" "wrong-$marker" --interface 127.0.0.3 >/dev/null; done
+  for _ in $(seq 1 "$failures"); do login_error "$RAVOK_OPERATOR_USER" "wrong-$marker" --interface "$locked_from" >/dev/null; done
   locked_out() {
     local answer
-    answer="$(curl -s -o /dev/null -w '%{http_code}' --interface 127.0.0.3 --max-time 15 --data-urlencode "log=$RAVOK_OPERATOR_USER" \
+    answer="$(curl -s -o /dev/null -w '%{http_code}' --interface "$locked_from" --max-time 15 --data-urlencode "log=$RAVOK_OPERATOR_USER" \
       --data-urlencode "pwd=$(cat "$login_password")" -d testcookie=1 -b 'wordpress_test_cookie=WP%20Cookie%20check' "$site/wp-login.php")"
-    [ "$answer" = 200 ] && login_error "$RAVOK_OPERATOR_USER" "$(cat "$login_password")" --interface 127.0.0.3 | grep -q 'muitas tentativas'
+    [ "$answer" = 200 ] && login_error "$RAVOK_OPERATOR_USER" "$(cat "$login_password")" --interface "$locked_from" | grep -q 'muitas tentativas'
   }
   check "after $failures wrong passwords the address cannot log in, not even with the right one" locked_out
 else
   skip "login lockout: the server is not on this machine, or its limit is unknown"
 fi
 
-# Poster scans: anonymous, 204, an unknown destination refused, limited per address.
-request scan POST "$event_api/scan" --data-urlencode "centro=101"
+# No feed or page names WordPress's version (its generator tag: feeds, the page head, OPML).
+names_no_version() { ! is 000 && ! grep -qiE 'generator.{0,80}[0-9]+\.[0-9]+' "$work/$1"; }
+for page in "?feed=rss2" "?feed=atom" "?feed=rdf" "?feed=comments-rss2" wp-links-opml.php ""; do
+  request generator GET "$site/$page"
+  check "${page:-the front page} names no WordPress version" names_no_version generator
+done
+
+# Poster scans: anonymous, 204, an unknown destination refused, limited per address; of the
+# run's own destination.
+request scan POST "$event_api/scan" --data-urlencode "centro=${over:-0}"
 check "a poster scan of a destination answers 204" is 204
 request scan_unknown POST "$event_api/scan" --data-urlencode "centro=999999999"
 check "a scan of an unknown destination is refused (400)" is 400
 request scan_missing POST "$event_api/scan"
 check "a scan without its destination is refused (400)" is 400
 if $local_server; then
-  scan_flood() { request scan_flood POST "$event_api/scan" --interface 127.0.0.4 --data-urlencode "centro=101"; }
+  scan_flood() { request scan_flood POST "$event_api/scan" --interface "$scanning_from" --data-urlencode "centro=${over:-0}"; }
   scans_limit="$(limit scans_per_minute)"
   if [ "$scans_limit" -gt 0 ] && [ "$scans_limit" -le 500 ]; then
     check "scans past the limit from one address answer 429" until_limited $((2 * scans_limit + 2)) scan_flood

@@ -10,10 +10,11 @@ F.gz, else F as it is), byte for byte in length; anything else, or no whole answ
 50th and 99th percentile of the time each phone took for the whole game.
 
     eventserver/rehearsal.sh start
-    SSL_CERT_FILE=build/rehearsal/ssl/self-signed.pem eventserver/download-test.py https://127.0.0.1:8120
+    eventserver/download-test.py https://127.0.0.1:8120 --cacert build/rehearsal/ssl/self-signed.pem
 
 Only servers on 127.0.0.1 are tested; the build's files are read from the install's folder
-(build/rehearsal, or --install DIR: its jogo/.build-files lists them).
+(build/rehearsal, or --install DIR: its jogo/.build-files lists them). An https server with a
+certificate of its own (a rehearsal's self-signed one) is checked against --cacert FILE.
 """
 import argparse
 import os
@@ -24,6 +25,8 @@ import time
 import urllib.error
 import urllib.parse
 import urllib.request
+
+import cacert
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TYPES = {
@@ -52,12 +55,16 @@ def game_files(folder, picture_set):
     return names
 
 
+# TLS context for https servers (None: the system's certificates).
+TLS = None
+
+
 def fetch(url, deadline):
     """(problem or None, encoding, bytes received, type); the body is counted, not kept."""
     request = urllib.request.Request(url, headers={"Accept-Encoding": "br, gzip"})
     started = time.monotonic()
     try:
-        with urllib.request.urlopen(request, timeout=deadline) as r:
+        with urllib.request.urlopen(request, timeout=deadline, context=TLS) as r:
             size = 0
             while chunk := r.read(1 << 16):
                 size += len(chunk)
@@ -97,11 +104,14 @@ def main():
     parser.add_argument("--seconds", type=float, default=10, help="the phones arrive over this time (10)")
     parser.add_argument("--picture-set", default="2x", help="the picture set a phone loads (2x)")
     parser.add_argument("--deadline", type=float, default=120, help="seconds a phone waits for one file (120)")
+    cacert.add_option(parser)
     args = parser.parse_args()
     if not 1 <= args.phones <= 1000 or not 0 < args.seconds <= 600:
         parser.error("--phones from 1 to 1000, --seconds above 0 and at most 600")
     if urllib.parse.urlsplit(args.site).hostname != "127.0.0.1":
         parser.error(f"{args.site}: only servers on 127.0.0.1 are tested")
+    global TLS
+    TLS = args.cacert
     folder = os.path.join(args.install, "jogo")
     try:
         names = game_files(folder, args.picture_set)

@@ -4,7 +4,8 @@
 Each phone, arriving at an even pace over the minute, asks what the game asks at start: the
 destinations, the allowed devices and the event codes (those two signed with the game's
 account), every page of each list as the game reads them (X-WP-TotalPages), registers its
-player (one POST) and, for one phone in three, marks a code used (one PUT). Reports per server
+player (one POST) at one of the destinations open today (the phones spread over them) and,
+for one phone in three, marks a code of that destination used (one PUT). Reports per server
 the requests lost (no 2xx answer within the 20 s a phone waits for one, or a registration
 answered but missing from the database afterwards: must be 0) and the 50th and 99th percentile
 times. The codes and players it makes are deleted at the end.
@@ -15,18 +16,19 @@ run through the operator's account and set back afterwards.
 Run by hand, never in CI:
 
     eventserver/rehearsal.sh start
-    eventserver/load-test.py http://127.0.0.1:8120 http://127.0.0.1:8121
+    eventserver/load-test.py https://127.0.0.1:8120 --cacert build/rehearsal/ssl/self-signed.pem
     eventserver/rehearsal.sh stop
 
 Only servers on 127.0.0.1 are accepted. The accounts come from the env file of the rehearsal
 (build/rehearsal/env, or --env FILE); an https server with a certificate of its own (a
-rehearsal's self-signed one) is checked against --cacert FILE.
+rehearsal's self-signed one) is checked against --cacert FILE. The local server of start.sh
+is tried with --env build/eventserver/env http://127.0.0.1:8089.
 """
 import argparse
 import base64
+import datetime
 import json
 import os
-import ssl
 import statistics
 import sys
 import threading
@@ -34,6 +36,9 @@ import time
 import urllib.error
 import urllib.parse
 import urllib.request
+import zoneinfo
+
+import cacert
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 # The game gives up on a request after this many seconds from sending it, queue included
@@ -87,19 +92,22 @@ def request(method, url, auth=None, form=None, body=None, deadline=PHONE_DEADLIN
     return (0 if took > deadline else status), took, text, answer
 
 
-def collection(url, auth=None):
-    """Every page of a collection, as the game reads one: (status, seconds, pages). A page that
-    fails fails the whole list; the time is the phone's wait for all of them."""
+def collection(url, auth=None, records=None):
+    """Every page of a collection, as the game reads one: (status, seconds, pages), each page's
+    records added to the list records when one is given. A page that fails fails the whole
+    list; the time is the phone's wait for all of them."""
     separator = "&" if "?" in url else "?"
     page, pages, took = 1, 1, 0.0
     while page <= pages:
         if took >= PHONE_DEADLINE:
             return 0, took, page
-        status, seconds, _, headers = request("GET", f"{url}{separator}page={page}", auth,
-                                              deadline=PHONE_DEADLINE - took)
+        status, seconds, text, headers = request("GET", f"{url}{separator}page={page}", auth,
+                                                 deadline=PHONE_DEADLINE - took)
         took += seconds
         if not 200 <= status < 300:
             return status, took, page
+        if records is not None:
+            records.extend(json.loads(text))
         try:
             pages = int(headers.get("X-WP-TotalPages", "1"))
         except ValueError:
@@ -134,6 +142,34 @@ def restore_limits(site, operator, before):
         request("PUT", site.rstrip("/") + "/wp-json/ravok/v1/settings", operator, body=json.dumps(before))
 
 
+def site_today(site):
+    """Today in the site's time zone, as YYYYMMDD: the day by which the server opens a
+    destination to code marks."""
+    status, _, text, _ = request("GET", site.rstrip("/") + "/wp-json/")
+    index = json.loads(text) if status == 200 else {}
+    try:
+        zone = (zoneinfo.ZoneInfo(index["timezone_string"]) if index.get("timezone_string") else
+                datetime.timezone(datetime.timedelta(hours=float(index.get("gmt_offset") or 0))))
+    except (zoneinfo.ZoneInfoNotFoundError, ValueError):
+        sys.exit(f"load-test: the time zone of {site} is not one this machine knows: {index.get('timezone_string')}")
+    return datetime.datetime.now(zone).strftime("%Y%m%d")
+
+
+def open_destinations(site, api):
+    """The ids of the destinations open today, by their dates (dd/MM/yyyy), in the list's order."""
+    destinations = []
+    status, _, _ = collection(api + "/destinosravok?per_page=100", records=destinations)
+    if status != 200:
+        sys.exit(f"load-test: cannot read the destinations of {site} (HTTP {status})")
+    today = site_today(site)
+
+    def is_open(destination):
+        first, last = (destination.get(f"destinos_ravok_{end}_date", "").split("/") for end in ("initial", "final"))
+        return len(first) == len(last) == 3 and "".join(reversed(first)) <= today <= "".join(reversed(last))
+
+    return [d["id"] for d in destinations if is_open(d)]
+
+
 def percentile(values, p):
     ordered = sorted(values)
     return ordered[min(len(ordered) - 1, int(round(p / 100 * (len(ordered) - 1))))]
@@ -143,20 +179,26 @@ def run(site, env, phones, seconds, marker):
     api = site.rstrip("/") + "/wp-json/wp/v2"
     game = basic(env["RAVOK_SERVER_USER"], env["RAVOK_SERVER_PASSWORD"])
     operator = basic(env["RAVOK_OPERATOR_USER"], env["RAVOK_OPERATOR_PASSWORD"])
+    destinations = open_destinations(site, api)
+    if not destinations:
+        sys.exit(f"load-test: no destination of {site} is open today: the phones register and mark codes at one")
     limits = raise_limits(site, operator, phones)
     try:
-        return phones_arrive(api, game, operator, phones, seconds, marker) | {"site": site, "limits raised": bool(limits)}
+        return (phones_arrive(api, game, operator, destinations, phones, seconds, marker)
+                | {"site": site, "limits raised": bool(limits), "destinations": len(destinations)})
     finally:
         restore_limits(site, operator, limits)
 
 
-def phones_arrive(api, game, operator, phones, seconds, marker):
-    # A code for every third phone, made beforehand as the operator.
+def phones_arrive(api, game, operator, destinations, phones, seconds, marker):
+    # Phone i plays at this destination.
+    at = lambda i: str(destinations[i % len(destinations)])
+    # A code for every third phone, of its destination, made beforehand as the operator.
     codes = []
     for i in range(0, phones, 3):
         status, _, text, _ = request("POST", api + "/passwordsravok", operator,
                                      form={"status": "publish", "password_ravok_password": f"{marker}-{i}",
-                                           "password_ravok_passwords_shopping": "101"})
+                                           "password_ravok_passwords_shopping": at(i)})
         if status != 201:
             sys.exit(f"load-test: cannot create a code on {api} (HTTP {status})")
         codes.append(json.loads(text)["id"])
@@ -173,7 +215,7 @@ def phones_arrive(api, game, operator, phones, seconds, marker):
         ]
         status, took, _, _ = request("POST", api + "/clientesravok", game, form={
             "clientes_ravok_name": f"Jogador {marker}-{i} | Shopping Centro", "clientes_ravok_email": f"jogador{i}@example.com",
-            "clientes_ravok_phone": "+55 11 90000-0000", "clientes_ravok_shopping": "101",
+            "clientes_ravok_phone": "+55 11 90000-0000", "clientes_ravok_shopping": at(i),
             "clientes_ravok_uniqueID": f"{marker}-{i}"})
         mine.append(("registration", (status, took, 1)))
         if i % 3 == 0:
@@ -230,23 +272,19 @@ def phones_arrive(api, game, operator, phones, seconds, marker):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("sites", nargs="+", help="server base addresses, such as http://127.0.0.1:8120")
+    parser.add_argument("sites", nargs="+", help="server base addresses, such as https://127.0.0.1:8120")
     parser.add_argument("--env", default=os.path.join(REPO, "build", "rehearsal", "env"))
     parser.add_argument("--phones", type=int, default=300)
     parser.add_argument("--seconds", type=float, default=60)
-    parser.add_argument("--cacert", help="the certificate an https server's must be signed by (a rehearsal's own)")
+    cacert.add_option(parser)
     args = parser.parse_args()
     if not 1 <= args.phones <= 1000 or not 1 <= args.seconds <= 600:
         parser.error("--phones from 1 to 1000, --seconds from 1 to 600")
     for site in args.sites:
         if urllib.parse.urlsplit(site).hostname != "127.0.0.1":
             parser.error(f"{site}: only servers on 127.0.0.1 are load-tested")
-    if args.cacert:
-        global TLS
-        try:
-            TLS = ssl.create_default_context(cafile=args.cacert)
-        except (OSError, ssl.SSLError) as e:
-            parser.error(f"--cacert {args.cacert}: {e}")
+    global TLS
+    TLS = args.cacert
     try:
         env = read_env(args.env)
     except OSError as e:
@@ -259,7 +297,8 @@ def main():
     for site in args.sites:
         report = run(site, env, args.phones, args.seconds, f"LOAD-{os.getpid()}-{int(time.time())}")
         lost = report["failed"] + report["registrations missing"]
-        print(f"{site}: {report['requests']} requests from {args.phones} phones in {report['seconds']:.1f} s; "
+        print(f"{site}: {report['requests']} requests from {args.phones} phones at {report['destinations']} "
+              f"destinations in {report['seconds']:.1f} s; "
               f"lost {lost} ({report['failed']} without a 2xx answer, {report['registrations missing']} "
               f"registrations missing); p50 {report['p50'] * 1000:.0f} ms, p99 {report['p99'] * 1000:.0f} ms, "
               f"max {report['max'] * 1000:.0f} ms")

@@ -3,8 +3,8 @@
 # the plugin, PHP-FPM, nginx over https with a self-signed certificate, the game at /jogo/) in
 # a folder of its own on 127.0.0.1, with the demo data (or RAVOK_EVENTSERVER_DATA's) on its
 # first start. The load of an event's first minute and of 300 phones opening the game:
-#   SSL_CERT_FILE=build/rehearsal/ssl/self-signed.pem eventserver/load-test.py https://127.0.0.1:8120
-#   SSL_CERT_FILE=build/rehearsal/ssl/self-signed.pem eventserver/download-test.py https://127.0.0.1:8120
+#   eventserver/load-test.py https://127.0.0.1:8120 --cacert build/rehearsal/ssl/self-signed.pem
+#   eventserver/download-test.py https://127.0.0.1:8120 --cacert build/rehearsal/ssl/self-signed.pem
 # Usage:
 #   eventserver/rehearsal.sh start|stop
 #   RAVOK_REHEARSAL_DIR      the folder (build/rehearsal)

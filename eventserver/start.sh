@@ -4,7 +4,8 @@
 # operator "eventadmin" and the game's account "ravokgame", each with an application password,
 # and the demo data. Writes the game's config file (the game's account) and the test settings,
 # and prints where everything is.
-#   eventserver/start.sh                          start (nothing to do when it is running already)
+#   eventserver/start.sh                          start (a running server's site is only brought
+#                                                 up to date)
 #   eventserver/start.sh --reset                  also replace the event's records by the data
 #                                                 file's; the registered players stay (on a
 #                                                 terminal it asks whether they go too), and so
@@ -100,18 +101,23 @@ write_settings() {
 mkdir -p "$state_dir" "$secrets_dir"
 chmod 700 "$secrets_dir"
 
+running=false
 if web_running && db_running; then
   running_port="$(cat "$state_dir/port" 2>/dev/null || true)"
   [ "$running_port" = "$port" ] || die "the server runs on port $running_port: stop it first"
   say "already running"
+  running=true
 else
   stop_server
   start_database
-  make_site_database
-  lay_out_wordpress
-  [ "$(php_script setup-site.php "$secrets_dir")" = created ] && reset=true
-  start_web
 fi
+# A running site is brought up to date too: one made by an earlier version gets what a new
+# site has (its configuration, accounts, plugin tables, time zone); the operator's own
+# choices stay as they are.
+make_site_database
+lay_out_wordpress
+[ "$(php_script setup-site.php "$secrets_dir")" = created ] && reset=true
+$running || start_web
 # The players are the event's result: they go only when asked for.
 if $reset && ! $delete_players && [ -t 0 ] && [ -t 1 ]; then
   players="$(php_script count-players.php)"

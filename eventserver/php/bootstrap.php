@@ -3,6 +3,8 @@
 // Usage: php SCRIPT.php WORDPRESS_TREE SITE_URL [ARGS...]; SCRIPT defines RAVOK_INSTALLING
 // before including this file when it runs before the site exists.
 
+require_once __DIR__ . '/help.php';
+ravok_answer_help( $argv );
 if ( PHP_SAPI !== 'cli' || $argc < 3 ) {
 	fwrite( STDERR, "usage: php {$argv[0]} WORDPRESS_TREE SITE_URL [ARGS...]\n" );
 	exit( 2 );

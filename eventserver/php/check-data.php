@@ -5,7 +5,9 @@
 // Usage: php eventserver/php/check-data.php DATA_FILE
 
 require __DIR__ . '/event-data.php';
+require __DIR__ . '/help.php';
 
+ravok_answer_help( $argv );
 if ( PHP_SAPI !== 'cli' || 2 !== $argc ) {
 	fwrite( STDERR, "usage: php {$argv[0]} DATA_FILE\n" );
 	exit( 2 );
@@ -19,10 +21,10 @@ if ( ! ravok_report_checked_file( $data, $argv[1] ) ) {
 	exit( 1 );
 }
 printf(
-	"eventserver: %s is fine: %d destinations, %d event codes, %d allowed devices, %d pictures\n",
+	"eventserver: %s is fine: %s, %s, %s, %s\n",
 	$argv[1],
-	count( $data->records['destinosravok'] ),
-	count( $data->records['passwordsravok'] ),
-	count( $data->records['alloweddevicesravok'] ),
-	count( $data->pictures )
+	ravok_count_text( count( $data->records['destinosravok'] ), 'destination' ),
+	ravok_count_text( count( $data->records['passwordsravok'] ), 'event code' ),
+	ravok_count_text( count( $data->records['alloweddevicesravok'] ), 'allowed device' ),
+	ravok_count_text( count( $data->pictures ), 'picture' )
 );

@@ -31,7 +31,8 @@ delete_at_exit destinosravok "$future"
 check "the operator adds a destination that starts in 2098" test -n "$future"
 today_scans() { page "$admin/admin.php?page=ravok-evento" | grep -o '<th class="ravok-today-scans">[0-9]*' | grep -o '[0-9]*$'; }
 scans_before="$(today_scans)"
-curl -s -o /dev/null --max-time 15 "$site_url/wp-json/ravok/v1/scan" -d centro=102
+# Its own poster is scanned, so the demo's destinations keep their figures.
+curl -s -o /dev/null --max-time 15 "$site_url/wp-json/ravok/v1/scan" -d "centro=$future"
 page "$admin/admin.php?page=ravok-evento" >"$work/event"
 row() { tr -d '\n' <"$work/event" | grep -o "<tr data-destination=\"$1\"[^>]*>.*" | sed 's/<\/tr>.*//'; }
 check "the event page shows an open destination as open" grep -q 'data-state="open"><td><a[^>]*>Shopping Centro' <(row 101)

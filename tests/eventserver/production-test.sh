@@ -94,9 +94,9 @@ get -u "$game" -o /dev/null -X PUT -H 'Content-Type: application/json' -d '{"pas
 players() { get -u "$operator" -o /dev/null -D - "$base/wp-json/wp/v2/clientesravok?per_page=1" | tr -d '\r' | sed -n 's/^x-wp-total: *//Ip'; }
 used() { get -u "$game" "$base/wp-json/wp/v2/passwordsravok?per_page=100" | jq -c '[.[] | select(.password_ravok_used_password == "on") | .id] | sort'; }
 check "300 phones register in the first minute, none lost" \
-  env SSL_CERT_FILE="$ca" "$repo/eventserver/load-test.py" "$base" --env "$dir/env" --seconds 20
+  "$repo/eventserver/load-test.py" "$base" --cacert "$ca" --env "$dir/env" --seconds 20
 check "300 phones fetch the game, none lost" \
-  env SSL_CERT_FILE="$ca" "$repo/eventserver/download-test.py" "$base" --install "$dir"
+  "$repo/eventserver/download-test.py" "$base" --cacert "$ca" --install "$dir"
 
 players_before="$(players)" used_before="$(used)" env_before="$(cat "$dir/env")"
 check "a code was marked used for the second install" bash -c '[[ "$1" == *"$2"* ]]' _ "$used_before" "$code"

@@ -4,8 +4,10 @@
 # with a mistake is refused and changes nothing; a reset replaces the event's records, says
 # what it replaces, and keeps the registered players and the codes used on the site; with
 # --unuse-codes the codes are as the file says; a merge adds and updates the file's records by
-# id and leaves used marks, players and every other record alone. The server ends with the demo
-# data as its file says; the player and the code it makes are deleted again.
+# id and leaves used marks, players and every other record alone; a plain start brings a running
+# site made by an earlier version up to date (the demo's time zone) and keeps a zone its
+# operator chose. The server ends with the demo data as its file says and the demo's time zone;
+# the player and the code it makes are deleted again.
 set -euo pipefail
 source "$(dirname "$0")/../../scripts/help.sh"
 source "$(dirname "$0")/server-test-lib.sh"
@@ -76,6 +78,22 @@ load "$work/no_id.json" --merge
 check "a merge of a record without an id is refused" grep -qF 'passwordsravok[0] id: is missing: a merge matches records by id' "$work/out"
 load "$demo" --merge --delete-players
 check "--merge with --delete-players is refused" test "$status" -ne 0
+
+# A site an earlier version made, still running: its zone was WordPress's own (UTC), never
+# chosen. as_older_site ZONE: the site as such a version left it, with ZONE ("" for UTC).
+as_older_site() {
+  RAVOK_BOOTSTRAP="$server_dir/php/bootstrap.php" php -r 'require getenv("RAVOK_BOOTSTRAP");
+    delete_option("ravok_time_zone_chosen"); update_option("timezone_string", $argv[3]); update_option("gmt_offset", 0);' \
+    "$wp_root" "$site_url" "$1"
+}
+zone() { curl -s --max-time 15 "$site_url/wp-json/" | jq -r .timezone_string; }
+trap 'php "$server_dir/php/set-timezone.php" "$wp_root" "$site_url" America/Sao_Paulo >/dev/null; clean_up' EXIT
+as_older_site ""
+load "$demo"
+check "a start brings a running older site to the demo's time zone" test "$(zone)" = America/Sao_Paulo
+as_older_site America/Manaus
+load "$demo"
+check "... and keeps a zone its operator chose" test "$(zone)" = America/Manaus
 
 load "$demo" --reset --unuse-codes
 check "the demo data is back" test "$status" -eq 0 -a "$(used 202)" = ""

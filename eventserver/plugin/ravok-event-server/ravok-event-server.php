@@ -20,6 +20,7 @@ require_once __DIR__ . '/includes/marks.php';
 require_once __DIR__ . '/includes/rest-writes.php';
 require_once __DIR__ . '/includes/scans.php';
 require_once __DIR__ . '/includes/logins.php';
+require_once __DIR__ . '/includes/hidden-version.php';
 require_once __DIR__ . '/includes/players-csv.php';
 require_once __DIR__ . '/includes/admin-lists.php';
 require_once __DIR__ . '/includes/admin-forms.php';

@@ -27,6 +27,11 @@ function ravok_install_roles(): void {
 			$caps[ $create ] = true;
 		}
 	}
+	// The roles are stored once, when all are made: a request that a running site serves
+	// meanwhile never finds the game's role gone.
+	$roles         = wp_roles();
+	$stored        = $roles->use_db;
+	$roles->use_db = false;
 	remove_role( RAVOK_OPERATOR_ROLE );
 	add_role( RAVOK_OPERATOR_ROLE, 'Event operator', $caps );
 	remove_role( RAVOK_GAME_ROLE );
@@ -36,6 +41,10 @@ function ravok_install_roles(): void {
 		foreach ( array_keys( $caps ) as $cap ) {
 			$admin->add_cap( $cap );
 		}
+	}
+	$roles->use_db = $stored;
+	if ( $stored ) {
+		update_option( $roles->role_key, $roles->roles );
 	}
 }
 
