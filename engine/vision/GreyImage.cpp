@@ -122,23 +122,29 @@ GreyImage HalfSize(const GreyImage& image) {
     static_assert(std::endian::native == std::endian::little);
     using Lanes = std::uint16_t __attribute__((vector_size(16)));
     using Bytes = std::uint8_t __attribute__((vector_size(8)));
+    auto eight = [](const std::uint8_t* a, const std::uint8_t* b, std::uint8_t* out) {
+        Lanes top, bottom;
+        std::memcpy(&top, a, sizeof top);
+        std::memcpy(&bottom, b, sizeof bottom);
+        const Lanes sum = (top & 0xff) + (top >> 8) + (bottom & 0xff) + (bottom >> 8) + 2;
+        const Bytes mean = __builtin_convertvector(sum >> 2, Bytes);
+        std::memcpy(out, &mean, sizeof mean);
+    };
     GreyImage result(image.Width / 2, image.Height / 2);
     for (int y = 0; y < result.Height; ++y) {
         const std::uint8_t* a = image.Row(2 * y);
         const std::uint8_t* b = image.Row(2 * y + 1);
         std::uint8_t* out = result.Row(y);
         int x = 0;
-        for (; x + 8 <= result.Width; x += 8) {
-            Lanes top, bottom;
-            std::memcpy(&top, a + 2 * x, sizeof top);
-            std::memcpy(&bottom, b + 2 * x, sizeof bottom);
-            const Lanes sum = (top & 0xff) + (top >> 8) + (bottom & 0xff) + (bottom >> 8) + 2;
-            const Bytes mean = __builtin_convertvector(sum >> 2, Bytes);
-            std::memcpy(out + x, &mean, sizeof mean);
+        for (; x + 8 <= result.Width; x += 8) eight(a + 2 * x, b + 2 * x, out + x);
+        // The last few through copies of their pixels, padded to eight.
+        if (const std::size_t left = static_cast<std::size_t>(result.Width - x)) {
+            std::uint8_t lastA[16] = {}, lastB[16] = {}, lastOut[8];
+            std::memcpy(lastA, a + 2 * x, 2 * left);
+            std::memcpy(lastB, b + 2 * x, 2 * left);
+            eight(lastA, lastB, lastOut);
+            std::memcpy(out + x, lastOut, left);
         }
-        for (; x < result.Width; ++x)
-            out[x] = static_cast<std::uint8_t>(
-                (a[2 * x] + a[2 * x + 1] + b[2 * x] + b[2 * x + 1] + 2) >> 2);
     }
     return result;
 }
