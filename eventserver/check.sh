@@ -13,8 +13,9 @@
 # lockout are tried from one more of their own, so each run's counts start afresh (it can run
 # again at once) and no other client of the server is limited; against a server elsewhere
 # those checks are skipped.
-# Records it creates (players, event codes, a destination that is over) are deleted again at
-# the end, so nothing of a run is left in the event's figures.
+# It needs none of the event's own records: its players and codes belong to two destinations of
+# its own far out at sea (one open, one over), which no phone is ever near. Records it creates
+# are deleted again at the end, so nothing of a run is left in the event's figures.
 #   eventserver/check.sh      the server of RAVOK_EVENTSERVER_DIR (build/eventserver), or of a
 #                             production install's folder (with CURL_CA_BUNDLE for a self-signed one)
 set -euo pipefail
@@ -91,10 +92,11 @@ request() {
 }
 is() { [ "$status" = "$1" ]; }
 refused() { [ "$status" -ge 400 ]; }
-# json NAME FILTER: the answer NAME satisfies the jq FILTER, which sees $marker, $player and $code.
+# json NAME FILTER: the answer NAME satisfies the jq FILTER, which sees $marker, $player, $code
+# and $open (the run's open destination, as a text).
 json() {
   jq -e --arg marker "$marker" --argjson player "${player_id:-0}" --argjson code "${code_id:-0}" \
-    "$2" "$work/$1" >/dev/null 2>&1
+    --arg open "${open:-0}" "$2" "$work/$1" >/dev/null 2>&1
 }
 # answers STATUS NAME [FILTER]: the last request answered STATUS with a body that fits FILTER.
 answers() { is "$1" && { [ $# -lt 3 ] || json "$2" "$3"; }; }
@@ -125,11 +127,22 @@ register() {
     --data-urlencode "clientes_ravok_name=Zoë Conceição | Shopping Centro" \
     --data-urlencode "clientes_ravok_email=zoe+check@example.com" \
     --data-urlencode "clientes_ravok_phone=+55 (11) 98765-4321" \
-    --data-urlencode "clientes_ravok_shopping=101" \
+    --data-urlencode "clientes_ravok_shopping=${open:-0}" \
     --data-urlencode "clientes_ravok_uniqueID=$marker" "$@"
   local id
   id="$(jq -r '.id // empty' "$work/$name" 2>/dev/null || true)"
   if [ -n "$id" ]; then created+=("clientesravok/$id"); fi
+}
+
+# destination NAME TITLE FIRST_DAY LAST_DAY: a destination of ours far out at sea, asking for
+# codes, made as the operator; its id goes to $made_destination.
+made_destination=""
+destination() {
+  request "$1" POST "$url/destinosravok" -u "$operator" --data status=publish --data-urlencode "title=$2 $marker" \
+    --data "destinos_ravok_initial_date=$3" --data "destinos_ravok_final_date=$4" --data destinos_ravok_latitude=-60 \
+    --data destinos_ravok_longitude=-30 --data destinos_ravok_minimum_distance=100 --data destinos_ravok_use_passwords=1
+  made_destination="$(jq -r '.id // empty' "$work/$1" 2>/dev/null || true)"
+  if [ -n "$made_destination" ]; then created+=("destinosravok/$made_destination"); fi
 }
 
 # A new code of ours, made as the operator; its id goes to $made_code.
@@ -157,10 +170,13 @@ check "destinations are a non-empty array with every field the game reads" json 
     and (.better_featured_image.source_url | type == "string"))'
 picture="$(jq -r '[.[].better_featured_image.source_url | select(. != "")][0] // empty' "$work/destinations" 2>/dev/null || true)"
 picture_is_served() {
-  [ -n "$picture" ] &&
-    curl -s -o /dev/null -w '%{http_code} %{content_type}' --max-time 15 "$picture" | grep -q '^200 image/'
+  curl -s -o /dev/null -w '%{http_code} %{content_type}' --max-time 15 "$picture" | grep -q '^200 image/'
 }
-check "a destination's featured picture is served as an image" picture_is_served
+if [ -n "$picture" ]; then
+  check "a destination's featured picture is served as an image" picture_is_served
+else
+  skip "featured pictures: no destination has one"
+fi
 
 list codes "$url/passwordsravok" -u "$game" -H 'Content-Type: application/json'
 check "GET event codes answers an array of codes with their fields, every page" answers 200 codes '
@@ -181,6 +197,12 @@ done
 request anonymous_route GET "$site/?rest_route=/wp/v2/passwordsravok"
 check "an anonymous GET of the codes through ?rest_route= is refused (401)" is 401
 
+# The run's own open destination (a year before to a year after today), for its players and
+# codes.
+destination open Aberto "$(date -d '1 year ago' +%d/%m/%Y)" "$(date -d '1 year' +%d/%m/%Y)"
+open="$made_destination"
+check "the operator adds a destination that is open" is 201
+
 # Registration: the game's form, fields in its order, signed with the game's password.
 register player
 player_id="$(jq -r '.id // empty' "$work/player" 2>/dev/null || true)"
@@ -188,7 +210,7 @@ check "POST of a player form with the game's password answers 201" is 201
 request player_back GET "$url/clientesravok/$player_id" -u "$operator"
 check "the operator reads the stored player back, every field as sent" answers 200 player_back '
   .clientes_ravok_name == "Zoë Conceição | Shopping Centro" and .clientes_ravok_email == "zoe+check@example.com"
-  and .clientes_ravok_phone == "+55 (11) 98765-4321" and .clientes_ravok_shopping == "101"
+  and .clientes_ravok_phone == "+55 (11) 98765-4321" and .clientes_ravok_shopping == $open
   and .clientes_ravok_uniqueID == $marker'
 list operator_players "$url/clientesravok" -u "$operator"
 check "the operator's list of players holds the new player" json operator_players 'any(.[]; .id == $player)'
@@ -197,7 +219,7 @@ check "a second registration with the same e-mail is kept too (201)" is 201
 
 request published_player POST "$url/clientesravok" -u "$operator" --data status=publish \
   --data-urlencode "clientes_ravok_name=Publicado $marker" --data-urlencode "clientes_ravok_email=publicado@example.com" \
-  --data-urlencode "clientes_ravok_shopping=101" --data-urlencode "clientes_ravok_uniqueID=$marker-published"
+  --data-urlencode "clientes_ravok_shopping=${open:-0}" --data-urlencode "clientes_ravok_uniqueID=$marker-published"
 published_id="$(jq -r '.id // empty' "$work/published_player" 2>/dev/null || true)"
 [ -n "$published_id" ] && created+=("clientesravok/$published_id")
 check "a player sent with status publish is still stored private" answers 201 published_player '.status == "private"'
@@ -279,7 +301,7 @@ list after_limits "$url/clientesravok" -u "$operator"
 check "the refused players were not stored" json after_limits "[.[] | select(.clientes_ravok_uniqueID | startswith(\$marker))] | length == 3"
 
 # Marking a code used: a code of our own, so the loaded data stays as it was.
-make_code code 101
+make_code code "${open:-0}"
 code_id="$made_code"
 check "the operator creates an unused code" answers 201 code '.password_ravok_used_password == ""'
 request game_code_text PUT "$url/passwordsravok/$code_id" -u "$game" \
@@ -339,11 +361,8 @@ check "the game cannot read the log of marks" refused
 
 # A code of a destination that is over is not marked used. The destination is the run's own,
 # far out at sea, so the scans below count for no destination of the event.
-request over POST "$url/destinosravok" -u "$operator" --data status=publish --data-urlencode "title=Encerrado $marker" \
-  --data destinos_ravok_initial_date=01/01/2020 --data destinos_ravok_final_date=02/01/2020 --data destinos_ravok_latitude=-60 \
-  --data destinos_ravok_longitude=-30 --data destinos_ravok_minimum_distance=100 --data destinos_ravok_use_passwords=1
-over="$(jq -r '.id // empty' "$work/over" 2>/dev/null || true)"
-if [ -n "$over" ]; then created+=("destinosravok/$over"); fi
+destination over Encerrado 01/01/2020 02/01/2020
+over="$made_destination"
 check "the operator adds a destination that is over" is 201
 make_code ended "${over:-0}"
 ended_code="$made_code"
@@ -386,7 +405,7 @@ if $local_server && [ "$(limit registrations_per_minute)" -gt 0 ] && [ "$(limit 
   marks_limit="$(limit marks_per_minute)"
   burn=()
   for i in $(seq 1 $((2 * marks_limit + 2))); do
-    make_code "burn$i" 101
+    make_code "burn$i" "${open:-0}"
     burn+=("$made_code")
   done
   burn_mark() { mark_as_game burn "${burn[$(($1 - 1))]}" --interface "$marking_from"; }

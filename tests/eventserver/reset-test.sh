@@ -6,7 +6,7 @@
 # --unuse-codes the codes are as the file says; a merge adds and updates the file's records by
 # id and leaves used marks, players and every other record alone; a plain start brings a running
 # site made by an earlier version up to date (the demo's time zone) and keeps a zone its
-# operator chose. The server ends with the demo data as its file says and the demo's time zone;
+# operator chose; the protocol check passes on an event of the operator's own. The server ends with the demo data as its file says and the demo's time zone;
 # the player and the code it makes are deleted again.
 set -euo pipefail
 source "$(dirname "$0")/../../scripts/help.sh"
@@ -94,6 +94,20 @@ check "a start brings a running older site to the demo's time zone" test "$(zone
 as_older_site America/Manaus
 load "$demo"
 check "... and keeps a zone its operator chose" test "$(zone)" = America/Manaus
+
+# An event of the operator's own, with none of the demo's records: the protocol check needs
+# none of them. (Its ids are far above any the site hands out, so no kept player holds them.)
+jq -n '{placeholder_pictures: true, alloweddevicesravok: [],
+  destinosravok: [{id: 900000001, title: "Shopping Próprio", destinos_ravok_initial_date: "01/01/2024",
+    destinos_ravok_final_date: "31/12/2099", destinos_ravok_latitude: -19.9321, destinos_ravok_longitude: -43.9378,
+    destinos_ravok_minimum_distance: "500", destinos_ravok_use_passwords: "on"}],
+  passwordsravok: [{id: 900000002, password_ravok_password: "proprio-0001", password_ravok_passwords_shopping: "900000001"}]}' \
+  >"$work/own.json"
+load "$work/own.json" --reset
+check "an event of the operator's own loads" test "$status" -eq 0
+"$server_dir/check.sh" >"$work/check" 2>&1 || true
+check "the protocol check passes on it" grep -qE '^[0-9]+ passed, 0 failed' "$work/check"
+grep '^FAIL' "$work/check" || true
 
 load "$demo" --reset --unuse-codes
 check "the demo data is back" test "$status" -eq 0 -a "$(used 202)" = ""
