@@ -116,7 +116,7 @@ MessageItem& BuildMessagePanel(engine::GameObject& overlay, const std::string& n
     Place(title.Owner(), 200, 240, 680, 160);
     item.TitleText = &title;
     item.MessageText = &AddText(panel, "MessageText", "", 36, engine::TextAnchor::UPPER_LEFT);
-    Place(item.MessageText->Owner(), 60, 50, 820, 150);
+    Place(item.MessageText->Owner(), 76, 50, 800, 150);
     panel.SetActive(false);
 
     auto& animator = slot.AddComponent<engine::Animator>();

@@ -152,7 +152,7 @@ void BuildInventory(engine::GameObject& canvas, engine::GameObject& controllerRo
     Place(AddButton(screen.Panel, "InventoryBackButton", PlayerTexts::BACK,
                     Call(controller, &InventoryScreenController::BackButtonClick))
               .Owner(),
-          60, 120, 400, 150);
+          240, 140, 600, 160);
 }
 
 }  // namespace

@@ -57,15 +57,16 @@ void BuildMenuScreen(const Screen& screen) {
 
 void BuildBannerScreen(const Screen& screen) {
     auto& banner = screen.Root.AddComponent<BannerManager>();
-    // The event's own banner covers the game's event art once it has arrived; without it, the
-    // frame shows the art.
+    // The event's own banner takes the place of the game's event art once it has arrived, whole
+    // and at its proportions; without it, the frame shows the art.
     constexpr ShownPicture BANNER = ShownPictures::BANNER;
     engine::GameObject& frame =
         Place(screen.Panel.AddChild("BannerFrame"), (1080 - BANNER.Width) / 2.0f, 360, BANNER.Width,
               BANNER.Height);
-    AddImage(frame, "Banner/banner_event");
+    banner.EventArt = &AddImage(frame, "Banner/banner_event");
     banner.Image = &frame.AddChild("BannerImage").AddComponent<engine::RawImage>();
     banner.Image->SetEnabled(false);
+    banner.Image->SetPreserveAspect(true);
     Place(AddButton(screen.Panel, "BannerCloseButton", PlayerTexts::BANNER_CLOSE,
                     Call(banner, &BannerManager::Close))
               .Owner(),

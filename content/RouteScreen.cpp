@@ -19,6 +19,7 @@ engine::Animator& BuildRouteScreen(const Screen& screen) {
     engine::GameObject& thumb = Place(panel.AddChild("ThumbImage"), (1080 - THUMB.Width) / 2.0f,
                                       1020, THUMB.Width, THUMB.Height);
     route.ThumbImage = &thumb.AddComponent<engine::RawImage>();
+    route.ThumbImage->SetPreserveAspect(true);
 
     route.NameText = &AddText(panel, "NameText", "", 56);
     route.NameText->SetStyle(engine::FontStyle::BOLD);

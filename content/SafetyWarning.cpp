@@ -12,11 +12,12 @@ engine::GameObject& BuildSafetyWarningPanel(engine::GameObject& panel,
     auto& title = AddText(box, "AdviseTitle", PlayerTexts::SAFETY_TITLE, 72,
                           engine::TextAnchor::MIDDLE_CENTER, GOLD);
     title.SetStyle(engine::FontStyle::BOLD);
-    Place(title.Owner(), 40, 820, 860, 140);
+    // Clear of the box's inner border.
+    Place(title.Owner(), 40, 780, 860, 140);
     Place(
         AddText(box, "AdviseText", PlayerTexts::SAFETY_ADVICE, 46, engine::TextAnchor::UPPER_CENTER)
             .Owner(),
-        60, 300, 820, 480);
+        60, 280, 820, 480);
     Place(
         AddButton(box, "SafetyAgreeButton", PlayerTexts::SAFETY_AGREE, std::move(onAgree)).Owner(),
         170, 80, 600, 160);

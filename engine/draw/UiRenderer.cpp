@@ -65,6 +65,18 @@ void Cover(Rect& from, const PixelRect& to) {
     }
 }
 
+// The largest rectangle with the picture's proportions in the middle of the destination: a
+// picture that keeps its proportions shows whole.
+PixelRect Fit(const PixelRect& to, float width, float height) {
+    if (to.Width <= 0 || to.Height <= 0 || width <= 0 || height <= 0) return to;
+    const float scale =
+        std::min(static_cast<float>(to.Width) / width, static_cast<float>(to.Height) / height);
+    const int fittedWidth = static_cast<int>(std::lround(width * scale));
+    const int fittedHeight = static_cast<int>(std::lround(height * scale));
+    return {to.X + (to.Width - fittedWidth) / 2, to.Y + (to.Height - fittedHeight) / 2, fittedWidth,
+            fittedHeight};
+}
+
 // The turn of an element about the screen's normal, in radians counter-clockwise.
 float TurnOf(const GameObject& element) {
     const glm::quat& q = element.GetTransform().LocalRotation();
@@ -146,17 +158,23 @@ void DrawField(RenderDevice& device, const InputField& field, const PixelRect& a
                            FontStyle::NORMAL, field.Alignment());
     look.SingleLine = true;
     look.EndInView = field.IsFocused();
+    // While typing, the end of a long text stops short of the padding by the caret and its gap,
+    // so the caret never covers the last letter.
+    const int caretWidth = pixels(UiRenderer::CARET_WIDTH);
+    const int caretGap = pixels(UiRenderer::CARET_GAP);
+    PixelRect textArea = inner;
+    if (field.IsFocused()) textArea.Width = std::max(0, inner.Width - caretWidth - caretGap);
     device.SetClip(Overlap(inner, clip));
-    device.DrawText(look, inner, turns.Apply(inner), color);
+    device.DrawText(look, textArea, turns.Apply(textArea), color);
     if (field.CaretShown()) {
         // Where typing goes on: after the text, or where the alignment starts an empty one.
         const int column = static_cast<int>(field.Alignment()) % 3;
-        const int start = inner.X + inner.Width * column / 2;
-        const PixelRect placed = device.PlaceText(look, inner);
-        const int end = empty ? start : placed.X + placed.Width;
-        const int x = std::clamp(end, inner.X, inner.X + inner.Width - pixels(4));
+        const int start = textArea.X + textArea.Width * column / 2;
+        const PixelRect placed = device.PlaceText(look, textArea);
+        const int end = empty ? start : placed.X + placed.Width + caretGap;
+        const int x = std::clamp(end, inner.X, inner.X + inner.Width - caretWidth);
         const int tall = static_cast<int>(std::lround(static_cast<float>(look.PixelSize) * 1.1f));
-        const PixelRect caret{x, area.Y + (area.Height - tall) / 2, pixels(4), tall};
+        const PixelRect caret{x, area.Y + (area.Height - tall) / 2, caretWidth, tall};
         device.DrawPicture(White(), {0, 0, 1, 1}, turns.Apply(caret), field.TextColor());
     }
     device.SetClip(clip);
@@ -206,8 +224,12 @@ void UiRenderer::Draw(RenderDevice& device) {
                 if (!texture) texture = &White();
                 Rect from{0, 0, static_cast<float>(texture->Width()),
                           static_cast<float>(texture->Height())};
-                if (fills) Cover(from, area);
-                device.DrawPicture(*texture, from, turns.Apply(area), raw->GetColor());
+                PixelRect to = area;
+                if (fills)
+                    Cover(from, to);
+                else if (raw->PreserveAspect() && raw->GetTexture())
+                    to = Fit(area, from.Width, from.Height);
+                device.DrawPicture(*texture, from, turns.Apply(to), raw->GetColor());
             } else if (const auto* text = dynamic_cast<const Text*>(component.get())) {
                 if (!text->Enabled()) continue;
                 device.DrawText(

@@ -23,6 +23,9 @@ public:
     static constexpr float FOCUS_MARK_WIDTH = 6.0f;
     // How far the mark keeps from the field's corners (its frame's rounding), reference units.
     static constexpr float FOCUS_MARK_CORNER = 24.0f;
+    // The caret's width and the room it keeps from the text before it, in reference units.
+    static constexpr float CARET_WIDTH = 4.0f;
+    static constexpr float CARET_GAP = 6.0f;
 
     // Draws the canvases over what the device's target holds (the world, drawn first); the
     // target stands for the device's screen.

@@ -1,5 +1,6 @@
 // A UI picture straight from a texture (a photo just taken, a downloaded banner), stretched
-// over the element's rectangle and tinted by a colour.
+// over the element's rectangle and tinted by a colour; or, keeping its proportions, shown whole
+// in the middle of the rectangle, what lies below showing beside it.
 #pragma once
 
 #include <memory>
@@ -17,9 +18,15 @@ public:
         MarkRedraw();
         texture = std::move(value);
     }
+    bool PreserveAspect() const { return preserveAspect; }
+    void SetPreserveAspect(bool value) {
+        MarkRedraw();
+        preserveAspect = value;
+    }
 
 private:
     std::shared_ptr<Texture> texture;
+    bool preserveAspect = false;
 };
 
 }  // namespace engine

@@ -53,6 +53,7 @@ engine::Task BannerManager::DownloadBanner() {
         if (Image) {
             Image->SetTexture(std::move(texture));
             Image->SetEnabled(true);
+            if (EventArt) EventArt->SetEnabled(false);
         }
     }
     IsBannerLoaded = true;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "game/common/IController.h"
 
@@ -16,6 +17,9 @@ public:
     // keep it off over a picture of its own until then); the first raw image below this object
     // (hidden ones too) when not set.
     engine::Ref<engine::RawImage> Image;
+    // Editor-set value, optional: the game's own art in the banner's place, switched off once
+    // the event's banner shows there (a banner of another shape leaves room beside it).
+    engine::Ref<engine::Image> EventArt;
     // The banner attempt has finished, with or without a picture.
     bool IsBannerLoaded = false;
 

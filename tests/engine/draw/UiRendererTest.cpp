@@ -77,6 +77,11 @@ TEST_F(UiRendererTest, PicturesFillTheirRectanglesInDrawingOrder) {
     Element(*canvas, "Tinted", 20, 100, 40, 40).AddComponent<Image>().SetColor({1, 0, 0, 0.5f});
     auto photo = std::make_shared<Texture>("photo", 1, 1, std::vector<uint8_t>{0, 255, 0, 255});
     Element(*canvas, "Photo", 100, 100, 40, 40).AddComponent<RawImage>().SetTexture(photo);
+    // A picture twice as wide as high, kept at its proportions in a square.
+    auto wide = std::make_shared<Texture>("wide", 2, 1, std::vector<uint8_t>(8, 255));
+    auto& kept = Element(*canvas, "Kept", 160, 100, 40, 40).AddComponent<RawImage>();
+    kept.SetTexture(wide);
+    kept.SetPreserveAspect(true);
     Element(*canvas, "Covered", 20, 200, 40, 40).AddComponent<Image>().SetColor({1, 1, 0, 1});
     Element(*canvas, "Cover", 20, 200, 40, 40).AddComponent<Image>().SetColor({1, 0, 1, 1});
 
@@ -98,6 +103,10 @@ TEST_F(UiRendererTest, PicturesFillTheirRectanglesInDrawingOrder) {
         {135, 40, {0, 0, 255, 255}, "the unfilled half shows what is below"},
         {30, 120, {128, 0, 127, 255}, "half-transparent red over blue"},
         {120, 120, {0, 255, 0, 255}, "raw image"},
+        {162, 112, {255, 255, 255, 255}, "a kept picture: whole across the width"},
+        {198, 128, {255, 255, 255, 255}, "... to its height in the middle"},
+        {180, 105, {0, 0, 255, 255}, "below it, what lies below"},
+        {180, 135, {0, 0, 255, 255}, "above it too"},
         {30, 220, {255, 0, 255, 255}, "the later sibling on top"},
     };
     for (const Probe& p : probes) {
@@ -268,6 +277,11 @@ TEST_F(UiRendererTest, AFieldKeepsOneLineAndShowsItsCaretAndMarkWhileFocused) {
     EXPECT_EQ(lit(*picture, 0, 216, 0, 100) + lit(*picture, 0, 216, 160, 384), 0);
     EXPECT_EQ(lit(*picture, 2, padding - 1, 110, 150), 0) << "typed, its start is cut";
     EXPECT_GT(lit(*picture, 216 - padding - 30, 216 - padding, 100, 160), 20) << "its end shows";
+    const int caretAtTheEnd = lastLitColumn(*picture);
+    StepSeconds(InputField::CARET_BLINK_SECONDS + 0.05);
+    EXPECT_GT(caretAtTheEnd, lastLitColumn(*renderer.Draw()) + 1)
+        << "the caret keeps clear of the last letter";
+    StepSeconds(InputField::CARET_BLINK_SECONDS);  // the caret shown again
     field.DeactivateInputField();
 
     field.SetText("Ana");

@@ -127,6 +127,8 @@ TEST_F(BannerScreenTest, TheFrameShowsTheGamesEventArtUnlessTheEventsBannerArriv
         const bool arrived = std::string(file) == "banner.png";
         EXPECT_EQ(banner.Enabled(), arrived) << "no empty white frame over the art";
         EXPECT_EQ(banner.GetTexture() != nullptr, arrived);
+        EXPECT_TRUE(banner.PreserveAspect()) << "a banner of another shape is not stretched";
+        EXPECT_EQ(art->Enabled(), !arrived) << "the art gives way to the event's banner";
         Log.Errors();
     }
 }

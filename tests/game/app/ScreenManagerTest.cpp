@@ -240,7 +240,7 @@ TEST_F(MainScreensTest, TheAppearingScreenTakesTheTapsAtOnceAndTheLeavingOneNoLo
     ASSERT_TRUE(Tap("InventoryBackButton"));
     StepUntil([] { return ScreenManager::Instance->NewScreenToShow() == S::MENU; });
     // A little over a third of the slide: the menu's button is on the screen, the inventory's
-    // back button not yet under the menu's panel.
+    // "<" at the left edge not yet under the menu's panel.
     StepSeconds(0.18);
     auto controlAtCentreOf = [](const std::string& name) {
         engine::GameObject* object = engine::FindObject(name);
@@ -252,7 +252,7 @@ TEST_F(MainScreensTest, TheAppearingScreenTakesTheTapsAtOnceAndTheLeavingOneNoLo
         engine::FindObject("InventoryButton")->GetComponent<engine::Selectable>();
     EXPECT_EQ(controlAtCentreOf("InventoryButton"), menuButton)
         << "the menu's buttons work while it slides in";
-    EXPECT_EQ(controlAtCentreOf("InventoryBackButton"), nullptr)
+    EXPECT_EQ(controlAtCentreOf("InventoryScrollBackButton"), nullptr)
         << "where the sliding menu does not cover the inventory yet, its buttons are dead";
     EXPECT_NE(engine::FindObject("MenuScreen")->GetTransform().Find("Panel")->LocalPosition().x, 0)
         << "still sliding";
