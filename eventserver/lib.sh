@@ -61,6 +61,24 @@ stop_recorded() {
   rm -f "$pid_file"
 }
 
+# every_page URL [CURL_ARGS...]: every record of a REST collection, one JSON object a line,
+# reading each page the server counts (X-WP-TotalPages) as the game does; fails when a page
+# cannot be read.
+every_page() {
+  local target="$1" page=1 pages=1 separator='?' headers body
+  shift
+  [[ "$target" == *\?* ]] && separator='&'
+  headers="$(mktemp)"
+  while [ "$page" -le "$pages" ]; do
+    body="$(curl -sf --max-time 30 -D "$headers" "$@" "$target${separator}page=$page")" &&
+      jq -c '.[]' <<<"$body" || { rm -f "$headers"; return 1; }
+    pages="$(tr -d '\r' <"$headers" | sed -n 's/^x-wp-totalpages: *//Ip' | head -n 1)"
+    [[ "$pages" =~ ^[0-9]+$ ]] || pages=1
+    page=$((page + 1))
+  done
+  rm -f "$headers"
+}
+
 # Reads KEY="value" lines of the env file into shell variables without running the file.
 read_env_file() {
   local key value

@@ -22,7 +22,7 @@ fi
 folder="${1:-$repo_root/build/posters}"
 command -v qrencode >/dev/null || die "qrencode is missing: run eventserver/install.sh"
 
-destinations="$(curl -sf --max-time 30 "$api_url/destinosravok?per_page=100")" ||
+destinations="$(every_page "$api_url/destinosravok?per_page=100")" ||
   die "cannot read the destinations from $api_url: start the server with eventserver/start.sh"
 mkdir -p "$folder"
 picture_file="$(mktemp)"
@@ -87,7 +87,7 @@ while IFS= read -r destination; do
 \(if codes then "<p>Peça o seu código do evento aos responsáveis.</p>" else "" end)
 </body></html>"' <<<"$destination" >"$folder/destino-$id.html"
   count=$((count + 1))
-done < <(jq -c '.[]' <<<"$destinations")
+done < <(jq -c . <<<"$destinations")
 say "wrote $count posters to $folder (each QR code opens ${game_url}${separator}centro=ID)"
 # And the cave's image targets, each on a sheet of its printed size.
 "$server_dir/target-sheets.sh" "$folder"

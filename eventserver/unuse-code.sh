@@ -22,14 +22,9 @@ trap 'rm -rf "$work"' EXIT
 
 # Every code of the server, one JSON object a line, every page of the list.
 read_codes() {
-  local page=1 pages=1 body
-  while [ "$page" -le "$pages" ]; do
-    body="$(curl -sf --max-time 30 -D "$work/headers" -u "$operator" "$RAVOK_SERVER_URL/passwordsravok?per_page=100&page=$page")" ||
-      die "cannot read the codes from $RAVOK_SERVER_URL"
-    pages="$(tr -d '\r' <"$work/headers" | sed -n 's/^x-wp-totalpages: *//Ip')"
-    jq -c '.[] | {id, code: .password_ravok_password, used: (.password_ravok_used_password | ascii_downcase == "on")}' <<<"$body"
-    page=$((page + 1))
-  done
+  every_page "$RAVOK_SERVER_URL/passwordsravok?per_page=100" -u "$operator" >"$work/records" ||
+    die "cannot read the codes from $RAVOK_SERVER_URL"
+  jq -c '{id, code: .password_ravok_password, used: (.password_ravok_used_password | ascii_downcase == "on")}' "$work/records"
 }
 
 unuse() {

@@ -3,8 +3,8 @@
 # The event server with more records than one page holds: the demo data with 120 more
 # destinations (far out at sea), 250 more event codes and 120 more allowed devices is loaded,
 # every list answers in pages of 100 that X-WP-TotalPages counts, the protocol check passes
-# reading every page, the 250th code is read and handed back, and the demo data is loaded
-# again at the end.
+# reading every page, every destination gets its poster, the 250th code is read and handed
+# back, and the demo data is loaded again at the end.
 set -euo pipefail
 source "$(dirname "$0")/../../scripts/help.sh"
 source "$(dirname "$0")/server-test-lib.sh"
@@ -40,6 +40,9 @@ check "the third page ends with the 250th code of the file" test "$(jq -r '.[-1]
 "$server_dir/check.sh" >"$work/check" 2>&1 || true
 check "the protocol check passes, reading every page" grep -qE '^[0-9]+ passed, 0 failed' "$work/check"
 grep '^FAIL' "$work/check" || true
+
+"$server_dir/posters.sh" "$work/posters" >"$work/posters.out" 2>&1 || true
+check "posters.sh writes a poster for each of the 124 destinations" test "$(find "$work/posters" -name 'destino-*.html' | wc -l)" -eq 124
 
 last_id="$(jq -r '.[-1].id' <<<"$last_page")"
 curl -s -o /dev/null --max-time 15 -u "$RAVOK_SERVER_USER:$RAVOK_SERVER_PASSWORD" -X PUT -H 'Content-Type: application/json' \
