@@ -16,6 +16,7 @@
 #include "engine/platform/TrackableBehaviour.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "game/cave/CameraAccessNotice.h"
 #include "game/cave/CaveManager.h"
 #include "game/cave/ComputerController.h"
 #include "game/cave/GarageController.h"
@@ -162,13 +163,16 @@ engine::ParticleSystem& AddParticles(engine::GameObject& parent, const std::stri
     return system;
 }
 
-// An image target of the dataset where the tracker sees it, with its hint handler; the caller
-// adds its scene.
+// An image target of the dataset, with its hint handler, where the simulated tracker sees it;
+// the camera's tracker places it on its print, its scene sceneWidth units across the print's
+// width. The caller adds its scene.
 engine::GameObject& AddTarget(engine::Scene& scene, const std::string& name,
-                              engine::GameObject& hint, const glm::vec3& place) {
+                              engine::GameObject& hint, const glm::vec3& place, float sceneWidth) {
     engine::GameObject& target = scene.CreateObject(name);
     target.GetTransform().SetPosition(place);
-    target.AddComponent<engine::TrackableBehaviour>().TrackableName = name;
+    auto& trackable = target.AddComponent<engine::TrackableBehaviour>();
+    trackable.TrackableName = name;
+    trackable.SceneWidth = sceneWidth;
     target.AddComponent<TrackableEventHandler>().Tutorial = &hint;
     return target;
 }
@@ -444,6 +448,25 @@ void BuildUniformScene(engine::GameObject& target, engine::GameObject& canvas) {
     controller.Showcase = &showcase;
 }
 
+// The word to a player whose camera the game cannot have, in the middle of the screen between
+// the columns of hints, with the button that asks for the camera again.
+void AddCameraNotice(engine::GameObject& canvas) {
+    engine::GameObject& panel = Place(canvas.AddChild("CameraNotice"), 580, 200, 760, 680);
+    AddImage(panel, "UI/fade").SetColor({0, 0, 0, 0.8f});
+    engine::Text& message = AddText(panel, "CameraNoticeText", "", 42);
+    Place(message.Owner(), 40, 220, 680, 420);
+    auto& notice = canvas.AddComponent<CameraAccessNotice>();
+    notice.Panel = &panel;
+    notice.Message = &message;
+    notice.RefusedText = PlayerTexts::CAVE_CAMERA_REFUSED;
+    notice.MissingText = PlayerTexts::CAVE_CAMERA_MISSING;
+    Place(AddButton(panel, "CameraRetryButton", PlayerTexts::CAVE_CAMERA_RETRY,
+                    Call(notice, &CameraAccessNotice::TryAgain))
+              .Owner(),
+          140, 60, 480, 140);
+    panel.SetActive(false);
+}
+
 }  // namespace
 
 void BuildCaveScene(engine::Scene& scene) {
@@ -470,10 +493,14 @@ void BuildCaveScene(engine::Scene& scene) {
     engine::GameObject& uniformHint =
         AddHint(hints, "UniformHint", PlayerTexts::CAVE_FIND_UNIFORMS, 1360, 300);
 
-    BuildRavokScene(AddTarget(scene, "RavokTarget", ravokHint, RAVOK_TARGET_PLACE));
-    BuildComputerScene(AddTarget(scene, "ComputerTarget", computerHint, COMPUTER_TARGET_PLACE));
-    BuildGarageScene(AddTarget(scene, "GarageTarget", garageHint, GARAGE_TARGET_PLACE));
-    BuildUniformScene(AddTarget(scene, "UniformTarget", uniformHint, UNIFORM_TARGET_PLACE), canvas);
+    AddCameraNotice(canvas);
+
+    BuildRavokScene(AddTarget(scene, "RavokTarget", ravokHint, RAVOK_TARGET_PLACE, 1.5f));
+    BuildComputerScene(
+        AddTarget(scene, "ComputerTarget", computerHint, COMPUTER_TARGET_PLACE, 1.3f));
+    BuildGarageScene(AddTarget(scene, "GarageTarget", garageHint, GARAGE_TARGET_PLACE, 1.55f));
+    BuildUniformScene(AddTarget(scene, "UniformTarget", uniformHint, UNIFORM_TARGET_PLACE, 1.3f),
+                      canvas);
 }
 
 }  // namespace game

@@ -6,8 +6,8 @@ source "$(dirname "$0")/help.sh"
 cd "$(dirname "$0")/.."
 preset="${1:-debug}"
 if [ "$preset" = web ]; then
-  # The WebAssembly libraries (cached outside the clone), and the drawn art of a desktop build,
-  # whose tools run on this machine.
+  # The WebAssembly libraries (cached outside the clone), and the drawn art and the cave's
+  # reference pictures of a desktop build, whose tools run on this machine.
   libs="$(scripts/web-libs.sh | tail -1)"
   host="${RAVOK_HOST_BUILD:-}"
   if [ -z "$host" ]; then
@@ -19,7 +19,7 @@ if [ "$preset" = web ]; then
     cmake --preset release >/dev/null
     host="$PWD/build/release"
   fi
-  cmake --build "$host" --target art app_icons resource_index
+  cmake --build "$host" --target art app_icons resource_index image_targets
   export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
   cmake --preset web -DRAVOK_WEB_LIBS="$libs" -DRAVOK_HOST_BUILD="$host" >/dev/null
   cmake --build --preset web ${RAVOK_JOBS:+-j "$RAVOK_JOBS"}

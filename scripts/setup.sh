@@ -9,7 +9,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libsqlite3-dev sqlite3 libcurl4-openssl-dev nlohmann-json3-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libpng-dev fonts-dejavu-core
-  libglm-dev libpcre2-dev libutf8proc-dev libpugixml-dev
+  libglm-dev libpcre2-dev libutf8proc-dev libpugixml-dev libv4l-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev python3 clang-format
   # The browser build (scripts/build.sh web): the compiler, what scripts/web-libs.sh needs to
   # unpack Debian's sources and make SQLite's one-file form, and the browser its tests drive.

@@ -1,5 +1,6 @@
 # The suites that exercise code running on more than one thread: the web transport's workers,
-# pictures decoded on them, the location simulator and the pictures of the UI renderer. They
+# pictures decoded on them, the location simulator, the pictures of the UI renderer and the
+# image-target detection's thread. They
 # need only the engine and the engine-level fixtures.
 include(GoogleTest)
 set(thread_dir ${CMAKE_SOURCE_DIR}/tests)
@@ -13,7 +14,8 @@ add_executable(thread_tests
   ${thread_dir}/engine/render/TextureTest.cpp
   ${thread_dir}/engine/render/ResourcesTest.cpp
   ${thread_dir}/engine/draw/UiRendererTest.cpp
-  ${thread_dir}/engine/platform/LocationSimulatorTest.cpp)
+  ${thread_dir}/engine/platform/LocationSimulatorTest.cpp
+  ${thread_dir}/engine/platform/TargetDetectionTest.cpp)
 target_include_directories(thread_tests PRIVATE ${thread_dir} ${CMAKE_SOURCE_DIR})
 target_link_libraries(thread_tests PRIVATE engine GTest::gtest GTest::gmock GTest::gtest_main
                                            PkgConfig::HTTPLIB SDL2::SDL2 ravok_warnings)

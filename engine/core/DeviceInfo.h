@@ -28,6 +28,8 @@ struct DeviceInfo {
     int MaxTextureSize = 8192;
     std::string Locale = "pt-BR";
     int FusionProvider = 0;
+    // The back camera's field of view across the long side of its picture, in degrees.
+    float CameraFieldOfView = 62;
     // How the device reached the internet when the run started.
     NetworkReachability Reachability = NetworkReachability::REACHABLE_VIA_LOCAL_AREA;
 };

@@ -9,7 +9,7 @@ namespace engine {
 
 void ArCamera::OnEnable() {
     Debug::Log("[AR] Camera on");
-    Ar().CameraStarted();
+    Ar().CameraStarted(*this);
     FollowPhone();
 }
 
@@ -20,10 +20,24 @@ void ArCamera::OnDisable() {
 
 void ArCamera::Update() { FollowPhone(); }
 
-const Texture* ArCamera::LivePicture() const {
+namespace {
+
+// The kit's camera device, without installing a kit where there is none.
+const ArCameraDevice* Lens() {
     const ArKit* kit = Services::Find<ArKit>();
-    const ArCameraDevice* lens = kit ? kit->CameraDevice() : nullptr;
+    return kit ? kit->CameraDevice() : nullptr;
+}
+
+}  // namespace
+
+const Texture* ArCamera::LivePicture() const {
+    const ArCameraDevice* lens = Lens();
     return lens ? lens->Picture() : nullptr;
+}
+
+bool ArCamera::LivePictureUnderScreen() const {
+    const ArCameraDevice* lens = Lens();
+    return lens && lens->PictureUnderScreen();
 }
 
 void ArCamera::FollowPhone() { GetTransform().SetLocalRotation(Ar().CameraPose()); }

@@ -16,6 +16,7 @@ public:
     bool IsShowing() const override { return IsRunning(); }
     // The kit's camera picture, when the platform hands one over.
     const Texture* LivePicture() const override;
+    bool LivePictureUnderScreen() const override;
 
     // Starting and stopping tell the kit (ArKit::CameraStarted, CameraStopped).
     void OnEnable() override;

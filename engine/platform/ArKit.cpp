@@ -1,7 +1,6 @@
 #include "engine/platform/ArKit.h"
 
 #include <algorithm>
-#include <pugixml.hpp>
 #include <system_error>
 
 #include "engine/core/Component.h"
@@ -9,7 +8,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
+#include "engine/platform/ArCamera.h"
 #include "engine/platform/Gyroscope.h"
+#include "engine/platform/ImageTargetTracking.h"
 #include "engine/platform/TrackableBehaviour.h"
 #include "engine/storage/Folders.h"
 
@@ -57,7 +58,7 @@ const char* FocusModeName(ArCameraDevice::FocusMode mode) {
     return "?";
 }
 
-ArKit::ArKit() = default;
+ArKit::ArKit() : tracking(std::make_unique<ImageTargetTracking>(*this)) {}
 ArKit::~ArKit() = default;
 
 int ArKit::RegisterInitializedCallback(const Component& owner, std::function<void()> callback) {
@@ -113,30 +114,26 @@ int ArKit::ActiveFusionProvider() const {
 }
 
 bool ArKit::LoadDataset(const std::filesystem::path& xmlFile) {
-    pugi::xml_document document;
-    pugi::xml_parse_result parsed = document.load_file(xmlFile.c_str());
-    if (!parsed) {
-        Debug::LogError("[AR] Dataset " + xmlFile.string() +
-                        " unreadable: " + parsed.description());
+    std::string error;
+    std::optional<std::vector<ImageTargetInfo>> read = ReadDatasetDescription(xmlFile, error);
+    if (!read) {
+        Debug::LogError("[AR] Dataset " + error);
         return false;
     }
-    pugi::xml_node dataset = document.child("ImageTargetDataset");
-    if (!dataset) {
-        Debug::LogError("[AR] Dataset " + xmlFile.string() + " has no <ImageTargetDataset>");
-        return false;
-    }
-    std::vector<std::string> names;
-    for (pugi::xml_node target : dataset.children("ImageTarget")) {
-        std::string name = target.attribute("name").as_string();
-        if (name.empty()) {
-            Debug::LogError("[AR] Dataset " + xmlFile.string() + ": an <ImageTarget> has no name");
-            return false;
+    for (ImageTargetInfo& target : *read)
+        if (std::find(targets.begin(), targets.end(), target.Name) == targets.end()) {
+            targets.push_back(target.Name);
+            targetInfo.push_back(std::move(target));
         }
-        names.push_back(std::move(name));
-    }
-    for (auto& name : names)
-        if (std::find(targets.begin(), targets.end(), name) == targets.end())
-            targets.push_back(std::move(name));
+    // Reference pictures beside the description, else beside the packaged one (the start-up
+    // copies only the description and the database into the persistent folder).
+    std::vector<std::filesystem::path> folders{xmlFile.parent_path()};
+    if (Folders* installed = Services::Find<Folders>())
+        folders.push_back(std::filesystem::path(installed->StreamingAssetsPath()) / DATASET_FOLDER);
+    for (std::filesystem::path& folder : folders)
+        if (std::find(pictureFolders.begin(), pictureFolders.end(), folder) == pictureFolders.end())
+            pictureFolders.push_back(std::move(folder));
+    tracking->SetDataset(targetInfo, pictureFolders);
     datasetLoaded = true;
     Debug::Log("[AR] Dataset " + xmlFile.filename().string() + " loaded (" +
                std::to_string(targets.size()) + " targets)");
@@ -182,7 +179,12 @@ glm::quat ArKit::CameraPose() const {
     return glm::normalize(glm::inverse(startAttitude) * Gyro().Attitude());
 }
 
-void ArKit::CameraStarted() {
+bool ArKit::WantsFrames() const { return device && tracking->Active(); }
+
+const ArCamera* ArKit::RunningCamera() const { return IsStarted() ? camera.Get() : nullptr; }
+
+void ArKit::CameraStarted(const ArCamera& started) {
+    camera = Ref<const ArCamera>(started);
     if (runningCameras++ > 0) return;
     startAttitude = Gyro().Attitude();
     device = std::make_unique<ArCameraDevice>();

@@ -107,7 +107,12 @@ DeviceInfo Read(const json& profile) {
             device.Locale = ReadText(value, key);
         else if (key == "fusion_provider")
             device.FusionProvider = ReadInt(value, key, 0);
-        else if (key == "max_texture_size")
+        else if (key == "camera_fov") {
+            if (!value.is_number()) Refuse(key, "expected a number of degrees");
+            const double degrees = value.get<double>();
+            if (!(degrees >= 10 && degrees <= 150)) Refuse(key, "must be 10 to 150 degrees");
+            device.CameraFieldOfView = static_cast<float>(degrees);
+        } else if (key == "max_texture_size")
             device.MaxTextureSize = ReadInt(value, key, 1);
         else if (key == "network")
             device.Reachability = ReadNetwork(value);

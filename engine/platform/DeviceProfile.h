@@ -29,7 +29,8 @@ public:
     static constexpr const char* OPTION = "--device";
 
     // Reads a profile object with the keys platform, model, gpu, memory_mb, screen [w, h],
-    // dpi, gyroscope, unique_id, locale, fusion_provider, max_texture_size and network.
+    // dpi, gyroscope, unique_id, locale, fusion_provider, camera_fov (the back camera's field
+    // of view across its picture's long side, degrees), max_texture_size and network.
     static DeviceProfileResult FromJson(const nlohmann::json& profile);
     // Parses profile text; bad JSON is refused.
     static DeviceProfileResult Parse(std::string_view text);

@@ -2,8 +2,9 @@
 // reports for it (with a detail) and the handlers told of every status change. As the phone's
 // kit does, it shows the sprite and mesh renderers below it only while the target is found
 // (DETECTED, TRACKED, EXTENDED_TRACKED): it switches the renderers, never the objects, so their
-// components keep running. On the desktop the shell or a test reports the statuses the phone's
-// tracker would (ReportStatus).
+// components keep running. The kit's tracker places the object on its picture while it finds
+// the target in the camera's frames; without frames the shell or a test reports the statuses
+// the phone's tracker would (ReportStatus), and the object stays where the scene put it.
 #pragma once
 
 #include <optional>
@@ -35,6 +36,9 @@ public:
 
     // The target's name in the dataset (editor-set).
     std::string TrackableName;
+    // How wide the printed picture is in the units of the scene built on the target
+    // (editor-set): the tracker shows the scene, as built, that much wider than the print.
+    float SceneWidth = 1.0f;
 
     // NO_POSE with detail UNKNOWN until the first report.
     Status CurrentStatus() const { return status; }

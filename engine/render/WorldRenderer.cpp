@@ -408,22 +408,37 @@ const Texture& WorldRenderer::CameraImage(int width, int height) {
     return *cached[0];
 }
 
+Rect WorldRenderer::LivePart(int pictureWidth, int pictureHeight, glm::ivec2 view) {
+    const float w = static_cast<float>(std::max(1, pictureWidth));
+    const float h = static_cast<float>(std::max(1, pictureHeight));
+    const float scale = std::max(static_cast<float>(std::max(1, view.x)) / w,
+                                 static_cast<float>(std::max(1, view.y)) / h);
+    const float shownW = std::min(w, static_cast<float>(view.x) / scale);
+    const float shownH = std::min(h, static_cast<float>(view.y) / scale);
+    return {(w - shownW) * 0.5f, (h - shownH) * 0.5f, shownW, shownH};
+}
+
 void WorldRenderer::Draw(const Camera& camera, RenderDevice& device) {
+    DrawView(camera, device, false);
+}
+
+void WorldRenderer::DrawView(const Camera& camera, RenderDevice& device, bool onScreen) {
     const glm::ivec2 size = device.Size();
     if (size.x <= 0 || size.y <= 0) return;
     const CameraBackdrop* backdrop = camera.GetComponent<CameraBackdrop>();
-    if (backdrop && backdrop->IsShowing()) {
+    const Texture* live = backdrop && backdrop->IsShowing() ? backdrop->LivePicture() : nullptr;
+    if (live && onScreen && backdrop->LivePictureUnderScreen()) {
+        // The platform shows the picture under the screen itself: the view lets it through.
+        device.Clear({0, 0, 0, 0});
+    } else if (backdrop && backdrop->IsShowing()) {
         // The phone camera's own picture where the platform gives one, else the simulated
         // hall. A picture drawn in bands takes the hall's texels as each band shows them
         // instead of holding the hall whole.
-        const Texture* live = backdrop->LivePicture();
         const PixelRect whole{0, 0, size.x, size.y};
         device.Clear({0, 0, 0, 1});
         if (live) {
-            device.DrawPicture(
-                *live,
-                {0, 0, static_cast<float>(live->Width()), static_cast<float>(live->Height())},
-                whole, {1, 1, 1, 1});
+            device.DrawPicture(*live, LivePart(live->Width(), live->Height(), size), whole,
+                               {1, 1, 1, 1});
         } else if (const glm::ivec2 hall = CameraImageSize(size); device.DrawsInBands()) {
             device.DrawGenerated(
                 hall,
@@ -495,7 +510,7 @@ const Camera* WorldRenderer::ScreenCamera() {
 }
 
 void WorldRenderer::DrawScreen(RenderDevice& device) {
-    if (const Camera* camera = ScreenCamera()) Draw(*camera, device);
+    if (const Camera* camera = ScreenCamera()) DrawView(*camera, device, true);
 }
 
 void WorldRenderer::DrawScreen(Texture& picture) {

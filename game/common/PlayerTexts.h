@@ -150,6 +150,14 @@ struct PlayerTexts {
     static constexpr const char* CAVE_FIND_COMPUTER = "Encontre o computador da caverna";
     static constexpr const char* CAVE_FIND_GARAGE = "Encontre a garagem";
     static constexpr const char* CAVE_FIND_UNIFORMS = "Encontre os uniformes";
+    // The cave without the camera: refused by the player, or missing (or failed).
+    static constexpr const char* CAVE_CAMERA_REFUSED =
+        "A caverna precisa da câmera para encontrar as imagens do evento. Permita o uso da "
+        "câmera nas configurações do navegador e toque em Tentar de novo.";
+    static constexpr const char* CAVE_CAMERA_MISSING =
+        "Não conseguimos abrir a câmera do aparelho. Feche outros aplicativos que estejam "
+        "usando a câmera e toque em Tentar de novo.";
+    static constexpr const char* CAVE_CAMERA_RETRY = "Tentar de novo";
     // The browser's overlay while the phone is held the other way than the game asks.
     static constexpr const char* TURN_PHONE_TITLE = "Vire o celular";
     static constexpr const char* TURN_PHONE_UPRIGHT = "Segure o celular em pé para jogar.";
@@ -252,6 +260,9 @@ struct PlayerTexts {
         CAVE_FIND_COMPUTER,
         CAVE_FIND_GARAGE,
         CAVE_FIND_UNIFORMS,
+        CAVE_CAMERA_REFUSED,
+        CAVE_CAMERA_MISSING,
+        CAVE_CAMERA_RETRY,
         TURN_PHONE_TITLE,
         TURN_PHONE_UPRIGHT,
         TURN_PHONE_SIDEWAYS,

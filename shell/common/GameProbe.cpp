@@ -1,7 +1,9 @@
 #include "shell/common/GameProbe.h"
 
 #include "engine/core/Services.h"
+#include "engine/platform/TrackableBehaviour.h"
 #include "engine/render/Camera.h"
+#include "engine/render/WorldRenderer.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Selectable.h"
@@ -13,6 +15,7 @@
 #include "game/capture/Shooting.h"
 #include "game/capture/ShootingController.h"
 #include "game/capture/Target.h"
+#include "game/cave/TrackableEventHandler.h"
 #include "game/common/Character.h"
 #include "game/common/CharacterScreenItem.h"
 #include "game/common/MessageItem.h"
@@ -162,6 +165,20 @@ std::optional<glm::vec3> GameProbe::ArenaAim() const {
     return arena->WorldToScreenPoint(start + forward * along);
 }
 
+std::vector<ImageTargetSpot> GameProbe::ImageTargets() const {
+    std::vector<ImageTargetSpot> spots;
+    const engine::Camera* view = engine::WorldRenderer::ScreenCamera();
+    for (const engine::TrackableBehaviour* trackable :
+         game.FindObjectsOfType<engine::TrackableBehaviour>(true)) {
+        ImageTargetSpot spot{trackable->TrackableName, StatusName(trackable->CurrentStatus())};
+        if (view) spot.Screen = view->WorldToScreenPoint(trackable->GetTransform().Position());
+        if (const auto* hint = trackable->GetComponent<game::TrackableEventHandler>())
+            spot.HintShown = hint->Tutorial && hint->Tutorial->ActiveInHierarchy();
+        spots.push_back(std::move(spot));
+    }
+    return spots;
+}
+
 bool GameProbe::MatchOver() {
     const game::ShootingController* match = game::ShootingController::Instance.Get();
     return !match || match->IsGameOver();
@@ -219,6 +236,13 @@ nlohmann::json GameProbe::Snapshot() const {
     state["shots"] = {game::ShootingController::TotalShots(),
                       game::ShootingController::TotalTargetsHit()};
     state["captured"] = CapturedIds();
+    nlohmann::json imageTargets = nlohmann::json::array();
+    for (const ImageTargetSpot& target : ImageTargets())
+        imageTargets.push_back({{"name", target.Name},
+                                {"status", target.Status},
+                                {"at", Point(target.Screen)},
+                                {"hint", target.HintShown}});
+    state["imageTargets"] = imageTargets;
     nlohmann::json pictures = nlohmann::json::object();
     for (const auto& [name, size] : Pictures()) pictures[name] = {size.x, size.y};
     state["pictures"] = pictures;

@@ -1,7 +1,8 @@
 // What a front end reads of the running game, written once: the state machine's state and
 // transition, the screens, the scene, the pop-ups, the controls a finger can tap (where they
 // show and whether a tap there reaches them), the villains on the hunt's map, the arena's
-// targets, aim and shots, the captured characters and the settings written. The headless
+// targets, aim and shots, the cave's image targets, the captured characters and the settings
+// written. The headless
 // player, the browser's test state and ravok-play read the game through it; nothing in the
 // game reads it.
 #pragma once
@@ -59,6 +60,15 @@ struct TargetSpot {
     glm::vec3 Screen{0.0f};
 };
 
+// An image target of the cave: its status as the AR kit reports it, where the AR camera
+// shows its object (its scene) and whether its hint shows.
+struct ImageTargetSpot {
+    std::string Name;
+    std::string Status;  // "TRACKED", ...
+    glm::vec3 Screen{0.0f};
+    bool HintShown = false;
+};
+
 class GameProbe {
 public:
     explicit GameProbe(engine::Engine& game) : game(game) {}
@@ -102,6 +112,9 @@ public:
     // True once the running match has ended, or when no match runs.
     static bool MatchOver();
 
+    // The image targets of the loaded scenes, with the screen's camera.
+    std::vector<ImageTargetSpot> ImageTargets() const;
+
     // The captured flag of the character with that ID; nothing when no character has it.
     std::optional<bool> Captured(const std::string& id) const;
     std::vector<std::string> CapturedIds() const;
@@ -112,7 +125,7 @@ public:
 
     // All of the above that the browser suites read, as one JSON object (fields "state",
     // "transition", "screen", "scene", "villains", "controls", "villainIcons", "arenaTargets",
-    // "arenaAim", "shots", "captured", "pictures").
+    // "arenaAim", "shots", "captured", "imageTargets", "pictures").
     nlohmann::json Snapshot() const;
 
 private:

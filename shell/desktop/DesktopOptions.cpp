@@ -6,13 +6,17 @@ namespace shell {
 
 const char* DesktopUsage() {
     return "usage: ravok-desktop [--data-dir DIR] [--device FILE] [--config FILE] [--at LAT,LON]\n"
-           "                     [--scale F] [--frames N]\n"
+           "                     [--scale F] [--camera FILE] [--frames N]\n"
            "  --data-dir DIR  persistent data folder (default: the game's data folder)\n"
            "  --device FILE   device profile (default: $RAVOK_DEVICE_PROFILE, else a desktop)\n"
            "  --config FILE   event server config (default: ~/.config/ravok/server.json)\n"
            "  --at LAT,LON    where the simulated player starts (default -23.5505,-46.6333)\n"
            "  --scale F       window pixels per screen pixel, above 0 and at most 4\n"
            "                  (default: the window fits the desktop, at most 900 pixels tall)\n"
+           "  --camera FILE   the phone's back camera: a Y4M video, a folder of pictures or a\n"
+           "                  picture (played at its rate, looping), or a webcam (/dev/video0);\n"
+           "                  the cave's image targets are then found in its picture\n"
+           "                  (default: a simulated picture; keys 1 to 4 show the targets)\n"
            "  --frames N      run N frames and quit (smoke tests)\n"
            "  --help, --version  this text, or the version\n"
            "device identifier (for the event server's allow-list): DESKTOP-0000, or the\n"
@@ -34,7 +38,9 @@ const char* DesktopUsage() {
 std::optional<DesktopOptions> ParseDesktopCommandLine(const std::vector<std::string>& args,
                                                       std::string& error) {
     const OptionNames names{
-        {"--data-dir", "--device", "--config", "--at", "--scale", "--frames"}, {}, false};
+        {"--data-dir", "--device", "--config", "--at", "--scale", "--camera", "--frames"},
+        {},
+        false};
     std::optional<std::vector<Argument>> read = ReadArguments(args, names, error);
     if (!read) return std::nullopt;
     DesktopOptions options;
@@ -52,6 +58,8 @@ std::optional<DesktopOptions> ParseDesktopCommandLine(const std::vector<std::str
             options.Device = value;
         } else if (name == "--config") {
             options.Config = value;
+        } else if (name == "--camera") {
+            options.Camera = value;
         } else if (name == "--at") {
             std::optional<Coordinates> at = ReadCoordinates(value);
             if (!at) {

@@ -1,6 +1,6 @@
 // The command line of ravok-desktop:
 //   ravok-desktop [--data-dir DIR] [--device FILE] [--config FILE] [--at LAT,LON] [--scale F]
-//                 [--frames N]
+//                 [--camera FILE] [--frames N]
 // --help and --version are answered before these are read (shell/common/ProgramOptions.h).
 #pragma once
 
@@ -25,7 +25,10 @@ struct DesktopOptions {
     std::optional<std::filesystem::path> Device;   // $RAVOK_DEVICE_PROFILE or the default
     std::optional<std::filesystem::path> Config;   // the default server config file
     engine::GeoPoint At = DEFAULT_AT;
-    std::optional<float> Scale;     // window pixels per screen pixel; fitted to the desktop
+    std::optional<float> Scale;  // window pixels per screen pixel; fitted to the desktop
+    // The back camera: a recording (Y4M video, picture folder, picture) or a webcam device;
+    // the simulated picture when absent.
+    std::optional<std::filesystem::path> Camera;
     std::optional<int64_t> Frames;  // run that many frames and quit (smoke tests)
 };
 

@@ -401,6 +401,7 @@ void DesktopWindow::Run(engine::Engine& game, std::optional<int64_t> frames) {
         // A still screen waits for the player (or the next idle step) instead of spinning.
         if (!session.TakeEvents(moving ? 0 : IDLE_STEP_MILLISECONDS)) break;
         const uint64_t marks = engine::RedrawMarks();
+        if (setup.Camera) setup.Camera->BeforeStep(dt);
         game.Step(dt);
         moving = engine::RedrawMarks() != marks;
         session.Show();

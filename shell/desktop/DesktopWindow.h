@@ -2,7 +2,8 @@
 // it). Each frame it turns the mouse and keys into the phone's fingers and keys, the simulated
 // player's walk and the network switch, steps the game on the real clock and, when something
 // on the screen changed, draws it through the accelerated renderer. A still screen is not
-// drawn: the window waits for input. SDL stays inside this file pair.
+// drawn: the window waits for input. A camera feed hands its frames to the AR views before
+// each step. SDL stays inside this file pair.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/platform/CameraFeed.h"
 #include "shell/desktop/ScreenMapping.h"
 
 namespace shell {
@@ -20,6 +22,7 @@ struct WindowSetup {
     PixelSize Screen;            // the phone's screen in portrait
     std::optional<float> Scale;  // window pixels per screen pixel; fitted to the desktop
     std::filesystem::path ScreenshotFolder;
+    engine::CameraFeed* Camera = nullptr;  // the back camera's frames, when not simulated
 };
 
 class DesktopWindow {

@@ -20,6 +20,7 @@ struct WindowRect {
     float Y = 0;
     float Width = 0;
     float Height = 0;
+    bool operator==(const WindowRect&) const = default;
 };
 
 // The tallest window the fitted scale gives, so the phone fits a laptop's desktop.

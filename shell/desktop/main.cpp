@@ -14,8 +14,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Services.h"
 #include "engine/math/Random.h"
+#include "engine/platform/CameraFeed.h"
 #include "engine/platform/DeviceProfile.h"
 #include "engine/platform/LocationSimulator.h"
+#include "engine/platform/TargetDetection.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/storage/FileSystem.h"
 #include "game/server/ServerConfig.h"
@@ -25,6 +27,7 @@
 #include "shell/common/ServerSetup.h"
 #include "shell/desktop/DesktopOptions.h"
 #include "shell/desktop/DesktopWindow.h"
+#include "shell/desktop/V4l2Camera.h"
 
 namespace {
 
@@ -76,6 +79,22 @@ int main(int argc, char** argv) {
     device.ScreenWidth = screen.Width;
     device.ScreenHeight = screen.Height;
 
+    // The camera: a webcam, or a recording checked now rather than found broken in the cave.
+    std::unique_ptr<engine::CameraFeed> camera;
+    if (options->Camera) {
+        if (shell::V4l2Camera::IsDevice(*options->Camera)) {
+            camera = std::make_unique<engine::CameraFeed>(
+                std::make_unique<shell::V4l2Camera>(*options->Camera));
+        } else if (std::string problem = engine::CameraFeed::CheckRecording(*options->Camera);
+                   !problem.empty()) {
+            std::cerr << "ravok-desktop: --camera: " << problem << '\n';
+            return CANNOT_USE;
+        } else {
+            camera = std::make_unique<engine::CameraFeed>(
+                engine::CameraFeed::Recording(*options->Camera));
+        }
+    }
+
     std::optional<game::ServerConfig> server;
     if (!shell::ReadConfiguredServer(PROGRAM, options->Config, server, std::cerr))
         return CANNOT_USE;
@@ -110,12 +129,16 @@ int main(int argc, char** argv) {
     engine::Services::Set(std::unique_ptr<engine::LocationService>(std::move(location)));
     engine::Services::Set(
         std::unique_ptr<engine::UrlOpener>(std::make_unique<engine::DesktopUrlOpener>()));
+    // The cave's searches of the camera's frames run beside the window's frames.
+    engine::Services::Set(
+        std::unique_ptr<engine::TargetDetection>(std::make_unique<engine::ThreadedDetection>()));
     shell::InstallServer(PROGRAM, std::move(server), std::cout);
 
     shell::WindowSetup windowSetup;
     windowSetup.Screen = screen;
     windowSetup.Scale = options->Scale;
     windowSetup.ScreenshotFolder = host.DataFolder() / "Screenshots";
+    windowSetup.Camera = camera.get();
     shell::DesktopWindow window(windowSetup);
     if (!window.Open()) {
         std::cerr << "ravok-desktop: " << window.Error() << '\n';

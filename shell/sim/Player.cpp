@@ -150,6 +150,8 @@ void Player::BuildWorld() {
 
     engine::Services::Set(std::unique_ptr<engine::FacebookLogin>(
         std::make_unique<engine::FacebookSimulator>(world.Facebook)));
+    if (world.Camera)
+        camera = std::make_unique<engine::CameraFeed>(engine::CameraFeed::Recording(*world.Camera));
 
     engine::Gallery().Saved().Subscribe(
         [this](const std::filesystem::path& file) { OnPicture("gallery", file); });
@@ -274,6 +276,7 @@ void Player::TakeOffThreadLines() {
 void Player::RunFrame() {
     GameHost::SettleRequests();
     TakeOffThreadLines();
+    if (camera) camera->BeforeStep(scenario.Start.ClockStep);
     game->Step(scenario.Start.ClockStep);
     ++frames;
     NoteState();

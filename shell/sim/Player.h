@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/draw/OffscreenScreen.h"
+#include "engine/platform/CameraFeed.h"
 #include "game/common/MessageManager.h"
 #include "game/hunt/HuntScene.h"
 #include "game/server/ServerConfig.h"
@@ -133,7 +134,8 @@ private:
     std::unique_ptr<GameHost> host;
     engine::Engine* game = nullptr;
     engine::LocationSimulator* location = nullptr;
-    engine::OffscreenScreen screen;  // what screenshots draw into
+    std::unique_ptr<engine::CameraFeed> camera;  // the scenario's recording, when it names one
+    engine::OffscreenScreen screen;              // what screenshots draw into
 
     uint64_t frames = 0;
     double timeBeforeRestarts = 0;

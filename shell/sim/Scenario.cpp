@@ -114,7 +114,7 @@ Scenario ParseScenario(std::string_view text) {
     }
     Field root(document, "");
     root.ExpectObject({"name", "seed", "device", "clock", "network", "server", "location",
-                       "settings", "facebook", "debug_log", "steps"});
+                       "settings", "facebook", "debug_log", "camera", "steps"});
     Scenario scenario;
     World& world = scenario.Start;
     world.Device = *engine::DeviceProfile::FromJson(DefaultDeviceProfile()).Device;
@@ -139,6 +139,11 @@ Scenario ParseScenario(std::string_view text) {
     if (root.Has("settings")) ReadSettings(root["settings"], world.Settings);
     if (root.Has("facebook")) world.Facebook = ReadFacebook(root["facebook"]);
     if (root.Has("debug_log")) world.DebugLog = root["debug_log"].Bool();
+    if (root.Has("camera")) {
+        const std::string file = root["camera"].Text();
+        if (file.empty()) root["camera"].Refuse("expected a video or picture file");
+        world.Camera = file;
+    }
 
     if (root.Has("steps")) {
         Field steps = root["steps"];

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,6 +51,9 @@ struct World {
     std::vector<SettingEntry> Settings;  // written in file order
     engine::FacebookProfile Facebook;    // a login the player cancels unless the scenario says
     bool DebugLog = false;
+    // The back camera's recording, as the file names it (the headless player resolves it
+    // against the scenario's folder); the simulated picture when absent.
+    std::optional<std::filesystem::path> Camera;
 };
 
 struct Scenario {

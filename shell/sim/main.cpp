@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/platform/CameraFeed.h"
 #include "game/server/ServerConfig.h"
 #include "shell/common/ProgramOptions.h"
 #include "shell/common/ServerSetup.h"
@@ -72,6 +73,16 @@ int main(int argc, char** argv) {
     } catch (const shell::ScenarioError& refused) {
         std::cerr << name << ": " << refused.what() << '\n';
         return UNUSABLE;
+    }
+    if (scenario.Start.Camera) {
+        // Named beside the scenario.
+        if (scenario.Start.Camera->is_relative())
+            scenario.Start.Camera = options->Scenario.parent_path() / *scenario.Start.Camera;
+        if (std::string problem = engine::CameraFeed::CheckRecording(*scenario.Start.Camera);
+            !problem.empty()) {
+            std::cerr << name << ": camera: " << problem << '\n';
+            return UNUSABLE;
+        }
     }
     if (options->Server) {
         if (std::string problem = game::ServerConfig::CheckBaseUrl(*options->Server);

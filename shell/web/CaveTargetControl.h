@@ -1,7 +1,7 @@
-// The on-screen control of the cave's image targets. The browser build has no tracker of the
-// camera's picture yet, so, as on the desktop, the cave's targets are simulated: while an AR
-// view with the dataset's targets runs, a row of buttons over the canvas shows each target to
-// the camera or takes it away again (TrackableBehaviour::ReportStatus).
+// The test page's control of the cave's image targets (only behind ?teste: players point the
+// camera at the prints): while an AR view with the dataset's targets runs, a row of buttons
+// over the canvas shows each target to the kit or takes it away again
+// (TrackableBehaviour::ReportStatus), as the desktop's keys 1 to 4 do.
 #pragma once
 
 #include <string>

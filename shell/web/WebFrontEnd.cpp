@@ -13,6 +13,9 @@
 #include "engine/core/Services.h"
 #include "engine/input/Input.h"
 #include "engine/net/Network.h"
+#include "engine/platform/ArKit.h"
+#include "engine/platform/ImageTargetTracking.h"
+#include "engine/platform/TargetDetection.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/UiEventSystem.h"
@@ -21,6 +24,7 @@
 #include "game/server/ServerConfig.h"
 #include "shell/common/ServerSetup.h"
 #include "shell/desktop/SdlScreen.h"
+#include "shell/web/BrowserDetection.h"
 #include "shell/web/BrowserDevice.h"
 #include "shell/web/BrowserFacebook.h"
 #include "shell/web/BrowserLocation.h"
@@ -40,12 +44,20 @@ EM_JS(void, ravok_listen_wake, (), {
     for (const type of ['touchstart', 'mousedown', 'keydown', 'wheel', 'resize'])
         window.addEventListener(type, wake, { capture: true, passive: true });
 });
-// Counts for the benchmark: game steps, the milliseconds they took (drawing included), and
-// pictures shown in the canvas.
+// Counts for the benchmark and the tests: game steps, the milliseconds they took (drawing
+// included), and pictures shown in the canvas (a step's, or one held back until the store had
+// kept a write).
 EM_JS(void, ravok_count, (int shown, double stepMs), {
     Module.ravokSteps = (Module.ravokSteps || 0) + 1;
     Module.ravokStepMs = (Module.ravokStepMs || 0) + stepMs;
     if (shown) Module.ravokShown = (Module.ravokShown || 0) + 1;
+});
+EM_JS(void, ravok_count_shown, (), { Module.ravokShown = (Module.ravokShown || 0) + 1; });
+// Counts for the benchmark: camera frames the cave's tracker took and the milliseconds it
+// spent on them.
+EM_JS(void, ravok_count_tracking, (double trackMs), {
+    Module.ravokTracked = (Module.ravokTracked || 0) + 1;
+    Module.ravokTrackMs = (Module.ravokTrackMs || 0) + trackMs;
 });
 EM_JS(void, ravok_offer_test_state, (), {
     Module.ravokTestState = () => JSON.parse(UTF8ToString(Module._ravok_test_state()));
@@ -135,6 +147,9 @@ bool WebFrontEnd::Start() {
         return false;
     }
     sdl = std::make_unique<Sdl>();
+    // The canvas keeps the screen's alpha: the AR views leave their backdrop clear for the
+    // camera's video under the canvas to show through.
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
 
     engine::DeviceInfo phone = BrowserDevice();
     const PixelSize canvas = CanvasPixels();
@@ -177,6 +192,8 @@ bool WebFrontEnd::Start() {
         std::unique_ptr<engine::GallerySaver>(std::make_unique<BrowserGallery>()));
     engine::Services::Set(
         std::unique_ptr<engine::ShareSheet>(std::make_unique<BrowserShareSheet>()));
+    engine::Services::Set(
+        std::unique_ptr<engine::TargetDetection>(std::make_unique<BrowserDetection>()));
     char* facebookApp = ravok_facebook_app_id();
     engine::Services::Set(
         std::unique_ptr<engine::FacebookLogin>(std::make_unique<BrowserFacebook>(facebookApp)));
@@ -197,6 +214,7 @@ bool WebFrontEnd::Start() {
     if (TestState::Wanted()) {
         test = std::make_unique<TestState>();
         ravok_offer_test_state();
+        caveTargets = std::make_unique<CaveTargetControl>();
     }
     SDL_StartTextInput();
     lastStepMs = emscripten_get_now();
@@ -213,7 +231,8 @@ void WebFrontEnd::Frame() {
     // the picture from before the write, so nothing the write led to (a "registered" pop-up,
     // the next screen) shows before it would survive the browser being killed.
     if (!ravok_storage_kept()) return;
-    if (changed) ravok_count(Show() ? 1 : 0, 0);
+    // A picture held back shows now, with no step of its own.
+    if (changed && Show()) ravok_count_shown();
     const double now = emscripten_get_now();
 
     FitCanvas();
@@ -252,13 +271,23 @@ void WebFrontEnd::Frame() {
     game->Step(dt > 0 ? dt : 1.0 / 60);
     moved = engine::RedrawMarks() != marksBefore;
     keyboard.Follow(FocusedField());
+    camera.Place(PagePicture());
     orientation.Follow(engine::Device().ScreenWidth > engine::Device().ScreenHeight);
-    caveTargets.Follow();
+    if (caveTargets) caveTargets->Follow();
+    CountTracking();
     ravok_count(ravok_storage_kept() && Show() ? 1 : 0, emscripten_get_now() - now);
     if (firstFrame) {
         firstFrame = false;
         ravok_first_frame();
     }
+}
+
+void WebFrontEnd::CountTracking() {
+    const engine::ArKit* kit = engine::Services::Find<engine::ArKit>();
+    const uint64_t tracked = kit ? kit->Tracking().FramesTracked() : 0;
+    if (tracked == framesTracked) return;
+    framesTracked = tracked;
+    if (tracked > 0) ravok_count_tracking(kit->Tracking().LastTrackMilliseconds());
 }
 
 void WebFrontEnd::Wake() {
@@ -274,15 +303,18 @@ std::string WebFrontEnd::TestJson() {
     if (!ravok_storage_kept() && !shownTestJson.empty()) return shownTestJson;
     TestState::Platform platform;
     // The page's CSS pixels, where the test's finger lands.
-    const WindowRect picture = mapping->Picture();
-    const float css = CssPerPixel();
-    platform.Picture = {picture.X * css, picture.Y * css, picture.Width * css,
-                        picture.Height * css};
+    platform.Picture = PagePicture();
     platform.Camera = camera.StateName();
     platform.TurnOverlay = orientation.OverlayShown();
     platform.Keyboard = keyboard.Shown();
     shownTestJson = test->Json(*game, platform);
     return shownTestJson;
+}
+
+WindowRect WebFrontEnd::PagePicture() const {
+    const WindowRect picture = mapping->Picture();
+    const float css = CssPerPixel();
+    return {picture.X * css, picture.Y * css, picture.Width * css, picture.Height * css};
 }
 
 float WebFrontEnd::CssPerPixel() const {
@@ -430,6 +462,8 @@ bool WebFrontEnd::Show() {
     const SDL_Rect to{static_cast<int>(std::lround(area.X)), static_cast<int>(std::lround(area.Y)),
                       static_cast<int>(std::lround(area.Width)),
                       static_cast<int>(std::lround(area.Height))};
+    // Copied as it is, its alpha too: where the screen is clear the camera's video shows.
+    SDL_SetTextureBlendMode(sdl->Screen, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(sdl->Renderer, sdl->Screen, nullptr, &to);
     SDL_RenderPresent(sdl->Renderer);
     return true;

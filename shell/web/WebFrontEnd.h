@@ -2,7 +2,8 @@
 // one drawing path (ScreenRenderer over a RenderDevice) into a screen texture shown letterboxed
 // in the canvas; the phone's fingers and the mouse as the engine's touches; the phone's
 // keyboard, back key, motion sensors, camera and screen orientation through their browser
-// services; the browser's network state; one game step per animation frame while something
+// services (the camera's video lies under the canvas, seen through the AR views' clear
+// backdrop); the browser's network state; one game step per animation frame while something
 // moves. A still screen is neither drawn nor stepped more than IDLE_STEP_MILLISECONDS apart, so
 // an idle menu costs the phone next to nothing. A write of the settings store holds the game
 // until the browser's persistent storage has committed it.
@@ -76,9 +77,13 @@ private:
     void FitCanvas();
     // CSS pixels of the page to one of the canvas's.
     float CssPerPixel() const;
+    // Where the screen's picture lies in the page, in CSS pixels from its top-left.
+    WindowRect PagePicture() const;
     void Render();
     // Shows the latest drawing in the canvas; false when the canvas shows it already.
     bool Show();
+    // Counts a camera frame the cave's tracker took since the last frame, for the benchmark.
+    void CountTracking();
 
     std::unique_ptr<Sdl> sdl;
     std::unique_ptr<GameHost> host;
@@ -91,7 +96,7 @@ private:
     BrowserMotion motion;
     BrowserCamera camera;
     BrowserOrientation orientation;
-    CaveTargetControl caveTargets;
+    std::unique_ptr<CaveTargetControl> caveTargets;  // the test page's only
     std::unique_ptr<TestState> test;
     std::string shownTestJson;  // the test state as last read while nothing was held
     std::string error;
@@ -104,8 +109,9 @@ private:
     bool tookLastFrame = false;  // SDL's events came in the last frame
     bool moved = false;          // something on the screen changed in the last step
     bool firstFrame = true;
-    double stillSinceMs = 0;  // when the screen last moved or input came
-    bool quiet = false;       // the page's loop runs on a timer, not on animation frames
+    double stillSinceMs = 0;     // when the screen last moved or input came
+    bool quiet = false;          // the page's loop runs on a timer, not on animation frames
+    uint64_t framesTracked = 0;  // by the AR kit's tracker, as last counted
 };
 
 }  // namespace shell

@@ -11,7 +11,9 @@ F.gz (gzip), which the server sends to browsers that take them.
 
 Usage: make-site.py --link DIR --pages DIR --icons DIR --qrcode FILE --out DIR
   --link    what the link and the file packager wrote (ravok.js, ravok.wasm, ravok.data,
-            sprites-SET.js and sprites-SET.data)
+            sprites-SET.js and sprites-SET.data, and the cave's: the detection worker
+            ravok-detector.js with ravok-detector.wasm, the reference pictures' package
+            targets.js with targets.data)
   --pages   the page's sources (index.html, sw.js, device-id.js)
   --icons   the app icons of ravok-artgen --app-icons (icon-SIZE.png, icon-maskable-SIZE.png,
             icon-apple-SIZE.png)
@@ -30,6 +32,8 @@ import sys
 
 # What a browser downloads compressed; pictures are compressed already.
 COMPRESSIBLE = {".html", ".js", ".wasm", ".data", ".json", ".webmanifest", ".svg"}
+# What the cave fetches when it first opens: the detection worker and the reference pictures.
+CAVE = ("ravok-detector.js", "ravok-detector.wasm", "targets.js", "targets.data")
 # Names that stay as they are: the server gives them no lifetime, so a phone always asks.
 FIXED = {"index.html", "sw.js", "manifest.webmanifest"}
 THEME = "#12142a"  # the night sky of the game's backgrounds
@@ -87,7 +91,7 @@ def main() -> int:
 
     # Every file that changes with a build, by its plain name.
     sources = {}
-    for name in ("ravok.js", "ravok.wasm", "ravok.data"):
+    for name in ("ravok.js", "ravok.wasm", "ravok.data") + CAVE:
         sources[name] = args.link / name
     sets = sorted(p.name[len("sprites-"):-len(".data")] for p in args.link.glob("sprites-*.data"))
     for marker in sets:
@@ -125,9 +129,10 @@ def main() -> int:
     for marker in sets:
         picture_sets[marker] = [urls[f"sprites-{marker}.js"], urls[f"sprites-{marker}.data"]]
     # What every start reads: the game and what the page itself shows (the manifest's other
-    # icons the browser fetches when it installs the game).
+    # icons the browser fetches when it installs the game); and the cave's files, which the
+    # worker keeps too so that the cave plays off-line.
     core = [urls[name] for name in ("ravok.js", "ravok.wasm", "ravok.data", "icon-192.png",
-                                    "icon-32.png")]
+                                    "icon-32.png") + CAVE]
     values = dict(urls)
     values.update({
         "BUILD": build,

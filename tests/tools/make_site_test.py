@@ -25,6 +25,10 @@ def make(folder: pathlib.Path, page: str, code: bytes = b"\0asm code") -> subpro
     (link / "ravok.data").write_bytes(b"fonts and pictures" * 50)
     (link / "sprites-2x.js").write_text("loader();" * 50)
     (link / "sprites-2x.data").write_bytes(b"2x pictures" * 50)
+    (link / "ravok-detector.js").write_text("onmessage = () => {};" * 50)
+    (link / "ravok-detector.wasm").write_bytes(b"\0asm detector" * 50)
+    (link / "targets.js").write_text("loader();" * 40)
+    (link / "targets.data").write_bytes(b"reference pictures" * 50)
     for name in ("icon-32", "icon-192", "icon-512", "icon-maskable-512", "icon-apple-180"):
         (icons / f"{name}.png").write_bytes(b"\x89PNG " + name.encode())
     (pages / "index.html").write_text(page)

@@ -20,6 +20,26 @@ function looking([w, x, y, z]) {
 
 const near = (a, b) => a.every((v, i) => Math.abs(v - b[i]) < 0.05);
 
+// Where the back camera of a phone held upright at these degrees looks (alpha counter-clockwise
+// from north, beta the tilt of its top up from lying flat).
+function heading({ alpha, beta }) {
+  const a = (alpha * Math.PI) / 180;
+  const b = (beta * Math.PI) / 180;
+  return [-Math.sin(a) * Math.sin(b), -Math.cos(b), Math.cos(a) * Math.sin(b)];
+}
+
+// The game as it shows a phone held that way: the sensors' reading has come in and the game has
+// stepped since, which turns its camera. Under load a reading and the step that follows it lie
+// far apart, and a state read in between shows the camera where the last reading had left it.
+async function viewHeld(page, held) {
+  await holdPhone(page, held);
+  await waitFor(page, `the phone held at alpha ${held.alpha}, beta ${held.beta}`,
+    (s) => near(looking(s.attitude), heading(held)), 10_000);
+  const steps = await page.evaluate(() => Module.ravokSteps || 0);
+  await page.waitForFunction((n) => (Module.ravokSteps || 0) > n, steps);
+  return gameState(page);
+}
+
 test('the way the phone is held is where the game looks', async ({ page }) => {
   await openGame(page);
   const cases = [
@@ -56,12 +76,12 @@ test('in the AR arena the player aims by turning the phone', async ({ page, cont
   const ahead = { alpha: 0, beta: 90 };
   const shift = async (held) => {
     for (;;) {
-      await holdPhone(page, ahead);
-      const before = await waitFor(page, 'a target on show', (s) => s.arenaTargets.length === 1);
-      await holdPhone(page, held);
-      await page.waitForTimeout(400);
-      const after = await gameState(page);
-      await holdPhone(page, ahead);
+      const before = await viewHeld(page, ahead);
+      if (before.arenaTargets.length !== 1) {
+        await page.waitForTimeout(100);
+        continue;
+      }
+      const after = await viewHeld(page, held);
       const [x0, y0, name] = before.arenaTargets[0];
       const seen = after.arenaTargets.find((t) => t[2] === name);
       if (seen) return [seen[0] - x0, seen[1] - y0];

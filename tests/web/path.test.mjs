@@ -5,7 +5,7 @@
 import { test, expect } from '@playwright/test';
 import {
   PAULISTA, WEST_OF_PAULISTA, openGame, gameState, waitFor, inState, settled, tap, typeInto,
-  walkToVillain, takePhoto, allowDevice, removeAllowedDevice, popupTitled, tapOnMenu,
+  walkToVillain, takePhoto, enterCave, removeAllowedDevice, popupTitled, tapOnMenu,
   playArenaMatch, turnPhone,
 } from './phone.mjs';
 
@@ -106,23 +106,10 @@ test('a first start plays the whole path, and a reload keeps the player and the 
   });
 
   await test.step('the cave for a device the operator allowed', async () => {
-    const deviceId = (await gameState(page)).device;
-    expect(deviceId).toMatch(/^WEB-[0-9A-F]{16}$/);
-    const record = await allowDevice(request, deviceId);
+    expect((await gameState(page)).device).toMatch(/^WEB-[0-9A-F]{16}$/);
+    const record = await enterCave(page, request);
     try {
-      // The menu checks the allow-list each time it is entered.
-      await tapOnMenu(page, 'InventoryButton');
-      await waitFor(page, 'the inventory', inState('INVENTORY'));
-      await page.waitForTimeout(800);
-      await tap(page, 'InventoryBackButton');
-      await waitFor(page, 'the menu', inState('MENU'));
-      await page.waitForTimeout(1500);
-      await tapOnMenu(page, 'CaveButton');
-      await waitFor(page, 'the cave', (s) => s.scene === 'Cave' && settled(s), 20_000);
-      // The emulated phone is upright: the page asks to turn it; turned, the cave shows.
-      await waitFor(page, 'the turn overlay', (s) => s.turnOverlay);
-      await turnPhone(page, true);
-      await waitFor(page, 'the cave in landscape', (s) => !s.turnOverlay && s.screenSize[0] > s.screenSize[1]);
+      // The test page's own buttons show a target to the kit.
       await page.getByRole('button', { name: /Alvo 1/ }).tap();
       await expect(page.getByRole('button', { name: /Alvo 1/ })).toHaveAttribute('aria-pressed', 'true');
       await tap(page, 'CaveBackButton');

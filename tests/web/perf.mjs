@@ -1,15 +1,17 @@
 // The browser build's figures on this machine (a benchmark, not a test), as one table: each
 // figure of the game on the emulated phone beside a blank page's in the same run, with its
 // budget. A mid phone's network (9 Mbps down, 1.5 up, 150 ms round trip, Chromium's network
-// emulation) for the loading figures, loopback for the rest. Run by tests/web/run.sh --perf
-// against the tests' event server.
+// emulation) for the loading figures, loopback for the rest; the views over the camera and the
+// cave's image tracker on a mid phone's CPU (4x slower). Run by tests/web/run.sh --perf against
+// the tests' event server.
 import { chromium } from 'playwright-core';
 import { readdirSync, statSync } from 'node:fs';
 import path from 'node:path';
 import config from './playwright.config.mjs';
 import {
-  PAULISTA, openGame, waitFor, inState, tap, drag, pagePoint, gameState, registerToMenu, closeBanner,
-  uniqueEmail,
+  PAULISTA, openGame, waitFor, inState, settled, tap, tapOnMenu, drag, pagePoint, gameState,
+  registerToMenu, closeBanner, uniqueEmail, startAsNewPlayer, walkToVillain, enterCave,
+  removeAllowedDevice, launchWithMedia, testVideo,
 } from './phone.mjs';
 
 const url = process.env.RAVOK_WEB_URL;
@@ -163,11 +165,100 @@ async function blankPaint() {
   row('  copies of the store to IndexedDB a second', ((kept1 - kept0) / dragged).toFixed(1), '', '', undefined);
 }
 
-// The camera views at 4x CPU throttling and the tracker's time are measured by their own
-// benchmark (the camera picture's way to the screen); their rows stay here so one table shows it all.
-for (const figure of ['AR arena at 4x CPU throttling, fps', 'photo at 4x CPU throttling, fps',
-  'cave at 4x CPU throttling, fps', 'image tracker, ms a camera frame'])
-  row(figure, '(not measured here yet)', '', '', undefined);
+// A mid phone: the CPU four times slower (loopback). The page's animation frames a second
+// while a view runs for a few seconds, the game's step with its drawing, and in the cave what
+// the image tracker costs: its milliseconds a camera frame on the main thread, a detection's
+// in the worker, and any detection run on the main thread instead. The camera runs at its own
+// rate, 30 frames a second.
+async function midPhone(page, view, budget, busy = () => page.waitForTimeout(6000)) {
+  const cdp = await page.context().newCDPSession(page);
+  await page.evaluate(() => {
+    if (window.ravokAnimationFrames !== undefined) return;
+    window.ravokAnimationFrames = 0;
+    const count = () => { window.ravokAnimationFrames++; requestAnimationFrame(count); };
+    requestAnimationFrame(count);
+  });
+  const counts = () => page.evaluate(() => ({
+    frames: window.ravokAnimationFrames, stepMs: Module.ravokStepMs || 0, steps: Module.ravokSteps || 0,
+    tracked: Module.ravokTracked || 0, trackMs: Module.ravokTrackMs || 0,
+    detections: Module.ravokDetections || 0, detectMs: Module.ravokDetectMs || 0,
+    inFrame: Module.ravokDetectionsInFrame || 0, at: performance.now(),
+  }));
+  await page.waitForTimeout(1500);
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  await page.waitForTimeout(1000);
+  const a = await counts();
+  await busy();
+  const b = await counts();
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+  await cdp.detach();
+  const seconds = (b.at - a.at) / 1000;
+  const fps = (b.frames - a.frames) / seconds;
+  // 58 for a budget of 60 allows for the measuring itself.
+  row(`${view} at 4x CPU throttling, fps`, `${fps.toFixed(1)} fps`, '', `${budget} fps`,
+    fps >= (budget === 60 ? 58 : budget));
+  row('  game step with drawing, average', `${((b.stepMs - a.stepMs) / Math.max(1, b.steps - a.steps)).toFixed(2)} ms`, '', '', undefined);
+  if (b.tracked === a.tracked) return;
+  const trackMs = (b.trackMs - a.trackMs) / (b.tracked - a.tracked);
+  const detectMs = (b.detectMs - a.detectMs) / Math.max(1, b.detections - a.detections);
+  row('  image tracking on the main thread, a camera frame', `${trackMs.toFixed(2)} ms`, '', '2 ms', trackMs <= 2);
+  row('  camera frames tracked a second', ((b.tracked - a.tracked) / seconds).toFixed(1), '', '', undefined);
+  row('  a detection in the worker', `${detectMs.toFixed(1)} ms`, '', '15 ms', detectMs <= 15);
+  row('  detections a second', ((b.detections - a.detections) / seconds).toFixed(1), '', '', undefined);
+  row('  detections inside a frame on the main thread', String(b.inFrame - a.inFrame), '', '0', b.inFrame === a.inFrame);
+}
+
+// The photo, the hunt and the arenas, over the fake camera's own picture.
+{
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  await startAsNewPlayer(page, 'Caio Perf');
+  await tapOnMenu(page, 'TakePictureButton');
+  await waitFor(page, 'the photo over the camera', (s) => s.scene === 'TakePicture' && settled(s) && s.camera === 'live', 30_000);
+  await midPhone(page, 'photo', 55);
+  await tap(page, 'PhotoBackButton');
+  await waitFor(page, 'the menu', (s) => s.scene === 'Main' && inState('MENU')(s), 30_000);
+
+  await tapOnMenu(page, 'HuntButton');
+  const hunt = await waitFor(page, 'a villain on the map', (s) => s.scene === 'Hunt' && settled(s) && s.villainIcons.length > 0, 60_000);
+  const [w, h] = hunt.screenSize;
+  await midPhone(page, 'hunt, map dragged,', 60, async () => {
+    for (let i = 0; i < 6; i++) {
+      const from = pagePoint(hunt, [w / 2, h * 0.55]);
+      await drag(page, from, { x: from.x + (i % 2 ? -80 : 80), y: from.y + 40 }, 30);
+    }
+  });
+  await page.waitForTimeout(3000);
+  const { point } = await walkToVillain(page, context, PAULISTA);
+  await page.touchscreen.tap(point.x, point.y);
+  await waitFor(page, 'the 3D arena', (s) => s.scene === 'Capture' && settled(s), 30_000);
+  await midPhone(page, '3D arena', 60);
+  await tap(page, 'RAButton');
+  await tap(page, 'SafetyAgreeButton');
+  await waitFor(page, 'the AR arena', (s) => s.scene === 'CaptureAR' && settled(s) && s.camera === 'live', 30_000);
+  await midPhone(page, 'AR arena', 55);
+  await context.close();
+}
+
+// The cave, its camera playing a player walking up to the hero's print (the tracker's test
+// video): the print is found and held, the other targets looked for meanwhile.
+{
+  const caveBrowser = await chromium.launch(launchWithMedia(use.launchOptions, [
+    '--use-fake-device-for-media-stream', '--use-fake-ui-for-media-stream',
+    `--use-file-for-fake-video-capture=${testVideo('walkin-RavokTarget.y4m')}`]));
+  const context = await caveBrowser.newContext(phone);
+  const page = await context.newPage();
+  await startAsNewPlayer(page, 'Lia Perf');
+  const record = await enterCave(page, context.request);
+  try {
+    await waitFor(page, 'the hero\'s print in view over the camera',
+      (s) => s.camera === 'live' && s.imageTargets.some((t) => t.name === 'RavokTarget' && t.status !== 'NO_POSE'), 60_000);
+    await midPhone(page, 'cave, the hero\'s print in view,', 55);
+  } finally {
+    await removeAllowedDevice(context.request, record);
+  }
+  await caveBrowser.close();
+}
 
 await browser.close();
 const header = ['figure', 'game', 'blank page', 'budget', ''];

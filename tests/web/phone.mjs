@@ -300,6 +300,15 @@ export async function closeBanner(page, within = 20_000) {
 
 export const uniqueEmail = (who) => `${who}.${Date.now()}@exemplo.com.br`;
 
+// A new player on a fresh phone, registered and on the menu, the event's banner closed and the
+// menu's half-second lock on screen changes passed.
+export async function startAsNewPlayer(page, who) {
+  await openGame(page);
+  await registerToMenu(page, who, uniqueEmail(who.split(' ')[0].toLowerCase()));
+  await closeBanner(page);
+  await page.waitForTimeout(1000);
+}
+
 // In the photo scene: the AR offer closed when it comes, a character of the selector placed,
 // the gestures' hint closed; then the shutter, whose picture the browser downloads.
 export async function takePhoto(page) {
@@ -318,16 +327,40 @@ export async function takePhoto(page) {
 // "missing") takes a photo: the AR view goes on over the built-in picture and the photo still
 // downloads.
 export async function photoWithoutCamera(page, who, camera) {
-  await openGame(page);
-  await registerToMenu(page, who, uniqueEmail(who.split(' ')[0].toLowerCase()));
-  await closeBanner(page);
-  await page.waitForTimeout(1000);
+  await startAsNewPlayer(page, who);
   await tap(page, 'TakePictureButton');
   await waitFor(page, 'the photo scene', (s) => s.scene.startsWith('TakePicture') && !s.transition, 20_000);
   await waitFor(page, `the camera ${camera}`, (s) => s.camera === camera);
   const download = await takePhoto(page);
   expect(download.suggestedFilename()).toMatch(/\.png$/);
   expect((await gameState(page)).scene).toMatch(/^TakePicture/);
+}
+
+// From the menu into the cave of a device the operator allowed, the phone turned on its side
+// as the cave asks: the operator puts the device on the allow-list, which the menu checks each
+// time it is entered. Returns the allow-list record, for removeAllowedDevice.
+export async function enterCave(page, request) {
+  const record = await allowDevice(request, (await gameState(page)).device);
+  await tapOnMenu(page, 'InventoryButton');
+  await waitFor(page, 'the inventory', inState('INVENTORY'));
+  await page.waitForTimeout(800);
+  await tap(page, 'InventoryBackButton');
+  await waitFor(page, 'the menu', inState('MENU'));
+  await page.waitForTimeout(1500);
+  await tapOnMenu(page, 'CaveButton');
+  await waitFor(page, 'the cave', (s) => s.scene === 'Cave' && settled(s), 30_000);
+  // The emulated phone is upright: the page asks to turn it; turned, the cave shows.
+  await waitFor(page, 'the turn overlay', (s) => s.turnOverlay);
+  await turnPhone(page, true);
+  await waitFor(page, 'the cave in landscape', (s) => !s.turnOverlay && s.screenSize[0] > s.screenSize[1]);
+  return record;
+}
+
+// A video of the tracker's generated test set (build/debug/testset, made at build time) for
+// Chromium's fake camera, which plays it over and over.
+export function testVideo(name) {
+  const folder = process.env.RAVOK_TESTSET || new URL('../../build/debug/testset', import.meta.url).pathname;
+  return `${folder}/${name}`;
 }
 
 // The browser's own launch with other media flags in place of the fake camera's: they decide

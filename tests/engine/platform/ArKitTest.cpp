@@ -302,11 +302,15 @@ TEST_F(ArKitTest, TheInstalledDatasetNamesTheTargetsAndStrangersAreReported) {
     folders.SetStreamingAssetsPath(assets.Path());
     engine::FileSystem::WriteAllText(
         assets / "ARDataset" / "Set.xml",
-        "<ImageTargetDataset><ImageTarget name=\"Packaged\"/></ImageTargetDataset>");
+        "<ImageTargetDataset><ImageTarget name=\"Packaged\" width=\"0.2\" height=\"0.3\"/>"
+        "</ImageTargetDataset>");
     // The persistent copy wins over the packaged one.
-    engine::FileSystem::WriteAllText(data / "ARDataset" / "Set.xml",
-                                     "<ImageTargetDataset><ImageTarget name=\"RavokTarget\"/>"
-                                     "<ImageTarget name=\"GarageTarget\"/></ImageTargetDataset>");
+    engine::FileSystem::WriteAllText(
+        data / "ARDataset" / "Set.xml",
+        "<ImageTargetDataset>"
+        "<ImageTarget name=\"RavokTarget\" width=\"0.2\" height=\"0.3\"/>"
+        "<ImageTarget name=\"GarageTarget\" width=\"0.4\" height=\"0.3\"/>"
+        "</ImageTargetDataset>");
     AddTarget("RavokTarget");
     AddTarget("Stranger");
     StepFrames(1);

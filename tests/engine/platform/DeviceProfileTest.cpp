@@ -17,7 +17,8 @@ TEST(DeviceProfileTest, AScenarioDeviceSetsEveryField) {
         "platform": "Android", "model": "SM-G960F", "gpu": "Mali-G72",
         "memory_mb": 3072, "screen": [1080, 1920], "dpi": 420,
         "gyroscope": true, "unique_id": "TEST-DEVICE-0001", "locale": "pt-BR",
-        "fusion_provider": 2, "max_texture_size": 4096, "network": "carrier"})");
+        "fusion_provider": 2, "camera_fov": 66.5, "max_texture_size": 4096,
+        "network": "carrier"})");
     ASSERT_TRUE(result) << result.Error;
     const DeviceInfo& d = *result.Device;
     EXPECT_EQ(d.Platform, engine::RuntimePlatform::ANDROID);
@@ -31,6 +32,7 @@ TEST(DeviceProfileTest, AScenarioDeviceSetsEveryField) {
     EXPECT_EQ(d.UniqueIdentifier, "TEST-DEVICE-0001");
     EXPECT_EQ(d.Locale, "pt-BR");
     EXPECT_EQ(d.FusionProvider, 2);
+    EXPECT_FLOAT_EQ(d.CameraFieldOfView, 66.5f);
     EXPECT_EQ(d.MaxTextureSize, 4096);
     EXPECT_EQ(d.Reachability, engine::NetworkReachability::REACHABLE_VIA_CARRIER);
 }
@@ -48,6 +50,7 @@ TEST(DeviceProfileTest, AbsentKeysKeepTheDefaults) {
     EXPECT_EQ(d.SystemMemorySize, expected.SystemMemorySize);
     EXPECT_EQ(d.ScreenWidth, expected.ScreenWidth);
     EXPECT_EQ(d.Dpi, expected.Dpi);
+    EXPECT_EQ(d.CameraFieldOfView, expected.CameraFieldOfView);
     EXPECT_EQ(d.Reachability, expected.Reachability);
 }
 
@@ -75,6 +78,8 @@ TEST(DeviceProfileTest, MalformedProfilesAreRefusedNamingTheField) {
         {R"({"dpi": "420"})", "dpi"},
         {R"({"gyroscope": 1})", "gyroscope"},
         {R"({"fusion_provider": -2})", "fusion_provider"},
+        {R"({"camera_fov": "62"})", "camera_fov"},
+        {R"({"camera_fov": 180})", "camera_fov: must be 10 to 150 degrees"},
         {R"({"max_texture_size": 0})", "max_texture_size"},
         {R"({"network": "5g"})", "network"},
         {R"({"memory": 3072})", "memory"},

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Services.h"
 #include "engine/platform/ArCamera.h"
+#include "engine/platform/ArKit.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderDevice.h"
@@ -119,6 +120,70 @@ TEST_F(WorldRendererTest, ARunningArCameraShowsTheCameraPictureBehindTheWorld) {
     ar.SetEnabled(false);
     engine::WorldRenderer::Draw(*camera, picture);
     EXPECT_EQ(RedAt(picture, 10, 10), 0);
+}
+
+TEST_F(WorldRendererTest, TheCamerasWholePictureFillsTheViewWithItsMiddle) {
+    // A landscape video behind a portrait screen: thirds red, green and blue from the left.
+    auto& ar = camera->Owner().AddComponent<engine::ArCamera>();
+    std::vector<uint8_t> rgba(160 * 90 * 4, 255);
+    for (int y = 0; y < 90; ++y)
+        for (int x = 0; x < 160; ++x) {
+            uint8_t* p = &rgba[(static_cast<size_t>(y) * 160 + x) * 4];
+            p[0] = x < 53 ? 255 : 0;
+            p[1] = x >= 53 && x < 107 ? 255 : 0;
+            p[2] = x >= 107 ? 255 : 0;
+        }
+    auto video = std::make_shared<Texture>("Video", 160, 90, std::move(rgba));
+    engine::Ar().CameraDevice()->SetPicture(video);
+    Texture screen("Screen", 90, 160);
+    auto middleShows = [&screen](const char* where) {
+        for (int x : {0, 45, 89})
+            for (int y : {0, 80, 159}) {
+                const uint8_t* p = &screen.Pixels()[(static_cast<size_t>(y) * 90 + x) * 4];
+                EXPECT_EQ(p[0], 0) << where << " " << x << "," << y;
+                EXPECT_EQ(p[1], 255) << where << " " << x << "," << y << ": the middle third";
+            }
+    };
+    engine::WorldRenderer::Draw(*camera, screen);
+    middleShows("in memory");
+    {
+        auto device = engine::RenderDevice::ForPicture(screen);
+        engine::WorldRenderer::DrawScreen(*device);
+        device->FinishFrame();
+    }
+    middleShows("on the screen");
+
+    // Where the platform shows the video under the screen itself, the screen lets it through,
+    // and only a drawing into memory (a photo) reads it.
+    engine::Ar().CameraDevice()->SetPicture(video, true);
+    {
+        auto device = engine::RenderDevice::ForPicture(screen);
+        engine::WorldRenderer::DrawScreen(*device);
+        device->FinishFrame();
+    }
+    EXPECT_EQ(screen.Pixels()[80 * 90 * 4 + 45 * 4 + 3], 0) << "clear: the video shows through";
+    Texture photo("Photo", 90, 160);
+    engine::WorldRenderer::Draw(*camera, photo);
+    std::swap(screen, photo);
+    middleShows("in a photo");
+    ar.SetEnabled(false);
+
+    const struct {
+        int Width, Height;
+        glm::ivec2 View;
+        engine::Rect Part;
+    } cases[] = {
+        {160, 90, {90, 160}, {54.6875f, 0, 50.625f, 90}},  // a portrait view of a landscape video
+        {640, 480, {1920, 1080}, {0, 60, 640, 360}},       // a wider view cuts rows
+        {360, 640, {720, 1280}, {0, 0, 360, 640}},         // the same shape: all of it
+    };
+    for (const auto& c : cases) {
+        const engine::Rect part = engine::WorldRenderer::LivePart(c.Width, c.Height, c.View);
+        EXPECT_FLOAT_EQ(part.X, c.Part.X) << c.Width << "x" << c.Height;
+        EXPECT_FLOAT_EQ(part.Y, c.Part.Y) << c.Width << "x" << c.Height;
+        EXPECT_FLOAT_EQ(part.Width, c.Part.Width) << c.Width << "x" << c.Height;
+        EXPECT_FLOAT_EQ(part.Height, c.Part.Height) << c.Width << "x" << c.Height;
+    }
 }
 
 TEST_F(WorldRendererTest, ARenderTargetDrawsAtTheScreensProportionsAndResolvesItsSamples) {

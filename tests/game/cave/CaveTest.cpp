@@ -19,11 +19,13 @@
 #include "engine/render/Texture.h"
 #include "engine/render/WorldRenderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "game/app/GameController.h"
 #include "game/app/states/CaveState.h"
 #include "game/app/states/CharacterState.h"
 #include "game/app/states/RegisterState.h"
+#include "game/cave/CameraAccessNotice.h"
 #include "game/cave/ComputerController.h"
 #include "game/cave/GarageController.h"
 #include "game/cave/ParticleComputerController.h"
@@ -464,6 +466,37 @@ TEST_F(CaveInGameTest, TheBackKeyEntersTheMenuOnce) {
     EXPECT_EQ(CurrentState(), static_cast<int>(game::GameStateEnum::MENU));
     EXPECT_EQ(Log.Count("Enter MenuState"), 1u);
     EXPECT_EQ(Engine().ActiveScene()->Name(), "Main");
+}
+
+// A player whose camera cannot be had is told why, in the player's words, and can ask for it
+// again; the word goes once the camera's picture comes.
+TEST_F(CaveInGameTest, ARefusedOrMissingCameraIsToldAndCanBeAskedForAgain) {
+    using Access = engine::ArCameraDevice::Access;
+    engine::ArCameraDevice* lens = engine::Ar().CameraDevice();
+    ASSERT_NE(lens, nullptr);
+    const auto* word = engine::FindObjectOfType<game::CameraAccessNotice>(true);
+    ASSERT_TRUE(word && word->Panel && word->Message);
+    GameObject* notice = word->Panel.Get();
+    const auto shown = [word] { return word->Message->GetText(); };
+    EXPECT_FALSE(notice->ActiveInHierarchy()) << "the simulated camera needs no word";
+
+    const struct {
+        Access Camera;
+        const char* Says;
+    } cases[] = {{Access::REFUSED, "Permita o uso da câmera nas configurações do navegador"},
+                 {Access::MISSING, "Não conseguimos abrir a câmera do aparelho"}};
+    for (const auto& c : cases) {
+        lens->SetCameraAccess(c.Camera);
+        StepFrames(1);
+        EXPECT_TRUE(notice->ActiveInHierarchy()) << c.Says;
+        EXPECT_NE(shown().find(c.Says), std::string::npos) << shown();
+        ASSERT_TRUE(Tap("CameraRetryButton"));
+        EXPECT_TRUE(lens->TakeRetryRequest()) << "the platform hears the player ask again";
+        EXPECT_FALSE(lens->TakeRetryRequest()) << "once";
+    }
+    lens->SetCameraAccess(Access::LIVE);
+    StepFrames(1);
+    EXPECT_FALSE(notice->ActiveInHierarchy());
 }
 
 TEST_F(CaveInGameTest, TheBackButtonLeadsToTheMenu) {

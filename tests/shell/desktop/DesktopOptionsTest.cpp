@@ -18,7 +18,7 @@ TEST(DesktopOptionsTest, ReadsEveryOptionInBothForms) {
     std::string error;
     std::optional<DesktopOptions> options =
         Parse({"--data-dir", "data", "--device=phone.json", "--config", "server.json",
-               "--at=-23.5,-46.25", "--scale", "0.5", "--frames=30"},
+               "--at=-23.5,-46.25", "--scale", "0.5", "--camera", "cave.y4m", "--frames=30"},
               error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->DataDir, std::filesystem::path("data"));
@@ -27,6 +27,7 @@ TEST(DesktopOptionsTest, ReadsEveryOptionInBothForms) {
     EXPECT_DOUBLE_EQ(options->At.Latitude, -23.5);
     EXPECT_DOUBLE_EQ(options->At.Longitude, -46.25);
     EXPECT_EQ(options->Scale, 0.5f);
+    EXPECT_EQ(options->Camera, std::filesystem::path("cave.y4m"));
     EXPECT_EQ(options->Frames, 30);
 }
 
