@@ -82,17 +82,20 @@ start_web() {
 }
 
 # The game's config file is replaced only when it is absent or names a server on this machine,
-# so a configured real event server is never lost.
+# so a configured real event server is never lost; the Facebook app the operator named in it
+# stays.
 write_settings() {
-  local password config_dir
+  local password config_dir facebook
   password="$(cat "$secrets_dir/game-app-password")"
   config_dir="$(dirname "$game_config")"
   if [ -e "$game_config" ] && ! jq -e '.url | startswith("http://127.0.0.1:")' "$game_config" >/dev/null 2>&1; then
     say "kept $game_config: it names another server"
   else
     mkdir -p "$config_dir"
-    (umask 077 && jq -n --arg url "$api_url" --arg user "$game_user" --arg password "$password" \
-      '{url: $url, user: $user, app_password: $password}' >"$game_config.new")
+    facebook="$(jq -r '.facebook_app_id // empty | strings' "$game_config" 2>/dev/null || true)"
+    (umask 077 && jq -n --arg url "$api_url" --arg user "$game_user" --arg password "$password" --arg facebook "$facebook" \
+      '{url: $url, user: $user, app_password: $password} + (if $facebook == "" then {} else {facebook_app_id: $facebook} end)' \
+      >"$game_config.new")
     mv -f "$game_config.new" "$game_config"
   fi
   write_env_file "$api_url"

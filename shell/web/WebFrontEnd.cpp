@@ -44,13 +44,15 @@ EM_JS(void, ravok_listen_wake, (), {
     for (const type of ['touchstart', 'mousedown', 'keydown', 'wheel', 'resize'])
         window.addEventListener(type, wake, { capture: true, passive: true });
 });
-// Counts for the benchmark: game steps, the milliseconds they took (drawing included), and
-// pictures shown in the canvas.
+// Counts for the benchmark and the tests: game steps, the milliseconds they took (drawing
+// included), and pictures shown in the canvas (a step's, or one held back until the store had
+// kept a write).
 EM_JS(void, ravok_count, (int shown, double stepMs), {
     Module.ravokSteps = (Module.ravokSteps || 0) + 1;
     Module.ravokStepMs = (Module.ravokStepMs || 0) + stepMs;
     if (shown) Module.ravokShown = (Module.ravokShown || 0) + 1;
 });
+EM_JS(void, ravok_count_shown, (), { Module.ravokShown = (Module.ravokShown || 0) + 1; });
 // Counts for the benchmark: camera frames the cave's tracker took and the milliseconds it
 // spent on them.
 EM_JS(void, ravok_count_tracking, (double trackMs), {
@@ -229,7 +231,8 @@ void WebFrontEnd::Frame() {
     // the picture from before the write, so nothing the write led to (a "registered" pop-up,
     // the next screen) shows before it would survive the browser being killed.
     if (!ravok_storage_kept()) return;
-    if (changed) ravok_count(Show() ? 1 : 0, 0);
+    // A picture held back shows now, with no step of its own.
+    if (changed && Show()) ravok_count_shown();
     const double now = emscripten_get_now();
 
     FitCanvas();

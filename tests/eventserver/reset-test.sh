@@ -6,8 +6,9 @@
 # --unuse-codes the codes are as the file says; a merge adds and updates the file's records by
 # id and leaves used marks, players and every other record alone; a plain start brings a running
 # site made by an earlier version up to date (the demo's time zone) and keeps a zone its
-# operator chose; the protocol check passes on an event of the operator's own. The server ends with the demo data as its file says and the demo's time zone;
-# the player and the code it makes are deleted again.
+# operator chose, and the Facebook app of the game's config; the protocol check passes on an
+# event of the operator's own. The server ends with the demo data as its file says and the
+# demo's time zone; the player and the code it makes are deleted again.
 set -euo pipefail
 source "$(dirname "$0")/../../scripts/help.sh"
 source "$(dirname "$0")/server-test-lib.sh"
@@ -87,10 +88,15 @@ as_older_site() {
     "$wp_root" "$site_url" "$1"
 }
 zone() { curl -s --max-time 15 "$site_url/wp-json/" | jq -r .timezone_string; }
-trap 'php "$server_dir/php/set-timezone.php" "$wp_root" "$site_url" America/Sao_Paulo >/dev/null; clean_up' EXIT
+config_before="$(cat "$game_config")"
+trap 'php "$server_dir/php/set-timezone.php" "$wp_root" "$site_url" America/Sao_Paulo >/dev/null
+  printf "%s\n" "$config_before" >"$game_config"; clean_up' EXIT
 as_older_site ""
+jq '. + {facebook_app_id: "1234567890"}' <<<"$config_before" >"$game_config"
 load "$demo"
 check "a start brings a running older site to the demo's time zone" test "$(zone)" = America/Sao_Paulo
+check "... and keeps the Facebook app the game's config names" test "$(jq -r .facebook_app_id "$game_config")" = 1234567890
+printf '%s\n' "$config_before" >"$game_config"
 as_older_site America/Manaus
 load "$demo"
 check "... and keeps a zone its operator chose" test "$(zone)" = America/Manaus
